@@ -1,0 +1,1 @@
+// Placeholder source of a subsystem library that has no code yet.

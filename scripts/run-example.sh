@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs the program on the shipped example input in a scratch run directory
+# and tells where the listing is.
+set -euo pipefail
+exe=$(realpath "$1")
+example=${2:-examples/jacket.inp}
+rundir=run
+rm -rf "$rundir"
+mkdir -p "$rundir"
+cp "$example" "$rundir/HALDU.INP"
+cd "$rundir"
+set +e
+"$exe"
+rc=$?
+set -e
+echo "Exit code: $rc"
+echo "Listing:   $(pwd)/HALDU.LIS"
+exit $rc
