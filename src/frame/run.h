@@ -1,0 +1,19 @@
+// Application body, run start-up and end, process exit.
+#pragma once
+
+#include <string_view>
+
+#include "platform/text.h"
+
+void AppMain();
+void RunDefaults();
+void PRGINI(std::string_view programName, std::string_view text, std::string_view version,
+            std::string_view field1, std::string_view field2, std::string_view releaseDate,
+            std::string_view bannerStyle);
+void PRGEND(std::string_view programName);
+void OPNPRT(std::string_view programName, int printUnit);
+void OPNINP(std::string_view programName, int inputUnit);
+// Writes the caption and the text to standard error (no window system) and returns.
+void MessageBoxByCode(int typeCode, std::string_view text, int textLength);
+// Ends the process with the given code after flushing and closing every unit.
+[[noreturn]] void PRGEXT(int code);
