@@ -43,6 +43,8 @@ struct Unit {
   std::string name;        // as given, trailing blanks removed
   std::string canonical;   // for unit_of_file
   std::unique_ptr<char[]> buffer;
+  char* line = nullptr;    // getline's buffer, kept from record to record
+  size_t line_cap = 0;
 };
 
 std::map<int, std::unique_ptr<Unit>>& table() {
@@ -162,6 +164,7 @@ int begin_write(Unit& u) {
 int settle(Unit& u) {
   int status = IOS_OK;
   if (u.last == LastOp::Write && std::fflush(u.f) != 0) status = write_status(errno);
+  if (u.last == LastOp::Read && !u.standard) fseeko(u.f, 0, SEEK_CUR);  // drops read-ahead
   u.last = LastOp::None;
   return status;
 }
@@ -178,23 +181,18 @@ int get_record(Unit& u, std::string& line) {
   if (!u.can_read || !u.formatted) return IOS_READ_ERROR;
   if (int s = begin_read(u)) return s;
   if (u.at_eof) return IOS_EOF;
-  char* data = nullptr;
-  size_t cap = 0;
-  errno = 0;
-  const ssize_t n = getline(&data, &cap, u.f);
+  const ssize_t n = getline(&u.line, &u.line_cap, u.f);
   if (n < 0) {
     const bool err = std::ferror(u.f) != 0;
-    std::free(data);
     std::clearerr(u.f);
     if (err) return IOS_READ_ERROR;
     u.at_eof = true;
     return IOS_EOF;
   }
   size_t len = static_cast<size_t>(n);
-  if (len > 0 && data[len - 1] == '\n') --len;
-  if (len > 0 && data[len - 1] == '\r') --len;
-  line.assign(data, len);
-  std::free(data);
+  if (len > 0 && u.line[len - 1] == '\n') --len;
+  if (len > 0 && u.line[len - 1] == '\r') --len;
+  line.assign(u.line, len);
   return IOS_OK;
 }
 
@@ -333,6 +331,7 @@ int disconnect(int unit, bool remove) {
   if (std::fflush(u.f) != 0) status = write_status(errno);
   if (std::fclose(u.f) != 0 && status == IOS_OK) status = write_status(errno);
   if (remove && !u.scratch && !u.name.empty()) ::unlink(u.name.c_str());
+  std::free(u.line);
   table().erase(it);
   return status;
 }

@@ -1,4 +1,5 @@
 // Connecting files to units: statuses, actions, positions, closing, inquiry.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -225,6 +226,21 @@ TEST_F(UnitsTest, TooManyOpenFiles) {
     const rlimit lim{static_cast<rlim_t>(lowest_free), static_cast<rlim_t>(lowest_free)};
     setrlimit(RLIMIT_NOFILE, &lim);
     std::_Exit(rio::open(10, {.file = f}) == IOS_TOO_MANY_FILES ? 0 : 1);
+  };
+  EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(UnitsTest, UnitFiveReadsStandardInput) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  spit("cards.inp", "HALD\r\nEND");
+  const std::string cards = path("cards.inp");
+  auto child = [&] {
+    const int fd = ::open(cards.c_str(), O_RDONLY);
+    dup2(fd, 0);
+    std::string a, b, c;
+    const bool ok = read_line(5, a) == 0 && a == "HALD" && read_line(5, b) == 0 && b == "END" &&
+                    read_line(5, c) == IOS_EOF && !is_open(5);
+    std::_Exit(ok ? 0 : 1);
   };
   EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
 }

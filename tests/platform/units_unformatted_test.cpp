@@ -106,10 +106,13 @@ TEST_F(UnitsTest, UnformattedBackspaceRewriteAndEndfile) {
   EXPECT_EQ(uread(30, {{Item(k)}}), 0);
   EXPECT_EQ(endfile(30), 0);
   EXPECT_EQ(uread(30, {{Item(k)}}), IOS_EOF);
+  const int four = 4;
+  EXPECT_EQ(uwrite(30, {{Item(four)}}), 0);  // a write after the end goes on there
   ASSERT_EQ(rewind(30), 0);
   EXPECT_EQ(backspace(30), 0);  // at the start: nothing to do
   EXPECT_EQ(rio::close(30), 0);
-  EXPECT_EQ(hex(slurp("r.bin")), "08000000" "01000000" "0000803f" "08000000");
+  EXPECT_EQ(hex(slurp("r.bin")),
+            "08000000" "01000000" "0000803f" "08000000" "04000000" "04000000" "04000000");
 }
 
 TEST_F(UnitsTest, DamagedUnformattedFilesAreReadErrors) {
