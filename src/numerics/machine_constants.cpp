@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "numerics/quadrature.h"
 #include "platform/block.h"
 #include "platform/record_io.h"
 
@@ -142,4 +143,7 @@ void SETERR(std::string_view TEXT, int NTEXT, int NERR, int IOPT) {
   ERRSTP();
 }
 
-void reset_numerics_state() { reset_block(gNumericErrorState); }
+void reset_numerics_state() {
+  reset_block(gNumericErrorState);
+  reset_block(gGammaSeriesState);
+}
