@@ -186,7 +186,7 @@ TEST(NonlinearSolver, StartThatSatisfiesTheToleranceReturnsAtOnce) {
 // Every failure: its status, its message (written with IPR = 0 too, and
 // nothing else), the evaluations spent and the point handed back.
 TEST(NonlinearSolver, FailureStatusesAndMessages) {
-  const std::string lead = "\n\n\n     ERROR RETURN FROM DNS01A BECAUSE ";
+  const std::string lead = "\n\n\n     ERROR RETURN FROM DNS01A BECAUSE";
   auto shifted = [](double a, double b) {
     return DNS01A_Residuals([=](int, const double* x, double* f) { f[0] = x[0] + a; f[1] = x[1] + b; });
   };
@@ -203,20 +203,20 @@ TEST(NonlinearSolver, FailureStatusesAndMessages) {
       // MAXCAL = N + 1 stops after the last difference step and hands back
       // the better of the start and that point.
       {"too many calls, difference point better", {0, 0}, shifted(-5, -5), 1.0, 3, -2, 3, {0, 1},
-       "THERE HAVE BEEN    3 CALLS OF CALFUN"},
+       " THERE HAVE BEEN    3 CALLS OF CALFUN"},
       {"too many calls, start better", {0, 0}, shifted(5, 5), 1.0, 3, -2, 3, {0, 0},
-       "THERE HAVE BEEN    3 CALLS OF CALFUN"},
+       " THERE HAVE BEEN    3 CALLS OF CALFUN"},
       {"too many calls at the start", {0, 0}, shifted(5, 5), 1.0, 1, -2, 1, {0, 0},
-       "THERE HAVE BEEN    1 CALLS OF CALFUN"},
+       " THERE HAVE BEEN    1 CALLS OF CALFUN"},
       // F2 = 2 F1: the first Jacobian is singular.
       {"singular Jacobian", {0.3, 0.4},
        [](int, const double* x, double* f) { f[0] = x[0] + x[1] * x[1] - 1; f[1] = 2 * f[0]; },
        1e-6, 100, -1, 3, {0.3, 0.4},
-       "A NEARBY STATIONARY POINT OF F(X) IS PREDICTED"},
+       " A NEARBY STATIONARY POINT OF F(X) IS PREDICTED"},
       // x^3 - 3x + 3 has no root near 2 and a local minimum of |F| = 1 at x = 1.
       {"stationary point", {2.0},
        [](int, const double* x, double* f) { f[0] = x[0] * x[0] * x[0] - 3 * x[0] + 3; }, 1e-6, 1000,
-       -1, -1, {1.0}, "A NEARBY STATIONARY POINT OF F(X) IS PREDICTED", 0.1},
+       -1, -1, {1.0}, " A NEARBY STATIONARY POINT OF F(X) IS PREDICTED", 0.1},
       // 1 + |x| is smallest at the start: no step of any length improves.
       {"no improvement", {0.0},
        [](int, const double* x, double* f) { f[0] = 1 + std::fabs(x[0]); }, 1e-6, 1000, -3, -1, {0.0},
@@ -225,7 +225,7 @@ TEST(NonlinearSolver, FailureStatusesAndMessages) {
       // stationary point is predicted, and the new Jacobian's step fails too.
       {"no decrease with a new Jacobian", {0.0},
        [](int, const double* x, double* f) { f[0] = x[0] > 0 ? 1 + x[0] : 1 - 1e-3 * x[0]; }, 1e-6,
-       1000, -4, -1, {0.0}, "F(X) FAILED TO DECREASE USING A NEW JACOBIAN"},
+       1000, -4, -1, {0.0}, " F(X) FAILED TO DECREASE USING A NEW JACOBIAN"},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
