@@ -1,0 +1,103 @@
+// Internals of formatted and list-directed record I/O: the parsed form of a
+// format, the walk over the elements of an item list, and the numeric edit
+// conversions shared by the formatted and list-directed code.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/record_io.h"
+
+namespace rio::fmt {
+
+// Limits that keep a hostile format from exhausting time or memory.
+inline constexpr int kMaxRepeat = 1000000;   // repeat count of a descriptor or group
+inline constexpr int kMaxWidth = 32767;      // w, d, m, e and the n of nX/Tn/TLn/TRn
+inline constexpr int kMaxScale = 127;        // |k| of kP
+inline constexpr int kMaxDepth = 32;         // nesting of groups
+inline constexpr int kMaxRecord = 1 << 22;   // characters of one output record
+inline constexpr long kMaxIdleSteps = 1 << 20;  // descriptors walked without a data transfer
+inline constexpr int IOS_FORMAT_LOOP = 60;   // INFINITE FORMAT LOOP
+
+enum class Op : uint8_t {
+  Lit, X, T, TL, TR, Slash, Colon, Scale, SignPlus, SignDefault, BlankNull, BlankZero,
+  A, I, F, E, D, ES, G, L, Open, Close,
+};
+
+inline bool is_data(Op op) { return op >= Op::A && op <= Op::L; }
+
+struct Node {
+  explicit Node(Op o = Op::Lit) : op(o) {}
+  Op op;
+  int r = 1;    // repeat count (data descriptors, "/" and groups)
+  int w = 0;    // width (0: A without width); n of X/T/TL/TR; k of P
+  int d = 0;    // decimals; m of Iw.m (-1 when absent)
+  int e = 0;    // exponent digits (0 when absent)
+  int link = 0; // Open: index of its Close; Close: index of its Open
+  std::string lit;
+};
+
+struct Format {
+  int status = 0;          // 0 or IOS_FORMAT_SYNTAX
+  std::vector<Node> nodes; // contents of the outer parentheses
+  int reversion = 0;       // index where format reversion restarts
+  bool reversion_has_data = false;
+  bool has_data = false;
+};
+
+// The parsed format for a text, from a small per-thread cache.
+std::shared_ptr<const Format> parsed(std::string_view text);
+Format parse(std::string_view text);
+
+// Edit state that lives for one statement.
+struct EditState {
+  int scale = 0;
+  bool plus = false;       // SP in force
+  bool blank_zero = false; // BZ in force
+};
+
+// Output conversions: the field text of exactly w characters (or the
+// natural width when w is 0 for A). Return false when the value did not fit
+// and the field was filled with '*'.
+bool put_int(std::string& out, long long v, int w, int m, bool plus);
+bool put_real(std::string& out, double x, const Node& n, const EditState& st);
+void put_logical(std::string& out, bool v, int w);
+void put_chars(std::string& out, std::string_view s, int w);
+
+// Input conversions of one field. Return 0, IOS_INPUT_CONVERSION or
+// IOS_FLOAT_OVERFLOW.
+int get_int(std::string_view field, bool blank_zero, int& v);
+int get_real(std::string_view field, int d, int scale, bool blank_zero, bool is_float,
+             double& v);
+int get_logical(std::string_view field, bool& v);
+
+// Text form of a real in list-directed output (see docs/record_io_formats.md).
+std::string list_real(double x, bool is_float);
+
+// One element of an item list in order, skipping empty items.
+class ElementCursor {
+ public:
+  explicit ElementCursor(Items items) : items_(items) { skip(); }
+  bool done() const { return i_ >= items_.size(); }
+  const Item& item() const { return items_[i_]; }
+  int index() const { return k_; }
+  void advance() { ++k_; skip(); }
+  char* chars() const { return static_cast<char*>(item().p) + static_cast<size_t>(k_) * item().len; }
+  int& int_ref() const { return static_cast<int*>(item().p)[k_]; }
+  float& real_ref() const { return static_cast<float*>(item().p)[k_]; }
+  double& double_ref() const { return static_cast<double*>(item().p)[k_]; }
+  bool& logical_ref() const { return static_cast<bool*>(item().p)[k_]; }
+
+ private:
+  void skip() {
+    while (i_ < items_.size() && k_ >= items_[i_].count) { ++i_; k_ = 0; }
+  }
+  Items items_;
+  size_t i_ = 0;
+  int k_ = 0;
+};
+
+}  // namespace rio::fmt
