@@ -123,12 +123,11 @@ bool read_values(int dataSet, int index, std::string_view record, int cardNumber
     FERR81(form.format, cardNumber, LOGERR);
     return false;
   }
+  if (fileName) return true;  // SEAI: V1 to V3 follow the file name
   const int zeroFrom = (dataSet == kGeometrySet && index == 12) ? 3 : 1;  // COND: V3..V5
   for (int i = zeroFrom; i < zeroFrom + 3; ++i) s.V(i) = 0.0f;
-  if (!fileName) {
-    int st = 0;
-    FIELDN(s.setNameText, 1, " ", s.setName, st);
-  }
+  int st = 0;
+  FIELDN(s.setNameText, 1, " ", s.setName, st);
   return true;
 }
 
