@@ -1,1 +1,55 @@
-int main() { return 0; }
+// Process entry: registers the application body, builds the argument string
+// from the command line, starts the frame, runs the batch run and exits.
+#include <string>
+
+#include "frame/entry.h"
+#include "frame/registry.h"
+#include "frame/run.h"
+
+namespace {
+
+// An argument holding a blank or a quote is quoted so that the argument
+// parser reads it back whole (for /NAME=value only the value is quoted).
+std::string quoted(const std::string& arg) {
+  if (arg.find_first_of(" \t\"'") == std::string::npos) return arg;
+  size_t start = 0;
+  if (!arg.empty() && arg[0] == '/') {
+    const size_t eq = arg.find('=');
+    if (eq != std::string::npos && arg.find_first_of(" \t\"'") > eq) start = eq + 1;
+  }
+  const std::string value = arg.substr(start);
+  const char q = value.find('"') == std::string::npos ? '"' : '\'';
+  return arg.substr(0, start) + q + value + q;
+}
+
+void appMainEntry() { AppMain(); }
+
+void versionEntry(CharRef a, CharRef b, CharRef c, CharRef d, CharRef e, CharRef f) {
+  PRGVER(a, b, c, d, e, f);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static char* programName = StrDup("HALDU");
+  REGVRS(versionEntry);
+  int status = 0;
+  RegisterRoutine(appMainEntry, "AppMain", status);
+  int exitStatus = 0;
+
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += quoted(argv[i]);
+  }
+  char* argumentString = StrDup("/NOHEADER /NAME=");
+  StrAppend(&argumentString, programName);
+  if (!commandLine.empty()) {
+    StrAppend(&argumentString, " ");
+    StrAppend(&argumentString, commandLine.c_str());
+  }
+  FrameStart(1, programName, argumentString, 1);
+  AppMain();
+  StrFree(&argumentString);
+  PRGEXT(exitStatus);
+}

@@ -13,3 +13,5 @@ void NamedValueStore(std::string_view operation, std::string_view name, CharRef 
 void IOUNIT(int option, int& inputUnit, int& printUnit);
 // operation beginning "P"/"p" stores a non-blank name; any other returns it.
 void PRGNAM(std::string_view operation, CharRef name);
+// Back to the process-start state: no named values, units 5 and 6, blank program name.
+void reset_named_values();

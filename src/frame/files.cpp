@@ -1,0 +1,151 @@
+#include "frame/files.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "frame/sysinfo.h"
+#include "platform/record_io.h"
+
+namespace {
+
+Text<80> gScratchPrefix;
+bool gScratchBuilt = false;
+
+}  // namespace
+
+void CATNAM(std::string_view path, std::string_view name, std::string_view extension, CharRef result) {
+  std::string s;
+  s += rtrim(path);
+  s += rtrim(name);
+  s += rtrim(extension);
+  result = s;
+}
+
+void OPNGEN(int unit, std::string_view path, std::string_view name, std::string_view extension,
+            std::string_view status, std::string_view form, int& iostat) {
+  Text<255> full;
+  CATNAM(path, name, extension, full);
+
+  Text<20> formWord(form);
+  int recl = 0;
+  const std::string_view fv = formWord.view();
+  const size_t eq = fv.find('=');
+  if (eq != std::string_view::npos) {
+    const std::string_view digits = rtrim(fv.substr(eq + 1, 4));
+    const size_t first = digits.find_first_not_of(' ');
+    bool ok = first != std::string_view::npos;
+    if (ok) {
+      for (char c : digits.substr(first)) ok = ok && std::isdigit(static_cast<unsigned char>(c));
+    }
+    if (!ok) {
+      iostat = rio::IOS_INPUT_CONVERSION;
+      return;
+    }
+    recl = std::stoi(std::string(digits.substr(first)));
+    formWord.sub(static_cast<int>(eq) + 1, 20).blank();
+  }
+  if (text_eq(formWord, "IEEE-UNFORMATTED")) formWord = "UNFORMATTED";
+  const std::string formText(rtrim(formWord));
+  const std::string fileName(rtrim(full));
+
+  rio::OpenSpec spec;
+  spec.file = fileName;
+  spec.form = formText;
+  spec.recl = recl > 0 ? recl : 0;
+  const bool append = text_eq(status, "APPEND");
+  if (text_eq(status, "OLD")) {
+    spec.status = "OLD";
+  } else if (text_eq(status, "READ")) {
+    spec.status = "OLD";
+    spec.action = "READ";
+  } else if (append) {
+    spec.status = "OLD";
+    spec.position = "APPEND";
+  } else if (text_eq(status, "NEW") || text_eq(status, "PRINT")) {
+    if (!is_blank(full)) {
+      int renameStatus = 0;
+      RENFIL(fileName, fileName + ".bak", renameStatus);  // result ignored
+    }
+    spec.status = "NEW";
+  } else if (text_eq(status, "SCRATCH")) {
+    spec.status = "SCRATCH";
+    spec.file = {};
+  } else if (text_eq(status, "UNKNOWN")) {
+    spec.status = "UNKNOWN";
+  } else {
+    // An unknown status word must not read as success.
+    iostat = rio::IOS_KEYWORD_VALUE;
+    return;
+  }
+  iostat = rio::open(unit, spec);
+  if (!append && iostat == 0) rio::rewind(unit);
+}
+
+void OPNFIL(int unit, std::string_view path, std::string_view name, std::string_view extension,
+            std::string_view status, std::string_view form, int& iostat) {
+  const Text<10> word(status);
+  OPNGEN(unit, path, name, extension, word, form, iostat);
+}
+
+void OPNRED(int unit, std::string_view path, std::string_view name, std::string_view extension,
+            std::string_view status, std::string_view form, int& iostat) {
+  Text<10> word(status);
+  if (text_eq(word, "OLD")) word = "READ";
+  OPNGEN(unit, path, name, extension, word, form, iostat);
+}
+
+void OPNFMT(int unit, std::string_view path, std::string_view name, std::string_view extension,
+            std::string_view status, int& iostat) {
+  Text<10> word(status);
+  if (text_eq(word, "NEW")) word = "PRINT";
+  OPNGEN(unit, path, name, extension, word, "FORMATTED", iostat);
+}
+
+void CLSUNT(int unit, int& iostat) { iostat = rio::close(unit, "KEEP"); }
+void CLSFIL(int unit, int& iostat) { CLSUNT(unit, iostat); }
+void CLSEND(int unit, int& iostat) { CLSUNT(unit, iostat); }
+void CLSIOS(int unit, int& iostat) { CLSUNT(unit, iostat); }
+
+void RENFIL(std::string_view oldName, std::string_view newName, int& status) {
+  const std::string_view from = rtrim(oldName);
+  const std::string_view to = rtrim(newName);
+  if (from.size() > 255 || to.size() > 255) {
+    status = -2;
+    return;
+  }
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path src{std::string(from)};
+  const fs::path dst{std::string(to)};
+  if (!fs::exists(src, ec)) {
+    status = 1;
+    return;
+  }
+  if (fs::exists(dst, ec)) fs::remove(dst, ec);
+  fs::rename(src, dst, ec);
+  status = ec ? -1 : 0;
+}
+
+void SCRNAM(CharRef result) {
+  if (!gScratchBuilt) {
+    Text<80> dir;
+    ENVGET("TMPDIR", dir);
+    std::string prefix(rtrim(dir));
+    if (!prefix.empty()) prefix += '/';
+    Text<20> user;
+    USRNAM(user);
+    const std::string_view userName = is_blank(user) ? std::string_view("TMP") : rtrim(user);
+    int pid = 0;
+    PROCID(pid);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%010d", pid);
+    CATNAM(prefix, userName, std::string_view(digits).substr(6, 4), gScratchPrefix);
+    gScratchBuilt = true;
+  }
+  result = gScratchPrefix.view();
+}
+
+void FILIDN(std::string_view, std::string_view, std::string_view, std::string_view) {}

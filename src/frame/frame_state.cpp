@@ -1,0 +1,14 @@
+#include "frame/frame_state.h"
+
+#include "frame/message.h"
+#include "frame/named_values.h"
+#include "frame/page.h"
+#include "frame/standin_status.h"
+#include "platform/block.h"
+
+void reset_frame_state() {
+  reset_block(gPrintControlBlock);
+  reset_named_values();
+  reset_standin_statuses();
+  reset_message_state();
+}

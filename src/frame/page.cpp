@@ -1,0 +1,23 @@
+#include "frame/page.h"
+
+#include "platform/record_io.h"
+
+PrintControlBlock gPrintControlBlock;
+
+void LineCount(int n) {
+  PrintControlBlock& b = gPrintControlBlock;
+  if (n >= 0) {
+    b.lineCount += n;
+    if (b.lineCount >= b.linesPerPage) PageHeader();
+  } else if (b.lineCount - n >= b.linesPerPage) {
+    PageHeader();
+  }
+}
+
+void PageHeader() {
+  PrintControlBlock& b = gPrintControlBlock;
+  b.pageNumber += 1;
+  // Carriage control "1" (new page) kept as the first character of the line.
+  rio::writef(b.headerUnit, "('1',A117,' PAGE :',I6/)", b.pageHeader, b.pageNumber);
+  b.lineCount = 2;
+}

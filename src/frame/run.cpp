@@ -1,0 +1,165 @@
+#include "frame/run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "frame/args.h"
+#include "frame/banner.h"
+#include "frame/files.h"
+#include "frame/io_status.h"
+#include "frame/main_program.h"
+#include "frame/named_values.h"
+#include "frame/page.h"
+#include "frame/registry.h"
+#include "frame/sysinfo.h"
+#include "input/run_blocks.h"
+#include "numerics/machine_constants.h"
+#include "platform/record_io.h"
+#include "storage/storage_services.h"
+
+namespace {
+
+// Message box, second box with the status text when not in batch mode, exit 1.
+[[noreturn]] void startupOpenFailure(std::string_view fileName, int fileNameLength, int iostat) {
+  std::string message = "Error opening " + std::string(rtrim(text_sub(fileName, 1, fileNameLength)));
+  MessageBoxByCode(102, message, static_cast<int>(message.size()));
+  Text<80> statusText;
+  IOSTXT(iostat, statusText);
+  if (BATCHQ() == 0) MessageBoxByCode(102, statusText, statusText.len());
+  PRGEXT(1);
+}
+
+}  // namespace
+
+void RunDefaults() {
+  PrintControlBlock& b = gPrintControlBlock;
+  b.modelExtension = ".FEM";
+  b.seriesExtension = ".SER";
+  b.inputUnit = 5;
+  b.printUnit = 6;
+  b.logUnit = 123;
+  b.linesPerPage = 60;
+  b.largeReal = SMCONS(2);
+  b.listingUnit = b.printUnit;
+  for (int k = 1; k <= 50; ++k) safe_word(k) = 0;
+  gSAFE.IW = b.printUnit;
+  gSummaryPrintUnit.unit = b.printUnit;
+}
+
+void AppMain() {
+  RunDefaults();
+  Text<10> programName, version, field1;
+  Text<100> text, field2;
+  Text<11> releaseDate;
+  PRGVER(programName, text, version, field1, field2, releaseDate);
+  Text<90> value;
+  value = "HALDU.INP";
+  NamedValueStore("PUT", "INPNAME", value);
+  value = "HALDU.LIS";
+  NamedValueStore("PUT", "OUTNAME", value);
+  value = "temp0";
+  NamedValueStore("PUT", "LOGNAME", value);
+  const Text<5> bannerStyle("LONG");
+  int inputUnit = gPrintControlBlock.inputUnit;
+  int printUnit = gPrintControlBlock.printUnit;
+  IOUNIT(1, inputUnit, printUnit);
+  PRGINI(programName, text, version, field1, field2, releaseDate, bannerStyle);
+
+  Text<90> logName;
+  NamedValueStore("GET", "LOGNAME", logName);
+  rio::OpenSpec spec;
+  const std::string logFile(rtrim(logName));
+  spec.file = logFile;
+  spec.status = "REPLACE";
+  rio::open(gPrintControlBlock.logUnit, spec);
+
+  MainProgram();
+
+  PRGEND(programName);
+  rio::close(gPrintControlBlock.logUnit, "DELETE");
+}
+
+void PRGINI(std::string_view programName, std::string_view text, std::string_view version,
+            std::string_view field1, std::string_view field2, std::string_view releaseDate,
+            std::string_view bannerStyle) {
+  int inputUnit = 0, printUnit = 0;
+  IOUNIT(2, inputUnit, printUnit);
+  Text<20> name(programName);
+  PRGNAM("PUT", name);
+  OPNPRT(programName, printUnit);
+  OPNINP(programName, inputUnit);
+  BANNER(printUnit, programName, text, version, field1, field2, releaseDate, bannerStyle);
+
+  constexpr int kMaxValues = 40, kValueLength = 132;
+  std::string values(static_cast<size_t>(kMaxValues * kValueLength), ' ');
+  int found = 0;
+  CFGGET("GET", "INSTALLATION", values.data(), kValueLength, kMaxValues, found);
+  auto valueAt = [&](int k) {
+    return std::string_view(values).substr(static_cast<size_t>((k - 1) * kValueLength), kValueLength);
+  };
+  Text<80> installation(valueAt(1));
+  for (int k = 2; k <= found && k <= kMaxValues; ++k) {
+    const int L = trimmed_len(installation);
+    if (L + 2 <= 80) installation.sub(L + 2, 80) = valueAt(k);
+  }
+  if (!text_eq(installation, ",")) NamedValueStore("PUT", "INSTALLATION", installation);
+}
+
+void PRGEND(std::string_view programName) {
+  int inputUnit = 0, printUnit = 0;
+  IOUNIT(2, inputUnit, printUnit);
+  rio::close(printUnit, "KEEP");
+  Text<80> inputFile;
+  NamedValueStore("GET", "INPFILE", inputFile);
+  if (!is_blank(inputFile)) rio::close(inputUnit, "KEEP");
+}
+
+void OPNPRT(std::string_view programName, int printUnit) {
+  int iostat = 0;
+  Text<90> outName;
+  NamedValueStore("GET", "OUTNAME", outName);
+  Text<255> fileName;
+  if (is_blank(outName)) {
+    CATNAM("", programName, ".MLG", fileName);
+    OPNGEN(printUnit, "", fileName, "", "NEW", "FORMATTED", iostat);
+  } else if (text_eq(outName, "NOOPEN")) {
+    return;
+  } else {
+    fileName = outName.view();
+    if (rio::unit_of_file(rtrim(outName)) == 0) {
+      OPNGEN(printUnit, "", outName, "", "NEW", "FORMATTED", iostat);
+    }
+  }
+  if (iostat != 0) startupOpenFailure(fileName, 90, iostat);
+}
+
+void OPNINP(std::string_view programName, int inputUnit) {
+  int iostat = 0;
+  Text<256> inpName;
+  NamedValueStore("GET", "INPNAME", inpName);
+  if (is_blank(inpName)) return;
+  OPNGEN(inputUnit, "", inpName, "", "READ", "FORMATTED", iostat);
+  if (iostat != 0) startupOpenFailure(inpName, 256, iostat);
+}
+
+void MessageBoxByCode(int typeCode, std::string_view text, int textLength) {
+  std::string_view t = text.substr(0, textLength < 0 ? 0 : std::min<size_t>(text.size(), textLength));
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.remove_suffix(1);
+  const char* caption = "";
+  switch (typeCode) {
+    case 100: caption = "Information"; break;
+    case 101: caption = "Warning"; break;
+    case 102: caption = "Error"; break;
+    case 110: caption = "Help"; break;
+    default: break;
+  }
+  // No window system: the box is written to standard error and the run goes on.
+  std::fprintf(stderr, "%s\n%.*s\n", caption, static_cast<int>(t.size()), t.data());
+  std::fflush(stderr);
+}
+
+[[noreturn]] void PRGEXT(int code) {
+  rio::exit_program(code);
+  std::exit(code);
+}

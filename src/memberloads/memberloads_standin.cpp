@@ -1,0 +1,4 @@
+#include "memberloads/memberloads_services.h"
+
+MemberLoopControl gMemberLoopControl;
+MemberLoadWorkBlock gMemberLoadWorkBlock;

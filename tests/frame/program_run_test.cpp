@@ -1,0 +1,58 @@
+// The built program run in a temporary folder: start-up failure, normal run
+// and the kept previous listing.
+#include <gtest/gtest.h>
+
+#include "frame_test_support.h"
+
+using namespace frametest;
+
+TEST(ProgramRun, MissingInputFileEndsWithExitOneAndStatusText) {
+  TempDir dir;
+  const RunResult r = runProgram(dir.path());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("Error opening HALDU.INP"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("    29:FILE NOT FOUND"), std::string::npos) << r.err;
+  // Only the listing, which could be opened, exists; no log file, no TRF.out.
+  EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"HALDU.LIS"}));
+}
+
+TEST(ProgramRun, NormalRunWritesListingAndCleansUp) {
+  TempDir dir;
+  writeFile(dir.path() / "HALDU.INP", "HALDU   \nEND \n");
+  const RunResult r = runProgram(dir.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+
+  const std::string listing = readFile(dir.path() / "HALDU.LIS");
+  const auto ls = lines(listing);
+  ASSERT_FALSE(ls.empty());
+  // Page header: carriage control, the 117-character header, page number.
+  const std::string& header = ls.front();
+  ASSERT_EQ(header.size(), 131u) << header;
+  EXPECT_EQ(header.substr(0, 6), "1DATE:");
+  EXPECT_EQ(header.substr(19, 5), "TIME:");
+  EXPECT_EQ(header.substr(36, 7), "ORVEX :");
+  EXPECT_EQ(header.substr(44, 5), "HALDU");
+  EXPECT_EQ(header.substr(51, 8), "VERSION:");
+  EXPECT_EQ(header.substr(118), " PAGE :     1");
+
+  const size_t cpu = listing.find("\n CPU TIME CONSUMPTION: ");
+  ASSERT_NE(cpu, std::string::npos) << listing;
+  const std::string seconds = listing.substr(cpu + 24, 10);
+  EXPECT_GE(std::stod(seconds), 0.0) << seconds;
+  EXPECT_EQ(ls.back(), " P R O G R A M   N O R M A L   E N D ");
+
+  EXPECT_TRUE(fs::exists(dir.path() / "TRF.out"));
+  EXPECT_FALSE(fs::exists(dir.path() / "temp0"));
+  EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+TEST(ProgramRun, SecondRunKeepsPreviousListingAsBak) {
+  TempDir dir;
+  writeFile(dir.path() / "HALDU.INP", "HALDU   \nEND \n");
+  writeFile(dir.path() / "HALDU.LIS.bak", "older listing\n");
+  ASSERT_EQ(runProgram(dir.path()).exitCode, 0);
+  const std::string first = readFile(dir.path() / "HALDU.LIS");
+  ASSERT_EQ(runProgram(dir.path()).exitCode, 0);
+  EXPECT_EQ(readFile(dir.path() / "HALDU.LIS.bak"), first);
+  EXPECT_NE(readFile(dir.path() / "HALDU.LIS").find("N O R M A L   E N D"), std::string::npos);
+}
