@@ -312,3 +312,33 @@ TEST_F(CardReader, SurplusCardsAreReportedAndNotStored) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every card of every table fed with hostile images: huge values, values
+// that overflow a real, NaN, letters, long text. Nothing may crash or write
+// outside a table (checked under the sanitizers); bad values are reported.
+TEST_F(CardReader, HostileCardImagesNeverCrash) {
+  const std::string images[] = {
+      card("", {"1E30", "-1E30", "1E30", "1E30", "1E30", "1E30", "1E30"}),
+      card("", {"1E39", "2", "3"}),
+      card("", {"NaN", "NaN", "NaN", "NaN"}),
+      card("", {"9999999999", "-999999999", "9999999999", "9999999999"}),
+      std::string(100, 'Z'),
+      std::string(100, '.'),
+      std::string(100, ' '),
+  };
+  for (int dataSet = kControlSet; dataSet <= kLoadSet; ++dataSet) {
+    for (int i = 1; i <= card_table_size(dataSet); ++i) {
+      const std::string name(card_table(dataSet)[i - 1].name.view());
+      if (name == "EQVL") continue;  // would rename the cards under test
+      for (const std::string& image : images) feed(dataSet, put(image, 1, name));
+    }
+  }
+  EXPECT_LE(gPrintOptionTable.nDBUG, 10);
+  EXPECT_TRUE(LOGERR);
+  EXPECT_EQ(gRunControlBlock.IGFSAV, 2147483647);  // 1E30 saturates
+  EXPECT_FALSE(listing().empty());
+}
+
+}  // namespace
