@@ -24,7 +24,7 @@ std::string_view trim_right(std::string_view s) {
 
 // Puts s into the first width columns of text (the rest blank) by the first
 // letter of justification; returns the length out. s must fit the width.
-int place(CharRef text, std::string_view s, char how, int width) {
+int place(const CharRef& text, std::string_view s, char how, int width) {
   text.blank();
   const int k = static_cast<int>(s.size());
   int start = 1;
@@ -38,7 +38,7 @@ int place(CharRef text, std::string_view s, char how, int width) {
 }
 
 // "*" over the width of text.
-int stars(CharRef text, int width) {
+int stars(const CharRef& text, int width) {
   text.blank();
   for (int i = 1; i <= width; ++i) text.col(i) = '*';
   return width;
