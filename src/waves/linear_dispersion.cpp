@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/page.h"
+#include "input/run_blocks.h"
 #include "numerics/machine_constants.h"
+#include "platform/record_io.h"
+#include "waves/wave_services.h"
 
 void WK503(float OMEGA, float& K, float G, float DEPTH, float TOL, int& NITER) {
   const float tol = std::max(TOL, 1.0e-5f);
@@ -81,4 +85,57 @@ void WKCURR(float OMEGA, float G, float DEPTH, float U, float& SIGMA, float& K) 
   }
   K = k3;
   SIGMA = intrinsic_frequency(k3, G, DEPTH);
+}
+
+namespace {
+
+template <class... A>
+void put(int n, std::string_view fmt, A&&... a) {
+  LineCount(-n);
+  rio::writef(gPrintControlBlock.listingUnit, fmt, std::forward<A>(a)...);
+  LineCount(n);
+}
+
+void airy_error(int ierr) {
+  put(3, "(/,A,/,A,I4)", " *** ERROR RETURN FROM AIRY83", "     ERROR FLAG = ", ierr);
+}
+
+}  // namespace
+
+void AIRY83(int IWAVE, int& IERR) {
+  const int lev = gPrintControlBlock.traceLevel;
+  if (lev >= 4) put(1, "(A)", " ENTERING SUBROUTINE AIRY83");
+  if (lev >= 5) put(2, "(A,/,A,I5)", "    WITH INPUT PARAMETER:", "    IWAVE=", IWAVE);
+  if (IERR < 0) {
+    airy_error(IERR);
+  } else {
+    WaveTable& w = gWaveTable;
+    const float H = w.WAVE(IWAVE, 2);
+    const float T = w.WAVE(IWAVE, 3);
+    const float omega = 6.28318531f / T;
+    const float tol = 1.0e-5f;
+    float k = 0.0f;
+    int niter = 0;
+    WK503(omega, k, gEnvironmentConstants.gravity, DEPTH, tol, niter);
+    if (lev >= 7 || niter >= 50)
+      put(5, "(/,A,/,A,I6,/,A,1PE12.4,/,A,1PE12.4,/)", "    ITERATION REPORT: ",
+          "       NUMBER OF ITERATIONS   =", niter, "       ACCURACY               =", tol,
+          "       CALCULATED WAVE NUMBER =", k);
+    if (niter >= 50) {
+      IERR = -1;
+      airy_error(IERR);
+      put(1, "(A,A)", "     CONVERGENCE NOT ACHIEVED WHEN CALCULATING", " THE WAVE NUMBER");
+    } else {
+      const float kd = k * DEPTH;
+      w.WACO(IWAVE, 1) = 6.28318531f / k;
+      w.WACO(IWAVE, 2) = omega;
+      w.WACO(IWAVE, 3) = k;
+      w.WACO(IWAVE, 4) = 0.5f * H;
+      w.WACO(IWAVE, 5) = kd <= 10.0f ? std::sinh(kd) : 0.0f;
+      w.crestElevation(IWAVE) = 0.5f * H;
+      w.troughDepth(IWAVE) = 0.5f * H;
+    }
+  }
+  if (lev >= 6) put(2, "(A,/,A,I4)", "    WITH OUTPUT PARAMETER:", "    IERR=", IERR);
+  if (lev >= 4) put(1, "(A)", " LEAVING SUBROUTINE AIRY83");
 }

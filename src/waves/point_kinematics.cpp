@@ -1,0 +1,257 @@
+// Surface elevation and particle kinematics of a deterministic wave at a
+// point: linear waves with their stretching options above the still-water
+// level, fifth-order Stokes waves from their stored coefficients, calm sea.
+#include "waves/point_kinematics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frame/page.h"
+#include "memberloads/member_state.h"
+#include "platform/record_io.h"
+#include "input/run_blocks.h"
+#include "memberloads/memberloads_services.h"
+#include "waves/wave_inputs.h"
+#include "waves/wave_services.h"
+
+namespace {
+
+constexpr float kTwoPi = 6.28318531f;
+
+int print_unit() { return gPrintControlBlock.listingUnit; }
+int trace_level() { return gPrintControlBlock.traceLevel; }
+
+// Writes one statement of n lines under page control.
+template <class... A>
+void put(int n, std::string_view fmt, A&&... a) {
+  LineCount(-n);
+  rio::writef(print_unit(), fmt, std::forward<A>(a)...);
+  LineCount(n);
+}
+
+void error_return(std::string_view name, int ierr) {
+  put(3, "(/,A,A,/,A,I6)", " *** ERROR RETURN FROM ", name, "     ERROR FLAG = ", ierr);
+}
+
+float waco(int r, int c) { return gWaveTable.WACO(r, c); }
+float depth() { return DEPTH; }
+
+// Components of a wave along its heading: horizontal velocity and
+// acceleration, vertical velocity and acceleration.
+struct Along {
+  float uh = 0.0f, w = 0.0f, ah = 0.0f, az = 0.0f;
+};
+
+float heading_distance(const float* P) {
+  return P[0] * gCurrentMemberState.CBETA + P[1] * gCurrentMemberState.SBETA;
+}
+
+// Linear wave of row r at level z and time t, stretched by option iwflg
+// above the still-water level.
+Along linear_along(int r, const float* P, float t, int iwflg) {
+  const float omega = waco(r, 2), k = waco(r, 3), A = waco(r, 4), S = waco(r, 5);
+  const float d = depth();
+  const float z = P[2];
+  const float phi = omega * t - k * heading_distance(P);
+  float zs = z;
+  if (iwflg <= 1) {
+    zs = std::min(z, d);  // above still water: the values at still water
+  } else if (iwflg == 3) {
+    const float eta = A * std::cos(phi);  // Wheeler: surface mapped to still water
+    zs = d + (z - d - eta) / (1.0f + eta / d);
+  }
+  float ch, sh;
+  if (S != 0.0f) {
+    ch = A * std::cosh(k * zs) / S;
+    sh = A * std::sinh(k * zs) / S;
+  } else {
+    ch = sh = A * std::exp(k * (zs - d));  // deep-water form
+  }
+  const float c = std::cos(phi), s = std::sin(phi);
+  Along o;
+  o.uh = omega * ch * c;
+  o.w = -omega * sh * s;
+  o.ah = -omega * omega * ch * s;
+  o.az = -omega * omega * sh * c;
+  return o;
+}
+
+// Fifth-order Stokes wave of row r (coefficients of its set-up), z unchanged.
+Along stokes_along(int r, const float* P, float t) {
+  const float L = waco(r, 1), lam = waco(r, 2), c = waco(r, 3);
+  const float d = depth();
+  const float z = P[2];
+  const float k = kTwoPi / L;
+  const float theta = k * (heading_distance(P) - c * t);
+  Along o;
+  if (k * d <= 10.0f) {
+    for (int n = 1; n <= 5; ++n) {
+      const float g = waco(r, 9 + n);
+      const float chz = std::cosh(n * k * z), shz = std::sinh(n * k * z);
+      const float cn = std::cos(n * theta), sn = std::sin(n * theta);
+      o.uh += n * g * chz * cn;
+      o.w += n * g * shz * sn;
+      o.ah += n * n * g * chz * sn;
+      o.az += n * n * g * shz * cn;
+    }
+  } else {
+    const float l2 = lam * lam, l4 = l2 * l2;
+    const float C[3] = {0.5f * lam * (2.0f - 1.25f * l2 - (37.0f / 24.0f) * l4), l4,
+                        1.5f * l4 * lam};
+    for (int n = 1; n <= 3; ++n) {
+      const float e1 = std::exp(n * k * (z - d)), e2 = std::exp(-n * k * (z + d));
+      const float E = e1 + e2, F = e1 - e2;
+      const float cn = std::cos(n * theta), sn = std::sin(n * theta);
+      o.uh += C[n - 1] * E * cn;
+      o.w += C[n - 1] * F * sn;
+      o.ah += n * C[n - 1] * E * sn;
+      o.az += n * C[n - 1] * F * cn;
+    }
+  }
+  o.uh *= c;
+  o.w *= c;
+  o.ah *= k * c * c;
+  o.az *= -k * c * c;
+  return o;
+}
+
+// Global velocity and acceleration of the current wave at P and time t,
+// after the wave-kinematics factors on the horizontal components.
+void global_kinematics(const float* P, float t, float* vel, float* acc) {
+  const int r = gMemberLoopControl.IW;
+  Along a;
+  switch (gMemberLoopControl.IWTHE) {
+    case 1: a = linear_along(r, P, t, gMemberLoopControl.IWFLG); break;
+    case 5: a = stokes_along(r, P, t); break;
+    default: break;  // calm sea and theories without kinematics here: at rest
+  }
+  const float cb = gCurrentMemberState.CBETA, sb = gCurrentMemberState.SBETA;
+  const float f = gMemberLoadWorkBlock.kinematicsFactor * KINSCA;
+  vel[0] = a.uh * cb * f;
+  vel[1] = a.uh * sb * f;
+  vel[2] = a.w;
+  acc[0] = a.ah * cb * f;
+  acc[1] = a.ah * sb * f;
+  acc[2] = a.az;
+}
+
+void to_member_axes(const float* vel, const float* acc) {
+  const float* R = gCurrentMemberState.ROTM.data();
+  ROTV84(vel, R, gMemberGeometryBlock.WVEL.data());
+  ROTV84(acc, R, gMemberGeometryBlock.WACC.data());
+}
+
+void trace_inputs(std::string_view name, float t, const float* P) {
+  const int r = gMemberLoopControl.IW;
+  put(1, "(A)", "    WITH COMMON INPUT PARAMETERS:");
+  put(1, "(A,I5,A,I3,1P,A,E12.5,A,E12.5,A,E12.5)", "    IW=", gMemberLoopControl.IW,
+      name == "WSUR84" ? " IWTHE=" : "IWTHE=", gMemberLoopControl.IWTHE,
+      name == "WSUR84" ? " H=" : "H=", gCurrentMemberState.H,
+      name == "WSUR84" ? " T=" : "T=", gCurrentMemberState.T, " TIME=", t);
+  if (name == "WSUR84") return;
+  float w[14];
+  for (int c = 1; c <= 14; ++c) w[c - 1] = r >= 1 ? waco(r, c) : 0.0f;
+  put(1, "(A,1P,7E12.4)", "    WACO: ", rio::arr(w, 7));
+  put(1, "(A,1P,7E12.4)", "    WACO: ", rio::arr(w + 7, 7));
+  put(1, "(A,1P,3E12.4)", "    P: ", rio::arr(P, 3));
+}
+
+void trace_leaving(std::string_view name, const float* vel, const float* acc, float zw,
+                   bool members) {
+  const int lev = trace_level();
+  if (lev >= 10) {
+    put(1, "(A)", "    INTERNAL PARAMETERS WKIN84:");
+    if (acc)
+      put(1, "(A,1P,3E12.4,A,3E12.4,A,E12.4)", "    VEL: ", rio::arr(vel, 3), " ACC: ",
+          rio::arr(acc, 3), " ZW=", zw);
+    else
+      put(1, "(A,1P,3E12.4,A,E12.4)", "    VEL: ", rio::arr(vel, 3), " ZW=", zw);
+  }
+  if (lev >= 9 && members) {
+    put(1, "(A)", "    WITH COMMON OUTPUT PARAMETERS:");
+    put(1, "(A,1P,3E12.4,A,3E12.4)", "    WVEL: ", rio::arr(gMemberGeometryBlock.WVEL.data(), 3),
+        " WACC: ", rio::arr(gMemberGeometryBlock.WACC.data(), 3));
+  }
+  if (lev >= 7) put(1, "(A,A)", " LEAVING SUBROUTINE ", name);
+}
+
+}  // namespace
+
+void WSUR84(const float* P, float& ZW, int& IERR) {
+  const int lev = trace_level();
+  if (lev >= 7) put(1, "(A)", " ENTERING SUBROUTINE WSUR84");
+  if (lev >= 8) trace_inputs("WSUR84", gCurrentMemberState.TIME, P);
+  const int r = gMemberLoopControl.IW;
+  const float d = depth();
+  const float X = heading_distance(P);
+  const float t = gCurrentMemberState.TIME;
+  switch (gMemberLoopControl.IWTHE) {
+    case 1: {
+      const float phi = waco(r, 2) * t - waco(r, 3) * X;
+      ZW = d + waco(r, 4) * std::cos(phi);
+      break;
+    }
+    case 5: {
+      const float L = waco(r, 1), lam = waco(r, 2), c = waco(r, 3);
+      const float theta = kTwoPi * (X - c * t) / L;
+      const float l2 = lam * lam, l3 = l2 * lam, l4 = l3 * lam, l5 = l4 * lam;
+      const float eta =
+          (L / kTwoPi) *
+          (lam * std::cos(theta) + (waco(r, 4) * l2 + waco(r, 5) * l4) * std::cos(2 * theta) +
+           (waco(r, 6) * l3 + waco(r, 7) * l5) * std::cos(3 * theta) +
+           waco(r, 8) * l4 * std::cos(4 * theta) + waco(r, 9) * l5 * std::cos(5 * theta));
+      ZW = d + eta;
+      break;
+    }
+    case 9: ZW = d; break;
+    default: break;  // no surface of this theory here: ZW is left as it is
+  }
+  if (IERR < 0) error_return("WSUR84", IERR);
+  if (lev >= 9) {
+    put(1, "(A)", "    WITH COMMON OUTPUT PARAMETERS:");
+    put(1, "(A,1PE12.5)", "    ZW=", ZW);
+  }
+  if (lev >= 7) put(1, "(A)", " LEAVING SUBROUTINE WSUR84");
+}
+
+void WKIN84(const float* P, int& IERR) {
+  const int lev = trace_level();
+  if (lev >= 7) put(1, "(A)", " ENTERING SUBROUTINE WKIN84");
+  if (lev >= 8) trace_inputs("WKIN84", gCurrentMemberState.TIME, P);
+  float vel[3], acc[3];
+  global_kinematics(P, gCurrentMemberState.TIME, vel, acc);
+  to_member_axes(vel, acc);
+  if (IERR < 0) error_return("WKIN84", IERR);
+  trace_leaving("WKIN84", vel, acc, 0.0f, true);
+}
+
+void WKIN84_POINTS(int NPT, const float* P, float* VEL, float* ACC, int IGLOB, int& IERR) {
+  const int lev = trace_level();
+  if (lev >= 7) put(1, "(A)", " ENTERING SUBROUTINE WKIN84");
+  float vel[3] = {0, 0, 0}, acc[3] = {0, 0, 0};
+  for (int i = 0; i < NPT; ++i) {
+    global_kinematics(P + 3 * i, gCurrentMemberState.TIME, vel, acc);
+    to_member_axes(vel, acc);
+    const float* v = IGLOB > 0 ? vel : gMemberGeometryBlock.WVEL.data();
+    const float* a = IGLOB > 0 ? acc : gMemberGeometryBlock.WACC.data();
+    std::copy(v, v + 3, VEL + 3 * i);
+    std::copy(a, a + 3, ACC + 3 * i);
+  }
+  if (IERR < 0) error_return("WKIN84", IERR);
+  trace_leaving("WKIN84", vel, acc, 0.0f, NPT >= 1);
+}
+
+void WUM084(const float* P, float& UM0, int& IERR) {
+  const int lev = trace_level();
+  if (lev >= 7) put(1, "(A)", " ENTERING SUBROUTINE WUM084");
+  if (lev >= 8) trace_inputs("WUM084", 0.0f, P);
+  float vel[3], acc[3];
+  global_kinematics(P, 0.0f, vel, acc);
+  UM0 = std::sqrt(vel[0] * vel[0] + vel[1] * vel[1]);
+  if (IERR < 0) error_return("WUM084", IERR);
+  if (lev >= 10) {
+    put(1, "(A)", "    INTERNAL PARAMETERS WKIN84:");
+    put(1, "(A,1P,3E12.4,A,E12.4)", "    VEL: ", rio::arr(vel, 3), " ZW=", 0.0f);
+  }
+  if (lev >= 7) put(1, "(A)", " LEAVING SUBROUTINE WUM084");
+}

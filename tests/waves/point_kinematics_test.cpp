@@ -1,0 +1,238 @@
+// Surface and particle kinematics of linear waves at a point against the
+// Airy closed forms (Dean and Dalrymple, Water Wave Mechanics, ch. 4):
+//   eta = A cos(kx - wt)
+//   u   = w A cosh(kz)/sinh(kd) cos(kx - wt),  w_z = w A sinh(kz)/sinh(kd) sin(kx - wt)
+//   du/dt = w^2 A cosh(kz)/sinh(kd) sin(kx - wt), dw/dt = -w^2 A sinh(kz)/sinh(kd) cos(kx - wt)
+// with z measured up from the sea bed; deep water: cosh, sinh ratios -> exp(k(z - d)).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "frame/page.h"
+#include "input/run_blocks.h"
+#include "memberloads/member_state.h"
+#include "memberloads/memberloads_services.h"
+#include "platform/block.h"
+#include "waves/linear_dispersion.h"
+#include "waves/point_kinematics.h"
+#include "waves/wave_inputs.h"
+#include "waves/wave_services.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Airy {
+  double omega, k, A, d;
+  bool deep = false;
+  double ch(double z) const {
+    return deep ? std::exp(k * (z - d)) : std::cosh(k * z) / std::sinh(k * d);
+  }
+  double sh(double z) const {
+    return deep ? std::exp(k * (z - d)) : std::sinh(k * z) / std::sinh(k * d);
+  }
+  // Along-heading u, vertical w, du/dt, dw/dt at distance X, level z, time t.
+  void at(double X, double z, double t, double out[4]) const {
+    const double th = k * X - omega * t;
+    out[0] = omega * A * ch(z) * std::cos(th);
+    out[1] = omega * A * sh(z) * std::sin(th);
+    out[2] = omega * omega * A * ch(z) * std::sin(th);
+    out[3] = -omega * omega * A * sh(z) * std::cos(th);
+  }
+};
+
+class LinearPoint : public ::testing::Test {
+ protected:
+  Airy airy{};
+  void SetUp() override {
+    reset_block(gWaveTable);
+    reset_member_state();
+    reset_block(gMemberLoopControl);
+    reset_block(gMemberLoadWorkBlock);
+    reset_wave_inputs();
+    reset_run_blocks();
+    reset_block(gTankParameters);
+    gPrintControlBlock.traceLevel = 0;
+    gPrintControlBlock.linesPerPage = 60;
+    gPrintControlBlock.listingUnit = 6;
+    set_wave(10.0f, 20.0f, 5.0f);
+    gMemberLoopControl.IW = 1;
+    gMemberLoopControl.IWTHE = 1;
+    gMemberLoopControl.IWFLG = 1;
+    gMemberLoadWorkBlock.kinematicsFactor = 1.0f;
+    const double b = 30.0 * kPi / 180.0;
+    gCurrentMemberState.CBETA = static_cast<float>(std::cos(b));
+    gCurrentMemberState.SBETA = static_cast<float>(std::sin(b));
+    // Member axes: 1 = global y, 2 = global z (vertical member), 3 = global x.
+    auto& R = gCurrentMemberState.ROTM;
+    R(1, 2) = 1; R(2, 3) = 1; R(3, 1) = 1;
+  }
+  // Row 1 as a linear wave of period T and height H in depth d.
+  void set_wave(float T, float d, float H) {
+    DEPTH = d;
+    gWaveTable.NWAVE = 1;
+    gWaveTable.WAVE(1, 1) = 1; gWaveTable.WAVE(1, 2) = H; gWaveTable.WAVE(1, 3) = T;
+    int ierr = 0;
+    AIRY83(1, ierr);
+    ASSERT_EQ(ierr, 0);
+    airy = {2 * kPi / T, gWaveTable.WACO(1, 3), H / 2.0, d, gWaveTable.WACO(1, 5) == 0};
+  }
+  double X(const float* P) const {
+    return P[0] * gCurrentMemberState.CBETA + P[1] * gCurrentMemberState.SBETA;
+  }
+  // Expected member-axis (WVEL, WACC) from along-heading values.
+  void expect_member(const double a[4], double tol) {
+    const double cb = gCurrentMemberState.CBETA, sb = gCurrentMemberState.SBETA;
+    const auto& v = gMemberGeometryBlock.WVEL;
+    const auto& acc = gMemberGeometryBlock.WACC;
+    EXPECT_NEAR(v(1), a[0] * sb, tol);
+    EXPECT_NEAR(v(2), a[1], tol);
+    EXPECT_NEAR(v(3), a[0] * cb, tol);
+    EXPECT_NEAR(acc(1), a[2] * sb, tol);
+    EXPECT_NEAR(acc(2), a[3], tol);
+    EXPECT_NEAR(acc(3), a[2] * cb, tol);
+  }
+};
+
+TEST_F(LinearPoint, AiryRowAndSurface) {
+  // T 10 s, d 20 m: L = 121.237 m (published), sinh(kd) kept in column 5.
+  EXPECT_NEAR(gWaveTable.WACO(1, 1), 121.237, 0.002);
+  EXPECT_NEAR(gWaveTable.WACO(1, 2), 2 * kPi / 10, 1e-6);
+  EXPECT_FLOAT_EQ(gWaveTable.WACO(1, 4), 2.5f);
+  EXPECT_NEAR(gWaveTable.WACO(1, 5), std::sinh(airy.k * 20.0), 1e-5);
+  EXPECT_FLOAT_EQ(gWaveTable.crestElevation(1), 2.5f);
+  EXPECT_FLOAT_EQ(gWaveTable.troughDepth(1), 2.5f);
+
+  const double L = gWaveTable.WACO(1, 1);
+  struct Case { double X, t; };
+  for (const Case c : {Case{0, 0}, Case{L / 2, 0}, Case{17.3, 2.2}, Case{-40, 7.9}}) {
+    const float P[3] = {static_cast<float>(c.X * gCurrentMemberState.CBETA),
+                        static_cast<float>(c.X * gCurrentMemberState.SBETA), 3.0f};
+    gCurrentMemberState.TIME = static_cast<float>(c.t);
+    float zw = -1;
+    int ierr = 0;
+    WSUR84(P, zw, ierr);
+    EXPECT_NEAR(zw, 20.0 + 2.5 * std::cos(airy.k * X(P) - airy.omega * c.t), 2e-4);
+    EXPECT_EQ(ierr, 0);
+  }
+}
+
+TEST_F(LinearPoint, KinematicsBelowStillWaterEqualClosedForms) {
+  const double L = gWaveTable.WACO(1, 1);
+  struct Case { double X, z, t; };
+  for (const Case c : {Case{0, 20, 0}, Case{L / 4, 10, 0}, Case{33, 2.5, 1.7}, Case{-12, 15, 6.1}}) {
+    const float P[3] = {static_cast<float>(c.X * gCurrentMemberState.CBETA),
+                        static_cast<float>(c.X * gCurrentMemberState.SBETA),
+                        static_cast<float>(c.z)};
+    gCurrentMemberState.TIME = static_cast<float>(c.t);
+    int ierr = 0;
+    WKIN84(P, ierr);
+    double a[4];
+    airy.at(X(P), c.z, c.t, a);
+    expect_member(a, 2e-4);
+  }
+}
+
+TEST_F(LinearPoint, StretchingAboveStillWater) {
+  // A point 1.5 m above still water under the crest at x = 0, t = 0, and a
+  // second one at a phase where every component is non-zero.
+  struct Case { int opt; double t; double zEval; };  // zEval < 0: Wheeler
+  const double z = 21.5;
+  for (double t : {0.0, 1.3}) {
+    const float P[3] = {0.0f, 0.0f, static_cast<float>(z)};
+    gCurrentMemberState.TIME = static_cast<float>(t);
+    const double eta = 2.5 * std::cos(-airy.omega * t);
+    const Case cases[] = {{0, t, 20.0}, {1, t, 20.0}, {2, t, z},
+                          {3, t, 20.0 * z / (20.0 + eta)}, {7, t, z}};
+    for (const Case& c : cases) {
+      gMemberLoopControl.IWFLG = c.opt;
+      int ierr = 0;
+      WKIN84(P, ierr);
+      double a[4];
+      airy.at(0.0, c.zEval, t, a);
+      SCOPED_TRACE(::testing::Message() << "option " << c.opt << " t " << t);
+      expect_member(a, 2e-4);
+    }
+  }
+  // Wheeler: a point on the instantaneous surface gets the still-water values.
+  gMemberLoopControl.IWFLG = 3;
+  gCurrentMemberState.TIME = 0.0f;
+  const float Ps[3] = {0.0f, 0.0f, 22.5f};
+  int ierr = 0;
+  WKIN84(Ps, ierr);
+  double a[4];
+  airy.at(0.0, 20.0, 0.0, a);
+  expect_member(a, 2e-4);
+}
+
+TEST_F(LinearPoint, KinematicsFactorsScaleHorizontalOnly) {
+  gMemberLoadWorkBlock.kinematicsFactor = 0.5f;
+  KINSCA = 0.8f;
+  const float P[3] = {5.0f, 7.0f, 12.0f};
+  gCurrentMemberState.TIME = 2.0f;
+  int ierr = 0;
+  WKIN84(P, ierr);
+  double a[4];
+  airy.at(X(P), 12.0, 2.0, a);
+  a[0] *= 0.4;
+  a[2] *= 0.4;
+  expect_member(a, 2e-4);
+  float um0 = 0;
+  WUM084(P, um0, ierr);
+  airy.at(X(P), 12.0, 0.0, a);
+  EXPECT_NEAR(um0, 0.4 * std::fabs(a[0]), 2e-4);
+}
+
+TEST_F(LinearPoint, DeepWaterRowUsesExponentialProfileInAllRoutines) {
+  set_wave(6.0f, 200.0f, 3.0f);  // kd ~ 22
+  ASSERT_EQ(gWaveTable.WACO(1, 5), 0.0f);
+  const float P[3] = {10.0f, -4.0f, 190.0f};
+  gCurrentMemberState.TIME = 0.7f;
+  int ierr = 0;
+  WKIN84(P, ierr);
+  double a[4];
+  airy.at(X(P), 190.0, 0.7, a);
+  expect_member(a, 2e-4);
+  float um0 = 0;
+  WUM084(P, um0, ierr);
+  airy.at(X(P), 190.0, 0.0, a);
+  EXPECT_NEAR(um0, std::fabs(a[0]), 2e-4);
+
+  float vel[6], acc[6];
+  const float pts[6] = {10.0f, -4.0f, 190.0f, 0.0f, 0.0f, 150.0f};
+  WKIN84_POINTS(2, pts, vel, acc, 1, ierr);
+  airy.at(X(pts), 190.0, 0.7, a);
+  EXPECT_NEAR(vel[0], a[0] * gCurrentMemberState.CBETA, 2e-4);
+  EXPECT_NEAR(vel[2], a[1], 2e-4);
+  EXPECT_NEAR(acc[1], a[2] * gCurrentMemberState.SBETA, 2e-4);
+  airy.at(0.0, 150.0, 0.7, a);
+  EXPECT_NEAR(vel[5], a[1], 2e-4);
+  EXPECT_NEAR(acc[5], a[3], 2e-4);
+  // Member axes for IGLOB <= 0, and the last point stays in WVEL and WACC.
+  WKIN84_POINTS(2, pts, vel, acc, 0, ierr);
+  expect_member(a, 2e-4);
+  EXPECT_FLOAT_EQ(vel[3], gMemberGeometryBlock.WVEL(1));
+}
+
+TEST_F(LinearPoint, CalmSeaAndEmptyPointList) {
+  gMemberLoopControl.IWTHE = 9;
+  const float P[3] = {3.0f, 4.0f, 10.0f};
+  float zw = 0;
+  int ierr = 0;
+  WSUR84(P, zw, ierr);
+  EXPECT_FLOAT_EQ(zw, 20.0f);
+  gMemberGeometryBlock.WVEL(1) = 7.0f;
+  WKIN84(P, ierr);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(gMemberGeometryBlock.WVEL(i), 0.0f);
+    EXPECT_EQ(gMemberGeometryBlock.WACC(i), 0.0f);
+  }
+  float um0 = 1;
+  WUM084(P, um0, ierr);
+  EXPECT_EQ(um0, 0.0f);
+  gMemberGeometryBlock.WVEL(1) = 7.0f;
+  WKIN84_POINTS(0, P, nullptr, nullptr, 1, ierr);
+  EXPECT_EQ(gMemberGeometryBlock.WVEL(1), 7.0f);
+}
+
+}  // namespace

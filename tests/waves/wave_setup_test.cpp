@@ -1,0 +1,235 @@
+// Deterministic wave set-up of a water depth: the characteristics table,
+// breaking limits, half-wave durations, apparent period in a current.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "frame/page.h"
+#include "input/run_blocks.h"
+#include "memberloads/member_state.h"
+#include "memberloads/memberloads_services.h"
+#include "platform/block.h"
+#include "platform/record_io.h"
+#include "waves/linear_dispersion.h"
+#include "waves/wave_inputs.h"
+#include "waves/wave_services.h"
+#include "waves/wave_setup.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+class WaveSetup : public ::testing::Test {
+ protected:
+  std::string path;
+  void SetUp() override {
+    reset_block(gWaveTable);
+    reset_member_state();
+    reset_block(gMemberLoopControl);
+    reset_block(gMemberLoadWorkBlock);
+    reset_wave_inputs();
+    reset_wave_setup();
+    reset_run_blocks();
+    reset_block(gTankParameters);
+    reset_block(gPrintControlBlock);
+    gPrintControlBlock.linesPerPage = 100000;  // no page breaks in the listing
+    gPrintControlBlock.listingUnit = 77;
+    path = (std::filesystem::temp_directory_path() /
+            ("wave_setup_" + std::to_string(::getpid()) + ".lis")).string();
+    ASSERT_EQ(rio::open(77, {.file = path, .status = "REPLACE"}), 0);
+    DEPTH = 20.0f;
+  }
+  void TearDown() override {
+    rio::close(77, "DELETE");
+  }
+  std::string listing() {
+    rio::flush(77);
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  void add_wave(float theory, float H, float T, float icur = 0, float dir = 0) {
+    const int i = ++gWaveTable.NWAVE;
+    gWaveTable.WAVE(i, 1) = theory; gWaveTable.WAVE(i, 2) = H; gWaveTable.WAVE(i, 3) = T;
+    gWaveTable.WAVE(i, 4) = icur; gWaveTable.WAVE(i, 5) = dir;
+  }
+  void add_sea(int wave, float heading) {
+    const int j = ++gSeaStateTable.NSEAST;
+    gSeaStateTable.SEAST(j, 1) = static_cast<float>(wave);
+    gSeaStateTable.SEAST(j, 8) = heading;
+  }
+};
+
+int count(const std::string& s, const std::string& what) {
+  int n = 0;
+  for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) ++n;
+  return n;
+}
+
+TEST_F(WaveSetup, TableRowsCalmSeaAndSurfaceTables) {
+  add_wave(1, 5, 10);
+  add_wave(9, 0, 8);
+  add_sea(1, 90);
+  add_sea(2, 0);
+  int ierr = 99;
+  SEAD83(ierr);
+  EXPECT_EQ(ierr, 0);
+  const std::string lis = listing();
+  EXPECT_NE(lis.find(" D E T E R M I N I S T I C   W A V E   C H A R A C T E R I S T I C S :"),
+            std::string::npos);
+  EXPECT_NE(lis.find("  NO   THEORY    ACTUAL  APPARENT  HEIGHT     LENGTH"), std::string::npos);
+  // Linear row: L 121.24, d/L 0.16497 (published for T 10 s, d 20 m).
+  EXPECT_NE(lis.find("    1    AIRY      10.00              5.00     121.24     0.16497"),
+            std::string::npos) << lis;
+  EXPECT_NE(lis.find("    2  CALM SEA \n"), std::string::npos) << lis;
+
+  // Symmetric linear wave and calm sea: both half durations T/2.
+  EXPECT_NEAR(gWaveTable.crestDuration(1), 5.0, 1e-3);
+  EXPECT_NEAR(gWaveTable.troughDuration(1), 5.0, 1e-3);
+  EXPECT_FLOAT_EQ(gWaveTable.crestDuration(2), 4.0f);
+  EXPECT_FLOAT_EQ(gWaveTable.troughDuration(2), 4.0f);
+  EXPECT_EQ(gWaveTable.crestElevation(2), 0.0f);
+  EXPECT_EQ(gWaveTable.troughDepth(2), 0.0f);
+  EXPECT_FLOAT_EQ(gWaveTable.CRSTMX, 2.5f);
+  EXPECT_EQ(gWaveTable.WAVE(1, 6), -1.0f);
+
+  // Surface tables: one wave length along heading 90 degrees at time 0.
+  auto& s = gSurfaceProfileArrays;
+  ASSERT_EQ(s.nSea, 2);
+  const double L = gWaveTable.WACO(1, 1);
+  for (int p : {1, 126, 251, 400}) {
+    const double x = (p - 1) * L / 500;
+    EXPECT_NEAR(s.dist(p, 1), x, 1e-3);
+    EXPECT_NEAR(s.elev(p, 1), 2.5 * std::cos(2 * kPi * x / L), 1e-3);
+    EXPECT_EQ(s.elev(p, 2), 0.0f);
+  }
+}
+
+TEST_F(WaveSetup, ShallowWaterBreakingFailsOrWarnsOnce) {
+  add_wave(1, 0.78f * 20.0f + 0.01f, 10);
+  add_wave(1, 3, 10);
+  int ierr = 0;
+  SEAD83(ierr);
+  EXPECT_EQ(ierr, -1);
+  std::string lis = listing();
+  EXPECT_NE(lis.find(" *** WARNING FROM SEAD83\n     ERROR FLAG =   -3"), std::string::npos) << lis;
+  EXPECT_NE(lis.find("     WHICH IS  0.78  TIMES WATER DEPTH (SHALLOW WATER BREAKING LIMIT)"),
+            std::string::npos);
+  EXPECT_NE(lis.find(" CHECK YOUR INPUT PARAMETERS"), std::string::npos);
+  EXPECT_NE(lis.find(" *** ERROR RETURN FROM SEAD83"), std::string::npos);
+  EXPECT_NE(lis.find("     NUMBER OF WAVES WITH ERROR =     1"), std::string::npos) << lis;
+  EXPECT_NE(lis.find("OPT10 TO RELAX THE BREAKING WAVE HEIGHT LIMITATION."), std::string::npos);
+  EXPECT_EQ(count(lis, "  NO   THEORY"), 2);  // headings again after the failing wave
+  EXPECT_NE(lis.find("    2    AIRY   "), std::string::npos);
+
+  // OPT(10) = 1: a warning, the wave is set up and listed and counted once
+  // although it also exceeds the deep-water and finite-depth limits.
+  SetUp();
+  gSpecialOptions.OPT[9] = 1;
+  add_wave(1, 16, 3);  // 0.142 L0 = 1.99, 0.78 d = 15.6
+  SEAD83(ierr);
+  EXPECT_EQ(ierr, 0);
+  lis = listing();
+  EXPECT_EQ(count(lis, "*** WARNING ***: WAVE HEIGHT"), 3);
+  EXPECT_NE(lis.find(" IS EXCEEDED =     1"), std::string::npos) << lis;
+  EXPECT_NE(lis.find("    1    AIRY   "), std::string::npos);
+  EXPECT_EQ(lis.find("ERROR"), std::string::npos);
+}
+
+TEST_F(WaveSetup, NonConvergentWaveNumberAndUnavailableTheory) {
+  add_wave(1, 1, INFINITY);  // omega 0: the degenerate wave number
+  add_wave(5, 1, 10);
+  int ierr = 0;
+  SEAD83(ierr);
+  EXPECT_EQ(ierr, -1);
+  const std::string lis = listing();
+  EXPECT_NE(lis.find("       NUMBER OF ITERATIONS   =  1000"), std::string::npos) << lis;
+  EXPECT_NE(lis.find(" *** ERROR RETURN FROM AIRY83\n     ERROR FLAG =   -1"), std::string::npos);
+  EXPECT_NE(lis.find("     CONVERGENCE NOT ACHIEVED WHEN CALCULATING THE WAVE NUMBER"),
+            std::string::npos);
+  EXPECT_NE(lis.find("     NUMBER OF WAVES WITH ERROR =     2"), std::string::npos) << lis;
+}
+
+TEST_F(WaveSetup, ApparentPeriodInCurrentProfiles) {
+  // Table 1: zero profile; table 2: uniform 1.2 m/s in-line; table 3 ends
+  // below the still-water level.
+  auto& c = gCurrentTables;
+  for (int t : {1, 2, 3}) {
+    c.nLevels(t) = 2;
+    c.Z(1, t) = 0.0f;
+    c.Z(2, t) = t == 3 ? 15.0f : 25.0f;
+    c.flag(t) = 1.0f;
+    c.VX(1, t) = c.VX(2, t) = t == 2 ? 1.2f : 0.0f;
+  }
+  add_wave(1, 3, 8, 1);
+  add_wave(1, 3, 8, 2);
+  add_wave(1, 3, 8, 3);
+  int ierr = 0;
+  SEAD83(ierr);
+  EXPECT_EQ(ierr, -1);
+  const std::string lis = listing();
+  // Zero profile: the apparent period equals T.
+  EXPECT_FLOAT_EQ(gWaveTable.WAVE(1, 6), 8.0f);
+  EXPECT_NEAR(gWaveTable.WAVE(1, 3), 8.0, 1e-4);
+  // Uniform current U: apparent period 2 pi / sigma with omega = sigma + U k.
+  float sigma = 0, k = 0;
+  WKCURR(static_cast<float>(2 * kPi / 8), 9.81f, 20.0f, 1.2f, sigma, k);
+  EXPECT_NEAR(gWaveTable.WAVE(2, 3), 2 * kPi / sigma, 1e-3);
+  EXPECT_NEAR(gWaveTable.WACO(2, 3), k, 1e-4 * k);
+  EXPECT_NE(lis.find("    2    AIRY       8.00      " ), std::string::npos) << lis;
+  // Table ending below still water: -8 with INLCUR's -3.
+  EXPECT_NE(lis.find("     ERROR RETURN FROM SUBROUTINE INLCUR, IER =  -3"), std::string::npos)
+      << lis;
+  EXPECT_NE(lis.find("     ERROR IN SPECIFICATION OF CURRENT NO    3"), std::string::npos);
+  EXPECT_NE(lis.find("     NUMBER OF WAVES WITH ERROR =     1"), std::string::npos);
+}
+
+TEST_F(WaveSetup, InlineProfileFromComponentsAndBracketingLevels) {
+  auto& c = gCurrentTables;
+  c.nLevels(4) = 4;
+  const float z[4] = {-5, 10, 18, 30};
+  const float vx[4] = {0, 1, 2, 4};
+  for (int l = 1; l <= 4; ++l) {
+    c.Z(l, 4) = z[l - 1];
+    c.VX(l, 4) = vx[l - 1];
+    c.VY(l, 4) = vx[l - 1];
+  }
+  c.flag(4) = -1.0f;
+  int npts = 0, ier = 0;
+  double zu[60] = {};
+  INLCUR(4, 90.0f, 20.0f, npts, zu, ier);  // direction 90: the y components
+  ASSERT_EQ(ier, 0);
+  ASSERT_EQ(npts, 4);
+  const double ez[4] = {0, 10, 18, 20}, eu[4] = {1.0 / 3.0, 1, 2, 2 + 2 * 2.0 / 12};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(zu[i], ez[i], 1e-6);
+    EXPECT_NEAR(zu[30 + i], eu[i], 1e-6);
+  }
+  c.nLevels(4) = 1;
+  INLCUR(4, 0.0f, 20.0f, npts, zu, ier);
+  EXPECT_EQ(ier, -1);
+  c.nLevels(4) = 2;
+  c.Z(1, 4) = 5;
+  INLCUR(4, 0.0f, 20.0f, npts, zu, ier);
+  EXPECT_EQ(ier, -2);
+}
+
+TEST_F(WaveSetup, HalfDurationSearchEndsWhenNoCrossingIsReachable) {
+  // A linear row so slow that the surface stays above still water until past
+  // T/2: the search ends with -2 instead of running on.
+  add_wave(1, 1, 10);
+  gWaveTable.WACO(1, 2) = static_cast<float>(2 * kPi / 1000);
+  gWaveTable.WACO(1, 4) = 1.0f;
+  float TC = -1, TT = -1;
+  int ier = 0;
+  T2CT2T(1, 10.0f, 1, 20.0f, 1.0f, TC, TT, ier);
+  EXPECT_EQ(ier, -2);
+  EXPECT_EQ(TC, -1.0f);
+}
+
+}  // namespace
