@@ -1,6 +1,5 @@
-// Stand-ins of the card handlers that fill the data sets' own tables: each
-// counts its card against the card's maximum where a counter exists, so the
-// interpreter's common steps work; the values are not yet stored.
+// Stand-ins of the load data set's card handlers: each counts its card
+// against the card's maximum where a counter exists; the values are not yet stored.
 #include "input/card_handlers.h"
 #include "input/run_blocks.h"
 
@@ -8,38 +7,6 @@ namespace {
 CardCountBlock& K() { return gCardCountBlock; }
 void count(int& counter, CardCall& c) { count_card(counter, c); }
 }  // namespace
-
-// Control data set.
-void CardCONS(CardCall&) {}
-void CardFWAV(CardCall& c) { count(K().nFWAV, c); }
-void CardOPTI(CardCall& c) { count(K().nOPTI, c); }
-void CardMDBG(CardCall& c) { count(K().nMDBG, c); }
-void CardFCOM(CardCall& c) { count(K().nFCOM, c); }
-void CardMWIA(CardCall& c) { count(gMwiaSettings.nMWIA, c); }
-
-// Geometry data set.
-void CardMEMB(CardCall& c) { count(K().nMEMB, c); }
-void CardLEG(CardCall& c) { count(K().nLEG, c); }
-void CardNODE(CardCall& c) { count(K().nNODE, c); }
-void CardOVLP(CardCall& c) { count(K().nOVLP, c); }
-void CardXXXX(CardCall& c) { count(K().nXXXX, c); }
-void CardMUDP(CardCall& c) { count(K().nMUDP, c); }
-void CardSELI(CardCall& c) { count(K().nSELI, c); }
-void CardDIAM(CardCall& c) { count(K().nDIAM, c); }
-
-// Hydrodynamic data set.
-void CTAB81(const float*, std::string_view, int, bool&) {}
-void CardCDIA(CardCall&) {}
-void CardCOEF(CardCall&) {}
-void CardMGRW(CardCall&) {}
-void CardKSCA(CardCall& c) { count(K().nKSCA, c); }
-void CardAPI(CardCall& c) { count(K().nAPI, c); }
-void CardAPIM(CardCall& c) { count(K().nAPIM, c); }
-void CardCDWR(CardCall&) {}
-void CardCPRI(CardCall& c) { count(K().nCPRI, c); }
-void CardCDFN(CardCall&) {}
-void CardCGWD(CardCall&) {}
-void CardMFPR(CardCall&) {}
 
 // Load data set.
 void CRNT81(const float*, int, bool&) {}
