@@ -101,3 +101,11 @@ class ElementCursor {
 };
 
 }  // namespace rio::fmt
+
+namespace rio::fmt {
+// Runs one fuzz input through the format machinery: the bytes up to the
+// first newline are a format, the rest is a record. The format is checked,
+// read from the record in both modes, written, and the record is read
+// list-directed. Returns the status of the formatted read.
+int fuzz_format_once(const uint8_t* data, size_t size);
+}  // namespace rio::fmt
