@@ -63,6 +63,14 @@ class MainProgramRun : public ::testing::Test {
     for (float d : ds) gDepthTable.depth[k++] = d;
     gCardCountBlock.nDPTH = k;
   }
+  // One linear wave far beyond the breaking limit of a 20 m depth: the
+  // deterministic set-up fails.
+  static void breakingWave() {
+    gWaveTable.NWAVE = 1;
+    gWaveTable.WAVE(1, 1) = 1.0f;
+    gWaveTable.WAVE(1, 2) = 100.0f;
+    gWaveTable.WAVE(1, 3) = 10.0f;
+  }
   TempDir dir_;
   fs::path oldDir_;
 };
@@ -143,7 +151,11 @@ TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
     gRunControlBlock.IMODE = c.imode;
     NCOND = c.conductors;
     depths({20.0f});
-    if (*c.routine) standin_status(c.routine) = -5;
+    if (std::string(c.routine) == "SEAD83") {
+      breakingWave();
+    } else if (*c.routine) {
+      standin_status(c.routine) = -5;
+    }
     MainProgram();
     const std::string l = listing();
     EXPECT_TRUE(has(l, " E X E C U T I O N   E R R O R S   D E T E C T E D \n\n"
@@ -158,7 +170,8 @@ TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
 
 TEST_F(MainProgramRun, WavePhaseStatusOfDeterministicSetupBecomesMinusOne) {
   gRunControlBlock.LOADFS = 1;
-  standin_status("SEAD83") = -7;
+  DEPTH = 20.0f;
+  breakingWave();
   int status = 0;
   WAVE93(status);
   EXPECT_EQ(status, -1);

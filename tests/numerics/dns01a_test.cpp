@@ -11,30 +11,13 @@
 #include <vector>
 
 #include "platform/record_io.h"
+#include "support/test_support.h"
 
 namespace {
 
-// Unit 6 connected to a scratch file for the duration of a test.
-class PrintCapture {
- public:
-  PrintCapture() : path_(::testing::TempDir() + "dns01a_unit6.txt") {
-    rio::OpenSpec spec;
-    spec.file = path_;
-    spec.status = "REPLACE";
-    spec.action = "WRITE";
-    rio::open(6, spec);
-  }
-  ~PrintCapture() { rio::close(6); }
-  std::string text() {
-    rio::close(6);
-    std::ifstream in(path_);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-
- private:
-  std::string path_;
+// Unit 6 connected to a file of the test's own.
+struct PrintCapture : haldutest::UnitCapture {
+  PrintCapture() : UnitCapture(6) {}
 };
 
 bool formatted_output_available() { return rio::check_format("(I5,E17.8)") == 0; }

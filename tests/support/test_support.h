@@ -1,0 +1,120 @@
+// Helpers shared by the tests: temporary folders, files, capture of a unit's
+// records, and running the built program.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/record_io.h"
+
+namespace haldutest {
+
+namespace fs = std::filesystem;
+
+// A fresh folder, removed with its contents at the end of the scope.
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "haldu-frame-XXXXXX").string();
+    path_ = mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+inline std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+inline void writeFile(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+inline std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> r;
+  std::stringstream ss(text);
+  std::string line;
+  while (std::getline(ss, line)) r.push_back(line);
+  return r;
+}
+
+inline std::set<std::string> entries(const fs::path& dir) {
+  std::set<std::string> r;
+  for (const auto& e : fs::directory_iterator(dir)) r.insert(e.path().filename().string());
+  return r;
+}
+
+// A unit connected to a fresh file of its own for the life of the object;
+// text() closes the unit and returns what was written on it.
+class UnitCapture {
+ public:
+  explicit UnitCapture(int unit) : unit_(unit), path_(dir_.file("unit.txt")) {
+    rio::OpenSpec spec;
+    spec.file = path_;
+    spec.status = "REPLACE";
+    rio::open(unit_, spec);
+  }
+  ~UnitCapture() { rio::close(unit_); }
+  std::string text() {
+    rio::close(unit_);
+    return readFile(path_);
+  }
+  std::vector<std::string> textLines() { return lines(text()); }
+
+ private:
+  int unit_;
+  TempDir dir_;
+  std::string path_;
+};
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the built program in dir with the given arguments; standard output
+// and error are kept in files outside dir.
+inline RunResult runProgram(const fs::path& dir, const std::vector<std::string>& args = {}) {
+  TempDir capture;
+  const std::string outFile = capture.file("stdout"), errFile = capture.file("stderr");
+  RunResult r;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    if (!freopen(outFile.c_str(), "w", stdout) || !freopen(errFile.c_str(), "w", stderr)) _exit(127);
+    if (!freopen("/dev/null", "r", stdin)) _exit(127);
+    std::vector<char*> argv{const_cast<char*>(HALDU_EXE)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(HALDU_EXE, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = readFile(outFile);
+  r.err = readFile(errFile);
+  return r;
+}
+
+}  // namespace haldutest
