@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "numerics/quadrature.h"
+#include "frame/run.h"
 #include "platform/block.h"
 #include "platform/record_io.h"
 
@@ -56,7 +57,7 @@ int I1MACH(int I) {
   };
   if (I < 1 || I > 16) {
     rio::writef(6, "(A)", "1ERROR    1 IN I1MACH - I OUT OF BOUNDS");
-    rio::exit_program(1);
+    PRGEXT(1);
   }
   return values[I - 1];
 }
@@ -86,7 +87,8 @@ void ERRTXT(std::string_view TEXT, int /*NCHAR*/, int NERR, bool STORE) {
 
 void ERRPRT() { ERRTXT("", 0, 0, false); }
 
-void ERRSTP() { rio::exit_program(1); }
+// Ends with code 1: a fatal numeric error is a failed run.
+void ERRSTP() { PRGEXT(1); }
 
 namespace {
 
