@@ -8,13 +8,6 @@
 #include "frame/standin_status.h"
 #include "input/input_services.h"
 
-DepthTable gDepthTable;
-SeaStateCountTable gSeaStateCountTable;
-SeaStateSavedSteps gSeaStateSavedSteps;
-int NSTAT = 0;
-MarineGrowthTable gMarineGrowthTable;
-SeaSimulationInput gSeaSimulationInput;
-WAVGEN gWAVGEN;
 
 void PGRS81() {
   PrintControlBlock& b = gPrintControlBlock;

@@ -11,7 +11,7 @@
 #include "platform/record_io.h"
 #include "input/run_blocks.h"
 #include "memberloads/memberloads_services.h"
-#include "waves/wave_inputs.h"
+#include "input/input_services.h"
 #include "waves/wave_services.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/text.h"
 #include "waves/linear_dispersion.h"
 #include "waves/point_kinematics.h"
-#include "waves/wave_inputs.h"
+#include "input/input_services.h"
 #include "waves/wave_services.h"
 
 AiryEquivalentTable gAiryEquivalentTable;

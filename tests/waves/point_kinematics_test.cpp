@@ -15,7 +15,7 @@
 #include "platform/block.h"
 #include "waves/linear_dispersion.h"
 #include "waves/point_kinematics.h"
-#include "waves/wave_inputs.h"
+#include "input/input_services.h"
 #include "waves/wave_services.h"
 
 namespace {
@@ -49,7 +49,8 @@ class LinearPoint : public ::testing::Test {
     reset_member_state();
     reset_block(gMemberLoopControl);
     reset_block(gMemberLoadWorkBlock);
-    reset_wave_inputs();
+    reset_load_tables();
+    reset_hydro_tables();
     reset_run_blocks();
     reset_block(gTankParameters);
     gPrintControlBlock.traceLevel = 0;

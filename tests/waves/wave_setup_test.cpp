@@ -15,7 +15,7 @@
 #include "platform/block.h"
 #include "platform/record_io.h"
 #include "waves/linear_dispersion.h"
-#include "waves/wave_inputs.h"
+#include "input/input_services.h"
 #include "waves/wave_services.h"
 #include "waves/wave_setup.h"
 
@@ -31,7 +31,8 @@ class WaveSetup : public ::testing::Test {
     reset_member_state();
     reset_block(gMemberLoopControl);
     reset_block(gMemberLoadWorkBlock);
-    reset_wave_inputs();
+    reset_load_tables();
+    reset_hydro_tables();
     reset_wave_setup();
     reset_run_blocks();
     reset_block(gTankParameters);
