@@ -14,7 +14,7 @@
 #include "platform/numconv.h"
 #include "platform/record_io.h"
 #include "storage/storage_services.h"
-#include "waves/wave_inputs.h"
+#include "input/input_services.h"
 #include "waves/wave_services.h"
 
 namespace {
