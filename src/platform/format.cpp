@@ -270,9 +270,9 @@ class Walker {
           break;
         }
         default:
+          if (n.op == Op::Slash && (idle_ += n.r) > kMaxIdleSteps) return Loop;
           node = &n;
           ++pos_;
-          if (n.op == Op::Slash) idle_ += n.r;
           return Control;
       }
     }

@@ -227,7 +227,8 @@ TEST(FormatWrite, HostileFormatsFail) {
   EXPECT_EQ(rio::format_records("(I1,('no data'))", {std::vector<rio::Item>{one, one}}, recs), 60);
   EXPECT_EQ(rio::format_records("(1000000(1000000(30000X)))", {}, recs), 60);
   EXPECT_EQ(rio::format_records("(1000000(1000000(/)))", {}, recs), 60);
-  EXPECT_EQ(rio::format_records("(1000000('abcdefghij'))", {}, recs), rio::IOS_RECORD_OVERFLOW);
+  EXPECT_EQ(rio::format_records("(1000000('" + std::string(300, 'a') + "'))", {}, recs),
+            rio::IOS_RECORD_OVERFLOW);
   EXPECT_EQ(rio::format_records("(T32767,1000000(TR32767,A1))", it, recs), rio::IOS_OUTPUT_CONVERSION);
   EXPECT_EQ(rio::format_records("(F32767.32767)", {std::vector<rio::Item>{1.0e300}}, recs),
             rio::IOS_OUTPUT_CONVERSION);
