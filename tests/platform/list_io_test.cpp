@@ -92,15 +92,20 @@ TEST(ListRead, ErrorsAndEndOfFile) {
 }
 
 TEST(ListWrite, GeneralForm) {
+  // Items refer to their values, which must outlive them: named here.
+  const int one = 1, m23 = -23;
+  const float r15 = 1.5f, r01 = 0.1f, z = 0.0f, nz = -0.0f, big = 1.5e10f, small = 1.0e-5f,
+              huge = -3.0e38f, two = 2.0f, inf = std::numeric_limits<float>::infinity();
+  const double d01 = 0.1, d100 = 1.0e100;
+  const bool t = true, f = false;
   struct Case { std::vector<rio::Item> items; const char* expected; };
-  const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
-      {{1, -23}, " 1 -23"},
-      {{1.5f, 0.1f, 0.0f, -0.0f}, " 1.50000000 0.100000001 0.00000000 -0.00000000"},
-      {{1.5e10f, 1.0e-5f, -3.0e38f}, " 1.50000005E+10 9.99999975E-06 -3.00000001E+38"},
-      {{0.1, 1.0e100}, " 0.10000000000000001 1.0000000000000000E+100"},
-      {{true, false, inf}, " T F Infinity"},
-      {{"X =", 2.0f, "ab", "cd"}, " X = 2.00000000 abcd"},
+      {{one, m23}, " 1 -23"},
+      {{r15, r01, z, nz}, " 1.50000000 0.100000001 0.00000000 -0.00000000"},
+      {{big, small, huge}, " 1.50000005E+10 9.99999975E-06 -3.00000001E+38"},
+      {{d01, d100}, " 0.10000000000000001 1.0000000000000000E+100"},
+      {{t, f, inf}, " T F Infinity"},
+      {{"X =", two, "ab", "cd"}, " X = 2.00000000 abcd"},
       {{}, " "},
   };
   for (const Case& c : cases) {
@@ -109,15 +114,15 @@ TEST(ListWrite, GeneralForm) {
     EXPECT_EQ(rec, c.expected);
   }
   // What is written reads back to the same values.
-  const float f = 0.1f;
-  const double g = 1.0 / 3.0;
+  const float fx = 0.1f;
+  const double gx = 1.0 / 3.0;
   std::string rec;
-  rio::list_record({std::vector<rio::Item>{f, g}}, rec);
+  rio::list_record({std::vector<rio::Item>{fx, gx}}, rec);
   float f2 = 0;
   double g2 = 0;
   EXPECT_EQ(rio::list_read_internal(rec, {std::vector<rio::Item>{f2, g2}}), 0);
-  EXPECT_EQ(f2, f);
-  EXPECT_EQ(g2, g);
+  EXPECT_EQ(f2, fx);
+  EXPECT_EQ(g2, gx);
 
   char buf[8];
   CharRef field(buf, 8);
