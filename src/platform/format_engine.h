@@ -20,7 +20,6 @@ inline constexpr int kMaxScale = 127;        // |k| of kP
 inline constexpr int kMaxDepth = 32;         // nesting of groups
 inline constexpr int kMaxRecord = 1 << 22;   // characters of one output record
 inline constexpr long kMaxIdleSteps = 1 << 16;  // descriptors walked without a data transfer
-inline constexpr int IOS_FORMAT_LOOP = 60;   // INFINITE FORMAT LOOP
 
 enum class Op : uint8_t {
   Lit, X, T, TL, TR, Slash, Colon, Scale, SignPlus, SignDefault, BlankNull, BlankZero,

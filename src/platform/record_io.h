@@ -42,6 +42,7 @@ enum : int {
   IOS_KEYWORD_VALUE = 45,     // unknown status, form, action or position word
   IOS_WRITE_READONLY = 47,
   IOS_LIST_SYNTAX = 59,
+  IOS_FORMAT_LOOP = 60,       // INFINITE FORMAT LOOP: items left, no data descriptor to take them
   IOS_FORMAT_SYNTAX = 62,
   IOS_OUTPUT_CONVERSION = 63, // a value does not fit its field (filled with '*')
   IOS_INPUT_CONVERSION = 64,

@@ -208,7 +208,7 @@ TEST(FormatRead, BadFormatsFail) {
   float f = 0;
   EXPECT_EQ(rio::readi("1", "(F5.2", f), rio::IOS_FORMAT_SYNTAX);
   EXPECT_EQ(rio::readi("1", "('lit',F5.2)", f), rio::IOS_FORMAT_SYNTAX);  // no literal in input
-  EXPECT_EQ(rio::readi("1", "(5X)", f), 60);
+  EXPECT_EQ(rio::readi("1", "(5X)", f), rio::IOS_FORMAT_LOOP);
   EXPECT_EQ(rio::readi("1", "(T32767,1000000(TR32767,F5.0))", f), 0);
   EXPECT_EQ(f, 0.0f);
 }

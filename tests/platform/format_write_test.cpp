@@ -223,10 +223,10 @@ TEST(FormatWrite, HostileFormatsFail) {
   std::vector<std::string> recs;
   const int one = 1;
   const rio::Item it[] = {one};
-  EXPECT_EQ(rio::format_records("('no data')", it, recs), 60);
-  EXPECT_EQ(rio::format_records("(I1,('no data'))", {std::vector<rio::Item>{one, one}}, recs), 60);
-  EXPECT_EQ(rio::format_records("(1000000(1000000(30000X)))", {}, recs), 60);
-  EXPECT_EQ(rio::format_records("(1000000(1000000(/)))", {}, recs), 60);
+  EXPECT_EQ(rio::format_records("('no data')", it, recs), rio::IOS_FORMAT_LOOP);
+  EXPECT_EQ(rio::format_records("(I1,('no data'))", {std::vector<rio::Item>{one, one}}, recs), rio::IOS_FORMAT_LOOP);
+  EXPECT_EQ(rio::format_records("(1000000(1000000(30000X)))", {}, recs), rio::IOS_FORMAT_LOOP);
+  EXPECT_EQ(rio::format_records("(1000000(1000000(/)))", {}, recs), rio::IOS_FORMAT_LOOP);
   EXPECT_EQ(rio::format_records("(1000000('" + std::string(300, 'a') + "'))", {}, recs),
             rio::IOS_RECORD_OVERFLOW);
   EXPECT_EQ(rio::format_records("(T32767,1000000(TR32767,A1))", it, recs), rio::IOS_OUTPUT_CONVERSION);

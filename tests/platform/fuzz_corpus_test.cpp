@@ -33,8 +33,8 @@ TEST(FormatFuzzCorpus, EverySeedRunsAndEndsWithAStatus) {
   EXPECT_EQ(status["card"], 0);
   EXPECT_EQ(status["unclosed"], rio::IOS_FORMAT_SYNTAX);
   EXPECT_EQ(status["deep_nesting"], rio::IOS_FORMAT_SYNTAX);
-  EXPECT_EQ(status["no_data_reversion"], rio::fmt::IOS_FORMAT_LOOP);
-  EXPECT_EQ(status["huge_repeat"], rio::fmt::IOS_FORMAT_LOOP);
+  EXPECT_EQ(status["no_data_reversion"], rio::IOS_FORMAT_LOOP);
+  EXPECT_EQ(status["huge_repeat"], rio::IOS_FORMAT_LOOP);
   EXPECT_EQ(status["bad_numbers"], rio::IOS_FLOAT_OVERFLOW);
 }
 
