@@ -124,7 +124,9 @@ int check_format(std::string_view fmt);
 // Formatted write of items into one or more records (a "/" or format reversion
 // starts a new record). Returns 0, IOS_OUTPUT_CONVERSION (the fields that did
 // not fit are filled with '*', the records are still complete) or
-// IOS_FORMAT_SYNTAX.
+// IOS_FORMAT_SYNTAX; a format that would run away (a record beyond 4 MiB,
+// items left with no data descriptor to take them) gives IOS_RECORD_OVERFLOW
+// or IOS_FORMAT_LOOP.
 int format_records(std::string_view fmt, Items items, std::vector<std::string>& records);
 
 // Source of records for a formatted read: returns 0 and the next record, or
