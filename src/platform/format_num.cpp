@@ -1,11 +1,10 @@
 // Numeric edit conversions of formatted I/O, independent of the locale.
 //
-// Output rounds the exact binary value correctly (snprintf with the "C"
-// number formats, which glibc never localises for %e/%f digits apart from
-// the decimal point, so the point is located by position, not by character).
+// Output rounds the exact binary value correctly (std::to_chars with a
+// precision), input converts the decimal text with std::from_chars: neither
+// depends on the locale.
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -14,27 +13,35 @@
 namespace rio::fmt {
 namespace {
 
-// snprintf into a string, growing the buffer when needed.
-template <class... A>
-std::string sfmt(const char* f, A... a) {
+// Decimal text of ax >= 0 with prec digits after the point, fixed or
+// scientific, correctly rounded from the exact binary value.
+void to_text(double ax, std::chars_format form, int prec, std::string& out) {
   char buf[512];
-  int n = std::snprintf(buf, sizeof buf, f, a...);
-  if (n < static_cast<int>(sizeof buf)) return std::string(buf, static_cast<size_t>(n));
-  std::string s(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(s.data(), s.size(), f, a...);
-  s.resize(static_cast<size_t>(n));
-  return s;
+  const size_t need = static_cast<size_t>(prec) + 400;  // 309 integer digits, sign, exponent
+  if (need <= sizeof buf) {
+    const auto r = std::to_chars(buf, buf + sizeof buf, ax, form, prec);
+    out.assign(buf, r.ptr);
+    return;
+  }
+  out.resize(need);
+  const auto r = std::to_chars(out.data(), out.data() + need, ax, form, prec);
+  out.resize(static_cast<size_t>(r.ptr - out.data()));
 }
 
-// Significant digits of ax > 0 rounded to p >= 1 digits: ax ~= 0.M * 10^(exp+1)
-// with M of p digits, i.e. M[0].M[1..] * 10^exp.
+// Significant digits of ax > 0 rounded to p >= 1 digits: M[0].M[1..] * 10^exp.
 void sig_digits(double ax, int p, std::string& m, int& exp) {
-  std::string s = sfmt("%.*e", p - 1, ax);
+  std::string s;
+  to_text(ax, std::chars_format::scientific, p - 1, s);
   m.clear();
   size_t i = 0;
   for (; i < s.size() && s[i] != 'e'; ++i)
     if (s[i] >= '0' && s[i] <= '9') m.push_back(s[i]);
-  exp = (i + 1 < s.size()) ? std::atoi(s.c_str() + i + 1) : 0;
+  exp = 0;
+  if (i + 1 < s.size()) {
+    const char* b = s.data() + i + 1;
+    if (*b == '+') ++b;
+    std::from_chars(b, s.data() + s.size(), exp);
+  }
 }
 
 // |x| * 10^k rounded to d decimals: the integer digits (no leading zeros,
@@ -44,7 +51,8 @@ void fixed_digits(double ax, int d, int k, std::string& ip, std::string& fp) {
   if (ax == 0) {
     m.clear();
   } else if (d + k >= 0) {
-    std::string s = sfmt("%.*f", d + k, ax);
+    std::string s;
+    to_text(ax, std::chars_format::fixed, d + k, s);
     for (char c : s)
       if (c >= '0' && c <= '9') m.push_back(c);
   } else {
