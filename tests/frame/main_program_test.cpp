@@ -44,6 +44,15 @@ class MainProgramRun : public ::testing::Test {
     spec.file = "HALDU.LIS";
     spec.status = "REPLACE";
     ASSERT_EQ(rio::open(6, spec), 0);
+    input("HALDU   \nEND \n");
+  }
+  // The input file on unit 5, read by the input phase.
+  void input(const std::string& deck) {
+    writeFile(dir_.path() / "HALDU.INP", deck);
+    rio::OpenSpec in;
+    in.file = "HALDU.INP";
+    in.status = "OLD";
+    ASSERT_EQ(rio::open(5, in), 0);
   }
   void TearDown() override {
     rio::close_all();
@@ -106,8 +115,7 @@ TEST_F(MainProgramRun, SkipsDepthsWithoutSeaStatesAndWritesDepthRecords) {
 }
 
 TEST_F(MainProgramRun, InputErrorsAndDataCheckBannersInOrderAndNothingElse) {
-  standin_status("InputProcessor") = -1;
-  standin_status("LOGCHK") = 1;
+  input("HALDU   \nCHCK\nBAD!\nEND \n");  // a data check with an unknown card
   MainProgram();
   const std::string l = listing();
   const size_t errors = l.find(" I N P U T   E R R O R S   D E T E C T E D ");
@@ -156,6 +164,7 @@ TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
     } else if (*c.routine) {
       standin_status(c.routine) = -5;
     }
+    rio::rewind(5);
     MainProgram();
     const std::string l = listing();
     EXPECT_TRUE(has(l, " E X E C U T I O N   E R R O R S   D E T E C T E D \n\n"

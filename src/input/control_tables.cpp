@@ -1,0 +1,7 @@
+#include "input/control_tables.h"
+
+#include "platform/block.h"
+
+MemberDebugTable gMemberDebugTable;
+
+void reset_control_tables() { reset_block(gMemberDebugTable); }
