@@ -11,6 +11,13 @@ WAVGEN gWAVGEN;
 SeaStateTable gSeaStateTable;
 SeaStateDepthTables gSeaStateDepthTables;
 CurrentTables gCurrentTables;
+SeaCardTable gSeaCardTable;
+NewWaveCardValues gNewWaveCardValues;
+ConductorPrintTable gConductorPrintTable;
+KinematicsPrintTable gKinematicsPrintTable;
+SegmentationRanges gSegmentationRanges;
+WindTable gWindTable;
+AutoSegmentationSettings gAutoSegmentationSettings;
 
 void reset_load_tables() {
   reset_block(gDepthTable);
@@ -22,4 +29,11 @@ void reset_load_tables() {
   reset_block(gSeaStateTable);
   reset_block(gSeaStateDepthTables);
   reset_block(gCurrentTables);
+  reset_block(gSeaCardTable);
+  reset_block(gNewWaveCardValues);
+  reset_block(gConductorPrintTable);
+  reset_block(gKinematicsPrintTable);
+  reset_block(gSegmentationRanges);
+  reset_block(gWindTable);
+  reset_block(gAutoSegmentationSettings);
 }

@@ -5,12 +5,15 @@
 
 #include "platform/farray.h"
 
-// Water depths of the DPTH cards.
+// Water depths of the DPTH cards: row k (1..20) is depth[k - 1],
+// depthIndex[k - 1] (DPTH V2 truncated) and position[k] (the card's position,
+// 1 for the first DPTH card).
 struct DepthTable {
-  float depth[20] = {};
-  int depthIndex[20] = {};
+  static constexpr int kRows = 20;
+  float depth[kRows] = {};
+  int depthIndex[kRows] = {};
   // position[0] is the first active depth row, position[k] the card position of row k.
-  int position[21] = {};
+  int position[kRows + 1] = {};
   int secondActiveDepth = 0;
   int lastActiveDepth = 0;
 };
@@ -36,14 +39,16 @@ extern SeaStateSavedSteps gSeaStateSavedSteps;
 // Number of steps of the load phase.
 extern int NSTAT;
 
+// Time-domain and frequency-domain sea-state input of the load cards.
 struct SeaSimulationInput {
   float SEASIM[9] = {};
   float SPECTR[7] = {};
   float ERG[5] = {};
-  float GRID[10] = {};
+  float GRID[10] = {};         // 1-6 from the first GRID card, 7-10 from the second
   float LOASIM[8] = {};
-  float frequencies[199] = {};
-  float amplitudes[196] = {};
+  float frequencies[199] = {}; // FRQ list
+  float amplitudes[196] = {};  // AMP list
+  // SEAFRQ[c][n - 1]: card n's control value (c = 0), current table (1), heading (2).
   float SEAFRQ[3][100] = {};
 };
 extern SeaSimulationInput gSeaSimulationInput;
@@ -73,18 +78,87 @@ struct SeaStateDepthTables {
 };
 extern SeaStateDepthTables gSeaStateDepthTables;
 
-// Current profiles by table number: levels upward from the sea bed, a flag
-// (above 0: in-line speeds, the components otherwise) and per level the
-// in-line speed or the global components VX, VY, VZ.
+// Current tables of the CRNT cards, in the order their first cards came:
+// table t (1..nTables) has its table number, a speed flag (CRNT V8 of its
+// first card; -1.0 once a level is given as speed and direction) and
+// nLevels(t) levels upward, each with z and either the components VX, VY,
+// VZ (flag not above 0) or, when the flag is above 0, the speed along the
+// wave in VX.
 struct CurrentTables {
-  static constexpr int kTables = 100;
+  static constexpr int kTables = 3000;
+  static constexpr int kLevels = 30;
+  int nTables = 0;                          // number of tables
+  Array1<float, kTables> tableNumber;
+  Array1<float, kTables> flag;              // speed flag
   Array1<int, kTables> nLevels;
-  Array2<float, 30, kTables> Z;
-  Array1<float, kTables> flag;
-  Array2<float, 30, kTables> VX;     // in-line speed when the flag is above 0
-  Array2<float, 30, kTables> VY;
-  Array2<float, 30, kTables> VZ;
+  Array2<float, kLevels, kTables> Z;
+  Array2<float, kLevels, kTables> VX;       // speed along the wave when the flag is above 0
+  Array2<float, kLevels, kTables> VY;
+  Array2<float, kLevels, kTables> VZ;
+  float previousZ = -1.0f;                  // z of the last level of the current table
 };
 extern CurrentTables gCurrentTables;
+
+// Deterministic sea states of the SEA cards, one row per card (the SEA count
+// of CardCountBlock), 19 columns: 1 theory code, 2 current table, 3 height,
+// 4 period, 5 start selector (1 phase, 2 time, 3 crest), 6 initial phase or
+// time, 7 increment, 8 steps, 9 heading, 10 reference number (negative: a
+// long-form card), 11 kinematics factor, 12 current blockage, 13 current
+// stretching, 14 wave and buoyancy flag, 15 design-load selector, 16 wind
+// profile index, 17 wind load method, 18 water-depth index, 19 Doppler
+// switch plus 1.
+struct SeaCardTable {
+  static constexpr int kRows = 60000;
+  Array2<float, kRows, 19> SEA;
+};
+extern SeaCardTable gSeaCardTable;
+
+// The pair of NEWWAVE cards (values 1-7 from the first card, 8-14 from the
+// second) and the OMEG and DENS lists.
+struct NewWaveCardValues {
+  float values[14] = {};
+  float OMEG[198] = {};
+  float DENS[198] = {};
+};
+extern NewWaveCardValues gNewWaveCardValues;
+
+// Conductor print requests of the CPRT cards: row n is CPRT[n - 1].
+struct ConductorPrintTable {
+  float CPRT[5][5] = {};
+};
+extern ConductorPrintTable gConductorPrintTable;
+
+// Kinematics print points of the KPRT cards: row n is KPRT[n - 1] = x, y, z.
+struct KinematicsPrintTable {
+  float KPRT[100][3] = {};
+};
+extern KinematicsPrintTable gKinematicsPrintTable;
+
+// Segmentation ranges of the SEGM cards: row n is SEGM[n - 1] = Z1, Z2, SEG,
+// SLMIN, SLMAX, IMEM.
+struct SegmentationRanges {
+  float SEGM[10][6] = {};
+};
+extern SegmentationRanges gSegmentationRanges;
+
+// Wind profiles of the WIND and WINX cards: row n is WIND[n - 1] = profile
+// index, mean wind velocity, wind angle, gust factor, mean velocity level,
+// height exponent, mean period ratio, wind profile formula, force method.
+struct WindTable {
+  static constexpr int kRows = 3000;
+  float WIND[kRows][9] = {};
+};
+extern WindTable gWindTable;
+
+// Automatic member segmentation (MSEG card with V2 above 0).
+struct AutoSegmentationSettings {
+  bool enabled = false;
+  bool secondEnabled = false;
+  int segmentMaximum = 20;
+  bool firstSwitch = true;     // false when MSEG V5 is above 0
+  bool secondSwitch = false;   // true when MSEG V6 is not above 0
+  float factor = 1.0f;
+};
+extern AutoSegmentationSettings gAutoSegmentationSettings;
 
 void reset_load_tables();
