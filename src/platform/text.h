@@ -21,6 +21,7 @@ struct CharRef {
 
   CharRef() = default;
   CharRef(char* p_, int n_) : p(p_), n(n_) {}
+  CharRef(const CharRef&) = default;  // copies the reference, not the text
 
   int len() const { return n; }
   char& operator[](int i) const { return p[i]; }  // 0-based byte access
