@@ -1,0 +1,7 @@
+#include "input/geometry_tables.h"
+
+#include "platform/block.h"
+
+GeometryTables gGeometryTables;
+
+void reset_geometry_tables() { reset_block(gGeometryTables); }
