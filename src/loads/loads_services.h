@@ -2,6 +2,7 @@
 // sets or reads.
 #pragma once
 
+#include "loads/interface_records.h"
 #include "platform/text.h"
 
 void SLOA84(int& status);         // structure loads of one pass
@@ -17,11 +18,6 @@ void SURORG_LINSUP(int& status);  // the same by linear superposition
 void COND84(int& status);         // conductor loads: always fails
 void SETSIM(int storageFile, int& status);  // time-simulation load phase set-up
 void ORVINP_END(int& status);     // administrative data of all depths at once
-
-// Next record of a sequential interface file (one line read ahead).
-void REDREC(int unit, int formatted, CharRef name, float* values, int maxValues, int& numberOfValues,
-            char* textLines, int maxTextLines, bool& endOfFile, bool& complete, int& linesRead,
-            int& iostat);
 
 struct LoadOutputControl {
   int word[9] = {};  // word[k - 1] is word k

@@ -24,12 +24,3 @@ void SURORG_LINSUP(int& status) { status = standin_status("SURORG_LINSUP"); }
 void COND84(int& status) { status = -1; }
 void SETSIM(int, int& status) { status = standin_status("SETSIM"); }
 void ORVINP_END(int& status) { status = standin_status("ORVINP_END"); }
-
-void REDREC(int, int, CharRef name, float*, int, int& numberOfValues, char*, int, bool& endOfFile,
-            bool& complete, int&, int& iostat) {
-  name.blank();
-  numberOfValues = 0;
-  endOfFile = true;
-  complete = false;
-  iostat = 0;
-}
