@@ -1,6 +1,7 @@
 // Surface elevation and particle kinematics of a deterministic wave at a
 // point: linear waves with their stretching options above the still-water
-// level, fifth-order Stokes waves from their stored coefficients, calm sea.
+// level, fifth-order Stokes, stream-function and cnoidal waves from their
+// stored coefficients, calm sea.
 #include "waves/point_kinematics.h"
 
 #include <algorithm>
@@ -12,6 +13,9 @@
 #include "input/run_blocks.h"
 #include "memberloads/memberloads_services.h"
 #include "input/input_services.h"
+#include "constrained/constrained_services.h"
+#include "waves/cnoidal.h"
+#include "waves/stream_function.h"
 #include "waves/wave_services.h"
 
 namespace {
@@ -44,6 +48,72 @@ struct Along {
 
 float heading_distance(const float* P) {
   return P[0] * gCurrentMemberState.CBETA + P[1] * gCurrentMemberState.SBETA;
+}
+
+// Inputs of the stream-function and cnoidal routines, prepared at every
+// call whatever the theory: constants, depth, height and period (the
+// surface routine keeps the fitted constrained crest's height and period
+// while a constrained wave is embedded), no current, cleared coefficients.
+void prepare_blocks(bool keepConstrained) {
+  StreamFunctionBlock& s = gStreamFunctionBlock;
+  s.pi = 3.14159265f;
+  s.piD = 3.14159265358979323846;
+  s.g = gEnvironmentConstants.gravity;
+  s.gD = gEnvironmentConstants.constantsDouble[0];
+  s.d = DEPTH;
+  if (!(keepConstrained && gConstrainedWaveModule.mode > 0)) {
+    s.H = gCurrentMemberState.H;
+    s.T = gCurrentMemberState.T;
+  }
+  std::fill(std::begin(s.X), std::end(s.X), 0.0);
+  s.currentType = 0;
+  s.Us = s.Ub = s.Omega = 0.0;
+  CnoidalBlock& c = gCnoidalBlock;
+  c.H = gCurrentMemberState.H;
+  c.T = gCurrentMemberState.T;
+  c.d = DEPTH;
+  c.g = gEnvironmentConstants.gravity;
+  c.A = c.m1 = c.L = c.K = c.yt = 0.0;
+}
+
+// Phase 2 pi (X - c t) / L of a wave travelling at c = L / T.
+float steady_phase(float L, float X, float t) {
+  const float c = L / gCurrentMemberState.T;
+  return kTwoPi * (X - c * t) / L;
+}
+
+// Surface elevation of the stream-function wave of row r at distance X and
+// time t; leaves the coefficients and the phase row in the block.
+double stream_surface(int r, float X, float t) {
+  StreamFunctionBlock& s = gStreamFunctionBlock;
+  const int M = static_cast<int>(waco(r, 2) + 0.1f);
+  s.nUnknowns = M;
+  s.N = std::clamp(M - 1, 0, kMaxStreamOrder);
+  for (int j = 0; j <= kMaxStreamOrder + 1; ++j) s.X[j] = waco(r, 3 + j);
+  const float theta = steady_phase(waco(r, 1), X, t);
+  for (int j = 1; j <= s.N; ++j) {
+    s.COSN(1, j) = std::cos(j * theta);
+    s.SINN(1, j) = std::sin(j * theta);
+  }
+  double eta = 0.5 * gCurrentMemberState.H * (s.N >= 1 ? s.COSN(1, 1) : std::cos(theta));
+  double err = 0.0;
+  FSCALC(2, err, 1, gCurrentMemberState.H, &eta);
+  return eta;
+}
+
+// Surface elevation of the cnoidal wave of row r; leaves the elliptic
+// functions of the phase in the block.
+double cnoidal_surface(int r, float X, float t) {
+  CnoidalBlock& c = gCnoidalBlock;
+  const float L = waco(r, 1);
+  c.A = waco(r, 2);
+  c.m1 = waco(r, 3);
+  c.L = L;
+  c.K = waco(r, 4);
+  c.yt = waco(r, 5);
+  double eta = 0.0;
+  CNSURF(steady_phase(L, X, t), eta);
+  return eta;
 }
 
 // Linear wave of row r at level z and time t, stretched by option iwflg
@@ -115,14 +185,38 @@ Along stokes_along(int r, const float* P, float t) {
   return o;
 }
 
+// Stream-function (theory 6) or cnoidal (7) wave of row r: the surface at
+// the point, then the kinematics at the point or, above the surface, at the
+// surface. zw receives the surface height above the sea bed.
+Along steady_along(int theory, int r, const float* P, float t, float& zw) {
+  const float X = heading_distance(P);
+  const double d = depth();
+  const double eta = theory == 6 ? stream_surface(r, X, t) : cnoidal_surface(r, X, t);
+  zw = static_cast<float>(d + eta);
+  const float z = std::min(P[2], zw);
+  if (theory == 6)
+    SFVELS(waco(r, 1), z);
+  else
+    CNKIN(z, zw);
+  const StreamFunctionBlock& s = gStreamFunctionBlock;
+  Along o;
+  o.uh = static_cast<float>(s.u);
+  o.w = static_cast<float>(s.w);
+  o.ah = static_cast<float>(s.ax);
+  o.az = static_cast<float>(s.az);
+  return o;
+}
+
 // Global velocity and acceleration of the current wave at P and time t,
-// after the wave-kinematics factors on the horizontal components.
-void global_kinematics(const float* P, float t, float* vel, float* acc) {
+// after the wave-kinematics factors on the horizontal components; zw is the
+// surface level of the stream-function and cnoidal branches.
+void global_kinematics(const float* P, float t, float* vel, float* acc, float& zw) {
   const int r = gMemberLoopControl.IW;
   Along a;
   switch (gMemberLoopControl.IWTHE) {
     case 1: a = linear_along(r, P, t, gMemberLoopControl.IWFLG); break;
     case 5: a = stokes_along(r, P, t); break;
+    case 6: case 7: a = steady_along(gMemberLoopControl.IWTHE, r, P, t, zw); break;
     default: break;  // calm sea and theories without kinematics here: at rest
   }
   const float cb = gCurrentMemberState.CBETA, sb = gCurrentMemberState.SBETA;
@@ -181,6 +275,7 @@ void WSUR84(const float* P, float& ZW, int& IERR) {
   const int lev = trace_level();
   if (lev >= 7) put(1, "(A)", " ENTERING SUBROUTINE WSUR84");
   if (lev >= 8) trace_inputs("WSUR84", gCurrentMemberState.TIME, P);
+  prepare_blocks(true);
   const int r = gMemberLoopControl.IW;
   const float d = depth();
   const float X = heading_distance(P);
@@ -203,6 +298,8 @@ void WSUR84(const float* P, float& ZW, int& IERR) {
       ZW = d + eta;
       break;
     }
+    case 6: ZW = static_cast<float>(static_cast<double>(d) + stream_surface(r, X, t)); break;
+    case 7: ZW = static_cast<float>(static_cast<double>(d) + cnoidal_surface(r, X, t)); break;
     case 9: ZW = d; break;
     default: break;  // no surface of this theory here: ZW is left as it is
   }
@@ -218,19 +315,21 @@ void WKIN84(const float* P, int& IERR) {
   const int lev = trace_level();
   if (lev >= 7) put(1, "(A)", " ENTERING SUBROUTINE WKIN84");
   if (lev >= 8) trace_inputs("WKIN84", gCurrentMemberState.TIME, P);
-  float vel[3], acc[3];
-  global_kinematics(P, gCurrentMemberState.TIME, vel, acc);
+  prepare_blocks(false);
+  float vel[3], acc[3], zw = 0.0f;
+  global_kinematics(P, gCurrentMemberState.TIME, vel, acc, zw);
   to_member_axes(vel, acc);
   if (IERR < 0) error_return("WKIN84", IERR);
-  trace_leaving("WKIN84", vel, acc, 0.0f, true);
+  trace_leaving("WKIN84", vel, acc, zw, true);
 }
 
 void WKIN84_POINTS(int NPT, const float* P, float* VEL, float* ACC, int IGLOB, int& IERR) {
   const int lev = trace_level();
   if (lev >= 7) put(1, "(A)", " ENTERING SUBROUTINE WKIN84");
-  float vel[3] = {0, 0, 0}, acc[3] = {0, 0, 0};
+  prepare_blocks(false);
+  float vel[3] = {0, 0, 0}, acc[3] = {0, 0, 0}, zw = 0.0f;
   for (int i = 0; i < NPT; ++i) {
-    global_kinematics(P + 3 * i, gCurrentMemberState.TIME, vel, acc);
+    global_kinematics(P + 3 * i, gCurrentMemberState.TIME, vel, acc, zw);
     to_member_axes(vel, acc);
     const float* v = IGLOB > 0 ? vel : gMemberGeometryBlock.WVEL.data();
     const float* a = IGLOB > 0 ? acc : gMemberGeometryBlock.WACC.data();
@@ -238,20 +337,21 @@ void WKIN84_POINTS(int NPT, const float* P, float* VEL, float* ACC, int IGLOB, i
     std::copy(a, a + 3, ACC + 3 * i);
   }
   if (IERR < 0) error_return("WKIN84", IERR);
-  trace_leaving("WKIN84", vel, acc, 0.0f, NPT >= 1);
+  trace_leaving("WKIN84", vel, acc, zw, NPT >= 1);
 }
 
 void WUM084(const float* P, float& UM0, int& IERR) {
   const int lev = trace_level();
   if (lev >= 7) put(1, "(A)", " ENTERING SUBROUTINE WUM084");
   if (lev >= 8) trace_inputs("WUM084", 0.0f, P);
-  float vel[3], acc[3];
-  global_kinematics(P, 0.0f, vel, acc);
+  prepare_blocks(false);
+  float vel[3], acc[3], zw = 0.0f;
+  global_kinematics(P, 0.0f, vel, acc, zw);
   UM0 = std::sqrt(vel[0] * vel[0] + vel[1] * vel[1]);
   if (IERR < 0) error_return("WUM084", IERR);
   if (lev >= 10) {
     put(1, "(A)", "    INTERNAL PARAMETERS WKIN84:");
-    put(1, "(A,1P,3E12.4,A,E12.4)", "    VEL: ", rio::arr(vel, 3), " ZW=", 0.0f);
+    put(1, "(A,1P,3E12.4,A,E12.4)", "    VEL: ", rio::arr(vel, 3), " ZW=", zw);
   }
   if (lev >= 7) put(1, "(A)", " LEAVING SUBROUTINE WUM084");
 }

@@ -15,8 +15,9 @@ struct WaveTable {
   Array1<float, 3000> crestDuration;   // half-wave duration of the crest
   Array1<float, 3000> troughDuration;  // half-wave duration of the trough
   // WACO(j, c): theory coefficients of wave j (linear: 1 L, 2 omega, 3 k,
-  // 4 amplitude, 5 sinh(kd) or 0 in deep water).
-  Array2<float, 3000, 27> WACO;
+  // 4 amplitude, 5 sinh(kd) or 0 in deep water). Column 28 gives the
+  // stream-function row room for the surface value of the highest order.
+  Array2<float, 3000, 28> WACO;
   float CRSTMX = 0.0f;  // highest crest elevation of all rows, never below 0
 };
 extern WaveTable gWaveTable;

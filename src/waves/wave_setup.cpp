@@ -14,8 +14,11 @@
 #include "platform/numconv.h"
 #include "platform/record_io.h"
 #include "platform/text.h"
+#include "waves/cnoidal.h"
 #include "waves/linear_dispersion.h"
 #include "waves/point_kinematics.h"
+#include "waves/stokes5.h"
+#include "waves/stream_function.h"
 #include "input/input_services.h"
 #include "waves/wave_services.h"
 
@@ -144,9 +147,15 @@ int check_and_set_up(int i, int ITHEO, float H, float T, bool& marked, bool& set
   int ier = 0;
   WMAX83(i, ITHEO, ier);
   if (ier < 0) return -1;
-  // The fifth-order Stokes, stream-function, cnoidal and NewWave set-ups are
-  // not available in this build: their waves fail as a failed set-up.
-  if (ITHEO >= 5 && ITHEO <= 8) return -1;
+  switch (ITHEO) {
+    case 5: STOK83(i, ier); gScratch.label = "STOKES 5TH"; break;
+    case 6: SSFN83(i, ier); gScratch.label = "STREAM FUN"; break;
+    case 7: CNOD83(i, ier); gScratch.label = " CNOIDAL  "; break;
+    case 8: return -1;  // the NewWave set-up is not available in this build
+    default: return 0;
+  }
+  if (ier < 0) return -1;
+  setUp = true;
   return 0;
 }
 
@@ -356,7 +365,7 @@ void WMAX83(int IWAVE, int ITHEO, int& IER) {
   if (lev >= 5) put(2, "(A,/,A,I5,A,I3)", "    WITH INPUT PARAMETERS:", "     IWAVE=", IWAVE,
                     " ITHEO=", ITHEO);
   IER = 0;
-  if (gCoefficientTables.drag.nTables() >= 1 && gCoefficientTables.inertia.nTables() >= 1) {
+  if (gCoefficientTableCounts.nDragTables >= 1 && gCoefficientTableCounts.nInertiaTables >= 1) {
     if (ITHEO != 1) AIRY83(IWAVE, IER);
     if (IER < 0) {
       put(3, "(/,A,/,A,I4)", " *** ERROR RETURN FROM WMAX83", "     ERROR FLAG = ", IER);

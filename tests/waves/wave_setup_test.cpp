@@ -144,7 +144,7 @@ TEST_F(WaveSetup, ShallowWaterBreakingFailsOrWarnsOnce) {
 
 TEST_F(WaveSetup, NonConvergentWaveNumberAndUnavailableTheory) {
   add_wave(1, 1, INFINITY);  // omega 0: the degenerate wave number
-  add_wave(5, 1, 10);
+  add_wave(8, 1, 10);        // NewWave: no set-up in this build
   int ierr = 0;
   SEAD83(ierr);
   EXPECT_EQ(ierr, -1);

@@ -1,0 +1,458 @@
+// Stream-function wave fit and its kinematics.
+#include "waves/stream_function.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "frame/page.h"
+#include "input/load_tables.h"
+#include "input/run_blocks.h"
+#include "platform/numconv.h"
+#include "platform/record_io.h"
+#include "waves/wave_services.h"
+
+StreamFunctionBlock gStreamFunctionBlock;
+
+namespace {
+
+constexpr int kMaxPhases = 39;
+constexpr int kMaxEq = kMaxStreamOrder + 4;
+// Below this the damping counts as used up (the decrements of 0.1 leave a
+// rounding residue instead of an exact zero).
+constexpr double kNoDamping = 1.0e-9;
+
+template <class... A>
+void put(int n, std::string_view fmt, A&&... a) {
+  LineCount(-n);
+  rio::writef(gPrintControlBlock.listingUnit, fmt, std::forward<A>(a)...);
+  LineCount(n);
+}
+
+bool debugging() { return gPrintControlBlock.traceLevel < 0; }
+
+StreamFunctionBlock& B() { return gStreamFunctionBlock; }
+
+double bottom_speed() { return B().currentType == 1 ? B().Us : B().Ub; }
+double shear() {
+  const StreamFunctionBlock& b = B();
+  return b.currentType == 2 && b.d != 0.0f ? (b.Us - b.Ub) / b.d : 0.0;
+}
+
+// Simpson weight of phase i of n, including the factor h / (3 pi) of the mean.
+double simpson(int i, int n) {
+  const double f = B().phaseStep / (3 * B().piD);
+  if (i == 1 || i == n) return f;
+  return (i % 2 == 0 ? 4 : 2) * f;
+}
+
+}  // namespace
+
+void WLENSF(double T, double D, double& L) {
+  const double pi = 3.14159265358979323846;
+  const double g = B().gD;
+  const double L0 = g * T * T / (2 * pi);
+  L = L0;
+  for (int it = 0; it < 200; ++it) {
+    const double x = 2 * pi * D / L;
+    const double ch = std::cosh(x);
+    const double corr = (L - L0 * std::tanh(x)) / (1 + L0 * x / (L * ch * ch));
+    if (std::fabs(corr / L) <= 1.0e-5) return;
+    L -= corr;
+  }
+}
+
+void PSIFUN(double ETA, double& F, double& DF, int I, double OMEGA) {
+  const StreamFunctionBlock& b = B();
+  const double L = b.X[0];
+  const double k = 2 * b.piD / L, c = L / b.T;
+  const double s = b.d + ETA;
+  const double ub = bottom_speed();
+  F = b.X[b.N + 1] + (ub - c) * ETA + 0.5 * OMEGA * s * s;
+  DF = (ub - c) + OMEGA * s;
+  for (int n = 1; n <= b.N; ++n) {
+    const double nk = n * k, cn = b.COSN(I, n);
+    F -= b.X[n] * std::sinh(nk * s) * cn;
+    DF -= nk * b.X[n] * std::cosh(nk * s) * cn;
+  }
+}
+
+void FSITER(int I, double& ETA, int& NIT, int& FAIL, double OMEGA) {
+  NIT = 0;
+  FAIL = 0;
+  double e0 = ETA, f0 = 0, d0 = 0;
+  PSIFUN(e0, f0, d0, I, OMEGA);
+  double e1 = e0 - f0 / d0;
+  for (;;) {
+    if (e1 == e0) break;
+    double f1 = 0, d1 = 0;
+    PSIFUN(e1, f1, d1, I, OMEGA);
+    const double a = ((d0 + 2 * d1) - 3 * (f1 - f0) / (e1 - e0)) / (e1 - e0);
+    const double r = f1 / d1;
+    const double e2 = e1 - r * (1 + a * r / d1);
+    if (std::fabs((e2 - e1) / e2) <= 0.001) {
+      e1 = e2;
+      break;
+    }
+    e0 = e1;
+    f0 = f1;
+    d0 = d1;
+    e1 = e2;
+    if (++NIT > 20) {
+      FAIL = 1;
+      break;
+    }
+  }
+  ETA = e1;
+}
+
+void FSCALC(int MODE, double& ERR, int NPHASE, float H, double* ETA) {
+  int nmax = 0;
+  bool failed = false;
+  const double omega = shear();
+  for (int i = 1; i <= NPHASE; ++i) {
+    int nit = 0, fail = 0;
+    FSITER(i, ETA[i - 1], nit, fail, omega);
+    nmax = std::max(nmax, nit);
+    if (fail) failed = true;
+  }
+  if (debugging()) {
+    if (failed)
+      put(1, "(A)", " FSCALC: 20 ITERATIONS ON ETA FAILED TO CONVERGE");
+    else
+      put(1, "(A,I3,A)", " FSCALC: ETAS AGREE WITHIN 0.001 IN ", nmax, " ITERATIONS");
+  }
+  if (MODE != 2) {
+    ERR = H - (ETA[0] - ETA[NPHASE - 1]);
+    if (debugging())
+      put(1, "(A,1PE14.6)", " FSCALC: WAVE HT THIS ITERATION =", ETA[0] - ETA[NPHASE - 1]);
+  }
+}
+
+void GAUSEL(double* A, double* Bv, int N, int& KS) {
+  KS = 0;
+  auto a = [&](int i, int j) -> double& { return A[(i - 1) + (j - 1) * N]; };
+  for (int k = 1; k <= N; ++k) {
+    int p = k;
+    for (int i = k + 1; i <= N; ++i)
+      if (std::fabs(a(i, k)) > std::fabs(a(p, k))) p = i;
+    if (a(p, k) == 0.0) {
+      KS = 1;
+      return;
+    }
+    if (p != k) {
+      for (int j = k; j <= N; ++j) std::swap(a(k, j), a(p, j));
+      std::swap(Bv[k - 1], Bv[p - 1]);
+    }
+    for (int i = k + 1; i <= N; ++i) {
+      const double m = a(i, k) / a(k, k);
+      if (m == 0.0) continue;
+      for (int j = k + 1; j <= N; ++j) a(i, j) -= m * a(k, j);
+      Bv[i - 1] -= m * Bv[k - 1];
+    }
+  }
+  for (int k = N; k >= 1; --k) {
+    double s = Bv[k - 1];
+    for (int j = k + 1; j <= N; ++j) s -= a(k, j) * Bv[j - 1];
+    Bv[k - 1] = s / a(k, k);
+  }
+}
+
+void CFF(int NPHASE, double D, int LAST, double& EMSL, double& ERMS, int ITER, const double* ETA) {
+  StreamFunctionBlock& b = B();
+  const int N = b.N;
+  const int nu = N + 2;  // unknowns X(0) .. X(N+1)
+  const double L = b.X[0];
+  const double k = 2 * b.piD / L, c = L / b.T;
+  const double g = b.gD;
+  const double ub = bottom_speed(), om = shear();
+
+  static double Bf[kMaxPhases];
+  static double Dm[kMaxPhases][kMaxStreamOrder + 2];   // dB_i / dX_j
+  static double De[kMaxPhases][kMaxStreamOrder + 2];   // d eta_i / dX_j
+  for (int i = 1; i <= NPHASE; ++i) {
+    const double eta = ETA[i - 1];
+    const double s = b.d + eta;
+    double u = ub - c + om * s, w = 0, dus = om, dws = 0;
+    double fL = -eta / b.T, uL = -1.0 / b.T, wL = 0;
+    double fX[kMaxStreamOrder + 2], uX[kMaxStreamOrder + 2], wX[kMaxStreamOrder + 2];
+    for (int n = 1; n <= N; ++n) {
+      const double nk = n * k;
+      const double sh = std::sinh(nk * s), ch = std::cosh(nk * s);
+      const double cn = b.COSN(i, n), sn = b.SINN(i, n);
+      const double x = b.X[n];
+      u -= nk * x * ch * cn;
+      w -= nk * x * sh * sn;
+      dus -= nk * nk * x * sh * cn;
+      dws -= nk * nk * x * ch * sn;
+      fL += (k * s / L) * n * x * ch * cn;
+      uL += (k / L) * n * x * cn * (ch + nk * s * sh);
+      wL += (k / L) * n * x * sn * (sh + nk * s * ch);
+      fX[n] = -sh * cn;
+      uX[n] = -nk * ch * cn;
+      wX[n] = -nk * sh * sn;
+    }
+    fX[0] = fL;
+    uX[0] = uL;
+    wX[0] = wL;
+    fX[N + 1] = 1.0;
+    uX[N + 1] = 0.0;
+    wX[N + 1] = 0.0;
+    Bf[i - 1] = eta + (u * u + w * w) / (2 * g);
+    const double dBdEta = 1 + (u * dus + w * dws) / g;
+    for (int j = 0; j < nu; ++j) {
+      De[i - 1][j] = -fX[j] / u;
+      Dm[i - 1][j] = (u * uX[j] + w * wX[j]) / g + dBdEta * De[i - 1][j];
+    }
+  }
+  double Q = 0, msl = 0;
+  for (int i = 1; i <= NPHASE; ++i) {
+    Q += simpson(i, NPHASE) * Bf[i - 1];
+    msl += simpson(i, NPHASE) * ETA[i - 1];
+  }
+  double var = 0;
+  for (int i = 1; i <= NPHASE; ++i) var += simpson(i, NPHASE) * (Bf[i - 1] - Q) * (Bf[i - 1] - Q);
+  ERMS = std::sqrt(var);
+  EMSL = msl;
+  if (debugging()) {
+    put(1, "(A,1PE14.6)", " CFF   : BERNOULLI CONSTANT = ", Q);
+    put(1, "(A,1PE14.6)", " CFF   : RMS ERROR IN DFSBC = ", ERMS);
+    put(1, "(A,1PE14.6)", " CFF   : MSL ERROR          = ", EMSL);
+  }
+  if (LAST == 1) return;
+
+  const int ne = nu + 2;
+  double A[kMaxEq * kMaxEq] = {};
+  double r[kMaxEq] = {};
+  auto a = [&](int i, int j) -> double& { return A[i + j * ne]; };  // 0-based here
+  double Dbar[kMaxStreamOrder + 2] = {};
+  for (int j = 0; j < nu; ++j)
+    for (int i = 1; i <= NPHASE; ++i) Dbar[j] += simpson(i, NPHASE) * Dm[i - 1][j];
+  for (int j = 0; j < nu; ++j) {
+    for (int l = 0; l < nu; ++l) {
+      double sum = 0;
+      for (int i = 1; i <= NPHASE; ++i)
+        sum += simpson(i, NPHASE) * (Dm[i - 1][j] - Dbar[j]) * (Dm[i - 1][l] - Dbar[l]);
+      a(j, l) = sum;
+    }
+    double g1 = 0, rhs = 0;
+    for (int i = 1; i <= NPHASE; ++i) {
+      g1 += simpson(i, NPHASE) * De[i - 1][j];
+      rhs -= simpson(i, NPHASE) * (Bf[i - 1] - Q) * (Dm[i - 1][j] - Dbar[j]);
+    }
+    const double g2 = De[0][j] - De[NPHASE - 1][j];
+    a(j, nu) = a(nu, j) = g1;
+    a(j, nu + 1) = a(nu + 1, j) = g2;
+    r[j] = rhs;
+  }
+  r[nu] = -EMSL;
+  r[nu + 1] = b.H - (ETA[0] - ETA[NPHASE - 1]);
+  int ks = 0;
+  GAUSEL(A, r, ne, ks);
+  if (ks == 1)
+    put(1, "(A,A)", " CFF   : *** WARNING: CFF MATRIX IS SINGULAR",
+        " -- CHECK STREAM FUNCTION RESULTS ***");
+  for (int j = 0; j < nu; ++j) b.X[j] += D * r[j];
+  if (debugging()) put(1, "(A,I4)", " CFF   : ITERATION", ITER);
+}
+
+void STREAM(float H, int NPHASE, const double* THETA, int& RESTART, int& FAIL, double MARGIN) {
+  StreamFunctionBlock& b = B();
+  RESTART = 0;
+  FAIL = 0;
+  NPHASE = std::clamp(NPHASE, 1, kMaxPhases);
+  for (int i = 1; i <= NPHASE; ++i)
+    for (int n = 1; n <= b.N; ++n) {
+      b.COSN(i, n) = std::cos(n * THETA[i - 1]);
+      b.SINN(i, n) = std::sin(n * THETA[i - 1]);
+    }
+  double ETA[kMaxPhases];
+  for (int i = 1; i <= NPHASE; ++i) ETA[i - 1] = 0.5 * H * std::cos(THETA[i - 1]);
+  const int limit = b.iterationLimit > 0 ? b.iterationLimit : 20;
+  int last = limit + 1;
+  double E0 = 0;
+  int status = 0;
+  for (int j = 1; j <= last; ++j) {
+    double E1 = 0, E2 = 0, E3 = 0;
+    FSCALC(1, E1, NPHASE, H, ETA);
+    CFF(NPHASE, b.damping, j == last ? 1 : 0, E2, E3, j, ETA);
+    if (j == last) break;
+    const double E = std::fabs(E1) + std::fabs(E2) + std::fabs(E3);
+    if (b.convergenceSwitch != 1 && E < 0.01) last = j + 1;
+    if (j == 1) E0 = E;
+    if (E > E0) {
+      b.damping -= MARGIN <= 0 ? 0.1 : 0.005;
+      if (b.damping <= kNoDamping) {
+        status = -2;
+        FAIL = 1;
+      } else {
+        RESTART = 1;
+        if (debugging())
+          put(1, "(A,A)", " STREAM: SOLUTION DIVERGING -- PROGRAM",
+              " RESTARTING WITH MORE DAMPING");
+      }
+      break;
+    }
+  }
+  if (status == -2)
+    put(4, "(/,A,/,A,I4,/,A)", " *** ERROR RETURN FROM STREAM", "     ERROR FLAG = ", status,
+        "     CONVERGENCE IMPOSSIBLE -- CHECK INPUT ***");
+}
+
+void SFVELS(float L, float S) {
+  StreamFunctionBlock& b = B();
+  if (b.currentType == 1) b.Ub = b.Us;
+  const double om = shear();
+  const double k = 2 * b.piD / L, c = static_cast<double>(L) / b.T;
+  double u = b.Ub + om * S, w = 0, uz = om, ux = 0;
+  for (int n = 1; n <= b.N; ++n) {
+    const double nk = n * k;
+    const double sh = std::sinh(nk * S), ch = std::cosh(nk * S);
+    const double cn = b.COSN(1, n), sn = b.SINN(1, n);
+    u -= nk * b.X[n] * ch * cn;
+    w -= nk * b.X[n] * sh * sn;
+    uz -= nk * nk * b.X[n] * sh * cn;
+    ux += nk * nk * b.X[n] * ch * sn;
+  }
+  b.u = u;
+  b.w = w;
+  b.ax = w * uz + ux * (u - c);
+  b.az = (uz - om) * (u - c) - w * ux;
+}
+
+namespace {
+
+void ssfn_error(int ierr, float H, double Hb) {
+  put(3, "(/,A,/,A,I4)", " *** ERROR RETURN FROM SSFN83", "     ERROR FLAG = ", ierr);
+  if (ierr == -2)
+    put(3, "(A,F10.3,A,/,A,F10.3,/,A)", "     WAVE HT OF ", H, " EXCEEDS",
+        "     BREAKING HEIGHT OF APPROXIMATELY ", Hb, "     CHECK YOUR INPUT PARAMETERS");
+}
+
+// Order of the stream function of wave IWAVE: that of the first sea state
+// that uses the wave, 8 when none does.
+int stream_order(int IWAVE) {
+  const SeaStateTable& s = gSeaStateTable;
+  const int n = std::min(s.NSEAST, 60000);
+  for (int j = 1; j <= n; ++j)
+    if (int_sat(s.SEAST(j, 1) + 0.1f) == IWAVE) return int_sat(s.SEAST(j, 2) + 0.1f);
+  return 8;
+}
+
+}  // namespace
+
+void SSFN83(int IWAVE, int& IERR) {
+  const int lev = gPrintControlBlock.traceLevel;
+  if (lev >= 4) put(1, "(A)", " ENTERING SUBROUTINE SSFN83");
+  if (lev >= 5) put(2, "(A,/,A,I5)", "    WITH INPUT PARAMETER:", "    IWAVE=", IWAVE);
+  StreamFunctionBlock& b = B();
+  b.pi = 3.14159265f;
+  b.piD = 3.14159265358979323846;
+  b.g = gEnvironmentConstants.gravity;
+  b.gD = gEnvironmentConstants.constantsDouble[0];
+  b.iterationLimit = 20;
+  b.convergenceSwitch = 1;
+  b.damping = 0.5;
+  b.currentType = 0;
+  b.Us = b.Ub = b.Omega = 0.0;
+  std::fill(std::begin(b.X), std::end(b.X), 0.0);
+  IERR = 0;
+
+  WaveTable& wt = gWaveTable;
+  const float H = wt.WAVE(IWAVE, 2);
+  const float T = wt.WAVE(IWAVE, 3);
+  b.H = H;
+  b.T = T;
+  b.d = DEPTH;
+  const int N = stream_order(IWAVE);
+  double Hb = 0.0;
+  bool warn = false;
+  if (N < 1 || N > kMaxStreamOrder) {
+    // An order the row cannot hold is refused instead of overrunning it.
+    IERR = -1;
+    ssfn_error(IERR, H, Hb);
+  } else {
+    b.N = N;
+    b.nUnknowns = N + 1;
+    double theta[37];
+    for (int i = 1; i <= 37; ++i) theta[i - 1] = (i - 1) * b.piD / 36;
+
+    // Breaking index (fit with its constants for g in ft/s^2).
+    const double gT2 = b.gD * static_cast<double>(T) * T;
+    const double a = H / gT2, bb = b.d / gT2;
+    const double ab = (0.873 / 32.185) * std::tanh(28.7572975 * bb);
+    const double ratio = a / ab;
+    const double margin = a - 0.00031070374 - ab;
+    Hb = ab * gT2;
+    if (b.nUnknowns > 18 || bb < 0.002330278 || ratio > 0.02330278) b.damping = 0.3;
+    if (margin > 0) {
+      if (gSpecialOptions.OPT[9] == 0) {
+        IERR = -2;
+        ssfn_error(IERR, H, Hb);
+      } else {
+        b.damping = 0.3;
+        warn = true;
+      }
+    } else if (std::fabs(a - ab) <= 0.00031070374 && debugging()) {
+      put(1, "(A,A,A)", " SSFN83:", " INPUT WAVE PARAMETERS WITHIN", " ACCURACY OF BREAK INDEX");
+    }
+
+    if (IERR == 0) {
+      int restart = 0, fail = 0;
+      for (;;) {
+        double L = 0;
+        WLENSF(T, b.d, L);
+        L *= 1 + 0.2 * ratio * ratio;
+        std::fill(std::begin(b.X), std::end(b.X), 0.0);
+        b.X[0] = L;
+        const double k = 2 * b.piD / L;
+        b.X[1] = -H * L / (2 * T * std::sinh(k * (b.d + H / 2.0)));
+        STREAM(H, 37, theta, restart, fail, margin);
+        if (fail) break;
+        if (restart) continue;
+        if (std::isnan(b.X[0])) {
+          b.damping -= 0.005;
+          if (b.damping <= kNoDamping) {
+            fail = 1;
+            break;
+          }
+          continue;
+        }
+        break;
+      }
+      if (fail) {
+        IERR = -1;
+        ssfn_error(IERR, H, Hb);
+      } else {
+        wt.WACO(IWAVE, 1) = static_cast<float>(b.X[0]);
+        wt.WACO(IWAVE, 2) = static_cast<float>(b.nUnknowns);
+        for (int j = 0; j <= kMaxStreamOrder + 1; ++j)
+          wt.WACO(IWAVE, 3 + j) = static_cast<float>(b.X[j]);
+        double eta = 0, err = 0;
+        for (int n = 1; n <= N; ++n) {
+          b.COSN(1, n) = 1.0;
+          b.SINN(1, n) = 0.0;
+        }
+        eta = 0.5 * H;
+        FSCALC(2, err, 1, H, &eta);
+        wt.crestElevation(IWAVE) = static_cast<float>(eta);
+        for (int n = 1; n <= N; ++n) {
+          b.COSN(1, n) = n % 2 == 0 ? 1.0 : -1.0;
+          b.SINN(1, n) = 0.0;
+        }
+        eta = -0.5 * H;
+        FSCALC(2, err, 1, H, &eta);
+        wt.troughDepth(IWAVE) = static_cast<float>(-eta);
+        if (warn) {
+          put(2, "(/,A,F9.3,A,I4,A,A,F9.3)", "*** WARNING ***: WAVE HEIGHT", H, "(IWAVE= ",
+              IWAVE, ")", " EXCCEDS HEIGHT OF BREAKING WAVE REQUIRED BY STREAM FUNCTION ", Hb);
+          if (lev >= 5)
+            put(1, "(A,F6.3,A)", "                 A SMALLER DAMPING FACTOR ", b.damping,
+                " IS USED. FOR SUCH VERY NON-LINEAR WAVE");
+        }
+      }
+    }
+  }
+  if (lev >= 6) put(2, "(A,/,A,I4)", "    WITH OUTPUT PARAMETER:", "    IERR=", IERR);
+  if (lev >= 4) put(1, "(A)", " LEAVING SUBROUTINE SSFN83");
+}

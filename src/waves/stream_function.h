@@ -1,0 +1,65 @@
+// Stream-function waves of a given order: a steady flow in the frame moving
+// with the wave (uniform stream, optional linear shear, N harmonics
+// sinh(n k s) cos(n theta)) fitted by damped least squares to the Bernoulli
+// condition on the free surface, with the given height and a zero mean level.
+#pragma once
+
+#include "platform/farray.h"
+
+// Largest order the input accepts.
+constexpr int kMaxStreamOrder = 24;
+
+struct StreamFunctionBlock {
+  float pi = 3.14159265f;
+  double piD = 3.14159265358979323846;
+  float g = 0.0f;
+  double gD = 0.0;
+  float H = 0.0f;
+  float T = 0.0f;
+  float d = 0.0f;
+  int N = 0;                  // order (number of harmonics)
+  int nUnknowns = 0;          // N + 1: the coefficients and the surface value
+  int iterationLimit = 0;     // correction steps (0 means 20)
+  int convergenceSwitch = 0;  // 1: run every step; otherwise stop when the error is small
+  double damping = 0.0;       // factor on every correction
+  int currentType = 0;        // 0 none, 1 uniform, 2 linearly sheared
+  double Us = 0.0;            // surface current speed
+  double Ub = 0.0;            // bottom current speed
+  double Omega = 0.0;         // shear (Us - Ub) / d of a sheared current
+  double phaseStep = 3.14159265358979323846 / 36;
+  // X(0) wave length, X(1..N) coefficients, X(N+1) stream-function value on
+  // the surface; room for the largest order.
+  double X[kMaxStreamOrder + 2] = {};
+  Array2<double, 39, 25> COSN;  // cos(n theta_i) by phase row i and harmonic n
+  Array2<double, 39, 25> SINN;
+  // Kinematics of the last point (also written by the cnoidal kinematics).
+  double u = 0.0, w = 0.0, ax = 0.0, az = 0.0;
+};
+extern StreamFunctionBlock gStreamFunctionBlock;
+
+// Fits row IWAVE of the wave table. IERR 0, -1 no convergence (or an order
+// the row cannot hold), -2 height beyond the breaking limit.
+void SSFN83(int IWAVE, int& IERR);
+// Linear wave length L of period T in depth D.
+void WLENSF(double T, double D, double& L);
+// One fitting run over NPHASE phases THETA; RESTART 1 asks for a new run
+// with the reduced damping, FAIL 1 when no damping is left.
+void STREAM(float H, int NPHASE, const double* THETA, int& RESTART, int& FAIL, double MARGIN);
+// Free-surface elevations ETA(1..NPHASE) at the phase rows of COSN and SINN
+// from their start values; MODE other than 2 also gives the height error ERR.
+void FSCALC(int MODE, double& ERR, int NPHASE, float H, double* ETA);
+// Elevation at phase row I by a third-order iteration on the surface
+// stream function; FAIL 1 after more than 20 iterations.
+void FSITER(int I, double& ETA, int& NIT, int& FAIL, double OMEGA);
+// Surface stream function F and its derivative DF at ETA for phase row I.
+void PSIFUN(double ETA, double& F, double& DF, int I, double OMEGA);
+// One damped least-squares correction of X(0..N+1) (only the error measures
+// with LAST 1): EMSL mean-level error, ERMS rms error of the Bernoulli
+// condition.
+void CFF(int NPHASE, double D, int LAST, double& EMSL, double& ERMS, int ITER, const double* ETA);
+// Solves A x = B (A N x N by columns) with partial pivoting; B receives x;
+// KS 1 when a pivot is zero.
+void GAUSEL(double* A, double* B, int N, int& KS);
+// Velocities and accelerations at height S above the sea bed for the phase
+// in row 1 of COSN and SINN, for the wave of length L; into u, w, ax, az.
+void SFVELS(float L, float S);
