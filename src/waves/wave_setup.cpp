@@ -365,7 +365,7 @@ void WMAX83(int IWAVE, int ITHEO, int& IER) {
   if (lev >= 5) put(2, "(A,/,A,I5,A,I3)", "    WITH INPUT PARAMETERS:", "     IWAVE=", IWAVE,
                     " ITHEO=", ITHEO);
   IER = 0;
-  if (gCoefficientTableCounts.nDragTables >= 1 && gCoefficientTableCounts.nInertiaTables >= 1) {
+  if (gCoefficientTables.drag.nTables() >= 1 && gCoefficientTables.inertia.nTables() >= 1) {
     if (ITHEO != 1) AIRY83(IWAVE, IER);
     if (IER < 0) {
       put(3, "(/,A,/,A,I4)", " *** ERROR RETURN FROM WMAX83", "     ERROR FLAG = ", IER);
