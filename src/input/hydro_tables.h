@@ -44,6 +44,7 @@ struct CoefficientTables {
   Array2<float, 10, 5> COEF;         // Z1, Z2, CDN, CDL, CMN
   int nCDWR = 0;                     // CDWR cards (row pairs)
   Array2<float, 40, 4> CDWR;         // RN, CDX, third air drag coefficient, CDZ
+  int nCDWRRows = 0;                 // rows of CDWR in use, set when the table is sorted
   // APIM rows (count in CardCountBlock): first member, last member, step,
   // superelement type, superelement index, ROUGH, WAKE, CDN, CDL, CMN, CML.
   Array2<float, 1000, 11> APIM;

@@ -10,6 +10,8 @@ SeaSimulationInput gSeaSimulationInput;
 WAVGEN gWAVGEN;
 SeaStateTable gSeaStateTable;
 SeaStateDepthTables gSeaStateDepthTables;
+DepthLoadCaseTables gDepthLoadCaseTables;
+SeaStateDepthIds gSeaStateDepthIds;
 CurrentTables gCurrentTables;
 SeaCardTable gSeaCardTable;
 NewWaveCardValues gNewWaveCardValues;
@@ -28,6 +30,8 @@ void reset_load_tables() {
   reset_block(gWAVGEN);
   reset_block(gSeaStateTable);
   reset_block(gSeaStateDepthTables);
+  reset_block(gDepthLoadCaseTables);
+  reset_block(gSeaStateDepthIds);
   reset_block(gCurrentTables);
   reset_block(gSeaCardTable);
   reset_block(gNewWaveCardValues);

@@ -60,15 +60,36 @@ struct WAVGEN {
 extern WAVGEN gWAVGEN;
 
 // Deterministic sea states of the current water depth, NSEAST rows; columns
-// as reals: 1 wave-table row, 2 option word, 3 current table, 4 time-input
-// mode, 5 start, 6 increment, 7 steps, 8 heading (degrees), 9 buoyancy
-// option, 10 wave-kinematics factor, 11 current factor, 12 current
-// stretching, 16 wind profile, 17 extra wind cases.
+// as reals: 1 wave-table row, 2 option word (linear theory: treatment above
+// the still-water level; stream function: order), 3 current table position,
+// 4 start selector, 5 start, 6 increment, 7 steps, 8 heading (degrees),
+// 9 wave and buoyancy flag, 10 wave-kinematics factor, 11 current blockage
+// factor, 12 current stretching, 13 design-load selector, 14-15 fields of
+// the load phase's second pass, 16 wind profile position, 17 wind load
+// method, 18-19 fields of the load phase's summary.
 struct SeaStateTable {
   int NSEAST = 0;
-  Array2<float, 60000, 17> SEAST;
+  Array2<float, 60000, 19> SEAST;
 };
 extern SeaStateTable gSeaStateTable;
+
+// Per water depth m (1..20) and sea state v (1..60000), filled with per-depth
+// numbering: the running number of the pair (sea state, depth) among all
+// analysed pairs, and the load cases of sea state v at the analysed depths
+// 1 to m.
+struct DepthLoadCaseTables {
+  static constexpr int kSeaStates = 60000;
+  Array2<int, 20, kSeaStates> pairNumber;       // (m, v)
+  Array2<int, 20, kSeaStates> loadCasesThrough; // (m, v)
+};
+extern DepthLoadCaseTables gDepthLoadCaseTables;
+
+// Reference number of every sea state (SEA column 10, truncated) at each
+// depth row where it runs, for the first 3000 sea states: ids(h, s).
+struct SeaStateDepthIds {
+  Array2<int, 20, 3000> ids;
+};
+extern SeaStateDepthIds gSeaStateDepthIds;
 
 // Activity of every SEA card per depth (1: run at that depth), and its wave
 // row, used by the per-depth numbering.
