@@ -10,14 +10,18 @@ namespace {
 
 // An argument holding a blank or a quote is quoted so that the argument
 // parser reads it back whole (for /NAME=value only the value is quoted).
+// A "/" inside a value is quoted too: it is this platform's path separator,
+// and the parser would otherwise take it as the start of the next argument.
 std::string quoted(const std::string& arg) {
-  if (arg.find_first_of(" \t\"'") == std::string::npos) return arg;
   size_t start = 0;
   if (!arg.empty() && arg[0] == '/') {
     const size_t eq = arg.find('=');
-    if (eq != std::string::npos && arg.find_first_of(" \t\"'") > eq) start = eq + 1;
+    if (eq == std::string::npos) return arg;  // a switch without a value
+    start = eq + 1;
   }
   const std::string value = arg.substr(start);
+  if (value.find_first_of(" \t\"'/") == std::string::npos) return arg;
+  if (start > 0 && arg.substr(0, start).find_first_of(" \t\"'") != std::string::npos) return arg;
   const char q = value.find('"') == std::string::npos ? '"' : '\'';
   return arg.substr(0, start) + q + value + q;
 }

@@ -1,9 +1,11 @@
 #include "frame/frame_state.h"
 
+#include "frame/args.h"
 #include "frame/message.h"
 #include "frame/named_values.h"
 #include "frame/page.h"
 #include "frame/standin_status.h"
+#include "frame/sysinfo.h"
 #include "platform/block.h"
 
 void reset_frame_state() {
@@ -11,4 +13,6 @@ void reset_frame_state() {
   reset_named_values();
   reset_standin_statuses();
   reset_message_state();
+  reset_argument_state();
+  reset_sysinfo_state();
 }

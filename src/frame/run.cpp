@@ -145,7 +145,10 @@ void OPNINP(std::string_view programName, int inputUnit) {
 
 void MessageBoxByCode(int typeCode, std::string_view text, int textLength) {
   std::string_view t = text.substr(0, textLength < 0 ? 0 : std::min<size_t>(text.size(), textLength));
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.remove_suffix(1);
+  // Trailing white space (blanks, tabs, line ends, NULs) is not shown.
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\0' || t.back() == '\t' ||
+                        t.back() == '\r' || t.back() == '\n'))
+    t.remove_suffix(1);
   const char* caption = "";
   switch (typeCode) {
     case 100: caption = "Information"; break;

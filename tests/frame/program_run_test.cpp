@@ -25,8 +25,12 @@ TEST(ProgramRun, NormalRunWritesListingAndCleansUp) {
   const std::string listing = readFile(dir.path() / "HALDU.LIS");
   const auto ls = lines(listing);
   ASSERT_FALSE(ls.empty());
-  // Page header: carriage control, the 117-character header, page number.
-  const std::string& header = ls.front();
+  // Page header after the start-up banner page: carriage control, the
+  // 117-character header, page number.
+  size_t first = 0;
+  while (first < ls.size() && ls[first].rfind("1DATE:", 0) != 0) ++first;
+  ASSERT_LT(first, ls.size()) << listing;
+  const std::string& header = ls[first];
   ASSERT_EQ(header.size(), 131u) << header;
   EXPECT_EQ(header.substr(0, 6), "1DATE:");
   EXPECT_EQ(header.substr(19, 5), "TIME:");

@@ -296,6 +296,11 @@ ProgramListing run_deck(const std::string& deck) {
   ProgramListing p;
   p.run = runProgram(dir.path());
   p.raw = lines(readFile(dir.path() / "HALDU.LIS"));
+  // The listing opens with the start-up banner page; the input listing
+  // begins with the first page header.
+  size_t first = 0;
+  while (first < p.raw.size() && p.raw[first].rfind("1DATE:", 0) != 0) ++first;
+  p.raw.erase(p.raw.begin(), p.raw.begin() + static_cast<std::ptrdiff_t>(first));
   for (const std::string& l : p.raw) p.lines.emplace_back(rtrim(l));
   return p;
 }
