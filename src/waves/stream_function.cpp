@@ -256,6 +256,15 @@ void CFF(int NPHASE, double D, int LAST, double& EMSL, double& ERMS, int ITER, c
   if (debugging()) put(1, "(A,I4)", " CFF   : ITERATION", ITER);
 }
 
+namespace {
+
+void impossible() {
+  put(4, "(/,A,/,A,I4,/,A)", " *** ERROR RETURN FROM STREAM", "     ERROR FLAG = ", -2,
+      "     CONVERGENCE IMPOSSIBLE -- CHECK INPUT ***");
+}
+
+}  // namespace
+
 void STREAM(float H, int NPHASE, const double* THETA, int& RESTART, int& FAIL, double MARGIN) {
   StreamFunctionBlock& b = B();
   RESTART = 0;
@@ -294,9 +303,7 @@ void STREAM(float H, int NPHASE, const double* THETA, int& RESTART, int& FAIL, d
       break;
     }
   }
-  if (status == -2)
-    put(4, "(/,A,/,A,I4,/,A)", " *** ERROR RETURN FROM STREAM", "     ERROR FLAG = ", status,
-        "     CONVERGENCE IMPOSSIBLE -- CHECK INPUT ***");
+  if (status == -2) impossible();
 }
 
 void SFVELS(float L, float S) {
@@ -413,7 +420,8 @@ void SSFN83(int IWAVE, int& IERR) {
         if (std::isnan(b.X[0])) {
           b.damping -= 0.005;
           if (b.damping <= kNoDamping) {
-            fail = 1;
+            fail = 1;  // no damping left, as in a diverging run
+            impossible();
             break;
           }
           continue;

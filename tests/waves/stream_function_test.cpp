@@ -1,0 +1,198 @@
+// Stream-function waves against an exact steady-wave solution (the Fourier
+// approximation of Rienecker and Fenton 1981, steady_wave_oracle.h), the
+// linear limit, the breaking limit, a diverging fit, the highest order the
+// input accepts and the row of the wave set-up.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "steady_wave_oracle.h"
+#include "wave_theory_fixture.h"
+
+namespace {
+
+using namespace wavetest;
+
+class StreamFunction : public WaveTheory {
+ protected:
+  int fit(float H, float T, float d, int order) {
+    DEPTH = d;
+    gSeaStateTable.NSEAST = 0;
+    set_row(1, 6, H, T, static_cast<float>(order));
+    int ierr = 0;
+    SSFN83(1, ierr);
+    return ierr;
+  }
+};
+
+// Order 8 and above: closer to the exact wave than the fifth-order Stokes
+// wave (0.1 % in length, 0.5 % in crest) by at least a factor 5, in length,
+// crest, trough and the velocity under the crest at the crest; the fitted
+// height (crest plus trough) is H within the height error of the last step.
+TEST_F(StreamFunction, MatchesExactSteadyWaves) {
+  struct Case { float H, T, d; } cases[] = {{5, 10, 20}, {10, 12, 100}, {3, 15, 10}};
+  for (const Case& c : cases) {
+    const oracle::SteadyWave ex = oracle::solve_steady_wave(c.H, c.T, c.d, kG, 24);
+    ASSERT_TRUE(ex.converged);
+    const double uex = ex.velocity(0.0, c.d + ex.crest).first;
+    for (int order : {8, 12, 18}) {
+      SCOPED_TRACE(testing::Message() << "H " << c.H << " T " << c.T << " d " << c.d
+                                      << " order " << order);
+      ASSERT_EQ(fit(c.H, c.T, c.d, order), 0);
+      EXPECT_EQ(gWaveTable.WACO(1, 2), order + 1.0f);
+      EXPECT_NEAR(gWaveTable.WACO(1, 1), ex.L, 2e-4 * ex.L);
+      EXPECT_NEAR(gWaveTable.crestElevation(1), ex.crest, 1e-3 * ex.crest);
+      EXPECT_NEAR(gWaveTable.troughDepth(1), ex.trough, 1e-3 * ex.trough);
+      EXPECT_GT(gWaveTable.crestElevation(1), c.H / 2);
+      EXPECT_NEAR(gWaveTable.crestElevation(1) + gWaveTable.troughDepth(1), c.H, 2e-4 * c.H);
+      select(1);
+      EXPECT_NEAR(surface(0.0), gWaveTable.crestElevation(1), 1e-4);
+      const auto [u, w] = velocity(0.0, c.d + gWaveTable.crestElevation(1));
+      EXPECT_NEAR(u, uex, 1e-3 * uex);
+      EXPECT_NEAR(w, 0.0, 1e-5);
+      // Above the crest the kinematics are those of the surface point.
+      const auto [u2, w2] = velocity(0.0, c.d + 2 * c.H);
+      EXPECT_FLOAT_EQ(u2, u);
+    }
+  }
+}
+
+// A low wave of order 1 fits to the linear wave: length and H/2.
+TEST_F(StreamFunction, LowWaveOfOrderOneIsLinear) {
+  DEPTH = 20.0f;
+  set_row(2, 1, 0.02f, 9.0f);
+  int ierr = 0;
+  AIRY83(2, ierr);
+  ASSERT_EQ(fit(0.02f, 9.0f, 20.0f, 1), 0);
+  EXPECT_NEAR(gWaveTable.WACO(1, 1), gWaveTable.WACO(2, 1), 1e-5 * gWaveTable.WACO(2, 1));
+  EXPECT_NEAR(gWaveTable.crestElevation(1), 0.01, 1e-5);
+  EXPECT_NEAR(gWaveTable.troughDepth(1), 0.01, 1e-5);
+}
+
+// Kinematics of the fit against finite differences of its own surface
+// function: the flow is steady in the wave frame, so d/dt = -c d/dx, and
+// the particle acceleration a_x = du/dt + u du/dx + w du/dz.
+TEST_F(StreamFunction, AccelerationsAreConvectiveInTheWaveFrame) {
+  ASSERT_EQ(fit(5.0f, 10.0f, 20.0f, 10), 0);
+  select(1);
+  const double L = gWaveTable.WACO(1, 1), c = L / 10.0;
+  const double x = 0.15 * L, z = 14.0, h = 1e-3;
+  gMemberLoadWorkBlock.kinematicsFactor = 1.0f;
+  auto uw = [&](double xx, double zz) { return velocity(xx, zz); };
+  const auto [u, w] = uw(x, z);
+  const double ux = (uw(x + h, z).first - uw(x - h, z).first) / (2 * h);
+  const double uz = (uw(x, z + h).first - uw(x, z - h).first) / (2 * h);
+  const double wx = (uw(x + h, z).second - uw(x - h, z).second) / (2 * h);
+  const double wz = (uw(x, z + h).second - uw(x, z - h).second) / (2 * h);
+  const float P[3] = {static_cast<float>(x), 0.0f, static_cast<float>(z)};
+  int ierr = 0;
+  WKIN84(P, ierr);
+  EXPECT_NEAR(gMemberGeometryBlock.WACC(1), (u - c) * ux + w * uz, 2e-3);
+  EXPECT_NEAR(gMemberGeometryBlock.WACC(3), (u - c) * wx + w * wz, 2e-3);
+  EXPECT_NEAR(ux + wz, 0.0, 1e-3);  // continuity
+}
+
+// Beyond the breaking index: refused with -2 and the breaking height, or
+// with the relaxing option fitted with damping 0.3 and a warning.
+TEST_F(StreamFunction, BeyondBreaking) {
+  // d 20 m, T 8 s: a_b g T^2 = 12.330 m.
+  EXPECT_EQ(fit(15.0f, 8.0f, 20.0f, 8), -2);
+  gSpecialOptions.OPT[9] = 1;
+  EXPECT_EQ(fit(15.0f, 8.0f, 20.0f, 8), 0);
+  EXPECT_LE(gStreamFunctionBlock.damping, 0.3);
+  const std::string lis = listing();
+  EXPECT_NE(lis.find(" *** ERROR RETURN FROM SSFN83\n     ERROR FLAG =   -2\n"
+                     "     WAVE HT OF     15.000 EXCEEDS\n"
+                     "     BREAKING HEIGHT OF APPROXIMATELY     12.330\n"
+                     "     CHECK YOUR INPUT PARAMETERS\n"),
+            std::string::npos)
+      << lis;
+  EXPECT_NE(lis.find("*** WARNING ***: WAVE HEIGHT   15.000(IWAVE=    1) EXCCEDS HEIGHT OF "
+                     "BREAKING WAVE REQUIRED BY STREAM FUNCTION    12.330"),
+            std::string::npos)
+      << lis;
+}
+
+// Fits that end without damping left, each with the one error block of
+// the stream-function run:
+// - d 2 m, T 3 s, order 18, H at the breaking height: the error sum
+//   grows above that of the first step at damping 0.3, 0.2 and 0.1, so the
+//   fit restarts twice and then gives up;
+// - d 100 m, T 4 s, order 24, H 1.5 times the breaking height (allowed by
+//   the relaxing option): the high harmonics overflow, the length is not a
+//   number, and the damping is lowered by 0.005 until none is left.
+// The row keeps its values.
+TEST_F(StreamFunction, DivergingFitEndsAsImpossible) {
+  struct Case {
+    float d, T;
+    int order;
+    double fraction;
+    int opt10, restarts;
+  } cases[] = {{2, 3, 18, 1.0, 0, 2}, {100, 4, 24, 1.5, 1, 0}};
+  gPrintControlBlock.traceLevel = -1;  // debugging lines: the restarts
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "d " << c.d << " T " << c.T);
+    delete capture;
+    capture = new haldutest::UnitCapture(kListingUnit);
+    gSpecialOptions.OPT[9] = c.opt10;
+    const double gT2 = kG * c.T * c.T;
+    const double Hb = 0.873 / 32.185 * std::tanh(28.7572975 * c.d / gT2) * gT2;
+    gWaveTable.WACO(1, 1) = 55.0f;
+    EXPECT_EQ(fit(static_cast<float>(c.fraction * Hb), c.T, c.d, c.order), -1);
+    EXPECT_EQ(gWaveTable.WACO(1, 1), 55.0f);
+    const std::string lis = listing();
+    EXPECT_EQ(count(lis, " STREAM: SOLUTION DIVERGING -- PROGRAM RESTARTING WITH MORE DAMPING\n"),
+              c.restarts);
+    EXPECT_EQ(count(lis, "     CONVERGENCE IMPOSSIBLE -- CHECK INPUT ***\n"), 1);
+    EXPECT_NE(lis.find(" *** ERROR RETURN FROM STREAM\n     ERROR FLAG =   -2\n"
+                       "     CONVERGENCE IMPOSSIBLE -- CHECK INPUT ***\n"),
+              std::string::npos);
+    EXPECT_NE(lis.find(" *** ERROR RETURN FROM SSFN83\n     ERROR FLAG =   -1\n"),
+              std::string::npos);
+  }
+}
+
+// Order 24, the highest the input accepts: the whole solution vector, with
+// the surface value X(25), is kept in the row and the point routines
+// reproduce the fitted crest and trough from it. An order beyond it is
+// refused instead of overrunning the row.
+TEST_F(StreamFunction, HighestOrderFitsInTheRow) {
+  ASSERT_EQ(fit(5.0f, 10.0f, 20.0f, 24), 0);
+  EXPECT_EQ(gWaveTable.WACO(1, 2), 25.0f);
+  EXPECT_NE(gWaveTable.WACO(1, 28), 0.0f);
+  EXPECT_FLOAT_EQ(gWaveTable.WACO(1, 28), static_cast<float>(gStreamFunctionBlock.X[25]));
+  select(1);
+  EXPECT_NEAR(surface(0.0), gWaveTable.crestElevation(1), 1e-4);
+  EXPECT_NEAR(surface(gWaveTable.WACO(1, 1) / 2), -gWaveTable.troughDepth(1), 1e-4);
+
+  reset_block(gSeaStateTable);
+  for (int order : {25, 0}) {
+    gWaveTable.WACO(1, 1) = 55.0f;
+    EXPECT_EQ(fit(5.0f, 10.0f, 20.0f, order), -1);
+    EXPECT_EQ(gWaveTable.WACO(1, 1), 55.0f);
+  }
+}
+
+// In the wave set-up: the order comes from the first sea state that uses
+// the wave (8 when none does); the row shows "STREAM FUN".
+TEST_F(StreamFunction, RowOfTheWaveSetUp) {
+  DEPTH = 20.0f;
+  set_row(1, 6, 5.0f, 10.0f, 12.0f);
+  set_row(1, 6, 5.0f, 10.0f, 3.0f);  // a second sea state of the wave
+  gWaveTable.NWAVE = 2;
+  gWaveTable.WAVE(2, 1) = 6.0f;  // used by no sea state: order 8
+  gWaveTable.WAVE(2, 2) = 5.0f;
+  gWaveTable.WAVE(2, 3) = 10.0f;
+  int ierr = 0;
+  SEAD83(ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(gWaveTable.WACO(1, 2), 13.0f);
+  EXPECT_EQ(gWaveTable.WACO(2, 2), 9.0f);
+  EXPECT_LT(gWaveTable.crestDuration(1), gWaveTable.troughDuration(1));
+  const std::string lis = listing();
+  EXPECT_NE(lis.find("    1 STREAM FUN   10.00              5.00     124.08"), std::string::npos)
+      << lis;
+  EXPECT_NE(lis.find("    2 STREAM FUN   10.00              5.00     124.08"), std::string::npos);
+}
+
+}  // namespace
