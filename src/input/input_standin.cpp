@@ -1,10 +1,9 @@
-// Least forms of the input routines not built yet: the summary and the
-// frequency-domain and time-simulation sea-state preprocessing find nothing.
+// Least forms of the input routines not built yet: the frequency-domain
+// and time-simulation sea-state preprocessing find nothing.
 #include "frame/standin_status.h"
 #include "input/input_services.h"
 
 
-void SUMM81(bool, bool&) {}
 void SPRF81(bool& LOGERR) {
   if (standin_status("SPRF81") < 0) LOGERR = true;
 }

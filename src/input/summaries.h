@@ -7,3 +7,8 @@ void SEXE81(bool LOGCHK, bool& LOGERR);  // execution data of the control data s
 void SGEO81(bool LOGCHK, bool& LOGERR);  // geometry data set
 void SHYD81(bool LOGCHK, bool& LOGERR);  // hydrodynamic data set
 void SLOA81(bool LOGCHK, bool& LOGERR);  // load data set
+
+void MFPL81();  // line of the MacCamy-Fuchs diameter limit (MFPR above 0)
+void MFPE81();  // error lines of a negative MacCamy-Fuchs diameter limit
+// Buoyancy and weight factors of marine growth from a LEG card's code.
+void CODE81(float code, float& MGWR, float& MGRW);
