@@ -207,7 +207,14 @@ void air_drag(bool& LOGERR) {
   LineCount(-30);
   heading(" AIR DRAG COEFFICIENTS:", 23);
   axis_warning();
-  const int points = 2 * std::min(c.nCDWR, 20);
+  // Points in use: as the post-input sort counted them, else two per card
+  // less a last point without a Reynolds number.
+  int points = c.nCDWRRows;
+  if (points <= 0 && c.nCDWR > 0) {
+    points = 2 * std::min(c.nCDWR, 20);
+    if (c.CDWR(points, 1) == 0.0f) points -= 1;
+  }
+  points = std::clamp(points, 0, 40);
   if (points > 0) {
     blank();
     line("    AIR DRAG COEFFICIENTS AS A FUNTION OF REYNOLDS NUMBER ARE GIVEN BY:");

@@ -613,7 +613,7 @@ TEST_F(HydroSummary, AirDragPointsAndMembers) {
                 "    *** ERROR: AMBIGUOUS DEFINITION OF AIR DRAG COEFFICIENTS AS FUNCTION OF REYNOLDS NUMBER ***",
                 "      1.00E+05   0.800           0.700", "", "    *** ERROR: NEGATIVE REYNOLDS NUMBER SPECIFIED ***",
                 "", "    *** ERROR: NEGATIVE AIR DRAG COEFFICIENT  SPECIFIED ***",
-                "     -1.00E+00   0.800           -.700", "      0.00E+00   0.000           0.000", ""}));
+                "     -1.00E+00   0.800           -.700", "", "    THE FOLLOWING MEMBERS HAVE BEEN DEFINED WITH AIR DRAG COEFFICIENTS:"}));
   EXPECT_EQ(after("    ( OR SETNAME )            OF      TYPE       INDEX", 2),
             (std::vector<std::string>{"       21                               0          1          1.500           *****",
                                       ""}));
