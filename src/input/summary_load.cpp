@@ -100,6 +100,11 @@ void segmentation_by_members(bool& LOGERR) {
   put(1, "(A)", "    INDIVIDUAL SEGMENTATION ARE SPECIFIED FOR THE FOLLOWING MEMBERS:");
   mems_header();
   int headerPage = gPrintControlBlock.pageNumber;
+  auto header_on_new_page = [&headerPage] {
+    if (gPrintControlBlock.pageNumber == headerPage) return;
+    mems_header();
+    headerPage = gPrintControlBlock.pageNumber;
+  };
 
   const MemberRangeTables& m = gMemberRangeTables;
   const int nSegm = std::min(K().nSEGM, 10);
@@ -119,19 +124,18 @@ void segmentation_by_members(bool& LOGERR) {
       put(2, "(/A,I5,A)", "    *** ERROR: SEGM CARD WITH IMEM=", IMEM, " DO NOT EXISTS");
       LOGERR = true;
     }
+    // A message may have begun a new page: the header comes before the row.
+    header_on_new_page();
     const int type = nint_sat(m.XMEMS(i, 4)), index = shown(m.XMEMS(i, 5));
     if (m.XMEMS(i, 1) == 0.0f) {
-      put(1, "(4X,A8,21X,I8,3X,I8,7X,I5)", m.memsSets(i), type, index, IMEM);
+      add(1, "(4X,A8,21X,I8,3X,I8,7X,I5)", m.memsSets(i), type, index, IMEM);
     } else if (m.XMEMS(i, 2) == 0.0f) {
-      put(1, "(1X,I8,24X,I8,3X,I8,7X,I5)", nint_sat(m.XMEMS(i, 1)), type, index, IMEM);
+      add(1, "(1X,I8,24X,I8,3X,I8,7X,I5)", nint_sat(m.XMEMS(i, 1)), type, index, IMEM);
     } else {
-      put(1, "(1X,I8,6X,I8,1X,I8,1X,I8,3X,I8,7X,I5)", nint_sat(m.XMEMS(i, 1)),
+      add(1, "(1X,I8,6X,I8,1X,I8,1X,I8,3X,I8,7X,I5)", nint_sat(m.XMEMS(i, 1)),
           nint_sat(m.XMEMS(i, 2)), shown(m.XMEMS(i, 3)), type, index, IMEM);
     }
-    if (gPrintControlBlock.pageNumber != headerPage) {
-      mems_header();
-      headerPage = gPrintControlBlock.pageNumber;
-    }
+    header_on_new_page();
   }
 }
 
