@@ -379,3 +379,58 @@ TEST_F(ExecSummary, Option12ToleranceInTheModelsLengthUnit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A data-check run of the jacket deck: the summary sections in their order,
+// from the data-check line to the end banner.
+TEST(SummaryProgram, DataCheckRunListsTheSummaryInOrder) {
+  haldutest::TempDir dir;
+  haldutest::writeFile(dir.path() / "HALDU.INP",
+                       haldutest::readFile(std::string(HALDU_TEST_DATA) + "/input/summary_chck.inp"));
+  const haldutest::RunResult r = haldutest::runProgram(dir.path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> all;
+  for (const std::string& l : haldutest::lines(haldutest::readFile(dir.path() / "HALDU.LIS"))) {
+    all.emplace_back(rtrim(l));
+  }
+  // Each of these in turn, each after the one before.
+  const std::vector<std::string> order = {
+      " D A T A C H E C K   G I V E S   F O L L O W I N G",
+      " S U M M A R Y   O F   I N P U T   S P E C I F I C A T I O N S :",
+      " PROGRAM EXECUTION:",
+      "    THE STRUCTURE IS DEFINED ON INPUT CARDS WITH  16 NODES",
+      "    AND  36 ELEMENTS OF   3 VARIOUS DIAMETER CATEGORIES.",
+      " FILE USEAGE:",
+      "    FILE NAMES SPECIFIED ON CARD TYPES FMOD/FGEO/FWAVE IGNORED.",
+      " UNITS:",
+      "    GRAVITY                   = 9.8100E+00",
+      "    LENGTH SCALE              = 1.0000E+00",
+      " INITIAL LOADCASE NUMBER ON THE LOAD FILES :",
+      "    IS USER DEFINED =       1 FOR ALL SUPERELEMENT TYPES",
+      " BATCH MODE STRUCTURE DEFENITION:",
+      "    DIAMETER CATEGORIES DEFINED:",
+      " LEG PERMEABILITY FACTORS:",
+      "       1.00        1.00        1.00                    1             13           1              1",
+      " MUDPLANE ELEVATION:",
+      "    THE MUDPLANE ELEVATION IS SET TO -50.00     IN THE STRUCTURE COORDINATE SYSTEM.",
+      " MOMENT REFERENCE POINT:",
+      "    XM=       0.000   YM=       0.000   ZM=     -50.000",
+      " MEMBER SEGMENTATION:",
+      " SEGMENTATION BY REFERENCE TO MEMBERS:",
+      " WATER DEPTH SPECIFICATION:",
+      "    THE WATER DEPTH HAS BEEN SPECIFIED TO:",
+      " CURRENT SPECIFICATION:",
+      "    TABLE NO.  1",
+      "                        -52.000       0.400       0.000       0.000",
+      " E N D   O F   D A T A   C H E C K",
+  };
+  auto at = all.begin();
+  for (const std::string& line : order) {
+    at = std::find(at, all.end(), line);
+    ASSERT_NE(at, all.end()) << "missing or out of order: " << line;
+  }
+  EXPECT_EQ(std::count(all.begin(), all.end(), " S U M M A R Y   O F   I N P U T   S P E C I F I C A T I O N S :"), 1);
+}
+
+}  // namespace
