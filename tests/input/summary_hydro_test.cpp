@@ -208,6 +208,28 @@ TEST_F(HydroSummary, ApiLinesFollowTheSwitches) {
                 "", "    *** ERROR: THE API COMMAND IS ONLY APPLICABLE FOR DETERMINISTIC WAVE LOAD ANALYSIS ***"}));
 }
 
+TEST_F(HydroSummary, SpecialApiMembersAreListedWithTheRecipeAndAlwaysRejected) {
+  const std::string rejected = "    *** ERROR: APIMEM IS NOT IMPLEMENTED ***";
+  const std::string apim = Card("APIM").f(5, "9.").f(10, "101.").f(10, "110.").f(5, "2.").f(5, "1.").f(5, "")
+                               .f(5, "0.5").f(5, "15.").f(5, "0.65").f(5, "0.7").f(5, "1.6").f(5, "1.7");
+  hydro("API          1.   0.");
+  hydro(apim);
+  run();
+  EXPECT_TRUE(LOGERR);
+  EXPECT_EQ(after("    MEMBER  THROUGH  MEMBER  STEP SUP.ELEMENT SUP.ELEMENT  ROUGH WAKE CDN    CDL    CMN    CML", 5),
+            (std::vector<std::string>{
+                "                              OF      TYPE       INDEX",
+                "      101           110        2        1          1        1    15  0.650  0.700  1.600  1.700", "",
+                "", rejected}));
+
+  restart();
+  hydro(apim);
+  run();
+  EXPECT_TRUE(LOGERR);
+  EXPECT_FALSE(has(" DEFINITION OF SPECIAL API MEMBERS:"));
+  EXPECT_EQ(count(rejected), 1);
+}
+
 TEST_F(HydroSummary, DepthAndDiameterCoefficients) {
   hydro(Card("COEF").e({"-100.", "-20.", "1.05", "0.", "1.2"}));
   hydro(Card("COEF").e({"-20.", "1.E6", "0.7", "0.1", "1.6"}));  // one large value: E layout for the row
