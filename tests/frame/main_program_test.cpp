@@ -67,10 +67,17 @@ class MainProgramRun : public ::testing::Test {
   static bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
   }
-  void depths(std::initializer_list<float> ds) {
-    int k = 0;
-    for (float d : ds) gDepthTable.depth[k++] = d;
-    gCardCountBlock.nDPTH = k;
+  // A deck with the smallest structure the input accepts (one member on
+  // cards), the given control cards and the given load cards.
+  static std::string deck(const std::string& load, const std::string& control = "") {
+    return "HALDU\n" + control +
+           "GEOM\n"
+           "NODE              1.        0.        0.      -60.\n"
+           "NODE              2.        0.        0.       10.\n"
+           "DIAM              1.       1.0\n"
+           "MEMB              1.        1.        2.        1.\n"
+           "LOAD\n" +
+           load + "END\n";
   }
   // One linear wave far beyond the breaking limit of a 20 m depth: the
   // deterministic set-up fails.
@@ -84,7 +91,11 @@ class MainProgramRun : public ::testing::Test {
   fs::path oldDir_;
 };
 
-TEST_F(MainProgramRun, NoDepthGivesEmptyTransferFileAndNormalEnd) {
+TEST_F(MainProgramRun, NoAnalysedDepthGivesEmptyTransferFileAndNormalEnd) {
+  // The only sea state is given to depth index 2, which no DPTH card has.
+  input(deck("DPTH             30.   1.\n"
+             "SEA          1.   1.        4.        8.        0.        0.       30.       -2.\n"
+             "SEAO         1.   0.                                           2.\n"));
   MainProgram();
   const std::string l = listing();
   EXPECT_TRUE(has(l, " CPU TIME CONSUMPTION: "));
@@ -92,21 +103,29 @@ TEST_F(MainProgramRun, NoDepthGivesEmptyTransferFileAndNormalEnd) {
   EXPECT_FALSE(has(l, "W A T E R   D E P T H"));
   EXPECT_FALSE(has(l, "A B O R T"));
   EXPECT_EQ(readFile(dir_.path() / "TRF.out"), "");
-  EXPECT_EQ(DepthIndex, 1);
+  EXPECT_EQ(DepthIndex, 2);
 }
 
 TEST_F(MainProgramRun, SkipsDepthsWithoutSeaStatesAndWritesDepthRecords) {
-  gRunControlBlock.LOADFS = 1;
-  depths({30.0f, 40.0f, 55.5f});
-  gSeaStateCountTable.at(1, 6 + 2) = -1;  // depth row 2 has no sea state
+  // Depth indices 1, 2, 3; the two sea states are given to depths 1 and 3.
+  input(deck("DPTH             30.   1.\n"
+             "DPTH             40.   2.\n"
+             "DPTH            55.5   3.\n"
+             "SEA          1.   1.        4.        8.        0.        0.       30.       -2.\n"
+             "SEA          2.   1.        4.        8.        0.        0.       30.       -2.\n"
+             "SEAO         1.   0.                                           1.\n"
+             "SEAO         2.   0.                                           3.\n"));
   MainProgram();
   const std::string l = listing();
-  EXPECT_TRUE(has(l, "*   W A T E R   D E P T H :      30.000   *"));
-  EXPECT_FALSE(has(l, "40.000"));
-  EXPECT_TRUE(has(l, "*   W A T E R   D E P T H :      55.500   *"));
-  EXPECT_LT(l.find("30.000"), l.find("55.500"));
+  const std::string first = "*   W A T E R   D E P T H :      30.000   *";
+  const std::string third = "*   W A T E R   D E P T H :      55.500   *";
+  EXPECT_TRUE(has(l, first));
+  EXPECT_FALSE(has(l, "*   W A T E R   D E P T H :      40.000   *"));
+  EXPECT_TRUE(has(l, third));
+  EXPECT_LT(l.find(first), l.find(third));
   EXPECT_TRUE(has(l, std::string(43, ' ') + std::string(43, '*')));
   EXPECT_TRUE(has(l, " W A V E / C U R R E N T   L O A D I N G :"));
+  EXPECT_TRUE(has(l, " P R O G R A M   N O R M A L   E N D "));
   const auto trf = lines(readFile(dir_.path() / "TRF.out"));
   ASSERT_EQ(trf.size(), 2u);
   EXPECT_TRUE(has(trf[0], "***** WATER DEPTH ") && has(trf[0], "30") && has(trf[0], " *****"));
@@ -128,51 +147,63 @@ TEST_F(MainProgramRun, InputErrorsAndDataCheckBannersInOrderAndNothingElse) {
 }
 
 TEST_F(MainProgramRun, PreprocessingErrorIsAnInputError) {
-  gRunControlBlock.LOADFS = 1;
-  standin_status("SPRD81") = -1;
+  // Two sea states of 100000 and 100001 phase steps: one step more than the
+  // load phase can run, found only when the sea states are preprocessed.
+  input(deck("DPTH             20.\n"
+             "SEA     1.   0.   2.        8.        0.        0.        1.  -100000.        0.\n"
+             "SEA     1.   0.   2.        9.        0.        0.        1.  -100001.        0.\n"));
   MainProgram();
   const std::string l = listing();
+  EXPECT_TRUE(has(l, "*** ERROR: TOTAL NUMBER OF TIME STEPS TOO LARGE"));
   EXPECT_TRUE(has(l, " I N P U T   E R R O R S   D E T E C T E D "));
   EXPECT_FALSE(has(l, "D A T A   C H E C K"));
+  EXPECT_FALSE(has(l, "W A T E R   D E P T H :"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "TRF.out"));
 }
 
 TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
+  const std::string regular =
+      "DPTH             20.\n"
+      "SEA     1.   0.   2.        8.        0.        0.       30.       -2.        0.\n";
+  // A linear wave of 100 m and 10 s in 20 m of water breaks: the wave set-up fails.
+  const std::string breaking =
+      "DPTH             20.\n"
+      "SEA     1.   0. 100.       10.        0.        0.       30.       -2.        0.\n";
+  const std::string frequencyDomain =
+      "DPTH             20.\n"
+      "SEAFRQ  1.        0.        0.\n";
+  const std::string modelFiles = "MODE              0.        0.        1.\n";
   struct Case {
-    const char* routine;
-    int loadType;
-    int imode;
+    const char* name;
+    const char* standin;  // stand-in forced to fail, if any
+    std::string load;
+    std::string control;
     int conductors;
     const char* errorLine;
   };
   const Case cases[] = {
-      {"SEAD83", 1, 0, 0, " *** ERROR RETURN FROM WAVE93"},
-      {"SEAF83", 2, 0, 0, " *** ERROR RETURN FROM WAVE93"},
-      {"SLOA84", 1, 0, 0, " *** ERROR RETURN FROM LOAD94"},
-      {"", 1, 0, 1, " *** ERROR RETURN FROM LOAD94"},  // conductor loads always fail
-      {"QVXTOL", 1, 1, 0, " *** ERROR RETURN FROM OPNDHS"},
-      {"getStructData", 1, 0, 0, nullptr},
+      {"breaking wave", "", breaking, "", 0, " *** ERROR RETURN FROM WAVE93"},
+      {"SEAF83", "SEAF83", frequencyDomain, "", 0, " *** ERROR RETURN FROM WAVE93"},
+      {"SLOA84", "SLOA84", regular, "", 0, " *** ERROR RETURN FROM LOAD94"},
+      {"conductors", "", regular, "", 1, " *** ERROR RETURN FROM LOAD94"},  // always fail
+      {"QVXTOL", "QVXTOL", regular, modelFiles, 0, " *** ERROR RETURN FROM OPNDHS"},
+      {"getStructData", "getStructData", regular, "", 0, nullptr},
   };
   for (const Case& c : cases) {
     TearDown();
     SetUp();
-    gRunControlBlock.LOADFS = c.loadType;
-    gRunControlBlock.IMODE = c.imode;
+    input(deck(c.load, c.control));
     NCOND = c.conductors;
-    depths({20.0f});
-    if (std::string(c.routine) == "SEAD83") {
-      breakingWave();
-    } else if (*c.routine) {
-      standin_status(c.routine) = -5;
-    }
-    rio::rewind(5);
+    if (*c.standin) standin_status(c.standin) = -5;
     MainProgram();
     const std::string l = listing();
     EXPECT_TRUE(has(l, " E X E C U T I O N   E R R O R S   D E T E C T E D \n\n"
                        " P R O G R A M   A B O R T \n"))
-        << c.routine << "\n" << l;
-    EXPECT_FALSE(has(l, "N O R M A L   E N D")) << c.routine;
+        << c.name << "\n" << l;
+    EXPECT_FALSE(has(l, "N O R M A L   E N D")) << c.name;
+    EXPECT_FALSE(has(l, "I N P U T   E R R O R S")) << c.name;
     if (c.errorLine) {
-      EXPECT_TRUE(has(l, c.errorLine)) << c.routine;
+      EXPECT_TRUE(has(l, c.errorLine)) << c.name;
     }
   }
 }
