@@ -53,11 +53,60 @@ struct SeaSimulationInput {
 };
 extern SeaSimulationInput gSeaSimulationInput;
 
-// Generation parameters of the simulated sea.
+// Generation parameters of the simulated sea, 22 reals: 1 save/restore
+// option, 2 print level, 3 spectrum type, 4 number of wave directions,
+// 5 main direction (degrees), 6 simulation length asked for (s), 7 seed,
+// 8 cut-off period (the grid's time step is half of it), 9 Hs, 10 Tz,
+// 11 sigma-a, 12 sigma-b, 13 alpha, 14 gamma, 15 M (2**M time points),
+// 16-20 energy share of each direction, 21 not used, 22 time step of the
+// linear superposition. field(k) is field k.
 struct WAVGEN {
-  float linearSuperpositionStep = 0.0f;  // below 1e-6: the grid simulation is used
+  float fields[21] = {};                 // fields 1 to 21
+  float linearSuperpositionStep = 0.0f;  // field 22; below 1e-6: the grid simulation is used
+  float& field(int k) { return k == 22 ? linearSuperpositionStep : fields[k - 1]; }
 };
 extern WAVGEN gWAVGEN;
+
+// Load simulation of the simulated sea, 10 reals: 1 rotation angle between
+// the simulation and the structure axes (degrees), 2 start time (s), 3 Hs,
+// 4 Tz, 5 length (s), 6 number of load steps, 7 load time step (s),
+// 8 current table position (the given number when it is 0 or negative or
+// matches no table), 9 LOACON and 10 MEMCON, the saving options of the
+// load series of the structure and of the members.
+struct SEASTS {
+  float values[10] = {};
+  float& at(int k) { return values[k - 1]; }
+};
+extern SEASTS gSEASTS;
+
+// Corners of the simulation area, a regular pentagon about the origin:
+// x1, y1, ..., x5, y5; followed by the second GRID value.
+struct XYCORN {
+  float XY[10] = {};
+  float gridValue2 = 0.0f;
+};
+extern XYCORN gXYCORN;
+
+// Frequency-domain sea states, NSEAST rows (of the sea-state table) of 8
+// reals: 1-2 and 4-6 unused, 3 current table position (the given number when
+// it is 0 or negative), 7 number of frequencies, 8 wave heading (degrees).
+struct FrequencySeaStates {
+  static constexpr int kRows = 3000;
+  Array2<float, kRows, 8> SEASTF;
+};
+extern FrequencySeaStates gFrequencySeaStates;
+
+// Frequency and amplitude lists of a frequency-domain or simulated sea:
+// WAVFRQ 1 the number of frequencies, 2 and 3 the first and last, 4 on the
+// frequencies; WAVAMP the amplitude at each frequency; and the largest
+// amplitude (never below 0).
+struct WaveFrequencyLists {
+  static constexpr int kFrequencies = 196;
+  Array1<float, kFrequencies + 3> WAVFRQ;
+  Array1<float, kFrequencies> WAVAMP;
+  float largestAmplitude = 0.0f;
+};
+extern WaveFrequencyLists gWaveFrequencyLists;
 
 // Deterministic sea states of the current water depth, NSEAST rows; columns
 // as reals: 1 wave-table row, 2 option word (linear theory: treatment above
@@ -167,7 +216,9 @@ extern SegmentationRanges gSegmentationRanges;
 // height exponent, mean period ratio, wind profile formula, force method.
 struct WindTable {
   static constexpr int kRows = 3000;
+  int WindInUseFlag = 0;      // 1 when a sea state uses a wind profile
   float WIND[kRows][9] = {};
+  int tenMetreNote = 0;       // 1 when levels of formula 2 and 3 were set to 10 m
 };
 extern WindTable gWindTable;
 
