@@ -6,6 +6,18 @@
 
 using namespace frametest;
 
+// The smallest complete deck: one member on two nodes and one water depth.
+const char* const kDeck =
+    "HALDU   \n"
+    "GEOM\n"
+    "NODE              1.        0.        0.      -60.\n"
+    "NODE              2.        0.        0.       10.\n"
+    "DIAM              1.       1.0\n"
+    "MEMB              1.        1.        2.        1.\n"
+    "LOAD\n"
+    "DPTH             50.\n"
+    "END \n";
+
 TEST(ProgramRun, MissingInputFileEndsWithExitOneAndStatusText) {
   TempDir dir;
   const RunResult r = runProgram(dir.path());
@@ -18,7 +30,7 @@ TEST(ProgramRun, MissingInputFileEndsWithExitOneAndStatusText) {
 
 TEST(ProgramRun, NormalRunWritesListingAndCleansUp) {
   TempDir dir;
-  writeFile(dir.path() / "HALDU.INP", "HALDU   \nEND \n");
+  writeFile(dir.path() / "HALDU.INP", kDeck);
   const RunResult r = runProgram(dir.path());
   ASSERT_EQ(r.exitCode, 0) << r.err;
 
@@ -52,7 +64,7 @@ TEST(ProgramRun, NormalRunWritesListingAndCleansUp) {
 
 TEST(ProgramRun, SecondRunKeepsPreviousListingAsBak) {
   TempDir dir;
-  writeFile(dir.path() / "HALDU.INP", "HALDU   \nEND \n");
+  writeFile(dir.path() / "HALDU.INP", kDeck);
   writeFile(dir.path() / "HALDU.LIS.bak", "older listing\n");
   ASSERT_EQ(runProgram(dir.path()).exitCode, 0);
   const std::string first = readFile(dir.path() / "HALDU.LIS");

@@ -144,6 +144,8 @@ TEST(BatchGeometryRun, DataCheckListsTheStructureAndEnds) {
   ASSERT_NE(end, std::string::npos);
   EXPECT_LT(head, end);
   EXPECT_NE(r.listing.find("      1      1      3      1     1.500"), std::string::npos);
+  EXPECT_EQ(r.listing.find("I N P U T   E R R O R S"), std::string::npos);
+  // The deck gives a water depth, but a data check ends before any depth is analysed.
   EXPECT_EQ(r.listing.find("W A T E R   D E P T H"), std::string::npos);
 }
 

@@ -33,6 +33,21 @@ std::string echo(int number, const std::string& card) {
   return std::string(15, ' ') + "CARD NO" + buf + "    " + card;
 }
 
+// The least a deck needs for a clean summary: a structure on cards and a
+// water depth.
+const char* const kNodes[] = {
+    "NODE              1.        0.        0.      -60.",
+    "NODE              2.        0.        0.       10.",
+};
+const std::string kDiameter = "DIAM              1.       1.0";
+const std::string kMember = "MEMB              1.        1.        2.        1.";
+const std::string kDepth = "DPTH             50.";
+const std::string kStructureCards =
+    std::string(kNodes[0]) + "\n" + kNodes[1] + "\n" + kDiameter + "\n" + kMember + "\n";
+const std::string kCompleteSets = "GEOM\n" + kStructureCards + "LOAD\n" + kDepth + "\n";
+
+const std::string kSummary = " S U M M A R Y   O F   I N P U T   S P E C I F I C A T I O N S :";
+
 bool contains(const std::vector<std::string>& ls, const std::string& line) {
   return std::find(ls.begin(), ls.end(), line) != ls.end();
 }
@@ -97,20 +112,41 @@ TEST_F(InputReader, EitherCardFormKeywordOpensTheControlDataSet) {
       "               *** DATA SET HALDU ***",
       "",
       "",
-      "",
       "               *** END OF DATA SET   1 CARDS READ ***",
       "",
       "",
-      "          ***** END OF DATA INPUT    2 CARDS READ *****",
+      "",
+      "               *** DATA SET GEOM ***",
       "",
       "",
-      kClosing,
+      echo(3, kNodes[0]),
+      echo(4, kNodes[1]),
+      echo(5, kDiameter),
+      echo(6, kMember),
+      "               *** END OF DATA SET   5 CARDS READ ***",
+      "",
+      "",
+      "",
+      "               *** DATA SET LOAD ***",
+      "",
+      "",
+      echo(8, kDepth),
+      "",
+      "               *** END OF DATA SET   2 CARDS READ ***",
+      "",
+      "",
+      "          ***** END OF DATA INPUT    9 CARDS READ *****",
   };
   for (const char* first : {"HALDU   ", "QX517   ", "HALDU", "QX517   any text after column 8"}) {
     SetUp();
     KINSCA = 3.0f;
-    const auto ls = read(std::string(first) + "\nEND \n");
-    EXPECT_EQ(input_page(ls), expected) << first;
+    const auto ls = read(std::string(first) + "\n" + kCompleteSets + "END \n");
+    const auto page = input_page(ls);
+    ASSERT_GE(page.size(), expected.size()) << first;
+    EXPECT_EQ(std::vector<std::string>(page.begin(), page.begin() + expected.size()), expected) << first;
+    // The summary of the clean input follows; the closing line ends the listing.
+    EXPECT_TRUE(contains(ls, kSummary)) << first;
+    EXPECT_EQ(ls.back(), kClosing) << first;
     EXPECT_EQ(status, 0) << first;
     EXPECT_FALSE(LOGCHK);
     EXPECT_EQ(KINSCA, 1.0f);  // the reader's default without a KSCA card
@@ -129,11 +165,13 @@ TEST_F(InputReader, DataSetsSwitchInAnyOrderWithTheirRecordCounts) {
       "C   a comment\n"      // 3
       "GEOM\n"               // 4
       "MUDP      -50.0\n"    // 5
-      "HYDR\n"               // 6
-      "LOAD\n"               // 7
-      "GEOM\n"               // 8: back to the geometry
-      "SELI      3.0\n"      // 9
-      "END\n");              // 10
+      + kStructureCards +    // 6-9
+      "HYDR\n"               // 10
+      "LOAD\n"               // 11
+      + kDepth + "\n"        // 12
+      "GEOM\n"               // 13: back to the geometry
+      "SELI      3.0\n"      // 14
+      "END\n");              // 15
   EXPECT_EQ(status, 0);
   EXPECT_EQ(gRunControlBlock.LONO, 7);
   const std::vector<std::string> expected = {
@@ -147,7 +185,11 @@ TEST_F(InputReader, DataSetsSwitchInAnyOrderWithTheirRecordCounts) {
       "",
       "",
       echo(5, "MUDP      -50.0"),
-      "               *** END OF DATA SET   2 CARDS READ ***",
+      echo(6, kNodes[0]),
+      echo(7, kNodes[1]),
+      echo(8, kDiameter),
+      echo(9, kMember),
+      "               *** END OF DATA SET   6 CARDS READ ***",
       "",
       "",
       "",
@@ -161,22 +203,24 @@ TEST_F(InputReader, DataSetsSwitchInAnyOrderWithTheirRecordCounts) {
       "               *** DATA SET LOAD ***",
       "",
       "",
-      "               *** END OF DATA SET   1 CARDS READ ***",
+      echo(12, kDepth),
+      "               *** END OF DATA SET   2 CARDS READ ***",
       "",
       "",
       "",
       "               *** DATA SET GEOM ***",
       "",
       "",
-      echo(9, "SELI      3.0"),
+      echo(14, "SELI      3.0"),
       "",
       "               *** END OF DATA SET   2 CARDS READ ***",
       "",
       "",
-      "          ***** END OF DATA INPUT   10 CARDS READ *****",
+      "          ***** END OF DATA INPUT   15 CARDS READ *****",
   };
   const int from = index_of(ls, echo(2, "LONO      7.0"));
   ASSERT_GE(from, 0);
+  ASSERT_GE(ls.size(), from + expected.size());
   EXPECT_EQ(std::vector<std::string>(ls.begin() + from, ls.begin() + from + expected.size()), expected);
   // The data-set line keeps its blank after the last "***".
   EXPECT_TRUE(contains(raw_, "               *** DATA SET GEOM *** "));
@@ -185,7 +229,7 @@ TEST_F(InputReader, DataSetsSwitchInAnyOrderWithTheirRecordCounts) {
 TEST_F(InputReader, EchoShowsColumnsOneToNinetyOfALongRecord) {
   std::string record = padded("LONO      7.0", 84) + "XXXXXXXXXXXXXXXX";  // columns 85-100
   record += std::string(20, 'Z');                                          // columns 101-120
-  read("HALDU\n" + record + "\nEND\n");
+  read("HALDU\n" + record + "\n" + kCompleteSets + "END\n");
   EXPECT_EQ(status, 0);
   const std::string line = echo(2, padded("LONO      7.0", 84) + "XXXXXX");
   EXPECT_TRUE(contains(raw_, line)) << raw_.size();
@@ -226,7 +270,7 @@ TEST_F(InputReader, ContinuationCardsAndTheBlankRecord) {
 }
 
 TEST_F(InputReader, WrongFirstRecordIsReportedAndTheNextRecordOpensTheDataSet) {
-  const auto ls = read("XX\nLONO      5.0\nLONO      7.0\nEND\n");
+  const auto ls = read("XX\nLONO      5.0\nLONO      7.0\n" + kCompleteSets + "END\n");
   EXPECT_TRUE(contains(raw_, "          CARD NO   1 ERROR: WRONG KEY WORD *XX      *"));
   EXPECT_FALSE(contains(ls, "               *** DATA SET HALDU ***"));
   // Record 2 is consumed by opening the data set; record 3 is the card.
@@ -255,12 +299,14 @@ TEST_F(InputReader, EndOfFileBeforeTheEndCard) {
 }
 
 TEST_F(InputReader, DataCheckStartsEveryFurtherDataSetOnANewPage) {
-  const std::string deck = "HALDU\nCHCK\nGEOM\nMUDP      -50.0\nHYDR\nEND\n";
-  const auto check = read(deck);
+  const std::string sets = "GEOM\nMUDP      -50.0\n" + kStructureCards + "HYDR\nLOAD\n" + kDepth + "\nEND\n";
+  const auto check = read("HALDU\nCHCK\n" + sets);
   EXPECT_TRUE(LOGCHK);
   EXPECT_EQ(status, 0);
+  EXPECT_TRUE(contains(check, kSummary));
   EXPECT_FALSE(contains(check, kClosing));  // the caller prints its own end line
-  for (const char* set : {"               *** DATA SET GEOM ***", "               *** DATA SET HYDR ***"}) {
+  for (const char* set : {"               *** DATA SET GEOM ***", "               *** DATA SET HYDR ***",
+                          "               *** DATA SET LOAD ***"}) {
     const int i = index_of(check, set);
     ASSERT_GE(i, 3);
     EXPECT_EQ(check[i - 3].substr(0, 6), "1DATE:") << set;
@@ -268,18 +314,72 @@ TEST_F(InputReader, DataCheckStartsEveryFurtherDataSetOnANewPage) {
 
   SetUp();
   LOGCHK = false;
-  const auto normal = read("HALDU\nGEOM\nMUDP      -50.0\nHYDR\nEND\n");
-  const int i = index_of(normal, "               *** DATA SET GEOM ***");
-  ASSERT_GE(i, 3);
-  EXPECT_EQ(normal[i - 3], "");
+  const auto normal = read("HALDU\n" + sets);
+  EXPECT_EQ(status, 0);
+  for (const char* set : {"               *** DATA SET GEOM ***", "               *** DATA SET HYDR ***",
+                          "               *** DATA SET LOAD ***"}) {
+    const int i = index_of(normal, set);
+    ASSERT_GE(i, 3);
+    EXPECT_EQ(normal[i - 3], "") << set;
+  }
 }
 
-TEST_F(InputReader, RecordFormIsHandedOverAndReportedAsNotRead) {
-  const auto ls = read("IHALDU  \nIEND\n");
-  EXPECT_EQ(status, -1);
-  EXPECT_FALSE(contains(ls, "               *** DATA SET HALDU ***"));
-  EXPECT_FALSE(contains(raw_, "          END OF FILE ECOUNTERED  "));
-  EXPECT_EQ(ls.back(), kClosing);
+// One record of the record form: "(A8,1P,4E16.8)" lines, the name on the first.
+std::string record(const char* name, std::vector<double> values) {
+  while (values.size() % 4 != 0) values.push_back(0.0);
+  std::string out;
+  for (size_t i = 0; i < values.size(); i += 4) {
+    char line[80];
+    std::snprintf(line, sizeof line, "%-8s%16.8E%16.8E%16.8E%16.8E\n", i == 0 ? name : "", values[i],
+                  values[i + 1], values[i + 2], values[i + 3]);
+    out += line;
+  }
+  return out;
+}
+
+TEST_F(InputReader, RecordFormIsReadByTheRecordReaderAndSummarised) {
+  // EXEC: superelement 1, data-check flag, no save files, LONO 5.
+  const auto exec = [](double check) { return record("EXEC", {1, check, 0, 0, 0, 5}); };
+  const std::string head = record("IHALDU", {0, 0, 0, 0});
+  const std::string tail = record("DPTH", {50}) + record("IEND", {0});
+  const struct {
+    std::string deck;
+    int status;
+    bool check;    // data check asked for by the EXEC record
+    bool summary;  // the summary is listed
+    std::string error;
+  } cases[] = {
+      {head + exec(0) + tail, 0, false, true, ""},
+      {head + exec(1) + tail, 0, true, true, ""},
+      // An unknown record stops the reading: named in the count message of
+      // the card interpreter, no summary.
+      {head + exec(0) + record("MUDQ", {1}) + tail, -1, false, false,
+       "      *** ERROR CARD NO   1: ALREADY    0 CARD(S) OF TYPE *MUDQ* HAVE BEEN INPUT"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.deck);
+    const auto ls = read(c.deck);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(LOGCHK, c.check);
+    EXPECT_EQ(gRunControlBlock.IMODE, 1);
+    EXPECT_EQ(gRunControlBlock.ISETOP, 1);
+    EXPECT_EQ(gRunControlBlock.LONO, 5);
+    EXPECT_EQ(contains(ls, kSummary), c.summary);
+    EXPECT_EQ(contains(ls, "    THE PROGRAM IS USED IN INTERFACE MODE WITH PARAMETERS:"), c.summary);
+    EXPECT_EQ(contains(ls, "    DEPTH=      50.000"), c.summary);
+    // No card-form lines: no data set, no echo, no card count; no end of file.
+    EXPECT_FALSE(contains(ls, "               *** DATA SET HALDU ***"));
+    for (const std::string& l : ls) {
+      EXPECT_NE(l.rfind(std::string(15, ' ') + "CARD NO", 0), 0u) << l;
+      EXPECT_EQ(l.find("END OF DATA"), std::string::npos) << l;
+    }
+    EXPECT_FALSE(contains(raw_, "          END OF FILE ECOUNTERED  "));
+    if (!c.error.empty()) {
+      EXPECT_TRUE(contains(ls, c.error));
+    }
+    EXPECT_EQ(ls.back() == kClosing, !c.check);
+  }
 }
 
 // ---------------------------------------------------------------- built program
@@ -361,7 +461,9 @@ TEST(InputReaderProgram, ExampleDecksAreReadWithoutErrorAndEndNormally) {
       }
       EXPECT_LE(++pageLines, 64);
     }
-    if (std::string(name) == "jacket.inp") EXPECT_GE(fullPages, 2);  // pages of echo lines
+    if (std::string(name) == "jacket.inp") {
+      EXPECT_GE(fullPages, 2);  // pages of echo lines
+    }
   }
 }
 
