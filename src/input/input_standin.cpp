@@ -4,9 +4,6 @@
 #include "input/input_services.h"
 
 
-void SPRF81(bool& LOGERR) {
-  if (standin_status("SPRF81") < 0) LOGERR = true;
-}
 void SPRS81(bool& LOGERR) {
   if (standin_status("SPRS81") < 0) LOGERR = true;
 }
