@@ -165,14 +165,15 @@ TEST_F(RecordReader, JacketRecordsFillTheBlocksOfTheCardDeck) {
   ASSERT_EQ(gCurrentTables.nLevels(1), 3);
 
   // What the record layouts cannot carry, set on the card result: the
-  // structure comes from the model (EXEC sets model mode; NODE, DIAM, MEMB
-  // records are refused), TEXT type 9 counts as the FMOD card, one DPTH
+  // structure comes from the model (EXEC sets model mode with top
+  // superelement 1; NODE, DIAM, MEMB records are refused), TEXT type 9 counts as the FMOD card, one DPTH
   // record with depth index 0, no BAWMG leg column, a current level given as
   // speed and direction marks its table -1, and SEA/WAVE records leave the
   // long-form columns 10 to 14 of the sea-state rows at 0.
   RunControlBlock& rc = gRunControlBlock;
   CardCountBlock& k = gCardCountBlock;
   rc.IMODE = 1;
+  rc.ISETOP = 1;
   k.nMODE = 1;
   k.nFMOD = 1;
   k.nNODE = k.nDIAM = k.nMEMB = 0;
