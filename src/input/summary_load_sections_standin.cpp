@@ -2,8 +2,3 @@
 // nothing and find nothing.
 #include "input/summary_load.h"
 
-void LoadSummaryDeterministicSeas(bool&) {}
-void LoadSummarySeaInput(bool&) {}
-void LoadSummarySimulatedSea(bool&) {}
-void LoadSummaryLoadSimulation(bool&) {}
-void LoadSummaryConstrainedWave(bool&) {}

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "../support/test_support.h"
+#include "constrained/constrained_services.h"
 #include "frame/page.h"
 #include "input/card_reader.h"
 #include "input/geometry_tables.h"
 #include "input/hydro_tables.h"
 #include "input/run_blocks.h"
+#include "irregular_sea/sea_services.h"
 #include "platform/block.h"
 #include "platform/record_io.h"
 #include "platform/text.h"
@@ -53,6 +55,9 @@ class CardFeed : public ::testing::Test {
     reset_geometry_tables();
     reset_hydro_tables();
     gCgwdAllocationFails = false;
+    // The WAVC and SEAIN cards write into these modules.
+    reset_block(gConstrainedWaveModule);
+    reset_block(gSeaInputModule);
     reset_block(gPrintControlBlock);
     gPrintControlBlock.linesPerPage = 1000000;
     gPrintControlBlock.listingUnit = kListing;
@@ -64,6 +69,8 @@ class CardFeed : public ::testing::Test {
     rio::close(kListing);
     reset_hydro_tables();  // frees the CGWD tables
     gCgwdAllocationFails = false;
+    reset_block(gConstrainedWaveModule);
+    reset_block(gSeaInputModule);
   }
 
   // A fresh start inside a test (for tables of cases).

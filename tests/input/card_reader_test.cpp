@@ -13,8 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "constrained/constrained_services.h"
 #include "frame/page.h"
+#include "input/load_tables.h"
 #include "input/run_blocks.h"
+#include "irregular_sea/sea_services.h"
+#include "waves/wave_services.h"
 #include "platform/block.h"
 #include "platform/record_io.h"
 
@@ -52,6 +56,11 @@ class CardReader : public ::testing::Test {
   }
   void TearDown() override {
     rio::close(kListing, "DELETE");
+    // Cards of every kind leave their values behind for later tests.
+    reset_load_tables();
+    reset_block(gConstrainedWaveModule);
+    reset_block(gSeaInputModule);
+    reset_block(gTankParameters);
   }
 
   // Feeds one card; cards are numbered from 1 in the order fed.

@@ -69,6 +69,8 @@ TEST_F(LoadSummary, EmptyLoadDataSetListsEveryDefault) {
       " ----------------------",
       "",
       "    NO CURRENT TABLES HAVE BEEN SPECIFIED.",
+      "",
+      "    *** WARNING: NO SEASTATES HAVE BEEN SPECIFIED ON CARD TYPE SEA, SEASIM OR SEAFRQ ***",
   };
   summarytest::expect_lines(listing(), expected);
 }
