@@ -15,6 +15,9 @@
 
 #include "constrained/constrained_services.h"
 #include "frame/page.h"
+#include "input/control_tables.h"
+#include "input/geometry_tables.h"
+#include "input/hydro_tables.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "irregular_sea/sea_services.h"
@@ -57,6 +60,9 @@ class CardReader : public ::testing::Test {
   void TearDown() override {
     rio::close(kListing, "DELETE");
     // Cards of every kind leave their values behind for later tests.
+    reset_control_tables();
+    reset_geometry_tables();
+    reset_hydro_tables();
     reset_load_tables();
     reset_block(gConstrainedWaveModule);
     reset_block(gSeaInputModule);
