@@ -171,7 +171,9 @@ TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
       "SEA     1.   0. 100.       10.        0.        0.       30.       -2.        0.\n";
   const std::string frequencyDomain =
       "DPTH             20.\n"
-      "SEAFRQ  1.        0.        0.\n";
+      "SEAFRQ  1.        0.        0.\n"
+      "SPECTR            6.        8.        0.        0.        0.        0.        2.\n"
+      "FRQ              20.        4.       20.\n";
   const std::string modelFiles = "MODE              0.        0.        1.\n";
   struct Case {
     const char* name;
