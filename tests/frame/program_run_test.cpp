@@ -72,3 +72,49 @@ TEST(ProgramRun, SecondRunKeepsPreviousListingAsBak) {
   EXPECT_EQ(readFile(dir.path() / "HALDU.LIS.bak"), first);
   EXPECT_NE(readFile(dir.path() / "HALDU.LIS").find("N O R M A L   E N D"), std::string::npos);
 }
+
+// Every orderly end of the run leaves the process with code 0: a phase that
+// fails (a breaking wave in the wave set-up), input errors, and a data check
+// with input errors, whose two banners come in that order.
+TEST(ProgramRun, OrderlyEndsExitZeroWithTheirBanners) {
+  const std::string members =
+      "GEOM\n"
+      "NODE              1.        0.        0.      -60.\n"
+      "NODE              2.        0.        0.       10.\n"
+      "DIAM              1.       1.0\n"
+      "MEMB              1.        1.        2.        1.\n"
+      "LOAD\n";
+  struct Case {
+    const char* name;
+    std::string deck;
+    std::vector<std::string> banners;  // in the order they must appear
+  };
+  const Case cases[] = {
+      {"failed phase",
+       "HALDU   \n" + members +
+           "DPTH             20.\n"
+           "SEA     1.   0. 100.       10.        0.        0.       30.       -2.        0.\n"
+           "END \n",
+       {" *** ERROR RETURN FROM WAVE93", " E X E C U T I O N   E R R O R S   D E T E C T E D \n\n"
+                                         " P R O G R A M   A B O R T \n"}},
+      {"input errors", "HALDU   \n" + members + "BAD!\nEND \n",
+       {" I N P U T   E R R O R S   D E T E C T E D \n"}},
+      {"data check with input errors", "HALDU   \nCHCK\n" + members + "BAD!\nEND \n",
+       {" I N P U T   E R R O R S   D E T E C T E D \n", " E N D   O F   D A T A   C H E C K \n"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    writeFile(dir.path() / "HALDU.INP", c.deck);
+    const RunResult r = runProgram(dir.path());
+    EXPECT_EQ(r.exitCode, 0) << c.name << "\n" << r.err;
+    const std::string listing = readFile(dir.path() / "HALDU.LIS");
+    size_t at = 0;
+    for (const std::string& b : c.banners) {
+      const size_t found = listing.find(b, at);
+      ASSERT_NE(found, std::string::npos) << c.name << ": " << b << "\n" << listing;
+      at = found + b.size();
+    }
+    EXPECT_EQ(listing.find("N O R M A L   E N D"), std::string::npos) << c.name;
+    EXPECT_FALSE(fs::exists(dir.path() / "temp0")) << c.name;
+  }
+}
