@@ -18,6 +18,7 @@
 #include "input/input_services.h"
 #include "waves/wave_services.h"
 #include "waves/wave_setup.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -231,6 +232,56 @@ TEST_F(WaveSetup, HalfDurationSearchEndsWhenNoCrossingIsReachable) {
   T2CT2T(1, 10.0f, 1, 20.0f, 1.0f, TC, TT, ier);
   EXPECT_EQ(ier, -2);
   EXPECT_EQ(TC, -1.0f);
+
+  // A row whose surface starts below still water (negative amplitude) never
+  // gives a bracket wider than its tolerance; the restarts with more steps
+  // are bounded and the search ends with a failure status.
+  gWaveTable.WACO(1, 2) = static_cast<float>(2 * kPi / 10);
+  gWaveTable.WACO(1, 4) = -1.0f;
+  T2CT2T(1, 10.0f, 1, 20.0f, 1.0f, TC, TT, ier);
+  EXPECT_LT(ier, 0);
+  EXPECT_EQ(TC, -1.0f);
+}
+
+// The jacket example runs two water depths with two linear waves each: every
+// depth pass prints the characteristics table with its headings and one row
+// per wave. Lengths from omega^2 = g k tanh(k d) with g 9.81 (T 12 s: 204.833
+// m at d 50, 206.583 m at d 52; T 9 s: 124.829 m and 125.110 m).
+TEST(WaveSetupRun, ExampleDeckListsEveryWaveAtEveryDepth) {
+  haldutest::TempDir dir;
+  haldutest::writeFile(dir.path() / "HALDU.INP",
+                       haldutest::readFile(std::string(HALDU_TEST_DATA) + "/../../examples/jacket.inp"));
+  ASSERT_EQ(haldutest::runProgram(dir.path()).exitCode, 0);
+  const std::string lis = haldutest::readFile(dir.path() / "HALDU.LIS");
+  const std::string block =
+      " D E T E R M I N I S T I C   W A V E   C H A R A C T E R I S T I C S :\n\n"
+      "                 WAVE     WAVE                           DEPTH TO    WAVE HEIGHT TO    "
+      "WAVE       WAVE      HALF WAVE   HALF WAVE\n\n"
+      " WAVE   WAVE     PERIOD   PERIOD    WAVE       WAVE     WAVE LENGTH    WAVE LENGTH    "
+      "CREST      TROUGH      DURATION    DURATION\n\n"
+      "  NO   THEORY    ACTUAL  APPARENT  HEIGHT     LENGTH       RATIO          RATIO      "
+      "ELEVATION   ELEVATION     CREST       TROUGH\n\n";
+  const char* rows[2][2] = {
+      {"    1    AIRY      12.00             12.00     204.83     0.24410        0.05858"
+       "          56.00       44.00      6.00        6.00\n",
+       "    2    AIRY       9.00              8.00     124.83     0.40055        0.06409"
+       "          54.00       46.00      4.50        4.50\n"},
+      {"    1    AIRY      12.00             12.00     206.58     0.25171        0.05809"
+       "          58.00       46.00      6.00        6.00\n",
+       "    2    AIRY       9.00              8.00     125.11     0.41563        0.06394"
+       "          56.00       48.00      4.50        4.50\n"}};
+  size_t at = 0;
+  for (auto& depth : rows) {
+    at = lis.find(block, at);
+    ASSERT_NE(at, std::string::npos) << lis;
+    at += block.size();
+    for (const char* row : depth) {
+      EXPECT_EQ(lis.compare(at, std::string(row).size(), row), 0) << lis.substr(at, 300);
+      at += std::string(row).size();
+    }
+  }
+  EXPECT_EQ(lis.find(block, at), std::string::npos);
+  EXPECT_EQ(lis.find("ERROR RETURN FROM SEAD83"), std::string::npos);
 }
 
 }  // namespace
