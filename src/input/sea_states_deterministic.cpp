@@ -5,6 +5,7 @@
 #include "input/sea_states_deterministic.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -36,6 +37,14 @@ void error(const char* format, int value, bool& LOGERR) {
   put(2, format, value);
   LOGERR = true;
 }
+
+// a + b held within the integer range: step and load-case counts of huge
+// step numbers saturate, and the step limit then rejects the run.
+int sum(int a, int b) {
+  const long long s = static_cast<long long>(a) + b;
+  return static_cast<int>(std::clamp<long long>(s, INT_MIN, INT_MAX));
+}
+void add(int& a, int b) { a = sum(a, b); }
 
 // Steps of a sea state as the load phase counts them.
 int givenSteps(int v) { return int_sat(std::fabs(gSeaCardTable.SEA(v, 8)) + 0.1f); }
@@ -85,11 +94,11 @@ void traceResults() {
 // Print-step position of an MPRT request (a: sea state, b: step) when all
 // sea states share one step numbering; false when the request names no
 // existing sea state or step.
-bool printStep(int a, int b, int& position) {
+bool printStep(int a, int b, long long& position) {
   const SeaStateTable& s = gSeaStateTable;
   if (a >= 1 && b >= 1) {
     if (a > s.NSEAST || b > givenSteps(a)) return false;
-    int counter = 0;
+    long long counter = 0;
     for (int v = 1; v < a; ++v) {
       counter += givenSteps(v);
       if (s.SEAST(v, 16) > 0.0f && nint_sat(s.SEAST(v, 17)) == 1) counter += 2;
@@ -99,17 +108,17 @@ bool printStep(int a, int b, int& position) {
   }
   if (a >= 1) {
     if (a > s.NSEAST) return false;
-    position = NSTAT + a;
+    position = static_cast<long long>(NSTAT) + a;
     return true;
   }
   if (b >= 1) {
     bool exists = false;
     for (int v = 1; v <= s.NSEAST && !exists; ++v) exists = givenSteps(v) >= b;
     if (!exists) return false;
-    position = s.NSEAST + NSTAT + b + 1;
+    position = static_cast<long long>(s.NSEAST) + NSTAT + b + 1;
     return true;
   }
-  position = s.NSEAST + NSTAT + 1;
+  position = static_cast<long long>(s.NSEAST) + NSTAT + 1;
   return true;
 }
 
@@ -133,6 +142,7 @@ void SPRD81(bool& LOGERR) {
     w.crestElevation(i) = 0.0f;
     w.troughDepth(i) = 0.0f;
   }
+  gWaveFrequencyLists.largestAmplitude = 0.0f;
 
   int nsea = k.nSEA;
   if (level() >= 3) put(2, "(/A)", " ENTERING SUBROUTINE SPRD81");
@@ -204,35 +214,35 @@ void SPRD81(bool& LOGERR) {
       if (selector > 6) {
         error("(/4X,'*** ERROR: DESIGN LOAD SELECTOR ABOVE 6 ON SEA STATE NO',I6)", v, LOGERR);
       }
-      g = std::abs(nint_sat(sc.SEA(v, 8)));
+      g = nint_sat(std::fabs(sc.SEA(v, 8)));
     }
     const int extra = windRow > 0 && nint_sat(sc.SEA(v, 17)) == 1 ? 2 : 0;
-    const int cases = g + extra;
-    const int steps = givenSteps(v) + extra;
+    const int cases = sum(g, extra);
+    const int steps = sum(givenSteps(v), extra);
     const bool counted = v <= kCountRows;
     if (counted) cnt.at(v, 1) = cases;
 
     if (!perDepth) {
-      cnt.at(0, 7) += steps;
-      cnt.at(-1, 7) += cases;
+      add(cnt.at(0, 7), steps);
+      add(cnt.at(-1, 7), cases);
     } else if (counted) {
       for (int m = 1; m <= nDepth; ++m) {
         const int before = m > 1 ? dlc.loadCasesThrough(m - 1, v) : 0;
         if (cnt.at(v, 6 + m) == 1) {
           pair += 1;
           dlc.pairNumber(m, v) = pair;
-          dlc.loadCasesThrough(m, v) = before + cases;
-          cnt.at(v, 4) += cases;
-          cnt.at(-1, 6 + m) += cases;
-          cnt.at(v, 5) += steps;
-          cnt.at(0, 6 + m) += steps;
+          dlc.loadCasesThrough(m, v) = sum(before, cases);
+          add(cnt.at(v, 4), cases);
+          add(cnt.at(-1, 6 + m), cases);
+          add(cnt.at(v, 5), steps);
+          add(cnt.at(0, 6 + m), steps);
           cnt.at(-2, 6 + m) = v;
         } else {
           dlc.loadCasesThrough(m, v) = before;
         }
       }
-      cnt.at(v, 2) = (v > 1 ? cnt.at(v - 1, 2) : 0) + cnt.at(v, 4);
-      cnt.at(v, 3) = (v > 1 ? cnt.at(v - 1, 3) : 0) + cnt.at(v, 5);
+      cnt.at(v, 2) = sum(v > 1 ? cnt.at(v - 1, 2) : 0, cnt.at(v, 4));
+      cnt.at(v, 3) = sum(v > 1 ? cnt.at(v - 1, 3) : 0, cnt.at(v, 5));
     }
 
     int c = 0;
@@ -305,7 +315,7 @@ void SPRD81(bool& LOGERR) {
         mr.XMPRT(i, 6) = static_cast<float>(a);
         mr.XMPRT(i, 7) = static_cast<float>(b);
       } else {
-        int position = 0;
+        long long position = 0;
         if (printStep(a, b, position)) mr.XMPRT(i, 6) = static_cast<float>(position);
       }
     }

@@ -3,6 +3,7 @@
 // and the input errors of the preprocessing.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,36 @@ TEST_F(SeaStates, StepLimit) {
   }
 }
 
+TEST_F(SeaStates, HugeStepCountsAreTooManyStepsWithoutOverflow) {
+  // Step counts near the integer range, with the wind case adding two and
+  // per-depth numbering summing over the depths: the counts saturate and
+  // the run is rejected by the step limit.
+  for (bool perDepth : {false, true}) {
+    restart();
+    reset_load_tables();
+    gRunControlBlock.LOADFS = 1;
+    gCardCountBlock.nWIND = 1;
+    gWindTable.WIND[0][0] = 1.0f;
+    if (perDepth) {
+      depths({1, 1});  // repeated index: both depths run every sea state of index 1
+    } else {
+      depths({0});
+    }
+    add({.steps = 3.0e9f, .wind = 1.0f, .windMethod = 1.0f, .depthIndex = 1.0f});
+    add({.steps = -3.0e9f, .depthIndex = 1.0f});
+    gMemberRangeTables.XMPRT(1, 6) = 2.0f;
+    gMemberRangeTables.XMPRT(1, 7) = 5.0f;
+    gMemberRangeTables.XMPRT(2, 6) = 0.0f;
+    gMemberRangeTables.XMPRT(2, 7) = 0.0f;
+    gCardCountBlock.nMPRT = 2;
+    run();
+    EXPECT_TRUE(LOGERR) << perDepth;
+    EXPECT_EQ(NSTAT, std::numeric_limits<int>::max()) << perDepth;
+    EXPECT_TRUE(listed("    *** ERROR: TOTAL NUMBER OF TIME STEPS TOO LARGE NSTAT=2147483647"));
+    EXPECT_EQ(count(2, 1), std::numeric_limits<int>::max()) << perDepth;
+  }
+}
+
 TEST_F(SeaStates, PrintStepPositions) {
   depths({0});
   gCardCountBlock.nWIND = 1;
@@ -302,7 +333,9 @@ TEST_F(SeaStates, NoSeaStateLeavesPrintRequestsAlone) {
   depths({0});
   gMemberRangeTables.XMPRT(1, 6) = 0.0f;
   gCardCountBlock.nMPRT = 1;
+  gWaveFrequencyLists.largestAmplitude = 3.0f;  // left from an earlier run
   run();
+  EXPECT_EQ(gWaveFrequencyLists.largestAmplitude, 0.0f);
   EXPECT_EQ(gSeaStateTable.NSEAST, 0);
   EXPECT_EQ(gWaveTable.NWAVE, 0);
   EXPECT_EQ(NSTAT, 0);
