@@ -5,6 +5,7 @@
 #include "input/post_input.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -156,7 +157,8 @@ void assignDepths() {
         if (cnt.at(s, 6 + k) == 1) ++count;
       if (count == 0) {
         cnt.at(1, 6 + k) = -1;
-        cnt.at(2, 6 + k) = -idx(k);
+        // Negated within the integer range (a card index may be the lowest integer).
+        cnt.at(2, 6 + k) = idx(k) == INT_MIN ? INT_MAX : -idx(k);
       } else if (count > kCountRows) {
         cnt.at(3, 6) = -1;
         return;

@@ -3,6 +3,7 @@
 // the assignment of deterministic sea states to water depths.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,17 @@ TEST_F(PostInput, SeaStatesGoToTheDepthOfTheirIndex) {
   EXPECT_EQ(gDepthTable.position[0], 2);
   EXPECT_EQ(gDepthTable.secondActiveDepth, 4);
   EXPECT_EQ(gDepthTable.lastActiveDepth, 4);
+}
+
+TEST_F(PostInput, LowestDepthIndexWithoutSeaStatesIsNegatedWithinRange) {
+  // A DPTH index of -3e9 is held as the lowest integer; its negation saturates.
+  gRunControlBlock.LOADFS = 1;
+  depths({std::numeric_limits<int>::min(), 1});
+  seaAt(1.0f, 1.0f);
+  POST81(LOGERR);
+  EXPECT_EQ(count(1, 7), -1);
+  EXPECT_EQ(count(2, 7), std::numeric_limits<int>::max());
+  EXPECT_EQ(gDepthTable.position[0], 2);
 }
 
 TEST_F(PostInput, AddedMassRunsTheFirstDepth) {
