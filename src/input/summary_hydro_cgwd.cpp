@@ -4,6 +4,7 @@
 // repeated among the rows for any sea state), listed and reported; and the
 // small table routines the grouping uses.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <string>
@@ -172,7 +173,7 @@ void cgwd_section(bool& LOGERR) {
       for (int j = i; j < n; ++j) {
         if (values[j] != v) continue;
         done[j] = true;
-        marks.isea[first + j] = -v;
+        marks.isea[first + j] = v == INT_MIN ? INT_MAX : -v;  // negated within range
       }
     }
     t.cgwd(g, 6) = static_cast<float>(-(10 + repeated));

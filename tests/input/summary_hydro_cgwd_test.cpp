@@ -182,6 +182,17 @@ TEST_F(CgwdSummary, SeaStateBeyondTheSeaCardTableIsUndefined) {
                   "      0.00"));
 }
 
+TEST_F(CgwdSummary, RepeatedLowestSeaStateNumberIsMarkedWithoutOverflow) {
+  // -3E9 is held as the lowest integer; the repeat is still error (2).
+  seas(1);
+  gwd("1.", "0.", "-3E9");
+  gwd("", "90.", "-3E9");
+  SHYD81(false, LOGERR);
+  EXPECT_TRUE(LOGERR);
+  EXPECT_FLOAT_EQ(cgwd(1, 6), -11.0f);
+  EXPECT_TRUE(has("  *** ERROR (2)  : REPEATED ISEA FOUND FOR"));
+}
+
 TEST_F(CgwdSummary, ValidGroupsGiveNoErrorReport) {
   seas(2);
   gwd("1.", "0.");
