@@ -96,7 +96,7 @@ constexpr const char* kCommon =
     "2X,G10.4,1X,G10.4,2X,A6,1X,G10.4,3X,G10.4,3X,F7.0,3X,G10.4,2X,G10.4,3X,I3,4X,I5,4X)";
 
 void wave_table(bool& LOGERR) {
-  put(9, "(/A//A/A/A/A/)", "    THE FOLLOWING SEASTATES WILL BE ANALYSED: ",
+  put(8, "(/A//A/A/A/A/)", "    THE FOLLOWING SEASTATES WILL BE ANALYSED: ",
       "      SEA-     WAVE       WAVE       WAVE      PHASE   INITIAL      PHASE/TIME    NUMBER    WAVE        WAVE        WAVE   DESIGN  ",
       "      STATE   THEORY     HEIGHT     PERIOD     /TIME   PHASE/TIME   INCREMENTS   OF STEPS  HEADING     KINEMATICS   BUOY   LOADS   ",
       "      NO.                                                                                               FACTOR      FLAG           ",
@@ -341,7 +341,7 @@ void spectrum(bool& LOGERR) {
         s.frequencies[3 + i - 1] = low + static_cast<float>(i - 1) * (high - low) / static_cast<float>(NOMG - 1);
     }
     LineCount(-(n + 6));
-    add(5, "(//A//A,10X,A,I2/)", "    WAVE SPECTRUM TYPE:   USER SPECIFIED SPECTRUM DEFINED AS FOLLOWS:",
+    add(6, "(//A//A,10X,A,I2/)", "    WAVE SPECTRUM TYPE:   USER SPECIFIED SPECTRUM DEFINED AS FOLLOWS:",
         "    OMEGA    SPECTRUM ORDINATE", "NOMG=", NOMG);
     for (int i = 1; i <= n; ++i) put(1, "(3X,F7.3,6X,G10.4)", s.frequencies[3 + i - 1], s.amplitudes[i - 1]);
   } else {

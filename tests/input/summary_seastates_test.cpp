@@ -563,6 +563,43 @@ TEST_F(SeaStateSummary, ConstrainedWaveWindowInsideTheSimulation) {
   });
 }
 
+// The page control counts exactly the lines each section writes: after a
+// section, the lines of the current page (from its header on) are the count.
+TEST_F(SeaStateSummary, PageCountMatchesTheLinesWritten) {
+  auto linesOnPage = [this] {
+    const Lines all = listing();
+    size_t header = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i].rfind("1HEADER", 0) == 0) header = i;
+    return static_cast<int>(all.size() - header);
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> cards;
+  };
+  const Case cases[] = {
+      {"deterministic tables and notes", {sea("1.", "1.3"), sea("2.", "8."), sea("3.", "9.", "0.")}},
+      {"simulated sea with a user spectrum",
+       {seasim("0.", "3.", "1.", "1000.", "2."), Card("GRID").e({"100."}), Card("FRQ").e({"3.", "0.3", "0.9"}),
+        Card("AMP").e({"1.", "2.", "3."}), Card("LOASIM").e({"0.", "100.", "1.", "0.", "15.", "1.", "3.", "1."})}},
+      {"simulated JONSWAP sea on five directions",
+       {seasim("0.", "2.", "5.", "20000.", "2.", "0.5"), Card("SPECTR").e({"8.", "9."}),
+        Card("ERG").e({"0.2", "0.2", "0.2", "0.2", "0.2"}), Card("GRID").e({"100."}),
+        Card("LOASIM").e({"5.", "0.", "0.", "3."})}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    pages(60);
+    for (const std::string& card : c.cards) load(card);
+    // Sections 10, 12 and 13 each start on a new page.
+    for (void (*section)(bool&) : {LoadSummaryDeterministicSeas, LoadSummarySimulatedSea, LoadSummaryLoadSimulation}) {
+      section(LOGERR);
+      EXPECT_EQ(gPrintControlBlock.lineCount, linesOnPage());
+    }
+  }
+}
+
 // ------------------------------------------------------------------ data-check runs
 
 // The example deck with a CHCK card in front of its cards.
