@@ -491,3 +491,37 @@ TEST_F(RecordReader, ExecutionAndConstants) {
 }
 
 }  // namespace
+
+namespace {
+
+// The trace of a coefficient-table record follows the trace level: entry
+// after a blank line from 5 on, the input from 6 on, the output from 7 on.
+TEST_F(RecordReader, CoefficientTableTraceFollowsTheTraceLevel) {
+  std::vector<double> values{1, 0.02, 1e5, 1.2};
+  values.resize(20, 0.0);
+  struct Case {
+    int level;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {4, {}},
+      {5, {"", " ENTERING SUBROUTINE CTAB81", " LEAVING SUBROUTINE CTAB81"}},
+      {7,
+       {"", " ENTERING SUBROUTINE CTAB81", "    WITH INPUT PARAMETERS:",
+        "    CARD:  1.0000E+00 2.0000E-02 1.0000E+05 1.2000E+00 0.0000E+00 0.0000E+00 0.0000E+00"
+        " 0.0000E+00 0.0000E+00 0.0000E+00",
+        "           0.0000E+00 0.0000E+00 0.0000E+00 0.0000E+00 0.0000E+00 0.0000E+00 0.0000E+00"
+        " 0.0000E+00 0.0000E+00 0.0000E+00",
+        "    CRDNAM: CDRN     NCARD=    1", " LEAVING SUBROUTINE CTAB81", "    WITH OUTPUT PARAMETER:",
+        "    LOGERR= F"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    gPrintControlBlock.traceLevel = c.level;
+    const auto ls = read(rec("CDRN", values) + kEnd);
+    EXPECT_EQ(ls, c.lines) << c.level;
+    EXPECT_EQ(gCoefficientTables.drag.nPoints(1), 1) << c.level;
+  }
+}
+
+}  // namespace
