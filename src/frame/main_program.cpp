@@ -24,23 +24,15 @@ constexpr int kTransferUnit = 940;
 int unit() { return gPrintControlBlock.listingUnit; }
 int level() { return gPrintControlBlock.traceLevel; }
 
-// Reserves lines, writes one statement, counts the lines.
-template <class... A>
-void put(int lines, std::string_view fmt, A&&... a) {
-  LineCount(-lines);
-  rio::writef(unit(), fmt, a...);
-  LineCount(lines);
-}
-
-void banner(std::string_view text) { put(4, "(///A)", text); }
+void banner(std::string_view text) { ListingWrite(4, "(///A)", text); }
 
 void abortBanners() {
-  put(6, "(///A//A)", " E X E C U T I O N   E R R O R S   D E T E C T E D ",
-      " P R O G R A M   A B O R T ");
+  ListingWrite(6, "(///A//A)", " E X E C U T I O N   E R R O R S   D E T E C T E D ",
+               " P R O G R A M   A B O R T ");
 }
 
 void errorReturn(std::string_view routine, int status) {
-  put(3, "(/' *** ERROR RETURN FROM ',A/'     ERROR FLAG = ',I5)", routine, status);
+  ListingWrite(3, "(/' *** ERROR RETURN FROM ',A/'     ERROR FLAG = ',I5)", routine, status);
 }
 
 void clearAndSelect(int id) {
@@ -130,28 +122,28 @@ void OPNDHS(int& status) {
     MAOP02(f, 1, storageUnits[f - 1], "        ", "SCRATCH ");
   }
 
-  if (level() >= 2) put(2, "(/' ENTERING SUBROUTINE OPNDHS')");
+  if (level() >= 2) ListingWrite(2, "(/' ENTERING SUBROUTINE OPNDHS')");
   if (level() >= 3) {
-    put(3, "('    WITH INPUT PARAMETERS:'/'    IGFSAV =',I4/'    ILFSAV =',I4/'    ISFSAV =',I4)",
-        gRunControlBlock.IGFSAV, gRunControlBlock.ILFSAV, gRunControlBlock.ISFSAV);
+    ListingWrite(3, "('    WITH INPUT PARAMETERS:'/'    IGFSAV =',I4/'    ILFSAV =',I4/'    ISFSAV =',I4)",
+                 gRunControlBlock.IGFSAV, gRunControlBlock.ILFSAV, gRunControlBlock.ISFSAV);
   }
   if (level() >= 1) {
-    put(3, "(//' COMMON SAFE:')");
+    ListingWrite(3, "(//' COMMON SAFE:')");
     for (int line = 0; line < 6; ++line) {
-      put(1, "(4X,10I7)", rio::arr(&safe_word(10 * line + 1), 10));
+      ListingWrite(1, "(4X,10I7)", rio::arr(&safe_word(10 * line + 1), 10));
     }
   }
-  if (level() >= 3) put(2, "(/' LEAVING SUBROUTINE OPNDHS')");
-  if (level() >= 5) put(2, "('    WITH OUTPUT PARAMETER:'/'    IERR = ',I5)", status);
+  if (level() >= 3) ListingWrite(2, "(/' LEAVING SUBROUTINE OPNDHS')");
+  if (level() >= 5) ListingWrite(2, "('    WITH OUTPUT PARAMETER:'/'    IERR = ',I5)", status);
 }
 
 void GM1517(int& status) {
-  if (level() >= 2) put(2, "(/' ENTERING SUBROUTINE GM1517')");
+  if (level() >= 2) ListingWrite(2, "(/' ENTERING SUBROUTINE GM1517')");
   if (level() >= 3) {
-    put(2, "('    WITH COMMON INPUT PARAMETERS:','    IGFSAV=',I3,' ISETOP=',I3)",
-        gRunControlBlock.IGFSAV, gRunControlBlock.ISETOP);
+    ListingWrite(2, "('    WITH COMMON INPUT PARAMETERS:','    IGFSAV=',I3,' ISETOP=',I3)",
+                 gRunControlBlock.IGFSAV, gRunControlBlock.ISETOP);
   }
-  put(3, "(/' NAMES OF INPUT INTERFACE FILES READ:'/' ------------------------------------'//)");
+  ListingWrite(3, "(/' NAMES OF INPUT INTERFACE FILES READ:'/' ------------------------------------'//)");
   clearAndSelect(3);
   const RunControlBlock& rc = gRunControlBlock;
   GEOQVD(rc.modelPrefix, rc.ISETOP, 1, rc.interfaceUnit, status);
@@ -162,7 +154,7 @@ void GM1517(int& status) {
     status = -1;
     return;
   }
-  if (level() >= 2) put(2, "(/' LEAVING SUBROUTINE GM1517')");
+  if (level() >= 2) ListingWrite(2, "(/' LEAVING SUBROUTINE GM1517')");
 }
 
 void ModelSetup(int& status) {
@@ -206,10 +198,10 @@ void DepthSetup(int& status) {
 
 void WAVE93(int& status) {
   const int LOADFS = gRunControlBlock.LOADFS;
-  if (level() >= 2) put(2, "(/' ENTERING SUBROUTINE WAVE93')");
+  if (level() >= 2) ListingWrite(2, "(/' ENTERING SUBROUTINE WAVE93')");
   if (level() >= 3) {
-    put(2, "('    WITH COMMON INPUT PARAMETERS:'/'    IMODE=',I10,' LOADFS=',I10)",
-        gRunControlBlock.IMODE, LOADFS);
+    ListingWrite(2, "('    WITH COMMON INPUT PARAMETERS:'/'    IMODE=',I10,' LOADFS=',I10)",
+                 gRunControlBlock.IMODE, LOADFS);
   }
   switch (LOADFS) {
     case 1:
@@ -249,9 +241,9 @@ void WAVE93(int& status) {
   }
   if (status < 0) {
     errorReturn("WAVE93", status);
-    if (status == -2) put(1, "('     UNKNOWN TYPE OF LOAD CALCULATION, LOADFS=',I7)", LOADFS);
+    if (status == -2) ListingWrite(1, "('     UNKNOWN TYPE OF LOAD CALCULATION, LOADFS=',I7)", LOADFS);
   }
-  if (level() >= 2) put(2, "(/' LEAVING SUBROUTINE WAVE93')");
+  if (level() >= 2) ListingWrite(2, "(/' LEAVING SUBROUTINE WAVE93')");
 }
 
 void LOAD94(int& status) {
@@ -266,14 +258,14 @@ void LOAD94(int& status) {
   rc.passCounter = 0;
 
   LineCount(100);
-  if (level() >= 2) put(2, "(/' ENTERING SUBROUTINE LOAD94')");
+  if (level() >= 2) ListingWrite(2, "(/' ENTERING SUBROUTINE LOAD94')");
   if (level() >= 3) {
-    put(2,
-        "('    WITH COMMON INPUT PARAMETERS:'/'    IMODE=',I3,' ILFSAV=',I3,' LOADFS=',I2,"
-        "' LFILE=',I2,' NCOND=',I5)",
-        rc.IMODE, rc.ILFSAV, rc.LOADFS, LFILE, NCOND);
+    ListingWrite(2,
+                 "('    WITH COMMON INPUT PARAMETERS:'/'    IMODE=',I3,' ILFSAV=',I3,' LOADFS=',I2,"
+                 "' LFILE=',I2,' NCOND=',I5)",
+                 rc.IMODE, rc.ILFSAV, rc.LOADFS, LFILE, NCOND);
   }
-  put(2, "(/' W A V E / C U R R E N T   L O A D I N G :')");
+  ListingWrite(2, "(/' W A V E / C U R R E N T   L O A D I N G :')");
 
   status = 0;
   bool failed = false;
@@ -303,7 +295,7 @@ void LOAD94(int& status) {
         }
       }
       if (SurfaceSeriesOption == 2) {
-        put(4, "(/' RUN STOPPED AFTER HAVING GENERATED SURFACE'/' ELEVATION ON FILE UNIT NUMBER 7')");
+        ListingWrite(4, "(/' RUN STOPPED AFTER HAVING GENERATED SURFACE'/' ELEVATION ON FILE UNIT NUMBER 7')");
         rio::writef(unit(), "(///A)", " P R O G R A M   N O R M A L   E N D");
         rio::close(gPrintControlBlock.logUnit, "DELETE");
         PRGEXT(0);  // closes every unit, so the listing is complete
@@ -354,13 +346,13 @@ void LOAD94(int& status) {
   if (failed) {
     status = -1;
     errorReturn("LOAD94", status);
-    put(1, "('    NTYPE=',I5,' NWCD3=',I10,' NWMDL=',I10)", NTYPE, NWCD3, NWMDL);
+    ListingWrite(1, "('    NTYPE=',I5,' NWCD3=',I10,' NWMDL=',I10)", NTYPE, NWCD3, NWMDL);
   }
-  if (level() >= 2) put(2, "(/' LEAVING SUBROUTINE LOAD94')");
+  if (level() >= 2) ListingWrite(2, "(/' LEAVING SUBROUTINE LOAD94')");
   if (level() >= 4) {
-    put(3, "('    WITH OUTPUT PARAMETER:'/'    IERR = ',I5/'    AND COMMON OUTPUT PARAMETERS:')",
-        status);
-    put(1, "('    NTYPE=',I5,' NWCD3=',I10,' NWMDL=',I10)", NTYPE, NWCD3, NWMDL);
+    ListingWrite(3, "('    WITH OUTPUT PARAMETER:'/'    IERR = ',I5/'    AND COMMON OUTPUT PARAMETERS:')",
+                 status);
+    ListingWrite(1, "('    NTYPE=',I5,' NWCD3=',I10,' NWMDL=',I10)", NTYPE, NWCD3, NWMDL);
   }
 }
 
@@ -451,7 +443,7 @@ void MainProgram() {
     float cpuEnd = 0.0f;
     TIME00(realTime, cpuEnd, channelTime, 0);
     const float cpu = cpuEnd - cpuStart;
-    put(4, "(///' CPU TIME CONSUMPTION: ',G10.4)", cpu);
+    ListingWrite(4, "(///' CPU TIME CONSUMPTION: ',G10.4)", cpu);
     banner(" P R O G R A M   N O R M A L   E N D ");
     if (IERR < 0) aborted = true;
   } while (false);

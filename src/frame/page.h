@@ -2,6 +2,9 @@
 // every listing writer calls around its writes.
 #pragma once
 
+#include <string_view>
+
+#include "platform/record_io.h"
 #include "platform/text.h"
 
 struct PrintControlBlock {
@@ -27,3 +30,19 @@ extern PrintControlBlock gPrintControlBlock;
 void LineCount(int n);
 // Starts a new page: header line with the page number, one empty line.
 void PageHeader();
+
+// One write statement of `lines` lines on `unit` under page control: the
+// lines are reserved (a new page when they do not fit), written, then
+// counted. Returns the write's I/O status.
+template <class... A>
+int PagedWrite(int unit, int lines, std::string_view fmt, A&&... a) {
+  LineCount(-lines);
+  const int status = rio::writef(unit, fmt, a...);
+  LineCount(lines);
+  return status;
+}
+// PagedWrite on the listing unit.
+template <class... A>
+int ListingWrite(int lines, std::string_view fmt, A&&... a) {
+  return PagedWrite(gPrintControlBlock.listingUnit, lines, fmt, a...);
+}

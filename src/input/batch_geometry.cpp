@@ -19,29 +19,20 @@ BatchStructure gBatchStructure;
 
 namespace {
 
-int unit() { return gPrintControlBlock.listingUnit; }
-
-template <class... A>
-void put(int lines, const char* format, const A&... a) {
-  LineCount(-lines);
-  rio::writef(unit(), format, a...);
-  LineCount(lines);
-}
-
 void traceInput(int nMemb, int nNode, int nDiam) {
   const GeometryTables& g = gGeometryTables;
-  put(1, "(A)", "    WITH COMMON INPUT PARAMETERS:");
-  put(1, "(A)", "    MEMBERS DEFINITION:");
+  ListingWrite(1, "(A)", "    WITH COMMON INPUT PARAMETERS:");
+  ListingWrite(1, "(A)", "    MEMBERS DEFINITION:");
   for (int i = 1; i <= nMemb; ++i) {
-    put(1, "(4X,I3,3X,5I11)", i, g.MEMB(i, 1), g.MEMB(i, 2), g.MEMB(i, 3), g.MEMB(i, 4),
-        g.MEMB(i, 5));
+    ListingWrite(1, "(4X,I3,3X,5I11)", i, g.MEMB(i, 1), g.MEMB(i, 2), g.MEMB(i, 3), g.MEMB(i, 4),
+                 g.MEMB(i, 5));
   }
-  put(1, "(A)", "    NODES DEFINITION:");
+  ListingWrite(1, "(A)", "    NODES DEFINITION:");
   for (int i = 1; i <= nNode; ++i) {
-    put(1, "(4X,I3,3X,4G11.4)", i, g.NODE(i, 1), g.NODE(i, 2), g.NODE(i, 3), g.NODE(i, 4));
+    ListingWrite(1, "(4X,I3,3X,4G11.4)", i, g.NODE(i, 1), g.NODE(i, 2), g.NODE(i, 3), g.NODE(i, 4));
   }
-  put(1, "(A)", "    DIAMETER DEFINITION:");
-  for (int i = 1; i <= nDiam; ++i) put(1, "(4X,I3,3X,2G11.4)", i, g.DIAM(i, 1), g.DIAM(i, 2));
+  ListingWrite(1, "(A)", "    DIAMETER DEFINITION:");
+  for (int i = 1; i <= nDiam; ++i) ListingWrite(1, "(4X,I3,3X,2G11.4)", i, g.DIAM(i, 1), g.DIAM(i, 2));
 }
 
 }  // namespace
@@ -55,7 +46,7 @@ void GPRP81(bool LOGCHK, bool& LOGERR) {
   const int nNode = std::clamp(gCardCountBlock.nNODE, 0, GeometryTables::kNodes);
   const int nDiam = std::clamp(gCardCountBlock.nDIAM, 0, GeometryTables::kDiameters);
 
-  if (level >= 3) put(2, "(/A)", " ENTERING SUBROUTINE GPRP81");
+  if (level >= 3) ListingWrite(2, "(/A)", " ENTERING SUBROUTINE GPRP81");
   if (level >= 4) traceInput(nMemb, nNode, nDiam);
 
   s.nNodes = nNode;
@@ -88,15 +79,15 @@ void GPRP81(bool LOGCHK, bool& LOGERR) {
 
   if (LOGCHK) {
     LineCount(100);
-    put(5, "(//' BATCH MODE GEOMETRIC STRUCTURE AS SET UP:'/1X,41('-')/)");
-    put(1, "(A)", "    NODES INPUT");
+    ListingWrite(5, "(//' BATCH MODE GEOMETRIC STRUCTURE AS SET UP:'/1X,41('-')/)");
+    ListingWrite(1, "(A)", "    NODES INPUT");
     for (int i = 1; i <= nNode; ++i) {
-      put(1, "(4X,I3,3X,I6,3X,3G11.4)", i, s.nodeNumber(i), s.xyz(i, 1), s.xyz(i, 2), s.xyz(i, 3));
+      ListingWrite(1, "(4X,I3,3X,I6,3X,3G11.4)", i, s.nodeNumber(i), s.xyz(i, 1), s.xyz(i, 2), s.xyz(i, 3));
     }
-    put(2, "(/A)", "    MEMBERS RE-INDEXED AND DIAMETER");
+    ListingWrite(2, "(/A)", "    MEMBERS RE-INDEXED AND DIAMETER");
     for (int m = 1; m <= nMemb; ++m) {
-      put(1, "(4X,I3,3I7,3X,G11.4)", m, s.memberNumber(m), s.endNode(m, 1), s.endNode(m, 2),
-          s.diameter(m));
+      ListingWrite(1, "(4X,I3,3I7,3X,G11.4)", m, s.memberNumber(m), s.endNode(m, 1), s.endNode(m, 2),
+                   s.diameter(m));
     }
   }
 
@@ -104,12 +95,12 @@ void GPRP81(bool LOGCHK, bool& LOGERR) {
   for (int m = 1; m <= nMemb; ++m) {
     for (int e = 1; e <= 2; ++e) {
       if (s.endNode(m, e) == 0) {
-        put(2, "(/'    *** ERROR: MEMBER NO',I6,' REFERS TO UNDEFINED NODE NO',I6,' ***')",
-            s.memberNumber(m), g.MEMB(m, e + 1));
+        ListingWrite(2, "(/'    *** ERROR: MEMBER NO',I6,' REFERS TO UNDEFINED NODE NO',I6,' ***')",
+                     s.memberNumber(m), g.MEMB(m, e + 1));
         LOGERR = true;
       }
     }
   }
 
-  if (level >= 3) put(2, "(/A)", " LEAVING SUBROUTINE GPRP81");
+  if (level >= 3) ListingWrite(2, "(/A)", " LEAVING SUBROUTINE GPRP81");
 }

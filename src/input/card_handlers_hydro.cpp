@@ -20,14 +20,6 @@ float V(int i) { return gCardReaderState.V(i); }
 CoefficientTables& C() { return gCoefficientTables; }
 CardCountBlock& K() { return gCardCountBlock; }
 
-// Writes one message of `lines` lines on the listing unit.
-template <class... A>
-void put(int lines, std::string_view format, A&&... a) {
-  LineCount(-lines);
-  rio::writef(gPrintControlBlock.listingUnit, format, a...);
-  LineCount(lines);
-}
-
 // Counts a card of a CardCountBlock type; the row to store it in, or 0 for
 // a surplus card.
 int next_row(int& counter, const CardCall& c, int capacity) {
@@ -53,10 +45,10 @@ int next_table_row(int& count, const CardCall& c, int capacity) {
 void CTAB81(const float* values, std::string_view cardName, int cardNumber, bool& LOGERR) {
   const int lev = gPrintControlBlock.traceLevel;
   const Text<4> name(cardName);
-  if (lev > 4) put(1, "(A)", " ENTERING SUBROUTINE CTAB81");
+  if (lev > 4) ListingWrite(1, "(A)", " ENTERING SUBROUTINE CTAB81");
   if (lev > 5) {
-    put(7, "(A,/,4(1X,1P,5E14.6,/),A,A4,A,I6)", "    WITH INPUT PARAMETERS:",
-        rio::arr(values, 20), "     CARD NAME = ", name, "   CARD NO = ", cardNumber);
+    ListingWrite(7, "(A,/,4(1X,1P,5E14.6,/),A,A4,A,I6)", "    WITH INPUT PARAMETERS:",
+                 rio::arr(values, 20), "     CARD NAME = ", name, "   CARD NO = ", cardNumber);
   }
 
   // The drag table is the first entry of the hydrodynamic card table, under
@@ -85,10 +77,10 @@ void CTAB81(const float* values, std::string_view cardName, int cardNumber, bool
       const int e = t.nTables();
       if (v(2) != 0.0f && v(2) != t.roughness(e)) {
         if (e >= CoefficientFunctionTable::kRoughness) {
-          put(1,
-              "(6X,'*** ERROR CARD NO',I4,': ALREADY 5 VALUES ',"
-              "'OF THE ROUGHNESS COEFFICIENT HAVE BEEN INPUT  ')",
-              cardNumber);
+          ListingWrite(1,
+                       "(6X,'*** ERROR CARD NO',I4,': ALREADY 5 VALUES ',"
+                       "'OF THE ROUGHNESS COEFFICIENT HAVE BEEN INPUT  ')",
+                       cardNumber);
           LOGERR = true;
           store = false;
         } else {
@@ -109,9 +101,9 @@ void CTAB81(const float* values, std::string_view cardName, int cardNumber, bool
         const float x = v(3 + 2 * p), y = v(4 + 2 * p);
         if (!(x > 0.0f && y > 0.0f)) continue;
         if (points >= CoefficientFunctionTable::kPoints) {
-          put(1, std::string("(6X,'*** ERROR CARD NO',I4,': ATTEMPT TO INPUT ',"
+          ListingWrite(1, std::string("(6X,'*** ERROR CARD NO',I4,': ATTEMPT TO INPUT ',"
                              "'MORE THAN 9 VALUES ") + what + "')",
-              cardNumber);
+                       cardNumber);
           LOGERR = true;
           break;  // the card's remaining pairs are dropped
         }
@@ -120,8 +112,8 @@ void CTAB81(const float* values, std::string_view cardName, int cardNumber, bool
         t.T[10 * points + e + 5] = y;
       }
       if (points == 0) {
-        put(1, std::string("(6X,'*** ERROR CARD NO',I4,': NO VALUES ','HAVE BEEN GIVEN ") + what + "')",
-            cardNumber);
+        ListingWrite(1, std::string("(6X,'*** ERROR CARD NO',I4,': NO VALUES ','HAVE BEEN GIVEN ") + what + "')",
+                     cardNumber);
         LOGERR = true;
       } else {
         t.T[e] = static_cast<float>(points);
@@ -129,8 +121,8 @@ void CTAB81(const float* values, std::string_view cardName, int cardNumber, bool
     }
   }
 
-  if (lev >= 5) put(1, "(A)", " LEAVING SUBROUTINE CTAB81");
-  if (lev >= 7) put(2, "(A,/,A,L2)", "    WITH OUTPUT PARAMETERS:", "     LOGERR =", LOGERR);
+  if (lev >= 5) ListingWrite(1, "(A)", " LEAVING SUBROUTINE CTAB81");
+  if (lev >= 7) ListingWrite(2, "(A,/,A,L2)", "    WITH OUTPUT PARAMETERS:", "     LOGERR =", LOGERR);
 }
 
 // ---------------------------------------------------------------- tables
@@ -243,10 +235,10 @@ void CardCGWD(CardCall& c) {
 
   if (row > t.cardRows) {
     // The card table is full: the card is reported, never stored.
-    put(1,
-        "(6X,'*** ERROR CARD NO',I4,': ALREADY ',I6,' CARD(S)',' OF TYPE *',A4,"
-        "'* HAVE BEEN INPUT')",
-        c.number, t.cardRows, Text<4>(c.name));
+    ListingWrite(1,
+                 "(6X,'*** ERROR CARD NO',I4,': ALREADY ',I6,' CARD(S)',' OF TYPE *',A4,"
+                 "'* HAVE BEEN INPUT')",
+                 c.number, t.cardRows, Text<4>(c.name));
     c.LOGERR = true;
     return;
   }

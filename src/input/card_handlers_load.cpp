@@ -27,14 +27,6 @@ CardReaderState& S() { return gCardReaderState; }
 CardCountBlock& K() { return gCardCountBlock; }
 float V(int i) { return gCardReaderState.V(i); }
 
-// Writes k listing lines with the page control around them.
-template <class... A>
-void listing_lines(int k, std::string_view format, A&&... a) {
-  LineCount(-k);
-  rio::writef(gPrintControlBlock.listingUnit, format, a...);
-  LineCount(k);
-}
-
 int add_sat(int a, int b) {
   const long long r = static_cast<long long>(a) + b;
   return static_cast<int>(std::clamp<long long>(r, INT_MIN, INT_MAX));
@@ -66,9 +58,9 @@ void CRNT81(const float* values, int cardNumber, bool& LOGERR) {
   const int unit = gPrintControlBlock.listingUnit;
 
   if (t.nTables == 0 && tableNo == 0.0f) {
-    listing_lines(1,
-                  "(6X,' *** ERROR CARD NO',I4,' : ZERO IS NOT A ','VALID CURRENT TABLE NUMBER')",
-                  cardNumber);
+    ListingWrite(1,
+                 "(6X,' *** ERROR CARD NO',I4,' : ZERO IS NOT A ','VALID CURRENT TABLE NUMBER')",
+                 cardNumber);
     LOGERR = true;
     return;
   }
@@ -78,17 +70,17 @@ void CRNT81(const float* values, int cardNumber, bool& LOGERR) {
   int k = t.nTables;
   if (!continues) {
     if (t.nTables >= CurrentTables::kTables) {
-      listing_lines(1,
-                    "(6X,' *** ERROR CARD NO',I4,' : ALREADY 3000 TABLES HAVE ','BEEN INPUT')",
-                    cardNumber);
+      ListingWrite(1,
+                   "(6X,' *** ERROR CARD NO',I4,' : ALREADY 3000 TABLES HAVE ','BEEN INPUT')",
+                   cardNumber);
       LOGERR = true;
       return;
     }
   } else if (t.nLevels(k) >= CurrentTables::kLevels) {
-    listing_lines(1,
-                  "(6X,' *** ERROR CARD NO',I4,' : ALREADY  30 VALUES HAVE ',"
-                  "'BEEN INPUT IN THIS TABLE')",
-                  cardNumber);
+    ListingWrite(1,
+                 "(6X,' *** ERROR CARD NO',I4,' : ALREADY  30 VALUES HAVE ',"
+                 "'BEEN INPUT IN THIS TABLE')",
+                 cardNumber);
     LOGERR = true;
     return;
   }
@@ -317,16 +309,16 @@ void CardFRQ(CardCall& c) {
   }
   list_card(list, kPlaces, 7);
   if (list[2] > 0.0f) {
-    listing_lines(2,
-                  "(' *** WARNING :USER HAS INPUT NPER/TMIN/TMAX.',/,"
-                  "'              THE EXTRA FREQUENCIES DEFINED THROUGH FRQ LINES WILL BE "
-                  "OMITTED.')");
+    ListingWrite(2,
+                 "(' *** WARNING :USER HAS INPUT NPER/TMIN/TMAX.',/,"
+                 "'              THE EXTRA FREQUENCIES DEFINED THROUGH FRQ LINES WILL BE "
+                 "OMITTED.')");
   }
   const int place = add_sat(4, nint_sat(list[0]));
   if (place >= 1 && place <= kPlaces && list[place - 1] > 0.0f) {
-    listing_lines(2,
-                  "(' *** WARNING :USER HAS INPUT MORE FREQUENCIES THAN DEFINED.',/,"
-                  "'              THE EXTRA INPUT FREQUENCIES WILL BE OMITTED.')");
+    ListingWrite(2,
+                 "(' *** WARNING :USER HAS INPUT MORE FREQUENCIES THAN DEFINED.',/,"
+                 "'              THE EXTRA INPUT FREQUENCIES WILL BE OMITTED.')");
   }
 }
 

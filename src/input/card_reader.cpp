@@ -61,14 +61,6 @@ int read_card(std::string_view record, std::string_view format, std::vector<rio:
                             rio::ReadMode::Card);
 }
 
-// Writes the lines of one error message on the listing unit.
-template <class... A>
-void error_lines(int lines, std::string_view format, A&&... a) {
-  LineCount(-lines);
-  rio::writef(gPrintControlBlock.listingUnit, format, a...);
-  LineCount(lines);
-}
-
 // The values of the current card into the reader state; false (after the
 // FERR81 line) when they cannot be read.
 bool read_values(int dataSet, int index, std::string_view record, int cardNumber, bool& LOGERR) {
@@ -170,30 +162,30 @@ void CARD81(int dataSet, std::string_view cardName, int cardNumber, std::string_
 }
 
 void FERR81(std::string_view format, int cardNumber, bool& LOGERR) {
-  error_lines(1, "(6X,'*** ERROR CARD NO',I4,': DATA NOT ACCORDING',' TO FORMAT :',1X,A40)",
-              cardNumber, Text<40>(format));
+  ListingWrite(1, "(6X,'*** ERROR CARD NO',I4,': DATA NOT ACCORDING',' TO FORMAT :',1X,A40)",
+               cardNumber, Text<40>(format));
   LOGERR = true;
 }
 
 void CNTE81(int cardNumber, int maxCount, std::string_view cardName, bool& LOGERR) {
-  error_lines(1,
-              "(6X,'*** ERROR CARD NO',I4,': ALREADY ',I4,' CARD(S)',' OF TYPE *',A4,"
-              "'* HAVE BEEN INPUT')",
-              cardNumber, maxCount, Text<4>(cardName));
+  ListingWrite(1,
+               "(6X,'*** ERROR CARD NO',I4,': ALREADY ',I4,' CARD(S)',' OF TYPE *',A4,"
+               "'* HAVE BEEN INPUT')",
+               cardNumber, maxCount, Text<4>(cardName));
   LOGERR = true;
 }
 
 void MRNG81(int cardNumber, std::string_view cardName, bool& LOGERR) {
-  error_lines(1,
-              "(6X,'*** ERROR CARD NO',I4,': WRONG MEMBER RANGE',' DEFINITION, CARD TYPE *',A4,"
-              "'*')",
-              cardNumber, Text<4>(cardName));
+  ListingWrite(1,
+               "(6X,'*** ERROR CARD NO',I4,': WRONG MEMBER RANGE',' DEFINITION, CARD TYPE *',A4,"
+               "'*')",
+               cardNumber, Text<4>(cardName));
   LOGERR = true;
 }
 
 void KEYE81(int cardNumber, std::string_view cardName, bool& LOGERR) {
-  error_lines(1, "(6X,'*** ERROR CARD NO ',I4,': UNKNOWN KEYWORD * ',A,' *')", cardNumber,
-              Text<4>(cardName));
+  ListingWrite(1, "(6X,'*** ERROR CARD NO ',I4,': UNKNOWN KEYWORD * ',A,' *')", cardNumber,
+               Text<4>(cardName));
   LOGERR = true;
 }
 
@@ -224,7 +216,7 @@ void EQVL81(std::string_view record, std::string_view format, CardEntry* geometr
     table = loadTable;
     size = nLoad;
   } else {
-    error_lines(2, "(/,' *** ERROR: UNKNOWN DATA SET NAME *',A4,'*')", Text<4>(dataSetName));
+    ListingWrite(2, "(/,' *** ERROR: UNKNOWN DATA SET NAME *',A4,'*')", Text<4>(dataSetName));
     LOGERR = true;
     return;
   }
@@ -237,8 +229,8 @@ void EQVL81(std::string_view record, std::string_view format, CardEntry* geometr
       return;
     }
   }
-  error_lines(2, "(/,' *** ERROR: ATTEMPT TO REDEFINE A ',' NON-EXISTANT CARD TYPE *',A4,'*')",
-              Text<4>(oldName));
+  ListingWrite(2, "(/,' *** ERROR: ATTEMPT TO REDEFINE A ',' NON-EXISTANT CARD TYPE *',A4,'*')",
+               Text<4>(oldName));
   LOGERR = true;
 }
 

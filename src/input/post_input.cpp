@@ -25,13 +25,6 @@ constexpr int kCountRows = 3000;  // sea-state rows of the count tables
 
 int level() { return gPrintControlBlock.traceLevel; }
 
-template <class... A>
-void put(int unit, int lines, const char* format, const A&... a) {
-  LineCount(-lines);
-  rio::writef(unit, format, a...);
-  LineCount(lines);
-}
-
 // A table stored by columns with a leading dimension, 1-based.
 struct Columns {
   float* p;
@@ -76,7 +69,7 @@ void groupRows(const Columns& t, int n, int ncol, Group group, Each each) {
 void traceTables(int unit, const float* TAB, const float* NTAB, float NNTAB) {
   // TAB[0..4] roughness of table e; TAB[10k + e - 6] the abscissa and
   // TAB[10k + e - 1] the coefficient of its point k.
-  put(unit, 1, "(A)", "    TAB :");
+  PagedWrite(unit, 1, "(A)", "    TAB :");
   for (int e = 1; e <= 5; ++e) {
     float v[19];
     v[0] = TAB[e - 1];
@@ -84,11 +77,11 @@ void traceTables(int unit, const float* TAB, const float* NTAB, float NNTAB) {
       v[2 * k - 1] = TAB[10 * k + e - 6];
       v[2 * k] = TAB[10 * k + e - 1];
     }
-    put(unit, 2, "(4X,10E12.4/4X,9E12.4)", rio::arr(v, 19));
+    PagedWrite(unit, 2, "(4X,10E12.4/4X,9E12.4)", rio::arr(v, 19));
   }
   int counts[5];
   for (int e = 1; e <= 5; ++e) counts[e - 1] = int_sat(NTAB[e - 1]);
-  put(unit, 1, "('    NTAB : ',5I5,'   NNTAB=',I5)", rio::arr(counts, 5), int_sat(NNTAB));
+  PagedWrite(unit, 1, "('    NTAB : ',5I5,'   NNTAB=',I5)", rio::arr(counts, 5), int_sat(NNTAB));
 }
 
 // Water-depth part of the post-input checks for a deterministic run.
@@ -199,9 +192,9 @@ void assignDepths() {
 
 void SCDM81(float* TAB, float* NTAB, float& NNTAB) {
   const int unit = gPrintControlBlock.listingUnit;
-  if (level() >= 5) put(unit, 1, "(A)", " ENTERING SUBROUTINE SCDM81");
+  if (level() >= 5) PagedWrite(unit, 1, "(A)", " ENTERING SUBROUTINE SCDM81");
   if (level() >= 6) {
-    put(unit, 1, "(A)", "    WITH INPUT PARAMETERS:");
+    PagedWrite(unit, 1, "(A)", "    WITH INPUT PARAMETERS:");
     traceTables(unit, TAB, NTAB, NNTAB);
   }
   const int nTables = std::clamp(int_sat(NNTAB), 0, 5);
@@ -235,10 +228,10 @@ void SCDM81(float* TAB, float* NTAB, float& NNTAB) {
   }
 
   if (level() >= 7) {
-    put(unit, 1, "(A)", "    WITH OUTPUT PARAMETER:");
+    PagedWrite(unit, 1, "(A)", "    WITH OUTPUT PARAMETER:");
     traceTables(unit, TAB, NTAB, NNTAB);
   }
-  if (level() >= 5) put(unit, 1, "(A)", " LEAVING SUBROUTINE SCDM81");
+  if (level() >= 5) PagedWrite(unit, 1, "(A)", " LEAVING SUBROUTINE SCDM81");
 }
 
 void SRTC81(float* table, int n, int ld, int ncol, int& status) {
@@ -284,15 +277,15 @@ void SRTMGR(int n, int ld, int unit, float* table, int ncol, int& status) {
   }
   if (nFound > 0) {
     status = -2;
-    put(unit, 6,
-        "(/' *** ERROR RETURN FROM SRTMGR()'/5X,80('=')/'     ERROR FLAG    : ',I5/"
-        "'     ERROR MESSAGE : ',A/)",
-        status, "Overlapping intervals detected in Marine Growth definition.");
+    PagedWrite(unit, 6,
+               "(/' *** ERROR RETURN FROM SRTMGR()'/5X,80('=')/'     ERROR FLAG    : ',I5/"
+               "'     ERROR MESSAGE : ',A/)",
+               status, "Overlapping intervals detected in Marine Growth definition.");
     for (int g = 0; g < nFound; ++g) {
-      put(unit, 1, "('     There are : ',I3,' overlaps in MGRW def no : ',I5)", found[g].count,
-          found[g].imem);
+      PagedWrite(unit, 1, "('     There are : ',I3,' overlaps in MGRW def no : ',I5)", found[g].count,
+                 found[g].imem);
     }
-    put(unit, 2, "(/5X,80('='))");
+    PagedWrite(unit, 2, "(/5X,80('='))");
     return;
   }
 

@@ -58,14 +58,6 @@ const RecordNames& record_names() {
   return table;
 }
 
-// Writes k listing lines with the page control around them.
-template <class... A>
-void listing_lines(int k, std::string_view format, A&&... a) {
-  LineCount(-k);
-  rio::writef(gPrintControlBlock.listingUnit, format, a...);
-  LineCount(k);
-}
-
 // One record in hand: its name, values (value k is v(k)), text lines and
 // number, and the reader's flags.
 struct Record {
@@ -122,7 +114,7 @@ void as_card(const Record& r, int n, int limit, Handler handler) {
 // blank line.
 void print_text(const Record& r) {
   const int n = std::min(r.n(3), kMaxTextLines);
-  for (int j = 1; j <= n; ++j) listing_lines(2, "(/1X,A72)", r.line(j));
+  for (int j = 1; j <= n; ++j) ListingWrite(2, "(/1X,A72)", r.line(j));
 }
 
 void text_record(const Record& r) {
@@ -419,14 +411,14 @@ void CRNT81_REC(const float* values, int cardNumber, bool& LOGERR) {
 
   // The table count never includes a table beyond the five kept.
   if (t.nTables >= kTables) {
-    listing_lines(1, "(6X,' *** ERROR CARD NO',I4,' : ALREADY  5  TABLES HAVE BEEN INPUT')", cardNumber);
+    ListingWrite(1, "(6X,' *** ERROR CARD NO',I4,' : ALREADY  5  TABLES HAVE BEEN INPUT')", cardNumber);
     LOGERR = true;
     return;
   }
   const int n = ++t.nTables;
   if (v(1) == 0.0f) {
-    listing_lines(1, "(6X,' *** ERROR CARD NO',I4,' : ZERO IS NOT A VALID CURRENT TABLE NUMBER')",
-                  cardNumber);
+    ListingWrite(1, "(6X,' *** ERROR CARD NO',I4,' : ZERO IS NOT A VALID CURRENT TABLE NUMBER')",
+                 cardNumber);
     LOGERR = true;
     return;
   }
@@ -434,8 +426,8 @@ void CRNT81_REC(const float* values, int cardNumber, bool& LOGERR) {
   const int m = int_sat(v(3));
   if (m > kLevels) {
     t.flag(n) = v(2);
-    listing_lines(1, "(6X,' *** ERROR CARD NO',I4,' : ALREADY  20 VALUES HAVE BEEN INPUT IN THIS TABLE')",
-                  cardNumber);
+    ListingWrite(1, "(6X,' *** ERROR CARD NO',I4,' : ALREADY  20 VALUES HAVE BEEN INPUT IN THIS TABLE')",
+                 cardNumber);
     LOGERR = true;
     return;
   }
@@ -462,11 +454,11 @@ void CRNT81_REC(const float* values, int cardNumber, bool& LOGERR) {
     }
     if (i >= 2 && t.Z(i - 1, n) >= z) {
       final_flag();
-      listing_lines(2,
-                    "(6X,' *** ERROR CARD NO',I4,' : THE PREVIOUS CARD INPUT DESCRIBED A CURRENT VALUE "
-                    "AT A HIGHER Z (TABLE NO ',F8.0,')',/,20X,' CURRENT CARDS SHOULD BE PLACED IN "
-                    "INCREASING Z .')",
-                    cardNumber, t.tableNumber(n));
+      ListingWrite(2,
+                   "(6X,' *** ERROR CARD NO',I4,' : THE PREVIOUS CARD INPUT DESCRIBED A CURRENT VALUE "
+                   "AT A HIGHER Z (TABLE NO ',F8.0,')',/,20X,' CURRENT CARDS SHOULD BE PLACED IN "
+                   "INCREASING Z .')",
+                   cardNumber, t.tableNumber(n));
       LOGERR = true;
       return;
     }
@@ -478,10 +470,10 @@ void CTAB81_REC(const float* values, std::string_view cardName, int cardNumber, 
   const int lev = gPrintControlBlock.traceLevel;
   const Text<8> name(cardName);
   const auto v = [values](int k) { return values[k - 1]; };
-  if (lev >= 5) listing_lines(2, "(/A)", " ENTERING SUBROUTINE CTAB81");
+  if (lev >= 5) ListingWrite(2, "(/A)", " ENTERING SUBROUTINE CTAB81");
   if (lev >= 6) {
-    listing_lines(4, "(A,/,A,1P,10E11.4,/,10X,10E11.4,/,A,A8,A,I5)", "    WITH INPUT PARAMETERS:",
-                  "    CARD: ", rio::arr(values, 20), "    CRDNAM: ", name, " NCARD=", cardNumber);
+    ListingWrite(4, "(A,/,A,1P,10E11.4,/,10X,10E11.4,/,A,A8,A,I5)", "    WITH INPUT PARAMETERS:",
+                 "    CARD: ", rio::arr(values, 20), "    CRDNAM: ", name, " NCARD=", cardNumber);
   }
 
   const bool drag = text_eq(name, "CDRN") || text_eq(name, "CDKC");
@@ -501,8 +493,8 @@ void CTAB81_REC(const float* values, std::string_view cardName, int cardNumber, 
     t.T[5 + i] = v(2);  // roughness
     const int p = nint_sat(v(1));
     if (p > CoefficientFunctionTable::kPoints) {
-      listing_lines(1, "(6X,'*** ERROR CARD NO',I4,': ATTEMPT TO INPUT MORE THAN 9 VALUES FOR CD')",
-                    cardNumber);
+      ListingWrite(1, "(6X,'*** ERROR CARD NO',I4,': ATTEMPT TO INPUT MORE THAN 9 VALUES FOR CD')",
+                   cardNumber);
       LOGERR = true;
     } else {
       t.T[i] = static_cast<float>(p);
@@ -513,6 +505,6 @@ void CTAB81_REC(const float* values, std::string_view cardName, int cardNumber, 
     }
   }
 
-  if (lev >= 5) listing_lines(1, "(A)", " LEAVING SUBROUTINE CTAB81");
-  if (lev >= 7) listing_lines(2, "(A,/,A,L2)", "    WITH OUTPUT PARAMETER:", "    LOGERR=", LOGERR);
+  if (lev >= 5) ListingWrite(1, "(A)", " LEAVING SUBROUTINE CTAB81");
+  if (lev >= 7) ListingWrite(2, "(A,/,A,L2)", "    WITH OUTPUT PARAMETER:", "    LOGERR=", LOGERR);
 }

@@ -23,18 +23,10 @@ constexpr int kSeaRows = SeaCardTable::kRows;  // rows of SEAST and of the SEA c
 constexpr int kCountRows = 3000;               // sea-state rows of SeaStateCountTable
 constexpr int kWaveRows = 3000;                // rows of the wave table
 
-int unit() { return gPrintControlBlock.listingUnit; }
 int level() { return gPrintControlBlock.traceLevel; }
 
-template <class... A>
-void put(int lines, const char* format, const A&... a) {
-  LineCount(-lines);
-  rio::writef(unit(), format, a...);
-  LineCount(lines);
-}
-
 void error(const char* format, int value, bool& LOGERR) {
-  put(2, format, value);
+  ListingWrite(2, format, value);
   LOGERR = true;
 }
 
@@ -66,28 +58,28 @@ int findWave(int t, int n, float H, float T, int d, int c, float heading) {
 }
 
 void traceSeaCards(int nsea) {
-  put(1, "(A)", "    WITH COMMON INPUT PARAMETERS:");
-  put(1, "(A)", "    SEA:");
+  ListingWrite(1, "(A)", "    WITH COMMON INPUT PARAMETERS:");
+  ListingWrite(1, "(A)", "    SEA:");
   for (int v = 1; v <= nsea; ++v) {
     float row[9];
     for (int j = 1; j <= 9; ++j) row[j - 1] = gSeaCardTable.SEA(v, j);
-    put(1, "(4X,I3,3X,9G11.4)", v, rio::arr(row, 9));
+    ListingWrite(1, "(4X,I3,3X,9G11.4)", v, rio::arr(row, 9));
   }
 }
 
 void traceResults() {
   const SeaStateTable& s = gSeaStateTable;
-  put(1, "(A)", "    WITH COMMON OUTPUT PARAMETERS:");
-  put(1, "(A)", "    SEAST:");
+  ListingWrite(1, "(A)", "    WITH COMMON OUTPUT PARAMETERS:");
+  ListingWrite(1, "(A)", "    SEAST:");
   for (int v = 1; v <= s.NSEAST; ++v) {
     float row[9];
     for (int j = 1; j <= 9; ++j) row[j - 1] = s.SEAST(v, j);
-    put(1, "(4X,I3,3X,9G11.4)", v, rio::arr(row, 9));
+    ListingWrite(1, "(4X,I3,3X,9G11.4)", v, rio::arr(row, 9));
   }
-  put(1, "(A)", "    WAVE:");
+  ListingWrite(1, "(A)", "    WAVE:");
   const WaveTable& w = gWaveTable;
   for (int i = 1; i <= w.NWAVE; ++i) {
-    put(1, "(4X,I3,3X,3G11.4)", i, w.WAVE(i, 1), w.WAVE(i, 2), w.WAVE(i, 3));
+    ListingWrite(1, "(4X,I3,3X,3G11.4)", i, w.WAVE(i, 1), w.WAVE(i, 2), w.WAVE(i, 3));
   }
 }
 
@@ -145,7 +137,7 @@ void SPRD81(bool& LOGERR) {
   gWaveFrequencyLists.largestAmplitude = 0.0f;
 
   int nsea = k.nSEA;
-  if (level() >= 3) put(2, "(/A)", " ENTERING SUBROUTINE SPRD81");
+  if (level() >= 3) ListingWrite(2, "(/A)", " ENTERING SUBROUTINE SPRD81");
   if (level() >= 4) traceSeaCards(std::min(std::max(nsea, 0), kSeaRows));
 
   // The SEA cards beyond the card table were never stored; the count table
@@ -321,6 +313,6 @@ void SPRD81(bool& LOGERR) {
     }
   }
 
-  if (level() >= 3) put(2, "(/A)", " LEAVING SUBROUTINE SPRD81");
+  if (level() >= 3) ListingWrite(2, "(/A)", " LEAVING SUBROUTINE SPRD81");
   if (level() >= 5) traceResults();
 }

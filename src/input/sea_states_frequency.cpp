@@ -18,22 +18,14 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
 
-int unit() { return gPrintControlBlock.listingUnit; }
 int level() { return gPrintControlBlock.traceLevel; }
-
-template <class... A>
-void put(int lines, const char* format, const A&... a) {
-  LineCount(-lines);
-  rio::writef(unit(), format, a...);
-  LineCount(lines);
-}
 
 int truncated(float v) { return int_sat(v + 0.1f); }
 
 // n values, ten a line, every line beginning with its label.
 void values(const char* label, const float* v, int n) {
   for (int i = 0; i < n; i += 10) {
-    put(1, "(A,10G11.4)", label, rio::arr(v + i, std::min(10, n - i)));
+    ListingWrite(1, "(A,10G11.4)", label, rio::arr(v + i, std::min(10, n - i)));
   }
 }
 
@@ -45,9 +37,9 @@ int mprt_cards() { return std::clamp(gCardCountBlock.nMPRT, 0, kMemberRangeRows)
 
 void trace_input() {
   const SeaSimulationInput& s = gSeaSimulationInput;
-  put(1, "(A)", "    WITH COMMON INPUT PARAMETERS:");
+  ListingWrite(1, "(A)", "    WITH COMMON INPUT PARAMETERS:");
   for (int i = 1; i <= seafrq_cards(); ++i) {
-    put(1, "(A,10G11.4)", "    SEAFRQ:", s.SEAFRQ[0][i - 1], s.SEAFRQ[1][i - 1], s.SEAFRQ[2][i - 1]);
+    ListingWrite(1, "(A,10G11.4)", "    SEAFRQ:", s.SEAFRQ[0][i - 1], s.SEAFRQ[1][i - 1], s.SEAFRQ[2][i - 1]);
   }
   values("    FRQ   :", s.frequencies, 33);
   values("    AMP   :", s.amplitudes, 30);
@@ -57,8 +49,8 @@ void trace_input() {
 void trace_output(int NOMG) {
   const WaveFrequencyLists& w = gWaveFrequencyLists;
   const int n = std::clamp(NOMG, 0, WaveFrequencyLists::kFrequencies);
-  put(1, "(A)", "    WITH COMMON OUTPUT PARAMETERS:");
-  put(1, "(A,I1)", "    LINMET=", gRunControlBlock.LINMET);
+  ListingWrite(1, "(A)", "    WITH COMMON OUTPUT PARAMETERS:");
+  ListingWrite(1, "(A,I1)", "    LINMET=", gRunControlBlock.LINMET);
   const int nsea = std::clamp(gSeaStateTable.NSEAST, 0, FrequencySeaStates::kRows);
   for (int i = 1; i <= nsea; ++i) {
     float row[8];
@@ -90,8 +82,8 @@ bool spectrum(bool& LOGERR) {
       if (g.field(k) < 1.0e-6f) g.field(k) = defaults[k - 11];
     }
   } else if (ISPECT != 1) {
-    put(3, "(/A/A,A,I3)", "  ***ERROR IN SUBROUTINE SPRF81:", "     ISPECT SHOULD BE EQUAL TO 1 OR 2, ",
-        "     BUT ARE NOW ", ISPECT);
+    ListingWrite(3, "(/A/A,A,I3)", "  ***ERROR IN SUBROUTINE SPRF81:", "     ISPECT SHOULD BE EQUAL TO 1 OR 2, ",
+                 "     BUT ARE NOW ", ISPECT);
     LOGERR = true;
     return false;
   }
@@ -116,7 +108,7 @@ void sea_states(bool& LOGERR) {
       if (position > 0) {
         f.SEASTF(i, 3) = static_cast<float>(position);
       } else {
-        put(2, "(/4X,A,I3,A)", "*** ERROR:UNDEFINED CURRENT TABLE NUMBER", i, "TH CARD *SEAFRQ *");
+        ListingWrite(2, "(/4X,A,I3,A)", "*** ERROR:UNDEFINED CURRENT TABLE NUMBER", i, "TH CARD *SEAFRQ *");
         LOGERR = true;
       }
     }
@@ -138,8 +130,8 @@ int frequencies(bool& LOGERR) {
   w.WAVFRQ(3) = angular(frq[2]);
   const int NOMG = truncated(frq[0]);
   if (NOMG > WaveFrequencyLists::kFrequencies) {
-    put(2, "(/4X,A,I4,A,I4)", "*** ERROR *** NUMBER OF FREQUENCIES NOMG=", NOMG, " EXCEEDS THE MAXIMUM OF ",
-        WaveFrequencyLists::kFrequencies);
+    ListingWrite(2, "(/4X,A,I4,A,I4)", "*** ERROR *** NUMBER OF FREQUENCIES NOMG=", NOMG, " EXCEEDS THE MAXIMUM OF ",
+                 WaveFrequencyLists::kFrequencies);
     LOGERR = true;
   }
   const int n = std::clamp(NOMG, 0, WaveFrequencyLists::kFrequencies);
@@ -210,7 +202,7 @@ void SPRF81(bool& LOGERR) {
     for (int i = 1; i <= 100; ++i) gFrequencySeaStates.SEASTF(i, j) = 0.0f;
   }
 
-  if (level() >= 3) put(2, "(/A)", " ENTERING SUBROUTINE SPRF81");
+  if (level() >= 3) ListingWrite(2, "(/A)", " ENTERING SUBROUTINE SPRF81");
   if (level() >= 4) trace_input();
 
   const int LINMET = truncated(gSeaSimulationInput.SEAFRQ[0][0]);
@@ -222,8 +214,9 @@ void SPRF81(bool& LOGERR) {
     const long long steps = static_cast<long long>(NOMG) * gSeaStateTable.NSEAST;
     NSTAT = static_cast<int>(std::clamp<long long>(steps, INT_MIN, INT_MAX));
     if (NSTAT > kMaxFrequencySteps) {
-      put(2, "(/4X,A,A,A,I4,A,I4,A,I4)", "*** ERROR *** NUMBER OF SEASTATES TIMES", " FREQUENCIES IS TOO LARGE",
-          "      NSTAT=", NSTAT, "   NSEAST=", gSeaStateTable.NSEAST, "   NOMG=", NOMG);
+      ListingWrite(2, "(/4X,A,A,A,I4,A,I4,A,I4)", "*** ERROR *** NUMBER OF SEASTATES TIMES",
+                   " FREQUENCIES IS TOO LARGE", "      NSTAT=", NSTAT, "   NSEAST=", gSeaStateTable.NSEAST,
+                   "   NOMG=", NOMG);
       LOGERR = true;
     }
     if (NOMG >= 1) {
@@ -234,6 +227,6 @@ void SPRF81(bool& LOGERR) {
     print_steps();
   }
 
-  if (level() >= 3) put(2, "(/A)", " LEAVING SUBROUTINE SPRF81");
+  if (level() >= 3) ListingWrite(2, "(/A)", " LEAVING SUBROUTINE SPRF81");
   if (level() >= 5) trace_output(NOMG);
 }

@@ -21,31 +21,20 @@ namespace {
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
-int unit() { return gPrintControlBlock.listingUnit; }
 int level() { return gPrintControlBlock.traceLevel; }
-
-template <class... A>
-void put(int lines, const char* format, const A&... a) {
-  LineCount(-lines);
-  rio::writef(unit(), format, a...);
-  LineCount(lines);
-}
 
 int truncated(float v) { return int_sat(v + 0.1f); }
 
 // n values, ten a line, every line beginning with its label.
 void values(const char* label, const float* v, int n) {
   for (int i = 0; i < n; i += 10) {
-    const int k = std::min(10, n - i);
-    LineCount(-1);
-    rio::writef(unit(), "(A,10G11.4)", label, rio::arr(v + i, k));
-    LineCount(1);
+    ListingWrite(1, "(A,10G11.4)", label, rio::arr(v + i, std::min(10, n - i)));
   }
 }
 
 void traceInput() {
   const SeaSimulationInput& s = gSeaSimulationInput;
-  put(1, "(A)", "    WITH COMMON INPUT PARAMETERS:");
+  ListingWrite(1, "(A)", "    WITH COMMON INPUT PARAMETERS:");
   values("    SEASIM:", s.SEASIM, 9);
   values("    SPECTR:", s.SPECTR, 7);
   values("    ERG:   ", s.ERG, 5);
@@ -56,7 +45,7 @@ void traceInput() {
 }
 
 void traceOutput() {
-  put(1, "(A)", "    WITH COMMON OUTPUT PARAMETERS:");
+  ListingWrite(1, "(A)", "    WITH COMMON OUTPUT PARAMETERS:");
   values("    SEASTS:", gSEASTS.values, 10);
   values("    XYCORN:", gXYCORN.XY, 10);
   values("    WAVGEN:", gWAVGEN.fields, 20);
@@ -148,7 +137,7 @@ int loadSimulation(bool& LOGERR) {
     if (position > 0) {
       t.at(8) = static_cast<float>(position);
     } else {
-      put(2, "(/A,A)", "    *** ERROR:UNDEFINED CURRENT TABLE NUMBER", " ON LOASIM CARD");
+      ListingWrite(2, "(/A,A)", "    *** ERROR:UNDEFINED CURRENT TABLE NUMBER", " ON LOASIM CARD");
       LOGERR = true;
     }
   }
@@ -185,7 +174,7 @@ void SPRS81(bool& LOGERR) {
   gSEASTS = SEASTS{};
   gXYCORN = XYCORN{};
 
-  if (level() >= 3) put(2, "(/A)", " ENTERING SUBROUTINE SPRS81");
+  if (level() >= 3) ListingWrite(2, "(/A)", " ENTERING SUBROUTINE SPRS81");
   if (level() >= 4) traceInput();
 
   const SeaInputModule& sea = gSeaInputModule;
@@ -216,6 +205,6 @@ void SPRS81(bool& LOGERR) {
       if (truncated(mr.XMPRT(i, 6)) >= 1) mr.XMPRT(i, 6) = 1.0f;
   }
 
-  if (level() >= 3) put(2, "(/A)", " LEAVING SUBROUTINE SPRS81");
+  if (level() >= 3) ListingWrite(2, "(/A)", " LEAVING SUBROUTINE SPRS81");
   if (level() >= 5) traceOutput();
 }

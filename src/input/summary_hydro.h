@@ -57,10 +57,7 @@ int unit();
 // returns the write's I/O status.
 template <class... A>
 int put(int lines, std::string_view fmt, A&&... a) {
-  LineCount(-lines);
-  const int status = rio::writef(unit(), fmt, a...);
-  LineCount(lines);
-  return status;
+  return ListingWrite(lines, fmt, a...);
 }
 // One line of text (a counted line).
 void line(std::string_view text);

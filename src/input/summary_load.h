@@ -20,9 +20,7 @@ inline int listing() { return gPrintControlBlock.listingUnit; }
 // of k lines on the listing unit and counts them.
 template <class... A>
 void put(int k, std::string_view fmt, const A&... a) {
-  LineCount(-k);
-  rio::writef(listing(), fmt, a...);
-  LineCount(k);
+  ListingWrite(k, fmt, a...);
 }
 
 // Writes one statement of k lines and counts them, without reserving.

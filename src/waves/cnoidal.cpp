@@ -16,13 +16,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-template <class... A>
-void put(int n, std::string_view fmt, A&&... a) {
-  LineCount(-n);
-  rio::writef(gPrintControlBlock.listingUnit, fmt, std::forward<A>(a)...);
-  LineCount(n);
-}
-
 // Dispersion residual R(KP) of the block's wave.
 double residual(double KP) {
   const CnoidalBlock& b = gCnoidalBlock;
@@ -185,11 +178,11 @@ void CNKIN(double Y, double ZW) {
 namespace {
 
 void cnod_error(int ierr, int ik, int ie) {
-  put(3, "(/,A,/,A,I4)", " *** ERROR RETURN FROM CNOD83", "     ERROR FLAG = ", ierr);
+  ListingWrite(3, "(/,A,/,A,I4)", " *** ERROR RETURN FROM CNOD83", "     ERROR FLAG = ", ierr);
   switch (ierr) {
-    case -1: put(1, "(A,2I4)", "     ERROR RETURN FROM ELLIPTIC INTEGRALS: ", ik, ie); break;
-    case -2: put(1, "(A)", "     NO CNOIDAL WAVE EXISTS WITH THESE PROPERTIES"); break;
-    case -3: put(1, "(A)", "     SOLUTION DID NOT CONVERGE IN 20 ITERATIONS"); break;
+    case -1: ListingWrite(1, "(A,2I4)", "     ERROR RETURN FROM ELLIPTIC INTEGRALS: ", ik, ie); break;
+    case -2: ListingWrite(1, "(A)", "     NO CNOIDAL WAVE EXISTS WITH THESE PROPERTIES"); break;
+    case -3: ListingWrite(1, "(A)", "     SOLUTION DID NOT CONVERGE IN 20 ITERATIONS"); break;
     default: break;
   }
 }
@@ -198,8 +191,8 @@ void cnod_error(int ierr, int ik, int ie) {
 
 void CNOD83(int IWAVE, int& IERR) {
   const int lev = gPrintControlBlock.traceLevel;
-  if (lev >= 4) put(1, "(A)", " ENTERING SUBROUTINE CNOD83");
-  if (lev >= 5) put(2, "(A,/,A,I5)", "    WITH INPUT PARAMETER:", "    IWAVE=", IWAVE);
+  if (lev >= 4) ListingWrite(1, "(A)", " ENTERING SUBROUTINE CNOD83");
+  if (lev >= 5) ListingWrite(2, "(A,/,A,I5)", "    WITH INPUT PARAMETER:", "    IWAVE=", IWAVE);
   const int ierrIn = IERR;
   WaveTable& w = gWaveTable;
   CnoidalBlock& b = gCnoidalBlock;
@@ -209,8 +202,8 @@ void CNOD83(int IWAVE, int& IERR) {
   b.g = gEnvironmentConstants.gravity;
   b.formulation = 1;
   if (lev < 0)
-    put(1, "(A,A,1PE12.4)", " CNOD83: ESTIMATED MIN PERIOD FOR THIS ", "DEPTH (SEC) =",
-        7 * std::sqrt(b.d / b.g));
+    ListingWrite(1, "(A,A,1PE12.4)", " CNOD83: ESTIMATED MIN PERIOD FOR THIS ", "DEPTH (SEC) =",
+                 7 * std::sqrt(b.d / b.g));
 
   int ierr = 0, ik = 0, ie = 0;
   double KP = 0.5;
@@ -224,7 +217,7 @@ void CNOD83(int IWAVE, int& IERR) {
       KP /= 10;
       continue;
     }
-    if (next < 0.0 && lev < 0) put(1, "(A,1PE12.4)", " CNOD83: NEXT TRIAL K'.GT.0., K'=", next);
+    if (next < 0.0 && lev < 0) ListingWrite(1, "(A,1PE12.4)", " CNOD83: NEXT TRIAL K'.GT.0., K'=", next);
     if (next > 1.0) {
       ierr = -2;
       break;
@@ -270,6 +263,6 @@ void CNOD83(int IWAVE, int& IERR) {
   }
   IERR = ierr < 0 ? ierr : ierrIn;
   if (IERR < 0) cnod_error(IERR, ik, ie);
-  if (lev >= 6) put(2, "(A,/,A,I4)", "    WITH OUTPUT PARAMETER:", "    IERR=", IERR);
-  if (lev >= 4) put(1, "(A)", " LEAVING SUBROUTINE CNOD83");
+  if (lev >= 6) ListingWrite(2, "(A,/,A,I4)", "    WITH OUTPUT PARAMETER:", "    IERR=", IERR);
+  if (lev >= 4) ListingWrite(1, "(A)", " LEAVING SUBROUTINE CNOD83");
 }

@@ -89,23 +89,16 @@ void WKCURR(float OMEGA, float G, float DEPTH, float U, float& SIGMA, float& K) 
 
 namespace {
 
-template <class... A>
-void put(int n, std::string_view fmt, A&&... a) {
-  LineCount(-n);
-  rio::writef(gPrintControlBlock.listingUnit, fmt, std::forward<A>(a)...);
-  LineCount(n);
-}
-
 void airy_error(int ierr) {
-  put(3, "(/,A,/,A,I4)", " *** ERROR RETURN FROM AIRY83", "     ERROR FLAG = ", ierr);
+  ListingWrite(3, "(/,A,/,A,I4)", " *** ERROR RETURN FROM AIRY83", "     ERROR FLAG = ", ierr);
 }
 
 }  // namespace
 
 void AIRY83(int IWAVE, int& IERR) {
   const int lev = gPrintControlBlock.traceLevel;
-  if (lev >= 4) put(1, "(A)", " ENTERING SUBROUTINE AIRY83");
-  if (lev >= 5) put(2, "(A,/,A,I5)", "    WITH INPUT PARAMETER:", "    IWAVE=", IWAVE);
+  if (lev >= 4) ListingWrite(1, "(A)", " ENTERING SUBROUTINE AIRY83");
+  if (lev >= 5) ListingWrite(2, "(A,/,A,I5)", "    WITH INPUT PARAMETER:", "    IWAVE=", IWAVE);
   if (IERR < 0) {
     airy_error(IERR);
   } else {
@@ -118,13 +111,13 @@ void AIRY83(int IWAVE, int& IERR) {
     int niter = 0;
     WK503(omega, k, gEnvironmentConstants.gravity, DEPTH, tol, niter);
     if (lev >= 7 || niter >= 50)
-      put(5, "(/,A,/,A,I6,/,A,1PE12.4,/,A,1PE12.4,/)", "    ITERATION REPORT: ",
-          "       NUMBER OF ITERATIONS   =", niter, "       ACCURACY               =", tol,
-          "       CALCULATED WAVE NUMBER =", k);
+      ListingWrite(5, "(/,A,/,A,I6,/,A,1PE12.4,/,A,1PE12.4,/)", "    ITERATION REPORT: ",
+                   "       NUMBER OF ITERATIONS   =", niter, "       ACCURACY               =", tol,
+                   "       CALCULATED WAVE NUMBER =", k);
     if (niter >= 50) {
       IERR = -1;
       airy_error(IERR);
-      put(1, "(A,A)", "     CONVERGENCE NOT ACHIEVED WHEN CALCULATING", " THE WAVE NUMBER");
+      ListingWrite(1, "(A,A)", "     CONVERGENCE NOT ACHIEVED WHEN CALCULATING", " THE WAVE NUMBER");
     } else {
       const float kd = k * DEPTH;
       w.WACO(IWAVE, 1) = 6.28318531f / k;
@@ -136,6 +129,6 @@ void AIRY83(int IWAVE, int& IERR) {
       w.troughDepth(IWAVE) = 0.5f * H;
     }
   }
-  if (lev >= 6) put(2, "(A,/,A,I4)", "    WITH OUTPUT PARAMETER:", "    IERR=", IERR);
-  if (lev >= 4) put(1, "(A)", " LEAVING SUBROUTINE AIRY83");
+  if (lev >= 6) ListingWrite(2, "(A,/,A,I4)", "    WITH OUTPUT PARAMETER:", "    IERR=", IERR);
+  if (lev >= 4) ListingWrite(1, "(A)", " LEAVING SUBROUTINE AIRY83");
 }

@@ -22,19 +22,10 @@ namespace {
 
 constexpr float kTwoPi = 6.28318531f;
 
-int print_unit() { return gPrintControlBlock.listingUnit; }
 int trace_level() { return gPrintControlBlock.traceLevel; }
 
-// Writes one statement of n lines under page control.
-template <class... A>
-void put(int n, std::string_view fmt, A&&... a) {
-  LineCount(-n);
-  rio::writef(print_unit(), fmt, std::forward<A>(a)...);
-  LineCount(n);
-}
-
 void error_return(std::string_view name, int ierr) {
-  put(3, "(/,A,A,/,A,I6)", " *** ERROR RETURN FROM ", name, "     ERROR FLAG = ", ierr);
+  ListingWrite(3, "(/,A,A,/,A,I6)", " *** ERROR RETURN FROM ", name, "     ERROR FLAG = ", ierr);
 }
 
 float waco(int r, int c) { return gWaveTable.WACO(r, c); }
@@ -237,43 +228,43 @@ void to_member_axes(const float* vel, const float* acc) {
 
 void trace_inputs(std::string_view name, float t, const float* P) {
   const int r = gMemberLoopControl.IW;
-  put(1, "(A)", "    WITH COMMON INPUT PARAMETERS:");
-  put(1, "(A,I5,A,I3,1P,A,E12.5,A,E12.5,A,E12.5)", "    IW=", gMemberLoopControl.IW,
-      name == "WSUR84" ? " IWTHE=" : "IWTHE=", gMemberLoopControl.IWTHE,
-      name == "WSUR84" ? " H=" : "H=", gCurrentMemberState.H,
-      name == "WSUR84" ? " T=" : "T=", gCurrentMemberState.T, " TIME=", t);
+  ListingWrite(1, "(A)", "    WITH COMMON INPUT PARAMETERS:");
+  ListingWrite(1, "(A,I5,A,I3,1P,A,E12.5,A,E12.5,A,E12.5)", "    IW=", gMemberLoopControl.IW,
+               name == "WSUR84" ? " IWTHE=" : "IWTHE=", gMemberLoopControl.IWTHE,
+               name == "WSUR84" ? " H=" : "H=", gCurrentMemberState.H,
+               name == "WSUR84" ? " T=" : "T=", gCurrentMemberState.T, " TIME=", t);
   if (name == "WSUR84") return;
   float w[14];
   for (int c = 1; c <= 14; ++c) w[c - 1] = r >= 1 ? waco(r, c) : 0.0f;
-  put(1, "(A,1P,7E12.4)", "    WACO: ", rio::arr(w, 7));
-  put(1, "(A,1P,7E12.4)", "    WACO: ", rio::arr(w + 7, 7));
-  put(1, "(A,1P,3E12.4)", "    P: ", rio::arr(P, 3));
+  ListingWrite(1, "(A,1P,7E12.4)", "    WACO: ", rio::arr(w, 7));
+  ListingWrite(1, "(A,1P,7E12.4)", "    WACO: ", rio::arr(w + 7, 7));
+  ListingWrite(1, "(A,1P,3E12.4)", "    P: ", rio::arr(P, 3));
 }
 
 void trace_leaving(std::string_view name, const float* vel, const float* acc, float zw,
                    bool members) {
   const int lev = trace_level();
   if (lev >= 10) {
-    put(1, "(A)", "    INTERNAL PARAMETERS WKIN84:");
+    ListingWrite(1, "(A)", "    INTERNAL PARAMETERS WKIN84:");
     if (acc)
-      put(1, "(A,1P,3E12.4,A,3E12.4,A,E12.4)", "    VEL: ", rio::arr(vel, 3), " ACC: ",
-          rio::arr(acc, 3), " ZW=", zw);
+      ListingWrite(1, "(A,1P,3E12.4,A,3E12.4,A,E12.4)", "    VEL: ", rio::arr(vel, 3), " ACC: ",
+                   rio::arr(acc, 3), " ZW=", zw);
     else
-      put(1, "(A,1P,3E12.4,A,E12.4)", "    VEL: ", rio::arr(vel, 3), " ZW=", zw);
+      ListingWrite(1, "(A,1P,3E12.4,A,E12.4)", "    VEL: ", rio::arr(vel, 3), " ZW=", zw);
   }
   if (lev >= 9 && members) {
-    put(1, "(A)", "    WITH COMMON OUTPUT PARAMETERS:");
-    put(1, "(A,1P,3E12.4,A,3E12.4)", "    WVEL: ", rio::arr(gMemberGeometryBlock.WVEL.data(), 3),
-        " WACC: ", rio::arr(gMemberGeometryBlock.WACC.data(), 3));
+    ListingWrite(1, "(A)", "    WITH COMMON OUTPUT PARAMETERS:");
+    ListingWrite(1, "(A,1P,3E12.4,A,3E12.4)", "    WVEL: ", rio::arr(gMemberGeometryBlock.WVEL.data(), 3),
+                 " WACC: ", rio::arr(gMemberGeometryBlock.WACC.data(), 3));
   }
-  if (lev >= 7) put(1, "(A,A)", " LEAVING SUBROUTINE ", name);
+  if (lev >= 7) ListingWrite(1, "(A,A)", " LEAVING SUBROUTINE ", name);
 }
 
 }  // namespace
 
 void WSUR84(const float* P, float& ZW, int& IERR) {
   const int lev = trace_level();
-  if (lev >= 7) put(1, "(A)", " ENTERING SUBROUTINE WSUR84");
+  if (lev >= 7) ListingWrite(1, "(A)", " ENTERING SUBROUTINE WSUR84");
   if (lev >= 8) trace_inputs("WSUR84", gCurrentMemberState.TIME, P);
   prepare_blocks(true);
   const int r = gMemberLoopControl.IW;
@@ -305,15 +296,15 @@ void WSUR84(const float* P, float& ZW, int& IERR) {
   }
   if (IERR < 0) error_return("WSUR84", IERR);
   if (lev >= 9) {
-    put(1, "(A)", "    WITH COMMON OUTPUT PARAMETERS:");
-    put(1, "(A,1PE12.5)", "    ZW=", ZW);
+    ListingWrite(1, "(A)", "    WITH COMMON OUTPUT PARAMETERS:");
+    ListingWrite(1, "(A,1PE12.5)", "    ZW=", ZW);
   }
-  if (lev >= 7) put(1, "(A)", " LEAVING SUBROUTINE WSUR84");
+  if (lev >= 7) ListingWrite(1, "(A)", " LEAVING SUBROUTINE WSUR84");
 }
 
 void WKIN84(const float* P, int& IERR) {
   const int lev = trace_level();
-  if (lev >= 7) put(1, "(A)", " ENTERING SUBROUTINE WKIN84");
+  if (lev >= 7) ListingWrite(1, "(A)", " ENTERING SUBROUTINE WKIN84");
   if (lev >= 8) trace_inputs("WKIN84", gCurrentMemberState.TIME, P);
   prepare_blocks(false);
   float vel[3], acc[3], zw = 0.0f;
@@ -325,7 +316,7 @@ void WKIN84(const float* P, int& IERR) {
 
 void WKIN84_POINTS(int NPT, const float* P, float* VEL, float* ACC, int IGLOB, int& IERR) {
   const int lev = trace_level();
-  if (lev >= 7) put(1, "(A)", " ENTERING SUBROUTINE WKIN84");
+  if (lev >= 7) ListingWrite(1, "(A)", " ENTERING SUBROUTINE WKIN84");
   prepare_blocks(false);
   float vel[3] = {0, 0, 0}, acc[3] = {0, 0, 0}, zw = 0.0f;
   for (int i = 0; i < NPT; ++i) {
@@ -342,7 +333,7 @@ void WKIN84_POINTS(int NPT, const float* P, float* VEL, float* ACC, int IGLOB, i
 
 void WUM084(const float* P, float& UM0, int& IERR) {
   const int lev = trace_level();
-  if (lev >= 7) put(1, "(A)", " ENTERING SUBROUTINE WUM084");
+  if (lev >= 7) ListingWrite(1, "(A)", " ENTERING SUBROUTINE WUM084");
   if (lev >= 8) trace_inputs("WUM084", 0.0f, P);
   prepare_blocks(false);
   float vel[3], acc[3], zw = 0.0f;
@@ -350,8 +341,8 @@ void WUM084(const float* P, float& UM0, int& IERR) {
   UM0 = std::sqrt(vel[0] * vel[0] + vel[1] * vel[1]);
   if (IERR < 0) error_return("WUM084", IERR);
   if (lev >= 10) {
-    put(1, "(A)", "    INTERNAL PARAMETERS WKIN84:");
-    put(1, "(A,1P,3E12.4,A,E12.4)", "    VEL: ", rio::arr(vel, 3), " ZW=", zw);
+    ListingWrite(1, "(A)", "    INTERNAL PARAMETERS WKIN84:");
+    ListingWrite(1, "(A,1P,3E12.4,A,E12.4)", "    VEL: ", rio::arr(vel, 3), " ZW=", zw);
   }
-  if (lev >= 7) put(1, "(A)", " LEAVING SUBROUTINE WUM084");
+  if (lev >= 7) ListingWrite(1, "(A)", " LEAVING SUBROUTINE WUM084");
 }

@@ -17,13 +17,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-template <class... A>
-void put(int n, std::string_view fmt, A&&... a) {
-  LineCount(-n);
-  rio::writef(gPrintControlBlock.listingUnit, fmt, std::forward<A>(a)...);
-  LineCount(n);
-}
-
 // Hyperbolic functions of k d, formed from exp(-k d) so that no power of
 // cosh or sinh overflows in deep water.
 struct Hyper {
@@ -63,15 +56,15 @@ double ratio(const Hyper& h, int a, std::initializer_list<double> p, int b, int 
 }
 
 void error_block(int ierr) {
-  put(4, "(/,A,/,/,A,I4)", " *** ERROR RETURN FROM STOK83. ", "     ERROR FLAG =", ierr);
+  ListingWrite(4, "(/,A,/,/,A,I4)", " *** ERROR RETURN FROM STOK83. ", "     ERROR FLAG =", ierr);
   switch (ierr) {
-    case -1: put(2, "(/,A)", "     WAVE NUMBER ZERO AFTER SOLVING EQUATION SYSTEM"); break;
+    case -1: ListingWrite(2, "(/,A)", "     WAVE NUMBER ZERO AFTER SOLVING EQUATION SYSTEM"); break;
     case -2:
-    case -3: put(2, "(/,A)", "     WAVE PROFILE HAS EXTRA BUMP(S) IN THE THROUGH "); break;
-    case -4: put(2, "(/,A)", "     NO SOLUTION FOUND FOR EQUATION SYSTEM "); break;
+    case -3: ListingWrite(2, "(/,A)", "     WAVE PROFILE HAS EXTRA BUMP(S) IN THE THROUGH "); break;
+    case -4: ListingWrite(2, "(/,A)", "     NO SOLUTION FOUND FOR EQUATION SYSTEM "); break;
     default: break;
   }
-  put(2, "(/,A,A)", "     NO FIFTH ORDER STOKES WAVE WITH THESE", " PROPERTIES EXISTS ");
+  ListingWrite(2, "(/,A,A)", "     NO FIFTH ORDER STOKES WAVE WITH THESE", " PROPERTIES EXISTS ");
 }
 
 }  // namespace
@@ -112,8 +105,8 @@ void STOKRS(int /*N*/, const double* X, double* F) {
 
 void STOK83(int IWAVE, int& IERR) {
   const int lev = gPrintControlBlock.traceLevel;
-  if (lev >= 4) put(1, "(A)", " ENTERING SUBROUTINE STOK83");
-  if (lev >= 5) put(1, "(A,I5)", "    WITH INPUT PARAMETER: IWAVE = ", IWAVE);
+  if (lev >= 4) ListingWrite(1, "(A)", " ENTERING SUBROUTINE STOK83");
+  if (lev >= 5) ListingWrite(1, "(A,I5)", "    WITH INPUT PARAMETER: IWAVE = ", IWAVE);
   const int ierrIn = IERR;
   WaveTable& w = gWaveTable;
   StokesBlock& b = gStokesBlock;
@@ -190,5 +183,5 @@ void STOK83(int IWAVE, int& IERR) {
     IERR = ierr;
   }
   if (IERR < 0) error_block(IERR);
-  if (lev >= 4) put(1, "(A)", " LEAVING SUBROUTINE STOK83");
+  if (lev >= 4) ListingWrite(1, "(A)", " LEAVING SUBROUTINE STOK83");
 }

@@ -22,13 +22,6 @@ constexpr int kMaxEq = kMaxStreamOrder + 4;
 // rounding residue instead of an exact zero).
 constexpr double kNoDamping = 1.0e-9;
 
-template <class... A>
-void put(int n, std::string_view fmt, A&&... a) {
-  LineCount(-n);
-  rio::writef(gPrintControlBlock.listingUnit, fmt, std::forward<A>(a)...);
-  LineCount(n);
-}
-
 bool debugging() { return gPrintControlBlock.traceLevel < 0; }
 
 StreamFunctionBlock& B() { return gStreamFunctionBlock; }
@@ -118,14 +111,14 @@ void FSCALC(int MODE, double& ERR, int NPHASE, float H, double* ETA) {
   }
   if (debugging()) {
     if (failed)
-      put(1, "(A)", " FSCALC: 20 ITERATIONS ON ETA FAILED TO CONVERGE");
+      ListingWrite(1, "(A)", " FSCALC: 20 ITERATIONS ON ETA FAILED TO CONVERGE");
     else
-      put(1, "(A,I3,A)", " FSCALC: ETAS AGREE WITHIN 0.001 IN ", nmax, " ITERATIONS");
+      ListingWrite(1, "(A,I3,A)", " FSCALC: ETAS AGREE WITHIN 0.001 IN ", nmax, " ITERATIONS");
   }
   if (MODE != 2) {
     ERR = H - (ETA[0] - ETA[NPHASE - 1]);
     if (debugging())
-      put(1, "(A,1PE14.6)", " FSCALC: WAVE HT THIS ITERATION =", ETA[0] - ETA[NPHASE - 1]);
+      ListingWrite(1, "(A,1PE14.6)", " FSCALC: WAVE HT THIS ITERATION =", ETA[0] - ETA[NPHASE - 1]);
   }
 }
 
@@ -215,9 +208,9 @@ void CFF(int NPHASE, double D, int LAST, double& EMSL, double& ERMS, int ITER, c
   ERMS = std::sqrt(var);
   EMSL = msl;
   if (debugging()) {
-    put(1, "(A,1PE14.6)", " CFF   : BERNOULLI CONSTANT = ", Q);
-    put(1, "(A,1PE14.6)", " CFF   : RMS ERROR IN DFSBC = ", ERMS);
-    put(1, "(A,1PE14.6)", " CFF   : MSL ERROR          = ", EMSL);
+    ListingWrite(1, "(A,1PE14.6)", " CFF   : BERNOULLI CONSTANT = ", Q);
+    ListingWrite(1, "(A,1PE14.6)", " CFF   : RMS ERROR IN DFSBC = ", ERMS);
+    ListingWrite(1, "(A,1PE14.6)", " CFF   : MSL ERROR          = ", EMSL);
   }
   if (LAST == 1) return;
 
@@ -250,17 +243,17 @@ void CFF(int NPHASE, double D, int LAST, double& EMSL, double& ERMS, int ITER, c
   int ks = 0;
   GAUSEL(A, r, ne, ks);
   if (ks == 1)
-    put(1, "(A,A)", " CFF   : *** WARNING: CFF MATRIX IS SINGULAR",
-        " -- CHECK STREAM FUNCTION RESULTS ***");
+    ListingWrite(1, "(A,A)", " CFF   : *** WARNING: CFF MATRIX IS SINGULAR",
+                 " -- CHECK STREAM FUNCTION RESULTS ***");
   for (int j = 0; j < nu; ++j) b.X[j] += D * r[j];
-  if (debugging()) put(1, "(A,I4)", " CFF   : ITERATION", ITER);
+  if (debugging()) ListingWrite(1, "(A,I4)", " CFF   : ITERATION", ITER);
 }
 
 namespace {
 
 void impossible() {
-  put(4, "(/,A,/,A,I4,/,A)", " *** ERROR RETURN FROM STREAM", "     ERROR FLAG = ", -2,
-      "     CONVERGENCE IMPOSSIBLE -- CHECK INPUT ***");
+  ListingWrite(4, "(/,A,/,A,I4,/,A)", " *** ERROR RETURN FROM STREAM", "     ERROR FLAG = ", -2,
+               "     CONVERGENCE IMPOSSIBLE -- CHECK INPUT ***");
 }
 
 }  // namespace
@@ -297,8 +290,8 @@ void STREAM(float H, int NPHASE, const double* THETA, int& RESTART, int& FAIL, d
       } else {
         RESTART = 1;
         if (debugging())
-          put(1, "(A,A)", " STREAM: SOLUTION DIVERGING -- PROGRAM",
-              " RESTARTING WITH MORE DAMPING");
+          ListingWrite(1, "(A,A)", " STREAM: SOLUTION DIVERGING -- PROGRAM",
+                       " RESTARTING WITH MORE DAMPING");
       }
       break;
     }
@@ -330,10 +323,10 @@ void SFVELS(float L, float S) {
 namespace {
 
 void ssfn_error(int ierr, float H, double Hb) {
-  put(3, "(/,A,/,A,I4)", " *** ERROR RETURN FROM SSFN83", "     ERROR FLAG = ", ierr);
+  ListingWrite(3, "(/,A,/,A,I4)", " *** ERROR RETURN FROM SSFN83", "     ERROR FLAG = ", ierr);
   if (ierr == -2)
-    put(3, "(A,F10.3,A,/,A,F10.3,/,A)", "     WAVE HT OF ", H, " EXCEEDS",
-        "     BREAKING HEIGHT OF APPROXIMATELY ", Hb, "     CHECK YOUR INPUT PARAMETERS");
+    ListingWrite(3, "(A,F10.3,A,/,A,F10.3,/,A)", "     WAVE HT OF ", H, " EXCEEDS",
+                 "     BREAKING HEIGHT OF APPROXIMATELY ", Hb, "     CHECK YOUR INPUT PARAMETERS");
 }
 
 // Order of the stream function of wave IWAVE: that of the first sea state
@@ -350,8 +343,8 @@ int stream_order(int IWAVE) {
 
 void SSFN83(int IWAVE, int& IERR) {
   const int lev = gPrintControlBlock.traceLevel;
-  if (lev >= 4) put(1, "(A)", " ENTERING SUBROUTINE SSFN83");
-  if (lev >= 5) put(2, "(A,/,A,I5)", "    WITH INPUT PARAMETER:", "    IWAVE=", IWAVE);
+  if (lev >= 4) ListingWrite(1, "(A)", " ENTERING SUBROUTINE SSFN83");
+  if (lev >= 5) ListingWrite(2, "(A,/,A,I5)", "    WITH INPUT PARAMETER:", "    IWAVE=", IWAVE);
   StreamFunctionBlock& b = B();
   b.pi = 3.14159265f;
   b.piD = 3.14159265358979323846;
@@ -401,7 +394,7 @@ void SSFN83(int IWAVE, int& IERR) {
         warn = true;
       }
     } else if (std::fabs(a - ab) <= 0.00031070374 && debugging()) {
-      put(1, "(A,A,A)", " SSFN83:", " INPUT WAVE PARAMETERS WITHIN", " ACCURACY OF BREAK INDEX");
+      ListingWrite(1, "(A,A,A)", " SSFN83:", " INPUT WAVE PARAMETERS WITHIN", " ACCURACY OF BREAK INDEX");
     }
 
     if (IERR == 0) {
@@ -452,15 +445,15 @@ void SSFN83(int IWAVE, int& IERR) {
         FSCALC(2, err, 1, H, &eta);
         wt.troughDepth(IWAVE) = static_cast<float>(-eta);
         if (warn) {
-          put(2, "(/,A,F9.3,A,I4,A,A,F9.3)", "*** WARNING ***: WAVE HEIGHT", H, "(IWAVE= ",
-              IWAVE, ")", " EXCCEDS HEIGHT OF BREAKING WAVE REQUIRED BY STREAM FUNCTION ", Hb);
+          ListingWrite(2, "(/,A,F9.3,A,I4,A,A,F9.3)", "*** WARNING ***: WAVE HEIGHT", H, "(IWAVE= ",
+                       IWAVE, ")", " EXCCEDS HEIGHT OF BREAKING WAVE REQUIRED BY STREAM FUNCTION ", Hb);
           if (lev >= 5)
-            put(1, "(A,F6.3,A)", "                 A SMALLER DAMPING FACTOR ", b.damping,
-                " IS USED. FOR SUCH VERY NON-LINEAR WAVE");
+            ListingWrite(1, "(A,F6.3,A)", "                 A SMALLER DAMPING FACTOR ", b.damping,
+                         " IS USED. FOR SUCH VERY NON-LINEAR WAVE");
         }
       }
     }
   }
-  if (lev >= 6) put(2, "(A,/,A,I4)", "    WITH OUTPUT PARAMETER:", "    IERR=", IERR);
-  if (lev >= 4) put(1, "(A)", " LEAVING SUBROUTINE SSFN83");
+  if (lev >= 6) ListingWrite(2, "(A,/,A,I4)", "    WITH OUTPUT PARAMETER:", "    IERR=", IERR);
+  if (lev >= 4) ListingWrite(1, "(A)", " LEAVING SUBROUTINE SSFN83");
 }

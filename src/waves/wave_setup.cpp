@@ -42,15 +42,6 @@ struct SetupScratch {
 };
 SetupScratch gScratch;
 
-int print_unit() { return gPrintControlBlock.listingUnit; }
-
-template <class... A>
-void put(int n, std::string_view fmt, A&&... a) {
-  LineCount(-n);
-  rio::writef(print_unit(), fmt, std::forward<A>(a)...);
-  LineCount(n);
-}
-
 constexpr std::string_view kTitle =
     " D E T E R M I N I S T I C   W A V E   C H A R A C T E R I S T I C S :";
 constexpr std::string_view kHead1 =
@@ -63,7 +54,7 @@ constexpr std::string_view kHead3 =
     "  NO   THEORY    ACTUAL  APPARENT  HEIGHT     LENGTH       RATIO          RATIO      "
     "ELEVATION   ELEVATION     CREST       TROUGH";
 
-void print_headings() { put(7, "(/,A,/,/,A,/,/,A,/)", kHead1, kHead2, kHead3); }
+void print_headings() { ListingWrite(7, "(/,A,/,/,A,/,/,A,/)", kHead1, kHead2, kHead3); }
 
 constexpr std::string_view kExceeds = " EXCCEDS HEIGHT OF BREAKING WAVE ";
 constexpr std::string_view kDeepLimit =
@@ -75,8 +66,8 @@ constexpr std::string_view kFiniteLimit =
     "(FINITE WATER DEPTH BREAKING LIMIT, ACTUAL WAVE THEORY)";
 
 void breaking_warning(float H, int i, float limit, std::string_view which) {
-  put(3, "(/,A,F9.3,A,I4,A,A,F9.3,/,A)", "*** WARNING ***: WAVE HEIGHT", H, "(IWAVE= ", i, ")",
-      kExceeds, limit, which);
+  ListingWrite(3, "(/,A,F9.3,A,I4,A,A,F9.3,/,A)", "*** WARNING ***: WAVE HEIGHT", H, "(IWAVE= ", i, ")",
+               kExceeds, limit, which);
 }
 
 // Everything a failing wave needs for its error block.
@@ -89,31 +80,31 @@ struct Failure {
 };
 
 void failure_block(const Failure& f, int i, float T, float H, int ITHEO) {
-  put(7, "(A,/,A,I4,/,/,A,I5,/,A,F10.3,/,A,F10.3,/,A,I3)", " *** WARNING FROM SEAD83",
-      "     ERROR FLAG = ", f.status, "        WAVE INDEX  : IWAVE = ", i,
-      "        WAVE PERIOD : T     = ", T, "        WAVE HEIGTH : H     = ", H,
-      "        THEORY FLAG : ITHEO= ", ITHEO);
+  ListingWrite(7, "(A,/,A,I4,/,/,A,I5,/,A,F10.3,/,A,F10.3,/,A,I3)", " *** WARNING FROM SEAD83",
+               "     ERROR FLAG = ", f.status, "        WAVE INDEX  : IWAVE = ", i,
+               "        WAVE PERIOD : T     = ", T, "        WAVE HEIGTH : H     = ", H,
+               "        THEORY FLAG : ITHEO= ", ITHEO);
   switch (f.status) {
     case -2: case -3: case -4:
-      put(2, "(A,F9.3,A,I4,A,A,F9.3,/,A)", "     WAVE HEIGTH ", H, "(IWAVE= ", i, ")", kExceeds,
-          f.limit, f.status == -2 ? kDeepLimit : f.status == -3 ? kShallowLimit : kFiniteLimit);
+      ListingWrite(2, "(A,F9.3,A,I4,A,A,F9.3,/,A)", "     WAVE HEIGTH ", H, "(IWAVE= ", i, ")", kExceeds,
+                   f.limit, f.status == -2 ? kDeepLimit : f.status == -3 ? kShallowLimit : kFiniteLimit);
       break;
-    case -5: put(1, "(A,I4)", "     UNKNOWN THEORY FLAG, ITHEO=", ITHEO); break;
+    case -5: ListingWrite(1, "(A,I4)", "     UNKNOWN THEORY FLAG, ITHEO=", ITHEO); break;
     case -6:
-      put(1, "(A,A,I4,A,F10.3)", "     NOT ABLE TO CALCULATE APPARENT WAVE PERIOD USING",
-          " CURRENT TABLE WITH INDEX", f.icur, ", AND WAVELENGTH ", f.L0);
+      ListingWrite(1, "(A,A,I4,A,F10.3)", "     NOT ABLE TO CALCULATE APPARENT WAVE PERIOD USING",
+                   " CURRENT TABLE WITH INDEX", f.icur, ", AND WAVELENGTH ", f.L0);
       break;
     case -7:
-      put(2, "(A,/,A,I4)", "     NOT ABLE TO CALCULATE HALF WAVE PERIOD ",
-          "     ERROR RETURN FROM SUBROUTINE T2CT2T, IER =", f.ier);
+      ListingWrite(2, "(A,/,A,I4)", "     NOT ABLE TO CALCULATE HALF WAVE PERIOD ",
+                   "     ERROR RETURN FROM SUBROUTINE T2CT2T, IER =", f.ier);
       break;
     case -8:
-      put(2, "(A,I4,/,A,I4)", "     ERROR RETURN FROM SUBROUTINE INLCUR, IER =", f.ier,
-          "     ERROR IN SPECIFICATION OF CURRENT NO ", f.icur);
+      ListingWrite(2, "(A,I4,/,A,I4)", "     ERROR RETURN FROM SUBROUTINE INLCUR, IER =", f.ier,
+                   "     ERROR IN SPECIFICATION OF CURRENT NO ", f.icur);
       break;
     default: break;
   }
-  put(1, "(A)", " CHECK YOUR INPUT PARAMETERS");
+  ListingWrite(1, "(A)", " CHECK YOUR INPUT PARAMETERS");
 }
 
 // Steps of one wave that may fail: the breaking limits against L0 and
@@ -361,19 +352,19 @@ void APPT83(double L0, double D, double G, double T, int NPTS, const double* ZU,
 
 void WMAX83(int IWAVE, int ITHEO, int& IER) {
   const int lev = gPrintControlBlock.traceLevel;
-  if (lev >= 4) put(1, "(A)", " ENTERING SUBROUTINE WMAX83");
-  if (lev >= 5) put(2, "(A,/,A,I5,A,I3)", "    WITH INPUT PARAMETERS:", "     IWAVE=", IWAVE,
-                    " ITHEO=", ITHEO);
+  if (lev >= 4) ListingWrite(1, "(A)", " ENTERING SUBROUTINE WMAX83");
+  if (lev >= 5) ListingWrite(2, "(A,/,A,I5,A,I3)", "    WITH INPUT PARAMETERS:", "     IWAVE=", IWAVE,
+                             " ITHEO=", ITHEO);
   IER = 0;
   if (gCoefficientTables.drag.nTables() >= 1 && gCoefficientTables.inertia.nTables() >= 1) {
     if (ITHEO != 1) AIRY83(IWAVE, IER);
     if (IER < 0) {
-      put(3, "(/,A,/,A,I4)", " *** ERROR RETURN FROM WMAX83", "     ERROR FLAG = ", IER);
+      ListingWrite(3, "(/,A,/,A,I4)", " *** ERROR RETURN FROM WMAX83", "     ERROR FLAG = ", IER);
     } else {
       for (int c = 1; c <= 5; ++c) gAiryEquivalentTable.AIRYCO(IWAVE, c) = gWaveTable.WACO(IWAVE, c);
     }
   }
-  if (lev >= 4) put(1, "(A)", " LEAVING SUBROUTINE WMAX83");
+  if (lev >= 4) ListingWrite(1, "(A)", " LEAVING SUBROUTINE WMAX83");
 }
 
 bool WUSE83(int IW) {
@@ -426,15 +417,15 @@ void SEAD83(int& IERR) {
   IERR = 0;
   const int lev = gPrintControlBlock.traceLevel;
   WaveTable& w = gWaveTable;
-  if (lev >= 3) put(1, "(A)", " ENTERING SUBROUTINE SEAD83");
+  if (lev >= 3) ListingWrite(1, "(A)", " ENTERING SUBROUTINE SEAD83");
   if (lev >= 4) {
-    put(2, "(A,/,A,F10.3,A,I5)", "    WITH COMMON INPUT PARAMETERS:", "    DEPTH=", DEPTH,
-        " NWAVE=", w.NWAVE);
-    put(1, "(A)", "    WAVE:");
+    ListingWrite(2, "(A,/,A,F10.3,A,I5)", "    WITH COMMON INPUT PARAMETERS:", "    DEPTH=", DEPTH,
+                 " NWAVE=", w.NWAVE);
+    ListingWrite(1, "(A)", "    WAVE:");
     for (int i = 1; i <= w.NWAVE; ++i)
-      put(1, "(1X,1P,3E12.4)", w.WAVE(i, 1), w.WAVE(i, 2), w.WAVE(i, 3));
+      ListingWrite(1, "(1X,1P,3E12.4)", w.WAVE(i, 1), w.WAVE(i, 2), w.WAVE(i, 3));
   }
-  put(2, "(/,A)", kTitle);
+  ListingWrite(2, "(/,A)", kTitle);
   print_headings();
 
   const float g = gEnvironmentConstants.gravity;
@@ -488,7 +479,7 @@ void SEAD83(int& IERR) {
     }
     if (f.status == 0) {
       if (ITHEO == 9) {
-        put(1, "(1X,I4,1X,A10)", i, " CALM SEA ");
+        ListingWrite(1, "(1X,I4,1X,A10)", i, " CALM SEA ");
         w.crestElevation(i) = 0.0f;
         w.troughDepth(i) = 0.0f;
       } else {
@@ -509,13 +500,13 @@ void SEAD83(int& IERR) {
           const float crest = w.crestElevation(i) + DEPTH;
           const float trough = DEPTH - w.troughDepth(i);
           if (apparent)
-            put(1, "(1X,I4,1X,A10,F8.2,F10.2,F8.2,F11.2,F12.5,F15.5,F15.2,F12.2,F10.2,F12.2)", i,
-                gScratch.label, actual, T, H, L, DEPTH / L, H / L, crest, trough,
-                w.crestDuration(i), w.troughDuration(i));
+            ListingWrite(1, "(1X,I4,1X,A10,F8.2,F10.2,F8.2,F11.2,F12.5,F15.5,F15.2,F12.2,F10.2,F12.2)", i,
+                         gScratch.label, actual, T, H, L, DEPTH / L, H / L, crest, trough,
+                         w.crestDuration(i), w.troughDuration(i));
           else
-            put(1, "(1X,I4,1X,A10,F8.2,A10,F8.2,F11.2,F12.5,F15.5,F15.2,F12.2,F10.2,F12.2)", i,
-                gScratch.label, actual, "", H, L, DEPTH / L, H / L, crest, trough,
-                w.crestDuration(i), w.troughDuration(i));
+            ListingWrite(1, "(1X,I4,1X,A10,F8.2,A10,F8.2,F11.2,F12.5,F15.5,F15.2,F12.2,F10.2,F12.2)", i,
+                         gScratch.label, actual, "", H, L, DEPTH / L, H / L, crest, trough,
+                         w.crestDuration(i), w.troughDuration(i));
           if (!setUp) f.status = -5;
         }
       }
@@ -536,32 +527,32 @@ void SEAD83(int& IERR) {
   if (ierr < 0) ++nError;
 
   if (lev >= 5) {
-    put(2, "(A,/,A,I5,A,I5)", "    WITH COMMON OUTPUT PARAMETERS:", "    IWAVE=", w.NWAVE,
-        " NWAVE=", w.NWAVE);
-    put(1, "(A)", "    WACO:");
+    ListingWrite(2, "(A,/,A,I5,A,I5)", "    WITH COMMON OUTPUT PARAMETERS:", "    IWAVE=", w.NWAVE,
+                 " NWAVE=", w.NWAVE);
+    ListingWrite(1, "(A)", "    WACO:");
     for (int i = 1; i <= w.NWAVE; ++i) {
       float row[27];
       for (int c = 1; c <= 27; ++c) row[c - 1] = w.WACO(i, c);
-      put(1, "(1X,1P,10E12.4)", rio::arr(row, 10));
-      put(1, "(1X,1P,10E12.4)", rio::arr(row + 10, 10));
-      put(1, "(1X,1P,8E12.4)", rio::arr(row + 19, 8));
+      ListingWrite(1, "(1X,1P,10E12.4)", rio::arr(row, 10));
+      ListingWrite(1, "(1X,1P,10E12.4)", rio::arr(row + 10, 10));
+      ListingWrite(1, "(1X,1P,8E12.4)", rio::arr(row + 19, 8));
     }
   }
-  if (lev >= 3) put(1, "(A)", " LEAVING SUBROUTINE SEAD83");
+  if (lev >= 3) ListingWrite(1, "(A)", " LEAVING SUBROUTINE SEAD83");
   if (nBreaking > 0) {
-    put(4, "(/,A,A,A,I5,/,A,/,A)", "*** WARNING ***:", " NUMBER OF WAVES WHERE HEIGHT OF BREAKING WAVE ",
-        " IS EXCEEDED = ", nBreaking, " RESULTS FOR THESE WAVES SHOULD BE INTERPRETED WITH CARE.",
-        " PROGRAM MAY FAIL WHEN PARAMETERS ARE OUTSIDE LEGAL RANGE.");
+    ListingWrite(4, "(/,A,A,A,I5,/,A,/,A)", "*** WARNING ***:", " NUMBER OF WAVES WHERE HEIGHT OF BREAKING WAVE ",
+                 " IS EXCEEDED = ", nBreaking, " RESULTS FOR THESE WAVES SHOULD BE INTERPRETED WITH CARE.",
+                 " PROGRAM MAY FAIL WHEN PARAMETERS ARE OUTSIDE LEGAL RANGE.");
   }
   if (nError > 0) {
     IERR = -1;
-    put(4, "(/,A,/,A,I4,/,A,I5)", " *** ERROR RETURN FROM SEAD83", "     ERROR FLAG = ", IERR,
-        "     NUMBER OF WAVES WITH ERROR = ", nError);
+    ListingWrite(4, "(/,A,/,A,I4,/,A,I5)", " *** ERROR RETURN FROM SEAD83", "     ERROR FLAG = ", IERR,
+                 "     NUMBER OF WAVES WITH ERROR = ", nError);
     if (opt10 == 0)
-      put(5, "(A,A,/,A,A,/,/,A,A)", "     YOU MAY CONSIDER TO USE THE OPTI CARD PARAMETER  ",
-          "OPT10 TO RELAX THE BREAKING WAVE HEIGHT LIMITATION. ",
-          "     NOTE THAT RESULTS FOR THESE WAVES SHOULD BE ", "INTERPRETED WITH CARE. ",
-          "     PROGRAM MAY FAIL WHEN PARAMETERS ARE ", "OUTSIDE LEGAL RANGE. ");
+      ListingWrite(5, "(A,A,/,A,A,/,/,A,A)", "     YOU MAY CONSIDER TO USE THE OPTI CARD PARAMETER  ",
+                   "OPT10 TO RELAX THE BREAKING WAVE HEIGHT LIMITATION. ",
+                   "     NOTE THAT RESULTS FOR THESE WAVES SHOULD BE ", "INTERPRETED WITH CARE. ",
+                   "     PROGRAM MAY FAIL WHEN PARAMETERS ARE ", "OUTSIDE LEGAL RANGE. ");
   }
 }
 
