@@ -18,14 +18,12 @@
 using summary::add;
 using summary::heading;
 using summary::put;
+using summary::section;
 using summary::truncated;
 
 namespace {
 
 CardCountBlock& K() { return gCardCountBlock; }
-
-// Section heading of the load summary: dashes as long as the text.
-void section(std::string_view text) { heading(text.substr(1), static_cast<int>(text.size()) - 1); }
 
 void moment_reference_point() {
   LineCount(-8);

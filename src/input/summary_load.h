@@ -39,6 +39,12 @@ inline void heading(std::string_view text, int dashes, int blanksBefore = 2, boo
   if (blankAfter) add(1, "()");
 }
 
+// A section heading given with its leading blank: two blank lines, the text
+// from column 2, dashes as long as it and, when blankAfter, one blank line.
+inline void section(std::string_view text, bool blankAfter = true) {
+  heading(text.substr(1), static_cast<int>(text.size()) - 1, 2, blankAfter);
+}
+
 // A whole number held as a real: its integer part after adding 0.1.
 inline int truncated(float v) { return int_sat(v + 0.1f); }
 

@@ -17,6 +17,7 @@
 using summary::add;
 using summary::heading;
 using summary::put;
+using summary::section;
 using summary::truncated;
 
 namespace {
@@ -25,10 +26,6 @@ CardCountBlock& K() { return gCardCountBlock; }
 
 // Places of the FRQ and AMP lists that hold frequencies or amplitudes.
 constexpr int kListValues = 196;
-
-void section(std::string_view text, bool blankAfter = true) {
-  heading(text.substr(1), static_cast<int>(text.size()) - 1, 2, blankAfter);
-}
 
 bool current_table_exists(int number) {
   const CurrentTables& c = gCurrentTables;

@@ -17,16 +17,12 @@
 using summary::add;
 using summary::heading;
 using summary::put;
+using summary::section;
 using summary::truncated;
 
 namespace {
 
 CardCountBlock& K() { return gCardCountBlock; }
-
-// Section heading: the text from column 2 and dashes as long as it.
-void section(std::string_view text, bool blankAfter = true) {
-  heading(text.substr(1), static_cast<int>(text.size()) - 1, 2, blankAfter);
-}
 
 // An integer in a field of 3, or "ALL" when it is below 1.
 Text<3> all_or(int v) {

@@ -507,21 +507,6 @@ int format_read(std::string_view text, Items items, RecordSource& src, ReadMode 
   }
 }
 
-namespace {
-// The one record of an internal read.
-struct FieldSource final : RecordSource {
-  explicit FieldSource(std::string_view f) : field(f) {}
-  int next(std::string& record) override {
-    if (used) return IOS_EOF;
-    used = true;
-    record.assign(field);
-    return 0;
-  }
-  std::string_view field;
-  bool used = false;
-};
-}  // namespace
-
 int write_internal(CharRef field, std::string_view text, Items items) {
   std::vector<std::string> records;
   const int s = format_records(text, items, records);

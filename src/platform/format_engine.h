@@ -99,6 +99,19 @@ class ElementCursor {
   int k_ = 0;
 };
 
+// The one record of an internal read: the field, then IOS_EOF.
+struct FieldSource final : RecordSource {
+  explicit FieldSource(std::string_view f) : field(f) {}
+  int next(std::string& record) override {
+    if (used) return IOS_EOF;
+    used = true;
+    record.assign(field);
+    return 0;
+  }
+  std::string_view field;
+  bool used = false;
+};
+
 }  // namespace rio::fmt
 
 namespace rio::fmt {

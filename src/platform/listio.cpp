@@ -8,6 +8,7 @@ namespace rio {
 namespace {
 
 using fmt::ElementCursor;
+using fmt::FieldSource;
 
 struct Token {
   enum Kind { Null, Value, Slash } kind = Null;
@@ -146,18 +147,6 @@ int assign(const Token& t, const ElementCursor& el) {
       return IOS_LIST_SYNTAX;
   }
 }
-
-struct FieldSource final : RecordSource {
-  explicit FieldSource(std::string_view f) : field(f) {}
-  int next(std::string& record) override {
-    if (used) return IOS_EOF;
-    used = true;
-    record.assign(field);
-    return 0;
-  }
-  std::string_view field;
-  bool used = false;
-};
 
 }  // namespace
 

@@ -146,6 +146,16 @@ Group* findGroup(std::string_view name) {
   return it == gSlot.groups.end() ? nullptr : &it->second;
 }
 
+// The named group of the loaded slot; null with IERR set when the slot is
+// not ready or has no such group.
+Group* readyGroup(std::string_view name, int& IERR) {
+  IERR = ready();
+  if (IERR != 0) return nullptr;
+  Group* g = findGroup(name);
+  if (!g) IERR = kNoGroup;
+  return g;
+}
+
 int reference(const StoredRecord& r, int k) { return nint_sat(r.values[static_cast<size_t>(k)]); }
 
 }  // namespace
@@ -175,39 +185,24 @@ void GNRC73(std::string_view IDGR, int& NREC, int* IREF, int& NREF, int& IERR) {
   NREC = 0;
   NREF = 3;
   for (int k = 0; k < 3; ++k) IREF[k] = 0;
-  IERR = ready();
-  if (IERR != 0) return;
-  const Group* g = findGroup(IDGR);
-  if (!g) {
-    IERR = kNoGroup;
-    return;
-  }
+  const Group* g = readyGroup(IDGR, IERR);
+  if (!g) return;
   NREC = static_cast<int>(g->records.size());
   for (const StoredRecord& r : g->records)
     for (int k = 0; k < 3; ++k) IREF[k] = std::max(IREF[k], reference(r, k + 1));
 }
 
 void RWND73(std::string_view IDGR, int, int& IERR) {
-  IERR = ready();
-  if (IERR != 0) return;
-  Group* g = findGroup(IDGR);
-  if (!g) {
-    IERR = kNoGroup;
-    return;
-  }
+  Group* g = readyGroup(IDGR, IERR);
+  if (!g) return;
   g->position = 0;
   if (g->records.empty()) IERR = kEndOfGroup;
 }
 
 void GREC73(CharRef IDGR, int& NW, float* RECORD, int& LENREC, int& IERR) {
   NW = 0;
-  IERR = ready();
-  if (IERR != 0) return;
-  Group* g = findGroup(IDGR);
-  if (!g) {
-    IERR = kNoGroup;
-    return;
-  }
+  Group* g = readyGroup(IDGR, IERR);
+  if (!g) return;
   if (g->position >= static_cast<int>(g->records.size())) {
     g->position = 0;
     IERR = kEndOfGroup;
@@ -235,13 +230,8 @@ void GTXT73(std::string_view IDGR, const int* IREF, int NIREF, CharRef TNAME, in
             char* TLINE, int lineLength, int& NLIN, int& IERR) {
   NNAM = 0;
   NLIN = 0;
-  IERR = ready();
-  if (IERR != 0) return;
-  const Group* g = findGroup(IDGR);
-  if (!g) {
-    IERR = kNoGroup;
-    return;
-  }
+  const Group* g = readyGroup(IDGR, IERR);
+  if (!g) return;
   const int want = NIREF > 0 ? IREF[0] : 0;
   int largest = 0;
   const StoredRecord* found = nullptr;
