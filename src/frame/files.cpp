@@ -51,36 +51,36 @@ void OPNGEN(int unit, std::string_view path, std::string_view name, std::string_
   const std::string formText(rtrim(formWord));
   const std::string fileName(rtrim(full));
 
-  rio::OpenSpec spec;
-  spec.file = fileName;
-  spec.form = formText;
-  spec.recl = recl > 0 ? recl : 0;
+  rio::OpenSpec openSpec;
+  openSpec.file = fileName;
+  openSpec.form = formText;
+  openSpec.recl = recl > 0 ? recl : 0;
   const bool append = text_eq(status, "APPEND");
   if (text_eq(status, "OLD")) {
-    spec.status = "OLD";
+    openSpec.status = "OLD";
   } else if (text_eq(status, "READ")) {
-    spec.status = "OLD";
-    spec.action = "READ";
+    openSpec.status = "OLD";
+    openSpec.action = "READ";
   } else if (append) {
-    spec.status = "OLD";
-    spec.position = "APPEND";
+    openSpec.status = "OLD";
+    openSpec.position = "APPEND";
   } else if (text_eq(status, "NEW") || text_eq(status, "PRINT")) {
     if (!is_blank(full)) {
       int renameStatus = 0;
       RENFIL(fileName, fileName + ".bak", renameStatus);  // result ignored
     }
-    spec.status = "NEW";
+    openSpec.status = "NEW";
   } else if (text_eq(status, "SCRATCH")) {
-    spec.status = "SCRATCH";
-    spec.file = {};
+    openSpec.status = "SCRATCH";
+    openSpec.file = {};
   } else if (text_eq(status, "UNKNOWN")) {
-    spec.status = "UNKNOWN";
+    openSpec.status = "UNKNOWN";
   } else {
     // An unknown status word must not read as success.
     iostat = rio::IOS_KEYWORD_VALUE;
     return;
   }
-  iostat = rio::open(unit, spec);
+  iostat = rio::open(unit, openSpec);
   if (!append && iostat == 0) rio::rewind(unit);
 }
 

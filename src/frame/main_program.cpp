@@ -396,10 +396,10 @@ void MainProgram() {
     }
     clearAndSelect(4);
     if (LOADFS != 3) {
-      rio::OpenSpec spec;
-      spec.file = "TRF.out";
-      spec.status = "REPLACE";
-      rio::open(kTransferUnit, spec);
+      rio::OpenSpec openSpec;
+      openSpec.file = "TRF.out";
+      openSpec.status = "REPLACE";
+      rio::open(kTransferUnit, openSpec);
     }
     const int depths = gCardCountBlock.nDPTH;
     for (DepthIndex = 1; DepthIndex <= depths; ++DepthIndex) {

@@ -68,11 +68,11 @@ void AppMain() {
 
   Text<90> logName;
   NamedValueStore("GET", "LOGNAME", logName);
-  rio::OpenSpec spec;
+  rio::OpenSpec openSpec;
   const std::string logFile(rtrim(logName));
-  spec.file = logFile;
-  spec.status = "REPLACE";
-  rio::open(gPrintControlBlock.logUnit, spec);
+  openSpec.file = logFile;
+  openSpec.status = "REPLACE";
+  rio::open(gPrintControlBlock.logUnit, openSpec);
 
   MainProgram();
 

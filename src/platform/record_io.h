@@ -160,7 +160,7 @@ struct OpenSpec {
 // exclusive create and never truncates an existing file; REPLACE truncates or
 // creates; OLD requires the file; UNKNOWN opens or creates; SCRATCH creates a
 // nameless file deleted at close.
-int open(int unit, const OpenSpec& spec);
+int open(int unit, const OpenSpec& openSpec);
 // Disconnects a unit, keeping ("KEEP") or removing ("DELETE") its file.
 // Closing a unit that is not connected is not an error.
 int close(int unit, std::string_view status = "KEEP");

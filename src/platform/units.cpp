@@ -339,36 +339,36 @@ int disconnect(int unit, bool remove) {
 }  // namespace
 
 // ---------------------------------------------------------------- connect
-int open(int unit, const OpenSpec& spec) {
+int open(int unit, const OpenSpec& openSpec) {
   if (unit < 0) return IOS_INVALID_UNIT;
 
   enum { Old, New, Scratch, Unknown, Replace } status;
-  if (word_is(spec.status, "OLD")) status = Old;
-  else if (word_is(spec.status, "NEW")) status = New;
-  else if (word_is(spec.status, "SCRATCH")) status = Scratch;
-  else if (word_is(spec.status, "UNKNOWN")) status = Unknown;
-  else if (word_is(spec.status, "REPLACE")) status = Replace;
+  if (word_is(openSpec.status, "OLD")) status = Old;
+  else if (word_is(openSpec.status, "NEW")) status = New;
+  else if (word_is(openSpec.status, "SCRATCH")) status = Scratch;
+  else if (word_is(openSpec.status, "UNKNOWN")) status = Unknown;
+  else if (word_is(openSpec.status, "REPLACE")) status = Replace;
   else return IOS_KEYWORD_VALUE;
 
   bool formatted;
-  if (word_is(spec.form, "FORMATTED")) formatted = true;
-  else if (word_is(spec.form, "UNFORMATTED")) formatted = false;
+  if (word_is(openSpec.form, "FORMATTED")) formatted = true;
+  else if (word_is(openSpec.form, "UNFORMATTED")) formatted = false;
   else return IOS_KEYWORD_VALUE;
 
   int access;
-  if (word_is(spec.action, "READ")) access = O_RDONLY;
-  else if (word_is(spec.action, "WRITE")) access = O_WRONLY;
-  else if (word_is(spec.action, "READWRITE")) access = O_RDWR;
+  if (word_is(openSpec.action, "READ")) access = O_RDONLY;
+  else if (word_is(openSpec.action, "WRITE")) access = O_WRONLY;
+  else if (word_is(openSpec.action, "READWRITE")) access = O_RDWR;
   else return IOS_KEYWORD_VALUE;
 
   bool append;
-  if (word_is(spec.position, "ASIS") || word_is(spec.position, "REWIND")) append = false;
-  else if (word_is(spec.position, "APPEND")) append = true;
+  if (word_is(openSpec.position, "ASIS") || word_is(openSpec.position, "REWIND")) append = false;
+  else if (word_is(openSpec.position, "APPEND")) append = true;
   else return IOS_KEYWORD_VALUE;
 
-  if (spec.recl < 0) return IOS_KEYWORD_VALUE;
+  if (openSpec.recl < 0) return IOS_KEYWORD_VALUE;
 
-  const std::string name(rtrim(spec.file));
+  const std::string name(rtrim(openSpec.file));
   if (status != Scratch && (name.empty() || name.find('\0') != std::string::npos))
     return IOS_BAD_FILE_NAME;
 
@@ -419,7 +419,7 @@ int open(int unit, const OpenSpec& spec) {
   u->can_read = access != O_WRONLY;
   u->can_write = access != O_RDONLY;
   u->scratch = status == Scratch;
-  u->recl = spec.recl;
+  u->recl = openSpec.recl;
   if (!u->scratch) {
     u->name = name;
     u->canonical = canonical_of(name);

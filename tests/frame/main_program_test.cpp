@@ -40,10 +40,10 @@ class MainProgramRun : public ::testing::Test {
     NCOND = 0;
     SurfaceSeriesOption = 0;
     RunDefaults();
-    rio::OpenSpec spec;
-    spec.file = "HALDU.LIS";
-    spec.status = "REPLACE";
-    ASSERT_EQ(rio::open(6, spec), 0);
+    rio::OpenSpec openSpec;
+    openSpec.file = "HALDU.LIS";
+    openSpec.status = "REPLACE";
+    ASSERT_EQ(rio::open(6, openSpec), 0);
     input("HALDU   \nEND \n");
   }
   // The input file on unit 5, read by the input phase.

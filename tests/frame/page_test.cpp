@@ -15,11 +15,11 @@ class PageControl : public ::testing::Test {
   static constexpr int kUnit = 61;
   void SetUp() override {
     reset_frame_state();
-    rio::OpenSpec spec;
+    rio::OpenSpec openSpec;
     file_ = dir_.file("page.lis");
-    spec.file = file_;
-    spec.status = "REPLACE";
-    ASSERT_EQ(rio::open(kUnit, spec), 0);
+    openSpec.file = file_;
+    openSpec.status = "REPLACE";
+    ASSERT_EQ(rio::open(kUnit, openSpec), 0);
     PrintControlBlock& b = gPrintControlBlock;
     b.linesPerPage = 60;
     b.headerUnit = kUnit;

@@ -200,10 +200,10 @@ TEST_F(CardReader, SetNameFormsOfCondAndSeain) {
 
 TEST_F(CardReader, ColumnsPast80ReadAsBlanksOnShortRecords) {
   // Hydrodynamic SPEC takes V11 (IGWD) from columns 81-85.
-  std::string spec = put(card("SPEC"), 6, "   1.   2.");
-  spec = put(spec, 81, "   7.");
-  feed(kHydroSet, spec);
-  feed(kHydroSet, spec.substr(0, 80));
+  std::string openSpec = put(card("SPEC"), 6, "   1.   2.");
+  openSpec = put(openSpec, 81, "   7.");
+  feed(kHydroSet, openSpec);
+  feed(kHydroSet, openSpec.substr(0, 80));
   EXPECT_FALSE(LOGERR);
   EXPECT_FLOAT_EQ(gMemberRangeTables.XSPEC(1, 11), 7.0f);
   EXPECT_FLOAT_EQ(gMemberRangeTables.XSPEC(2, 11), 0.0f);

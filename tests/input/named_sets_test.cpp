@@ -27,11 +27,11 @@ class NamedSets : public ::testing::Test {
   }
   // Connects the file read-only and makes it the layer's input file.
   void use(const std::string& path) {
-    rio::OpenSpec spec;
-    spec.file = path;
-    spec.status = "OLD";
-    spec.action = "READ";
-    ASSERT_EQ(rio::open(kUnit, spec), 0) << path;
+    rio::OpenSpec openSpec;
+    openSpec.file = path;
+    openSpec.status = "OLD";
+    openSpec.action = "READ";
+    ASSERT_EQ(rio::open(kUnit, openSpec), 0) << path;
     int in = kUnit, out = 0, ierr = 0;
     SRES73(in, "FORMATTED", out, "DEFAULT", 0, ierr);
     ASSERT_EQ(ierr, 0);

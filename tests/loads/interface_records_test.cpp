@@ -24,12 +24,12 @@ constexpr int kFormatted = 1, kUnformatted = 2;
 std::string fixture(const std::string& name) { return std::string(HALDU_TEST_DATA) + "/interface/" + name; }
 
 void openUnit(const std::string& path, bool formatted, bool write) {
-  rio::OpenSpec spec;
-  spec.file = path;
-  spec.status = write ? "REPLACE" : "OLD";
-  spec.form = formatted ? "FORMATTED" : "UNFORMATTED";
-  spec.action = write ? "WRITE" : "READ";
-  ASSERT_EQ(rio::open(kUnit, spec), 0) << path;
+  rio::OpenSpec openSpec;
+  openSpec.file = path;
+  openSpec.status = write ? "REPLACE" : "OLD";
+  openSpec.form = formatted ? "FORMATTED" : "UNFORMATTED";
+  openSpec.action = write ? "WRITE" : "READ";
+  ASSERT_EQ(rio::open(kUnit, openSpec), 0) << path;
 }
 
 // The records of an unformatted file (4-byte length before and after each).

@@ -96,7 +96,7 @@ TEST_F(UnitsTest, OpenRejectsBadArguments) {
   const std::string too_long(5000, 'n');
   struct Case {
     int unit;
-    OpenSpec spec;
+    OpenSpec openSpec;
     int status;
   } cases[] = {
       {10, {.file = f, .status = "OLDISH"}, IOS_KEYWORD_VALUE},
@@ -110,7 +110,7 @@ TEST_F(UnitsTest, OpenRejectsBadArguments) {
       {10, {.file = too_long}, IOS_BAD_FILE_NAME},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(rio::open(c.unit, c.spec), c.status) << c.spec.status << " " << c.spec.file.size();
+    EXPECT_EQ(rio::open(c.unit, c.openSpec), c.status) << c.openSpec.status << " " << c.openSpec.file.size();
     EXPECT_FALSE(is_open(c.unit));
   }
   EXPECT_EQ(files_in_dir(), 0);

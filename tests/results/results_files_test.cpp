@@ -15,12 +15,12 @@ class ResultsFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_results_state();
-    rio::OpenSpec spec;
+    rio::OpenSpec openSpec;
     const std::string path = std::string(HALDU_TEST_DATA) + "/interface/model_sets.fem";
-    spec.file = path;
-    spec.status = "OLD";
-    spec.action = "READ";
-    ASSERT_EQ(rio::open(kUnit, spec), 0);
+    openSpec.file = path;
+    openSpec.status = "OLD";
+    openSpec.action = "READ";
+    ASSERT_EQ(rio::open(kUnit, openSpec), 0);
   }
   void TearDown() override {
     rio::close(kUnit);

@@ -68,10 +68,10 @@ inline std::set<std::string> entries(const fs::path& dir) {
 class UnitCapture {
  public:
   explicit UnitCapture(int unit) : unit_(unit), path_(dir_.file("unit.txt")) {
-    rio::OpenSpec spec;
-    spec.file = path_;
-    spec.status = "REPLACE";
-    rio::open(unit_, spec);
+    rio::OpenSpec openSpec;
+    openSpec.file = path_;
+    openSpec.status = "REPLACE";
+    rio::open(unit_, openSpec);
   }
   ~UnitCapture() { rio::close(unit_); }
   std::string text() {
