@@ -1,0 +1,57 @@
+// Common set-up of the irregular-sea tests: blocks back to their initial
+// values and the listing on a unit of the test's own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/page.h"
+#include "input/load_tables.h"
+#include "input/run_blocks.h"
+#include "irregular_sea/spectra.h"
+#include "platform/block.h"
+#include "support/test_support.h"
+#include "waves/wave_services.h"
+
+namespace seatest {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kListingUnit = 77;
+
+class SeaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_spectra();
+    reset_run_blocks();
+    reset_block(gPrintControlBlock);
+    gPrintControlBlock.linesPerPage = 100000;  // no page breaks in the listing
+    gPrintControlBlock.listingUnit = kListingUnit;
+    capture_ = std::make_unique<haldutest::UnitCapture>(kListingUnit);
+  }
+  void TearDown() override { capture_.reset(); }
+
+  // The listing written so far (closes the unit; call once per test).
+  std::vector<std::string> listing() { return capture_->textLines(); }
+
+ private:
+  std::unique_ptr<haldutest::UnitCapture> capture_;
+};
+
+// Lines that contain the text.
+inline int count_lines(const std::vector<std::string>& lines, const std::string& text) {
+  int n = 0;
+  for (const auto& l : lines) n += l.find(text) != std::string::npos;
+  return n;
+}
+
+// Index of the first line that contains the text, -1 when none does.
+inline int find_line(const std::vector<std::string>& lines, const std::string& text) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace seatest
