@@ -8,7 +8,6 @@
 
 SeaInputModule gSeaInputModule;
 
-void SEAF83(int& status) { status = standin_status("SEAF83"); }
 void SEAS83(int& status) { status = standin_status("SEAS83"); }
 void SEAS83_LINSUP(int& status) { status = standin_status("SEAS83_LINSUP"); }
 

@@ -169,10 +169,11 @@ TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
   const std::string breaking =
       "DPTH             20.\n"
       "SEA     1.   0. 100.       10.        0.        0.       30.       -2.        0.\n";
+  // A spectrum of zero period: the Gauss quadrature of the frequency-domain set-up fails.
   const std::string frequencyDomain =
       "DPTH             20.\n"
       "SEAFRQ  1.        0.        0.\n"
-      "SPECTR            6.        8.        0.        0.        0.        0.        2.\n"
+      "SPECTR            6.        0.        0.        0.        0.        0.        2.\n"
       "FRQ              20.        4.       20.\n";
   const std::string modelFiles = "MODE              0.        0.        1.\n";
   struct Case {
@@ -185,7 +186,7 @@ TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
   };
   const Case cases[] = {
       {"breaking wave", "", breaking, "", 0, " *** ERROR RETURN FROM WAVE93"},
-      {"SEAF83", "SEAF83", frequencyDomain, "", 0, " *** ERROR RETURN FROM WAVE93"},
+      {"SEAF83", "", frequencyDomain, "", 0, " *** ERROR RETURN FROM SEAF83"},
       {"SLOA84", "SLOA84", regular, "", 0, " *** ERROR RETURN FROM LOAD94"},
       {"conductors", "", regular, "", 1, " *** ERROR RETURN FROM LOAD94"},  // always fail
       {"QVXTOL", "QVXTOL", regular, modelFiles, 0, " *** ERROR RETURN FROM OPNDHS"},
