@@ -1,0 +1,137 @@
+// Element mass library: mass matrices of single finite elements from node
+// coordinates, section or thickness, density and integration order, with the
+// shape functions, Jacobians, integration rules, element-matrix
+// transformations and small matrix kernels they need.
+//
+// Conventions of every routine here:
+//   - reals are single precision, integers 32 bits; matrices are stored by
+//     columns with the leading dimension of their declared row count;
+//   - element matrices are full square matrices of the element's degrees of
+//     freedom, node after node (six per node: translations x, y, z, then
+//     rotations about x, y, z, unless a routine says otherwise);
+//   - the last arguments are the element number, the write unit (IW, IWR),
+//     the print switch (IPSW, IPSWIN) and the status (IERR), where the
+//     routine has them; a negative IPSW silences the routine, errors
+//     included; IPSW 0 prints only error lines and shape warnings;
+//   - a failing routine writes its own " *** ERROR RETURN FROM " lines on its
+//     write unit and returns a negative status; its caller tests it;
+//   - no routine keeps state between calls (the matrix routines MULT10 and
+//     MCON11 keep work areas in static storage and are not reentrant).
+#pragma once
+
+#include <string_view>
+
+// ----------------------------------------------------------- constants block
+// 91 constants of the library, filled once by ELMCON and read by no routine.
+struct ElementConstants {
+  float value[91] = {};
+};
+extern ElementConstants gElementConstants;
+
+// Fills gElementConstants (pi, small integers, fractions, powers of ten,
+// Gauss-Legendre and triangle-rule points and weights).
+void ELMCON();
+// Puts the library's block back to its initial (all-zero) values.
+void reset_elements_state();
+
+// ------------------------------------------- entry points to linear algebra
+// Each passes its arguments on unchanged to the routine of the same name
+// without the leading E (single-precision BLAS and LAPACK; VECSCL, VECASM and
+// VECSWP of the numerical routines). Character options are passed with a
+// hidden length of 1. No checks, no output; LAPACK failures come back in INFO.
+void ESGEMM(std::string_view TRANSA, std::string_view TRANSB, int M, int N, int K, float ALPHA,
+            const float* A, int LDA, const float* B, int LDB, float BETA, float* C, int LDC);
+void ESGEMV(std::string_view TRANS, int M, int N, float ALPHA, const float* A, int LDA,
+            const float* X, int INCX, float BETA, float* Y, int INCY);
+void ESGESV(int N, int NRHS, float* A, int LDA, int* IPIV, float* B, int LDB, int& INFO);
+void ESPOSV(std::string_view UPLO, int N, int NRHS, float* A, int LDA, float* B, int LDB,
+            int& INFO);
+void ESPOTRF(std::string_view UPLO, int N, float* A, int LDA, int& INFO);
+void ESPOCON(std::string_view UPLO, int N, const float* A, int LDA, float ANORM, float& RCOND,
+             float* WORK, int* IWORK, int& INFO);
+void ESCOPY(int N, const float* X, int INCX, float* Y, int INCY);
+void ESAXPY(int N, float ALPHA, const float* X, int INCX, float* Y, int INCY);
+float ESDOT(int N, const float* X, int INCX, const float* Y, int INCY);
+float ESNRM2(int N, const float* X, int INCX);
+void EVECSCL(int N, float A, float* X, int INCX);
+float EVECASM(int N, const float* X, int INCX);
+void EVECSWP(int N, float* X, int INCX, float* Y, int INCY);
+
+// ------------------------------------------------------------ shared kernels
+// Prints A(NROW, NCOL) on unit IW: blocks of six columns, 1PE21.13 values.
+void PMAT30(const float* A, int NROW, int NCOL, int IW);
+// Prints the N x M matrix A on unit IW under NAME: blocks of nine columns.
+void PRMA30(const float* A, int N, int M, std::string_view NAME, int IW);
+// Prints A(NROW, NCOL) under NAME and NUMBER on the storage library's print
+// unit (SAFE): blocks of nine columns.
+void PMNO30(const float* A, int NROW, int NCOL, std::string_view NAME, int NUMBER);
+// Gauss-Legendre abscissae XI(N) and weights W(N) for N = 2, 3 or 4, points
+// from +1 towards -1; any other N leaves both arrays untouched.
+void GAUS30(float* XI, float* W, int N);
+
+// ------------------------------------------------------------ matrix family
+// C(MC, NC) := s op(A) op(B), or C + s op(A) op(B), by the option code IOP
+// (sign, tens digit: 0 overwrite, 1 accumulate, 2 and 3 the same with a
+// symmetric result; last digit 1..4: A, A^T, B^T, A^T B^T). IERR := -1 on
+// failure (nothing computed), else kept as the caller set it. Traces and
+// error lines go to the storage library's print unit.
+void MULT10(const float* A, const float* B, float* C, int L, int MC, int NC, int IOP, int& IERR);
+// C(NA, NA) := T^T A T for a symmetric A(MA, MA) (1 <= MA <= 300, NA >= 1);
+// IERR := -1 on failure, else kept.
+void MCON11(const float* T, const float* A, float* C, int MA, int NA, int& IERR);
+// Product kernels C(M, N) from A and B with option IOPT: 1 C := AB, 2 C += AB,
+// 10 and 20 the same on the lower triangle only, negative codes subtract;
+// any other code leaves C unchanged. Groups of terms whose multipliers are
+// all zero are skipped.
+void MKER10(const float* A, int LDA, int M, int K, const float* B, int LDB, int N, float* C,
+            int LDC, int IOPT);
+// The same with A^T (A stored K x M), with B^T (B stored N x K), and both.
+void MKAT10(const float* A, int LDA, int M, int K, const float* B, int LDB, int N, float* C,
+            int LDC, int IOPT);
+void MKBT10(const float* A, int LDA, int M, int K, const float* B, int LDB, int N, float* C,
+            int LDC, int IOPT);
+void MKTT10(const float* A, int LDA, int M, int K, const float* B, int LDB, int N, float* C,
+            int LDC, int IOPT);
+
+// ------------------------------------------------------------- two-node beam
+// 12 x 12 consistent mass in global axes of a straight beam from the two
+// (eccentricity-shifted) nodes and an orientation point (X, Y, Z: node 1,
+// node 2, point), AREA, torsional ITOR, density RO, local end offsets
+// ECC(6); ISW = 1 drops the axial mass; HYD holds added-mass sub-elements.
+void BGMA35(float* EM, float* HYD, const float* X, const float* Y, const float* Z, float AREA,
+            float ITOR, float RO, const float* ECC, int ISW, int IEL, int IW, int IPSW);
+// Local 12 x 12 consistent mass of a prismatic beam of length L.
+void BELS35(float* EM, float L, float RO, float AREA, float ITOR, int IEL, int IW, int IPSW);
+// Direction cosines T(3,3) (rows: local x, y, z) from node 1, node 2 and the
+// orientation point, which lies in the local x-z plane at positive z.
+void BDIR30(float* T, const float* X, const float* Y, const float* Z);
+// Adds the added mass of NSE sub-elements (intensities QI at the end points
+// SR, fractions of BL) to the local matrix EM; QW receives a copy of QI.
+void BHYC35(float* EM, const float* QI, float* QW, const float* SR, const float* T, float BL,
+            int NSE, int ID, int IW, int IPSW);
+// Moves EM (order N) from the eccentric beam axis to the nodes.
+void BECC35(float* EM, const float* ECC, int N);
+// EM := L^T EM L with L block-diagonal of N/3 copies of T.
+void BTRA35(float* EM, const float* T, int N);
+
+// ----------------------------------------------------- three-node curved beam
+// 18 x 18 mass in global axes of a three-node beam (node 2 in the middle):
+// IOP 0 consistent, 1 lumped (diagonal in the first 18 values), 2 lumped with
+// rotations times 0.001. EPM = (E, G, RHO); EPC = section (area, -, Iy, Iz,
+// Iyz, ...); XG, ECC, DPV (3, 3): coordinates, eccentricities and guiding
+// vectors; INT Gauss points (1..3); WARR work of at least 21 INT + 216 reals.
+// IERR 0, -4 work too small, -2 degenerate geometry.
+void BTSS35(int IOP, float* EM, const float* EPM, const float* EPC, const float* XG,
+            const float* ECC, int INT, const float* DPV, float* WARR, int NWARR, int IEL,
+            int IWR, int IPSWIN, int& IERR);
+// Quadratic shape functions (derivative, value per node) and weights.
+void BTSSHL(float* SHL, float* W, int NINT, int NEN);
+// Axis points, arc-length derivatives, local axes XS and tangent lengths DET
+// at the points. IERR 0, -2 zero tangent, -3 guiding vector along the axis.
+void BTSSHG(const float* XG, const float* ECC, const float* DPV, const float* SHL, float* XE,
+            float* SHG, float* XS, float* DET, int NEN, int NINT, int NEL, int IWR, int IPSW,
+            int& IERR);
+// Adds the mass at the points to EM (upper triangle, then mirrored or lumped).
+void BTSSM(int IOP, const float* EPC, const float* W, const float* DET, const float* SHG,
+           const float* XS, const float* EC, float CONSTM, float* BN, float* DBN, float* EM,
+           int NCMP, int LDSHG, int NEN, int NINT, int NDF, int NEE, int NEL, int IWR, int IPSW);
