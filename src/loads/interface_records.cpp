@@ -64,6 +64,9 @@ int readGroup(int unit, bool formatted, Text<8>& name, float* v) {
 }
 
 // Reads one text line of up to chars characters into line (blank-filled).
+// Unformatted name and text lines of TD records may hold fewer characters than
+// asked for (the writer keeps at most 64 where the reader asks up to 72): the
+// line then holds what the record has.
 int readTextLine(int unit, bool formatted, bool indented, int chars, Text<kLineLength>& line) {
   line.blank();
   if (formatted) {
@@ -76,12 +79,14 @@ int readTextLine(int unit, bool formatted, bool indented, int chars, Text<kLineL
     }
     return rio::readf(unit, "(A72)", line);
   }
-  if (chars <= 0) {
-    const rio::Item none[] = {rio::Item(std::string_view())};
-    return rio::uread(unit, rio::Items(none, 0));
+  const int n = std::clamp(chars, 0, kLineLength);
+  if (!indented) {
+    const rio::Item items[] = {rio::Item(CharRef(line.c, n))};
+    return rio::uread(unit, rio::Items(items, n > 0 ? 1 : 0));
   }
-  const rio::Item items[] = {rio::Item(CharRef(line.c, std::min(chars, kLineLength)))};
-  return rio::uread(unit, rio::Items(items, 1));
+  const rio::Item items[] = {rio::Item::texts(line.c, n, 1)};
+  const int ios = rio::uread(unit, rio::Items(items, n > 0 ? 1 : 0));
+  return ios == rio::IOS_TOO_MUCH_DATA ? 0 : ios;
 }
 
 std::string_view leftJustified(std::string_view s) {
@@ -201,7 +206,7 @@ void REDREC(int unit, int formatted, CharRef name, float* values, int maxValues,
       if (j == lineCount) chars = std::min(std::max(nint_sat(header[3]), 0), kLineLength);
     } else {
       const int code = j <= std::max(codeA / 100, 0) ? codeA : codeB;
-      chars = std::min(code % 100, kTdLength);
+      chars = std::min(code % 100, kLineLength);
     }
     const int ios = readTextLine(unit, fmt, td, plain ? kLineLength : chars, line);
     if (ios != 0) return stop(ios, true);
@@ -215,10 +220,12 @@ void REDREC(int unit, int formatted, CharRef name, float* values, int maxValues,
 
   // 4. The one tail record of an unformatted BEWALO1 or BNWALO.
   if (!fmt && isWaveLoadTail(current)) {
-    const long long n3 = nint_sat(header[2]), n4 = nint_sat(header[3]);
+    // The counts come from the file: clamped so that the product cannot
+    // overflow; a count beyond the room is cut to it below.
+    const long long n3 = std::clamp(nint_sat(header[2]), -(1 << 20), 1 << 20);
+    const long long n4 = std::clamp(nint_sat(header[3]), -(1 << 20), 1 << 20);
     long long derived = text_eq(current, "BEWALO1") ? 5 + n4 * (3 * n3 + 4) : 4 + n4 * (n3 + 1);
     if (derived > 4) {
-      derived = std::min<long long>(derived, 1LL << 30);
       const int stored = static_cast<int>(std::min<long long>(derived, room));
       const rio::Item items[] = {rio::arr(values + 4, std::max(stored - 4, 0))};
       const int ios = rio::uread(unit, rio::Items(items, 1));

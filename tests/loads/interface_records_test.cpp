@@ -75,6 +75,83 @@ class InterfaceRecords : public ::testing::Test {
   TempDir dir;
 };
 
+// The records of the golden files (tests/data/interface/make_golden_records.py
+// writes them from the layouts alone), with the values a reader delivers.
+struct GoldenRecord {
+  const char* name;
+  std::vector<float> values;  // as given to the writer
+  std::vector<std::string> text;
+  int nvFormatted, nvUnformatted;
+};
+const std::vector<GoldenRecord>& goldenRecords() {
+  static const std::vector<GoldenRecord> r = {
+      {"IDENT   ", {1, 12, 0, 0}, {}, 4, 4},
+      {"TEXT    ", {1, 0, 2, 10}, {"HALDU GOLDEN RECORD FILE", "LAST LINE IS CUT HERE"}, 4, 4},
+      {"TDSETNAM", {4, 1, 108, 112}, {"JACKETS1", "LEGS AND BRACES"}, 4, 4},
+      {"BELOAD1 ", {101, 1, -2.5f, 0.1f, 7}, {}, 8, 8},
+      // NDOF 3: 9 values, padded to 12 on the file.
+      {"BNLOAD  ", {101, 1, 0, 0, 3, 3, 1500.5f, -20000.0f, 3.0e22f}, {}, 12, 12},
+      {"BEWALO1 ", {1, 2, 1, 1, 5, 6, 7, 8, 9, 10, 11, 12}, {}, 12, 12},
+      // Formatted the padding travels as a value; unformatted the reader
+      // derives 4 + 1 x (2 + 1) = 7.
+      {"BNWALO  ", {1, 1, 2, 1, 5, 6, 7}, {}, 8, 7},
+      {"IEND    ", {0}, {}, 4, 4},
+  };
+  return r;
+}
+
+TEST_F(InterfaceRecords, GoldenFilesWrittenAndReadBothForms) {
+  for (const bool formatted : {true, false}) {
+    SCOPED_TRACE(formatted ? "formatted" : "unformatted");
+    const std::string golden = fixture(formatted ? "records_golden.fem" : "records_golden_u.fem");
+    const int fl = formatted ? kFormatted : kUnformatted;
+    const std::string path = dir.file(formatted ? "g.fem" : "gu.fem");
+    openUnit(path, formatted, true);
+    int nl = 0, ios = -1;
+    for (const GoldenRecord& g : goldenRecords()) {
+      std::vector<float> v = g.values;
+      v.resize(v.size() + 3, 99.0f);
+      std::string text;
+      for (const std::string& t : g.text) text += padded(t, 40);
+      WRTREC(kUnit, fl, g.name, v.data(), static_cast<int>(g.values.size()), text.data(), 40,
+             static_cast<int>(g.text.size()), nl, ios);
+      ASSERT_EQ(ios, 0) << g.name;
+      for (size_t k = g.values.size(); k < (g.values.size() + 3) / 4 * 4; ++k) EXPECT_EQ(v[k], 0.0f);
+    }
+    // Formatted: 18 lines; unformatted: the two tails are not counted.
+    EXPECT_EQ(nl, 18 - (formatted ? 0 : 3));
+    rio::close(kUnit);
+    EXPECT_EQ(readFile(path), readFile(golden));
+
+    reset_block(gInterfaceRecordLookAhead);
+    openUnit(golden, formatted, false);
+    Read r;
+    r(formatted);
+    EXPECT_EQ(r.name.str(), "        ");
+    for (const GoldenRecord& g : goldenRecords()) {
+      SCOPED_TRACE(g.name);
+      r(formatted);
+      ASSERT_EQ(r.iostat, 0);
+      EXPECT_TRUE(r.complete);
+      EXPECT_EQ(r.name.str(), g.name);
+      const int nv = formatted ? g.nvFormatted : g.nvUnformatted;
+      ASSERT_EQ(r.nv, nv);
+      for (int k = 0; k < nv; ++k)
+        EXPECT_EQ(r.values[k], k < static_cast<int>(g.values.size()) ? g.values[k] : 0.0f) << k;
+      EXPECT_EQ(r.eof, std::string(g.name) == "IEND    ");
+      if (std::string(g.name) == "TEXT    ") {
+        EXPECT_EQ(r.line(1), padded("HALDU GOLDEN RECORD FILE", 72));
+        EXPECT_EQ(r.line(2), padded("LAST LINE ", 72));
+      }
+      if (std::string(g.name) == "TDSETNAM") {
+        EXPECT_EQ(r.line(1), padded("JACKETS1", 72));
+        EXPECT_EQ(r.line(2), padded(formatted ? "LEGS AND BRACES" : "LEGS AND BRA", 72));
+      }
+    }
+    rio::close(kUnit);
+  }
+}
+
 TEST_F(InterfaceRecords, FormattedLineLayoutAndPadding) {
   const std::string path = dir.file("f.txt");
   openUnit(path, true, true);
@@ -352,6 +429,40 @@ TEST_F(InterfaceRecords, TextAndNamedTextRecordsRoundTrip) {
     EXPECT_EQ(r.name.str(), "IEND    ");
     rio::close(kUnit);
   }
+}
+
+TEST_F(InterfaceRecords, UnformattedNamedTextLinesUpTo72Characters) {
+  // A name line of 70 characters: the writer keeps 64 of them, another
+  // writer may have put all 70; the reader takes either.
+  const std::string path = dir.file("td.bin");
+  openUnit(path, false, true);
+  const std::string longLine = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQR";
+  ASSERT_EQ(longLine.size(), 70u);
+  float values[4] = {1, 1, 170, 0};
+  int nl = 0, ios = 0;
+  WRTREC(kUnit, kUnformatted, "TDNODE  ", values, 4, longLine.data(), 70, 1, nl, ios);
+  float again[4] = {2, 1, 170, 0};
+  const rio::Item head[] = {rio::Item("TDNODE  "), rio::arr(again, 4)};
+  rio::uwrite(kUnit, rio::Items(head, 2));
+  const rio::Item body[] = {rio::Item(std::string_view(longLine))};
+  rio::uwrite(kUnit, rio::Items(body, 1));
+  float end[4] = {};
+  WRTREC(kUnit, kUnformatted, "IEND    ", end, 4, nullptr, 0, 0, nl, ios);
+  rio::close(kUnit);
+  EXPECT_EQ(unformattedRecords(path)[1], longLine.substr(0, 64));
+
+  openUnit(path, false, false);
+  Read r;
+  r(false);
+  r(false);
+  ASSERT_EQ(r.iostat, 0);
+  EXPECT_EQ(r.line(1), padded(longLine.substr(0, 64), 72));
+  r(false);
+  ASSERT_EQ(r.iostat, 0);
+  EXPECT_EQ(r.values[0], 2.0f);
+  EXPECT_EQ(r.line(1), padded(longLine, 72));
+  r(false);
+  EXPECT_EQ(r.name.str(), "IEND    ");
 }
 
 TEST_F(InterfaceRecords, DateRecord) {
