@@ -253,8 +253,8 @@ void LOAD94(int& status) {
   gLoadOutputControl.word[8] = 4;
   NWCD3 = 0;
   NWMDL = 0;
-  gMemberLoopControl.historyFile = 7;
-  gMemberLoadWorkBlock.kinematicsFactor = 1.0f;
+  gMemberLoopControl.IHFILE = 7;
+  gMemberLoadWorkBlock.WKFACT = 1.0f;
   rc.passCounter = 0;
 
   LineCount(100);

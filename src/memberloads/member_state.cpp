@@ -2,8 +2,10 @@
 
 #include "platform/block.h"
 
+MemberLoopControl gMemberLoopControl;
 CurrentMemberState gCurrentMemberState;
 MemberGeometryBlock gMemberGeometryBlock;
+MemberLoadWorkBlock gMemberLoadWorkBlock;
 
 void ROTV84(const float* v, const float* M, float* w) {
   float r[3];
@@ -12,6 +14,8 @@ void ROTV84(const float* v, const float* M, float* w) {
 }
 
 void reset_member_state() {
+  reset_block(gMemberLoopControl);
   reset_block(gCurrentMemberState);
   reset_block(gMemberGeometryBlock);
+  reset_block(gMemberLoadWorkBlock);
 }

@@ -35,3 +35,32 @@ struct GrowthSegmentTables {
 extern GrowthSegmentTables gGrowthSegmentTables;
 // Creates both tables with rows x cols zeros.
 void createGrowthSegmentTables(int rows, int cols);
+
+// Reference numbers of element IELNO (0: the element of the last call) from
+// its GELREF1 record: option MATNO .. TRANSNO; at most MXVAL values into
+// VALUES, their number in NVAL (0: no reference). IERR 0, or negative when
+// the record cannot be read or the option is unknown.
+void QVXGF1(std::string_view OPTION, int IELNO, int MXVAL, int& NVAL, int* VALUES, int& IERR);
+// Property values of category CATEGORY ("SPROHYDR", ...) of structural
+// concept ICONC through its selector list: values 4 on of every property
+// record, at most MXVAL; NDATA 0 and IERR 0 without a selector list; IERR -1
+// for a list entry that is no selector, a failed read or too many values.
+void GETCAT(int ICONC, std::string_view CATEGORY, float* VALUES, int MXVAL, int& NDATA, int& IERR);
+
+// Marine growth per member, by running member number m = 1..M: its points
+// in pairs (the two ends of each growth interval), nine values each: X, Y,
+// Z (above the mudplane), RL, THICK, ROUGH, DENSF, INERT and the repeat
+// mark.
+struct MemberGrowthTables {
+  int E = 0;  // room for points per member
+  int M = 0;  // members
+  std::vector<float> MemberGrowthIntervals;      // (E, M, 9)
+  std::vector<int> MemberGrowthCounts;           // (M): points; 0 none, -1 in a gap
+  std::vector<unsigned char> MemberGrowthFlags;  // (M): 1 when the member carries growth
+  float& point(int p, int m, int v) {
+    return MemberGrowthIntervals[(p - 1) + static_cast<size_t>(E) * ((m - 1) + static_cast<size_t>(M) * (v - 1))];
+  }
+};
+extern MemberGrowthTables gMemberGrowthTables;
+// Creates the tables for M members of at most E points each, all zero.
+void createMemberGrowthTables(int E, int M);

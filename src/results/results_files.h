@@ -60,5 +60,12 @@ void GREC73(CharRef IDGR, int& NW, float* RECORD, int& LENREC, int& IERR);
 void GTXT73(std::string_view IDGR, const int* IREF, int NIREF, CharRef TNAME, int& NNAM, int MAXLIN,
             char* TLINE, int lineLength, int& NLIN, int& IERR);
 
+// The record of data group IDGR whose reference values are IREF(1..NIREF):
+// RECORD(1) the length word, then the fields; at most LENREC words are
+// stored (more: 7304, LENREC the number stored). 7306 no such record, 7309
+// no such data group.
+void GRES73(std::string_view IDGR, int& NW, const int* IREF, int NIREF, float* RECORD, int& LENREC,
+            int& IERR);
+
 // Forgets the slot and the stored records.
 void reset_results_state();

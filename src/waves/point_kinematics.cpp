@@ -211,7 +211,7 @@ void global_kinematics(const float* P, float t, float* vel, float* acc, float& z
     default: break;  // calm sea and theories without kinematics here: at rest
   }
   const float cb = gCurrentMemberState.CBETA, sb = gCurrentMemberState.SBETA;
-  const float f = gMemberLoadWorkBlock.kinematicsFactor * KINSCA;
+  const float f = gMemberLoadWorkBlock.WKFACT * KINSCA;
   vel[0] = a.uh * cb * f;
   vel[1] = a.uh * sb * f;
   vel[2] = a.w;

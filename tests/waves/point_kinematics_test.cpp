@@ -60,7 +60,7 @@ class LinearPoint : public ::testing::Test {
     gMemberLoopControl.IW = 1;
     gMemberLoopControl.IWTHE = 1;
     gMemberLoopControl.IWFLG = 1;
-    gMemberLoadWorkBlock.kinematicsFactor = 1.0f;
+    gMemberLoadWorkBlock.WKFACT = 1.0f;
     const double b = 30.0 * kPi / 180.0;
     gCurrentMemberState.CBETA = static_cast<float>(std::cos(b));
     gCurrentMemberState.SBETA = static_cast<float>(std::sin(b));
@@ -167,7 +167,7 @@ TEST_F(LinearPoint, StretchingAboveStillWater) {
 }
 
 TEST_F(LinearPoint, KinematicsFactorsScaleHorizontalOnly) {
-  gMemberLoadWorkBlock.kinematicsFactor = 0.5f;
+  gMemberLoadWorkBlock.WKFACT = 0.5f;
   KINSCA = 0.8f;
   const float P[3] = {5.0f, 7.0f, 12.0f};
   gCurrentMemberState.TIME = 2.0f;

@@ -77,7 +77,7 @@ TEST_F(StreamFunction, AccelerationsAreConvectiveInTheWaveFrame) {
   select(1);
   const double L = gWaveTable.WACO(1, 1), c = L / 10.0;
   const double x = 0.15 * L, z = 14.0, h = 1e-3;
-  gMemberLoadWorkBlock.kinematicsFactor = 1.0f;
+  gMemberLoadWorkBlock.WKFACT = 1.0f;
   auto uw = [&](double xx, double zz) { return velocity(xx, zz); };
   const auto [u, w] = uw(x, z);
   const double ux = (uw(x + h, z).first - uw(x - h, z).first) / (2 * h);

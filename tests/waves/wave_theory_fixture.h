@@ -51,7 +51,7 @@ class WaveTheory : public ::testing::Test {
     gPrintControlBlock.largeReal = 1.70141183e38f;
     gPrintControlBlock.listingUnit = kListingUnit;
     capture = new haldutest::UnitCapture(kListingUnit);
-    gMemberLoadWorkBlock.kinematicsFactor = 1.0f;
+    gMemberLoadWorkBlock.WKFACT = 1.0f;
     KINSCA = 1.0f;
     auto& R = gCurrentMemberState.ROTM;  // member axes = global axes
     R(1, 1) = R(2, 2) = R(3, 3) = 1.0f;

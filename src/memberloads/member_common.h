@@ -1,0 +1,41 @@
+// Small helpers shared by the member-load routines: trace level, the
+// error-return lines, integers held in real tables, vector arithmetic.
+#pragma once
+
+#include <cmath>
+#include <string_view>
+
+#include "frame/page.h"
+#include "platform/numconv.h"
+
+namespace ml {
+
+inline int trace() { return gPrintControlBlock.traceLevel; }
+inline int listing() { return gPrintControlBlock.listingUnit; }
+
+// Blank line, " *** ERROR RETURN FROM name" and "     ERROR FLAG = " status (I5).
+inline void error_return(std::string_view name, int status) {
+  ListingWrite(3, "(/,A,A,/,A,I5)", " *** ERROR RETURN FROM ", name, "     ERROR FLAG = ", status);
+}
+inline void entering(std::string_view name) { ListingWrite(2, "(/,A,A)", " ENTERING SUBROUTINE ", name); }
+inline void leaving(std::string_view name) { ListingWrite(1, "(A,A)", " LEAVING SUBROUTINE ", name); }
+
+// An integer held in a real table: +0.1 and truncation.
+inline int ival(float x) { return int_sat(static_cast<double>(x) + 0.1); }
+
+inline float dot3(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+inline float norm3(const float* a) { return std::sqrt(dot3(a, a)); }
+inline void cross3(const float* a, const float* b, float* c) {
+  const float c0 = a[1] * b[2] - a[2] * b[1];
+  const float c1 = a[2] * b[0] - a[0] * b[2];
+  const float c2 = a[0] * b[1] - a[1] * b[0];
+  c[0] = c0;
+  c[1] = c1;
+  c[2] = c2;
+}
+inline float dist3(const float* a, const float* b) {
+  const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  return norm3(d);
+}
+
+}  // namespace ml

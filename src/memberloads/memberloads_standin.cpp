@@ -1,4 +1,0 @@
-#include "memberloads/memberloads_services.h"
-
-MemberLoopControl gMemberLoopControl;
-MemberLoadWorkBlock gMemberLoadWorkBlock;

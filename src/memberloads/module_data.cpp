@@ -1,0 +1,5 @@
+#include "memberloads/module_data.h"
+
+#include "platform/block.h"
+
+void reset_module_data() {}

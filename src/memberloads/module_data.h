@@ -1,0 +1,6 @@
+// Module tables of the member loads that several of its routines share but
+// no other subsystem reads.
+#pragma once
+
+// Puts the module tables back to their initial values.
+void reset_module_data();

@@ -1,0 +1,168 @@
+// Set-up shared by the member-load tests: every block the member routines
+// read is reset, the listing goes to a file of the test's own, and a small
+// member loop follows the calling contract of the member set-up.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "constrained/constrained_services.h"
+#include "frame/page.h"
+#include "frame/standin_status.h"
+#include "input/card_tables.h"
+#include "input/geometry_tables.h"
+#include "input/input_state.h"
+#include "input/load_tables.h"
+#include "input/run_blocks.h"
+#include "loads/loads_services.h"
+#include "memberloads/memberloads_services.h"
+#include "model/model_services.h"
+#include "platform/block.h"
+#include "platform/numconv.h"
+#include "platform/record_io.h"
+#include "results/results_files.h"
+#include "support/test_support.h"
+#include "waves/wave_services.h"
+#include "waves/wave_setup.h"
+
+namespace mltest {
+
+constexpr int kListing = 6;
+constexpr int kModelUnit = 44;
+
+inline std::string fixture(const std::string& name) {
+  return std::string(HALDU_TEST_DATA) + "/memberloads/" + name;
+}
+
+class MemberTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<haldutest::UnitCapture> listing_;
+
+  void SetUp() override {
+    reset_input_state();
+    reset_memberloads_state();
+    reset_block(gWaveTable);
+    reset_block(gTankParameters);
+    reset_block(gConstrainedWaveModule);
+    reset_wave_setup();
+    reset_results_state();
+    reset_standin_statuses();
+    gMemberGrowthTables = MemberGrowthTables{};
+    DEPTH = 0.0f;
+    PrintControlBlock& p = gPrintControlBlock;
+    p.traceLevel = 0;
+    p.linesPerPage = 60;
+    p.lineCount = 0;
+    p.listingUnit = kListing;
+    p.printUnit = kListing;
+    p.headerUnit = kListing;
+    p.perDepthNumbering = 0;
+    listing_.reset();
+    listing_ = std::make_unique<haldutest::UnitCapture>(kListing);
+    gMemberLoopControl.ISETYP = 1;
+    gMemberLoopControl.ISEL = 1;
+    gCurrentMemberState.NSEL = 1;
+    gMemberLoadWorkBlock.WKFACT = 1.0f;
+    gMemberLoadWorkBlock.CURFAC = 1.0f;
+    for (int i = 1; i <= 3; ++i) {
+      gCurrentMemberState.TRANS(i, i) = 1.0f;
+      gCurrentMemberState.TRANSI(i, i) = 1.0f;
+    }
+  }
+  void TearDown() override {
+    listing_.reset();
+    rio::close(kModelUnit);
+    reset_results_state();
+  }
+
+  // The listing written so far, as lines (closes the capture).
+  std::vector<std::string> listing() {
+    std::vector<std::string> l = listing_->textLines();
+    return l;
+  }
+  std::string listingText() { return listing_->text(); }
+
+  // Elements 1..n with user numbers membex[i-1].
+  static void members(const std::vector<int>& membex) {
+    createMemberNodeTables(static_cast<int>(membex.size()), 0);
+    int mmax = 0;
+    for (size_t i = 0; i < membex.size(); ++i) {
+      gMemberNodeTables.MEMBEX[i] = membex[i];
+      mmax = std::max(mmax, membex[i]);
+    }
+    gCurrentMemberState.MMAX = mmax;
+    gCurrentMemberState.NBELM = static_cast<int>(membex.size());
+  }
+  // The current member: element ibelm from p1 to p2 of diameter d.
+  static void member(int ibelm, std::array<float, 3> p1, std::array<float, 3> p2, float d) {
+    CurrentMemberState& s = gCurrentMemberState;
+    s.IBELM = ibelm;
+    for (int i = 1; i <= 3; ++i) {
+      s.P1(i) = p1[i - 1];
+      s.P2(i) = p2[i - 1];
+    }
+    s.DIA = d;
+  }
+  // Makes the model fixture the results layer's input file.
+  static void useModel(const std::string& path) {
+    rio::OpenSpec openSpec;
+    openSpec.file = path;
+    openSpec.status = "OLD";
+    openSpec.action = "READ";
+    ASSERT_EQ(rio::open(kModelUnit, openSpec), 0) << path;
+    int in = kModelUnit, out = 0, ierr = 0;
+    SRES73(in, "FORMATTED", out, "DEFAULT", 0, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+};
+
+// Member-range card n of a table with a range in columns c..c+4.
+template <class Table>
+void rangeCard(Table& t, int n, float first, float last, float step, float type = 1, float occ = 1, int c = 1) {
+  t(n, c) = first;
+  t(n, c + 1) = last;
+  t(n, c + 2) = step;
+  t(n, c + 3) = type;
+  t(n, c + 4) = occ;
+}
+
+// Steps 1 to 5 of the member loop's calling contract for the current member:
+// MFLG84, GETCON, the concept's flooded flag, a negative diameter, the SPEC
+// diameter, MROT84 and the diameter test. Returns the first negative status
+// (0 when the member goes on to its loads); noLoad tells a member that
+// receives no load.
+inline int memberSetup(bool& noLoad) {
+  CurrentMemberState& s = gCurrentMemberState;
+  noLoad = false;
+  int status = 0;
+  MFLG84(status);
+  if (status < 0) return status;
+  GETCON(status);
+  if (status < 0) return status;
+  if (gConceptHydroData.given[0] == 1 && s.IFLOO == 0) s.IFLOO = nint_sat(gConceptHydroData.value[0]);
+  if (s.DIA < 0.0f) {
+    s.DIA = -s.DIA;
+    s.IFLOO = 1;
+  }
+  if (s.ISPEC > 0 && gMemberRangeTables.XSPEC(s.ISPEC, 6) >= 0.0f) s.DIA = gMemberRangeTables.XSPEC(s.ISPEC, 6);
+  if (!LMSEL) {
+    noLoad = true;
+    return 0;
+  }
+  MROT84(status);
+  if (status < 0) return status;
+  if (s.NOLOAD == 1) {
+    noLoad = true;
+    return 0;
+  }
+  if (s.DIA <= 0.0f) return -2;
+  if (gMemberLoopControl.IOVLP >= 0) MOVL84(status);
+  return status;
+}
+
+}  // namespace mltest
