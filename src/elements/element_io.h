@@ -3,6 +3,7 @@
 // library's print unit), without page control.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/record_io.h"
@@ -15,5 +16,15 @@ inline void blank(int unit, int n = 1) {
 }
 // One record holding text as it is.
 inline void text(int unit, std::string_view s) { rio::write_line(unit, s); }
+
+// The rule of a trace block: one blank and 100 copies of c.
+inline void rule(int unit, char c) { rio::write_line(unit, " " + std::string(100, c)); }
+// The entering or leaving trace of the deeper routines: an empty record, the
+// rule of underscores, and the text indented by ten blanks.
+inline void underscoreTrace(int unit, std::string_view what) {
+  blank(unit);
+  rule(unit, '_');
+  rio::write_line(unit, std::string(10, ' ') + std::string(what));
+}
 
 }  // namespace elio

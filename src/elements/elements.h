@@ -135,3 +135,65 @@ void BTSSHG(const float* XG, const float* ECC, const float* DPV, const float* SH
 void BTSSM(int IOP, const float* EPC, const float* W, const float* DET, const float* SHG,
            const float* XS, const float* EC, float CONSTM, float* BN, float* DBN, float* EM,
            int NCMP, int LDSHG, int NEN, int NINT, int NDF, int NEE, int NEL, int IWR, int IPSW);
+
+// -------------------------------------------- drilling triangle membrane mass
+// Triangle rule of order IORD (clamped to 1..4 and written back): NPTS = 1,
+// 3, 4 or 7 points (L1, L2) with weights W adding up to 1.
+void TRQU30(float* L1, float* L2, float* W, int& NPTS, int& IORD);
+// Interpolation N(2, 9) of u and v by u, v, theta z of the three corners at
+// (L1, L2, L3); IOPT 0 full, 1 without the constant correction, 2 quadratic
+// edge terms only, 3 or more linear.
+void DRSH30(float* N, const float* X, const float* Y, float L1, float L2, float L3, int IOPT);
+// 9 x 9 mass of a triangular membrane with drilling rotations; ICODE:
+// thousands digit the rule order, units digit the option; LUMP >= 1 lumped.
+// IERR is never written.
+void DFTA35(float* EM, const float* X, const float* Y, float TH, float RHO, int LUMP, int ICODE,
+            int IEL, int IW, int IPSW, int& IERR);
+
+// ------------------------------------ quadrilateral membrane with two modes
+// Inverse Jacobian GAM(2, 2) (when IOPT >= 1 and DET > 0, else zero) and
+// determinant DET of the bilinear map at (XSI, ETA).
+void QJIN30(float* GAM, const float* X, const float* Y, float XSI, float ETA, float& DET,
+            int IOPT);
+// Condensed 8 x 8 membrane stiffness EK and condensation matrix A1(8, 4) of
+// the internal modes from D(3, 3), the corners and nodal thicknesses, on an
+// NXI x NETA Gauss rule. IERR 0; -1 diagonal ratio above 25 (computed all
+// the same); -2 negative Jacobian at a corner; -3 Gauss counts outside 2..4;
+// -4 internal block not positive definite (EK and A1 not written).
+void LQUA31(float* EK, float* A1, const float* D, const float* X, const float* Y, const float* TH,
+            int ID, int NXI, int NETA, int IW, int IPSW, int& IERR);
+
+// ------------------------------------------------ drilling membrane stiffness
+// Strain matrix B(3, 9) and penalty vector G(9) of the drilling triangle at
+// (L1, L2, L3) for the option IOPT.
+void DRBM30(float* B, float* G, const float* X, const float* Y, float L1, float L2, float L3,
+            int IOPT);
+// 9 x 9 stiffness of a drilling triangle; IERR 0, +1 shape may be critical,
+// -1 shape unacceptable (computed all the same). ICODE: thousands digit the
+// rule order, hundreds digit the option.
+void DFTA31(float* EK, const float* D, const float* X, const float* Y, float TH, int ICODE,
+            int IEL, int IW, int IPSW, int& IERR);
+// Condensed 12 x 12 stiffness of the drilling quadrilateral of four
+// triangles around the area centroid and ER(3, 12) = K55^-1 K5a. IERR 0, or
+// -1 when a sub-triangle was rejected (EK and ER not written).
+void DFQA31(float* EK, float* ER, const float* D, const float* X, const float* Y, float TH,
+            int ICODE, int IEL, int IW, int IPSW, int& IERR);
+
+// ------------------------------------------------ quadrilateral membrane mass
+// Membrane mass EM(8, 8) and out-of-plane mass EMO(4, 4) with the internal
+// modes condensed by A1 of LQUA31, on an INT x INT Gauss rule; LUMP <= 0
+// consistent, 1 row-sum lumped, >= 2 equal nodal masses. IERR 0, -1 diagonal
+// ratio 25 or more (computed all the same), -2 INT outside 2..4 (LUMP < 2;
+// zero matrices).
+void LQUA35(float* EM, float* EMO, const float* A1, const float* X, const float* Y,
+            const float* TH, float RHO, int INT, int LUMP, int IW, int IPSW, int& IERR);
+// 12 x 12 drilling membrane mass of four triangles around the centroid,
+// centre node condensed with ER of DFQA31. IERR 0, or -1 when the thickness
+// at the centroid cannot be interpolated (zero matrix).
+void DFQA35(float* EMD, const float* ER, const float* X, const float* Y, const float* TH,
+            float RHO, int LUMP, int ICODE, int ID, int IW, int IPSW, int& IERR);
+// F: the function c1 + c2 x + c3 y + c4 x y through the nodal values V at
+// (X, Y), evaluated at (XP, YP). IERR 0, or -1 when no such function is
+// determined by the four nodes (F = 0).
+void QINT30(float& F, float XP, float YP, const float* V, const float* X, const float* Y,
+            int& IERR);

@@ -1,0 +1,240 @@
+// Membrane mass of the four-node flat shell in its two formulations: with
+// incompatible modes condensed by A1, and with drilling rotations condensed
+// by ER; and the bilinear interpolation of nodal values.
+#include <algorithm>
+#include <cmath>
+
+#include "elements/element_io.h"
+#include "elements/elements.h"
+#include "elements/plane_geometry.h"
+
+namespace {
+
+constexpr float kXiNode[4] = {-1.0f, 1.0f, 1.0f, -1.0f};
+constexpr float kEtaNode[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
+
+void lqua35Return(float* EM, float* EMO, int IERR, int IW, int IPSW) {
+  if (IPSW < 2) return;
+  elio::blank(IW);
+  elio::text(IW, " LEAVING SUBROUTINE LQUA35");
+  if (IPSW < 3) return;
+  elio::text(IW, "     WITH OUTPUT PARAMETERS:");
+  elio::text(IW, "     MASS MATRIX : ");
+  PMAT30(EM, 8, 8, IW);
+  elio::blank(IW);
+  elio::text(IW, "     OUT-OF-PLANE MASS MATRIX : ");
+  PMAT30(EMO, 4, 4, IW);
+  rio::writef(IW, "('     IERR   = ',I6)", IERR);
+  elio::rule(IW, '-');
+}
+
+}  // namespace
+
+void LQUA35(float* EM, float* EMO, const float* A1, const float* X, const float* Y,
+            const float* TH, float RHO, int INT, int LUMP, int IW, int IPSW, int& IERR) {
+  if (IPSW >= 2) {
+    elio::blank(IW);
+    elio::rule(IW, '-');
+    elio::text(IW, " ENTERING SUBROUTINE LQUA35");
+    elio::text(IW, "     WITH INPUT PARAMETERS:");
+    rio::writef(IW, "('     X-COORD= ',4(E10.4,1X))", rio::arr(X, 4));
+    rio::writef(IW, "('     Y-COORD= ',4(E10.4,1X))", rio::arr(Y, 4));
+    rio::writef(IW, "('     THICKN = ',4(E10.4,1X))", rio::arr(TH, 4));
+    rio::writef(IW, "('     RHO    = ',E10.4,1X)", RHO);
+    rio::writef(IW, "('     INT    = ',I6)", INT);
+    rio::writef(IW, "('     LUMP   = ',I6)", LUMP);
+    elio::text(IW, "     A1-MATRIX : ");
+    PMAT30(A1, 8, 4, IW);
+  }
+  for (int k = 0; k < 64; ++k) EM[k] = 0.0f;
+  for (int k = 0; k < 16; ++k) EMO[k] = 0.0f;
+  auto dist = [&](int a, int b) { return std::hypot(X[b] - X[a], Y[b] - Y[a]); };
+  const float d13 = dist(0, 2), d24 = dist(1, 3);
+  IERR = std::max(d13, d24) >= 25.0f * std::min(d13, d24) ? -1 : 0;
+
+  if (LUMP >= 2) {
+    float gam[4], det0;
+    QJIN30(gam, X, Y, 0.0f, 0.0f, det0, 0);
+    const float m = 0.25f * det0 * (TH[0] + TH[1] + TH[2] + TH[3]) * RHO;
+    for (int k = 0; k < 8; ++k) EM[k + 8 * k] = m;
+    for (int k = 0; k < 4; ++k) EMO[k + 4 * k] = m;
+    lqua35Return(EM, EMO, IERR, IW, IPSW);
+    return;
+  }
+  if (INT < 2 || INT > 4) {
+    // The Gauss rule has two to four points; any other count is refused.
+    IERR = -2;
+    if (IPSW >= 0) {
+      elio::blank(IW);
+      elio::text(IW, " *** ERROR RETURN FROM LQUA35");
+      rio::writef(IW, "('     ERROR FLAG =',I3)", IERR);
+      rio::writef(IW, "('     ILLEGAL NUMBER OF INTEGRATION POINTS, INT =',I5)", INT);
+    }
+    lqua35Return(EM, EMO, IERR, IW, IPSW);
+    return;
+  }
+  float g[4], w[4];
+  GAUS30(g, w, INT);
+  float m[6][6] = {};
+  for (int i = 0; i < INT; ++i)
+    for (int j = 0; j < INT; ++j) {
+      const float xi = g[i], eta = g[j];
+      float S[6];
+      for (int k = 0; k < 4; ++k) S[k] = (1.0f + xi * kXiNode[k]) * (1.0f + eta * kEtaNode[k]) / 4.0f;
+      S[4] = 1.0f - xi * xi, S[5] = 1.0f - eta * eta;
+      float t = 0.0f;
+      for (int k = 0; k < 4; ++k) t += S[k] * TH[k];
+      float gam[4], det;
+      QJIN30(gam, X, Y, xi, eta, det, 0);
+      const float f = w[i] * t * w[j] * det * RHO;
+      for (int a = 0; a < 6; ++a)
+        for (int b = 0; b < 6; ++b) m[a][b] += f * S[a] * S[b];
+    }
+  for (int k = 0; k < 4; ++k)
+    for (int l = 0; l < 4; ++l) EMO[k + 4 * l] = m[k][l];
+
+  float Mnn[64] = {}, Min[32] = {}, Mii[16] = {};
+  for (int k = 0; k < 4; ++k)
+    for (int l = 0; l < 4; ++l) {
+      Mnn[2 * k + 8 * (2 * l)] = m[k][l];
+      Mnn[2 * k + 1 + 8 * (2 * l + 1)] = m[k][l];
+    }
+  for (int l = 0; l < 4; ++l) {
+    Min[0 + 4 * (2 * l)] = m[4][l];
+    Min[1 + 4 * (2 * l + 1)] = m[4][l];
+    Min[2 + 4 * (2 * l)] = m[5][l];
+    Min[3 + 4 * (2 * l + 1)] = m[5][l];
+  }
+  Mii[0] = Mii[5] = m[4][4];
+  Mii[10] = Mii[15] = m[5][5];
+  Mii[0 + 4 * 2] = Mii[2 + 4 * 0] = Mii[1 + 4 * 3] = Mii[3 + 4 * 1] = m[4][5];
+
+  float P[64], Q[32], R[64];
+  ESGEMM("N", "N", 8, 8, 4, 1.0f, A1, 8, Min, 4, 0.0f, P, 8);
+  ESGEMM("N", "T", 4, 8, 4, 1.0f, Mii, 4, A1, 8, 0.0f, Q, 4);
+  ESGEMM("N", "N", 8, 8, 4, 1.0f, A1, 8, Q, 4, 0.0f, R, 8);
+  for (int j = 0; j < 8; ++j)
+    for (int i = 0; i < 8; ++i) EM[i + 8 * j] = R[i + 8 * j] + (Mnn[i + 8 * j] - P[i + 8 * j] - P[j + 8 * i]);
+
+  if (LUMP == 1) {
+    float diag[8], diagO[4];
+    for (int k = 0; k < 8; ++k) {
+      float s = 0.0f;
+      for (int l = k % 2; l < 8; l += 2) s += EM[k + 8 * l];
+      diag[k] = s;
+    }
+    for (int k = 0; k < 4; ++k) {
+      float s = 0.0f;
+      for (int l = 0; l < 4; ++l) s += EMO[k + 4 * l];
+      diagO[k] = s;
+    }
+    for (int k = 0; k < 64; ++k) EM[k] = 0.0f;
+    for (int k = 0; k < 16; ++k) EMO[k] = 0.0f;
+    for (int k = 0; k < 8; ++k) EM[k + 8 * k] = diag[k];
+    for (int k = 0; k < 4; ++k) EMO[k + 4 * k] = diagO[k];
+  }
+  lqua35Return(EM, EMO, IERR, IW, IPSW);
+}
+
+void DFQA35(float* EMD, const float* ER, const float* X, const float* Y, const float* TH,
+            float RHO, int LUMP, int ICODE, int ID, int IW, int IPSW, int& IERR) {
+  IERR = 0;
+  for (int k = 0; k < 144; ++k) EMD[k] = 0.0f;
+  float work[225] = {};
+  auto wk = [&](int i, int j) -> float& { return work[(i - 1) + 15 * (j - 1)]; };
+  auto er = [&](int r, int c) { return ER[(r - 1) + 3 * (c - 1)]; };
+  if (IPSW >= 7) elio::underscoreTrace(IW, "ENTERING SUBROUTINE DFQA35");
+  if (IPSW >= 8) {
+    const std::string indent(10, ' ');
+    elio::text(IW, indent + "WITH INPUT PARAMETERS:");
+    rio::writef(IW, "(10X,'X(1)...X(3)= ',4E15.7)", rio::arr(X, 4));
+    rio::writef(IW, "(10X,'Y(1)...Y(3)= ',4E15.7)", rio::arr(Y, 4));
+  }
+  float Q, xc, yc;
+  quadAreaCentroid(X, Y, Q, xc, yc);
+  float R = 0.0f;
+  int status = 0;
+  QINT30(R, xc, yc, TH, X, Y, status);
+  if (status < 0) {
+    // No bilinear function passes through the four nodes: the thickness at
+    // the centroid has no value.
+    IERR = -1;
+    if (IPSW >= 0) {
+      elio::blank(IW);
+      elio::text(IW, " *** ERROR RETURN FROM DFQA35");
+      rio::writef(IW, "('     ERROR FLAG =',I3,'   ELEMENT ID = ',I6)", IERR, ID);
+      elio::text(IW, "     THICKNESS AT THE CENTROID CANNOT BE INTERPOLATED");
+    }
+    if (IPSW >= 7) elio::underscoreTrace(IW, "LEAVING SUBROUTINE DFQA35");
+    return;
+  }
+  const float m = R * RHO * Q;
+  for (int i = 1; i <= 4; ++i) {
+    const int j = i % 4 + 1;
+    const float xt[3] = {X[i - 1], X[j - 1], xc}, yt[3] = {Y[i - 1], Y[j - 1], yc};
+    const float t = (R + TH[i - 1] + TH[j - 1]) / 3.0f;
+    float EMt[81];
+    DFTA35(EMt, xt, yt, t, RHO, LUMP, ICODE, ID, IW, IPSW, IERR);
+    const int nodes[3] = {i, j, 5};
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b)
+        for (int r = 1; r <= 3; ++r)
+          for (int c = 1; c <= 3; ++c) {
+            const int ti = 3 * a + r, tj = 3 * b + c;
+            if (LUMP >= 1 && ti != tj) continue;
+            wk(3 * (nodes[a] - 1) + r, 3 * (nodes[b] - 1) + c) += EMt[(ti - 1) + 9 * (tj - 1)];
+          }
+  }
+  if (LUMP < 1) {
+    // EMD = Mnn - Mnc ER - ER^T Mcn + ER^T Mcc ER.
+    float McER[36];  // Mcc ER (3 x 12)
+    for (int r = 1; r <= 3; ++r)
+      for (int c = 1; c <= 12; ++c) {
+        float s = 0.0f;
+        for (int k = 1; k <= 3; ++k) s += wk(12 + r, 12 + k) * er(k, c);
+        McER[(r - 1) + 3 * (c - 1)] = s;
+      }
+    for (int j = 1; j <= 12; ++j)
+      for (int i = 1; i <= 12; ++i) {
+        float s = wk(i, j);
+        for (int k = 1; k <= 3; ++k)
+          s += -wk(i, 12 + k) * er(k, j) - er(k, i) * wk(12 + k, j) + er(k, i) * McER[(k - 1) + 3 * (j - 1)];
+        EMD[(i - 1) + 12 * (j - 1)] = s;
+      }
+  } else {
+    const float mc[3] = {wk(13, 13), wk(14, 14), wk(15, 15)};
+    float share[12], S[3] = {};
+    for (int c = 1; c <= 12; ++c) {
+      float s = 0.0f;
+      for (int j = 1; j <= 3; ++j) s += mc[j - 1] * er(j, c) * er(j, c);
+      share[c - 1] = s;
+      S[(c - 1) % 3] += s;
+    }
+    for (int c = 1; c <= 12; ++c) {
+      const int d = (c - 1) % 3;
+      const float a = S[d] >= 1.0E-6f * m ? mc[d] / S[d] : 0.0f;
+      EMD[(c - 1) + 12 * (c - 1)] = wk(c, c) + share[c - 1] * a;
+    }
+  }
+  if (IPSW >= 7) elio::underscoreTrace(IW, "LEAVING SUBROUTINE DFQA35");
+}
+
+void QINT30(float& F, float XP, float YP, const float* V, const float* X, const float* Y,
+            int& IERR) {
+  float A[16], B[16] = {};
+  for (int k = 0; k < 4; ++k) {
+    A[k] = 1.0f, A[k + 4] = X[k], A[k + 8] = Y[k], A[k + 12] = X[k] * Y[k];
+    B[k + 4 * k] = 1.0f;
+  }
+  int ipiv[4], info = 0;
+  ESGESV(4, 4, A, 4, ipiv, B, 4, info);
+  if (info != 0) {
+    IERR = -1;
+    F = 0.0f;
+    return;
+  }
+  IERR = 0;
+  float c[4] = {};
+  ESGEMV("N", 4, 4, 1.0f, B, 4, V, 1, 0.0f, c, 1);
+  F = c[0] + c[1] * XP + c[2] * YP + c[3] * XP * YP;
+}

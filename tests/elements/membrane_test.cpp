@@ -1,0 +1,495 @@
+// Membranes of the flat shells: drilling triangle mass, quadrilateral
+// membrane stiffness with incompatible modes, drilling membrane stiffness and
+// the two quadrilateral membrane masses, against closed forms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "elements/element_checks.h"
+#include "elements/elements.h"
+
+namespace {
+
+using haldutest::UnitCapture;
+
+// Integral of x^2 + y^2 over a triangle (polar moment about the origin per
+// unit density): A/6 sum over x and y of (a1^2 + a2^2 + a3^2 + a1 a2 + a2 a3
+// + a3 a1), from the area-coordinate rule int L1^a L2^b L3^c dA = 2A a! b! c!
+// / (a + b + c + 2)! (Zienkiewicz & Taylor, The Finite Element Method).
+double trianglePolar(const double* x, const double* y) {
+  const double A = 0.5 * ((x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]));
+  auto q = [](const double* a) {
+    return a[0] * a[0] + a[1] * a[1] + a[2] * a[2] + a[0] * a[1] + a[1] * a[2] + a[2] * a[0];
+  };
+  return A / 6.0 * (q(x) + q(y));
+}
+
+// The same for a quadrilateral 1-2-3-4 as two triangles.
+double quadPolar(const float* X, const float* Y) {
+  const double x1[3] = {X[0], X[1], X[2]}, y1[3] = {Y[0], Y[1], Y[2]};
+  const double x2[3] = {X[0], X[2], X[3]}, y2[3] = {Y[0], Y[2], Y[3]};
+  return trianglePolar(x1, y1) + trianglePolar(x2, y2);
+}
+
+double quadArea(const float* X, const float* Y) {
+  return 0.5 * ((X[2] - X[0]) * (Y[3] - Y[1]) - (X[3] - X[1]) * (Y[2] - Y[0]));
+}
+
+// q^T M r for an n x n matrix.
+double form(const float* M, int n, const std::vector<double>& q, const std::vector<double>& r) {
+  double s = 0;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) s += q[i] * M[i + n * j] * r[j];
+  return s;
+}
+
+// Rigid in-plane motions of nodes with `per` freedoms (u, v[, theta z]).
+std::vector<double> translation(int nodes, int per, int dir) {
+  std::vector<double> q(nodes * per, 0.0);
+  for (int k = 0; k < nodes; ++k) q[per * k + dir] = 1.0;
+  return q;
+}
+std::vector<double> rotation(int nodes, int per, const float* X, const float* Y) {
+  std::vector<double> q(nodes * per, 0.0);
+  for (int k = 0; k < nodes; ++k) {
+    q[per * k] = -Y[k], q[per * k + 1] = X[k];
+    if (per == 3) q[per * k + 2] = 1.0;
+  }
+  return q;
+}
+
+void planeStress(float E, float nu, float* D) {
+  const float f = E / (1 - nu * nu);
+  const float d[9] = {f, nu * f, 0, nu * f, f, 0, 0, 0, 0.5f * (1 - nu) * f};
+  for (int k = 0; k < 9; ++k) D[k] = d[k];
+}
+
+void expectSymmetric(const float* M, int n, float tol) {
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < i; ++j) EXPECT_NEAR(M[i + n * j], M[j + n * i], tol) << i << "," << j;
+}
+
+// ------------------------------------------------------ drilling triangle
+
+TEST(Trqu30, OrdersAreClampedAndIntegrateTheirDegree) {
+  // Degree of exactness of orders 1..4: 1, 2, 3, 5 (the seven-point rule).
+  const int degree[5] = {0, 1, 2, 3, 5};
+  for (int order = 0; order <= 5; ++order) {
+    float L1[7], L2[7], W[7];
+    int npts = -1, iord = order;
+    TRQU30(L1, L2, W, npts, iord);
+    const int used = std::clamp(order, 1, 4);
+    EXPECT_EQ(iord, used);
+    const int points[5] = {0, 1, 3, 4, 7};
+    EXPECT_EQ(npts, points[used]);
+    // Mean of L1^a L2^b over the triangle: 2 a! b! / (a + b + 2)!.
+    for (int a = 0; a <= degree[used]; ++a)
+      for (int b = 0; a + b <= degree[used]; ++b) {
+        double s = 0;
+        for (int p = 0; p < npts; ++p) s += W[p] * std::pow(L1[p], a) * std::pow(L2[p], b);
+        EXPECT_NEAR(s, 2.0 * std::tgamma(a + 1) * std::tgamma(b + 1) / std::tgamma(a + b + 3), 2e-7)
+            << "order " << used << " term " << a << "," << b;
+      }
+  }
+}
+
+TEST(Dfta35, ConsistentMassAddsUpToTheElementMassForEveryCode) {
+  const float X[3] = {0.3f, 2.1f, 0.9f}, Y[3] = {-0.4f, 0.2f, 1.7f};
+  const float TH = 0.02f, RHO = 7850.0f;
+  const double xd[3] = {X[0], X[1], X[2]}, yd[3] = {Y[0], Y[1], Y[2]};
+  const double A = 0.5 * ((X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]));
+  const double m = RHO * TH * A;
+  for (int order = 1; order <= 4; ++order)
+    for (int option = 0; option <= 3; ++option) {
+      const int code = 1000 * order + option;
+      float EM[81];
+      int ierr = 0;
+      DFTA35(EM, X, Y, TH, RHO, 0, code, 1, 71, 0, ierr);
+      EXPECT_EQ(ierr, 0);
+      expectSymmetric(EM, 9, 1e-6f * m);
+      EXPECT_NEAR(form(EM, 9, translation(3, 3, 0), translation(3, 3, 0)), m, 2e-6 * m) << code;
+      EXPECT_NEAR(form(EM, 9, translation(3, 3, 1), translation(3, 3, 1)), m, 2e-6 * m) << code;
+      if (option == 0 && order >= 2) {
+        // The rigid rotation is reproduced, so its inertia is rho t J.
+        const auto q = rotation(3, 3, X, Y);
+        EXPECT_NEAR(form(EM, 9, q, q), RHO * TH * trianglePolar(xd, yd), 3e-6 * m) << code;
+      }
+    }
+  // The interpolation of option 0 reproduces the rigid rotation at any point.
+  for (auto [l1, l2] : {std::pair{0.2f, 0.3f}, {0.7f, 0.1f}, {0.05f, 0.9f}}) {
+    float N[18];
+    DRSH30(N, X, Y, l1, l2, 1 - l1 - l2, 0);
+    const auto q = rotation(3, 3, X, Y);
+    double u = 0, v = 0;
+    for (int k = 0; k < 9; ++k) u += N[2 * k] * q[k], v += N[2 * k + 1] * q[k];
+    const double x = l1 * X[0] + l2 * X[1] + (1 - l1 - l2) * X[2];
+    const double y = l1 * Y[0] + l2 * Y[1] + (1 - l1 - l2) * Y[2];
+    EXPECT_NEAR(u, -y, 1e-6);
+    EXPECT_NEAR(v, x, 1e-6);
+  }
+}
+
+TEST(Dfta35, LinearOptionIsTheConstantStrainMassAndLumpingKeepsTheMass) {
+  const float X[3] = {0, 2, 0.5f}, Y[3] = {0, 0, 1.5f};
+  const float TH = 1.0f, RHO = 2.0f;
+  const double m = RHO * TH * 1.5;
+  float EM[81];
+  int ierr = 0;
+  DFTA35(EM, X, Y, TH, RHO, 0, 3003, 1, 71, 0, ierr);
+  // Constant-strain triangle mass m/12 (1 + delta_ij) per direction.
+  for (int i = 1; i <= 9; ++i)
+    for (int j = 1; j <= 9; ++j) {
+      const bool rot = i % 3 == 0 || j % 3 == 0;
+      const bool sameDir = (i - 1) % 3 == (j - 1) % 3;
+      const double expected = rot || !sameDir ? 0.0 : m / 12 * (1 + (i == j));
+      EXPECT_NEAR(EM[(i - 1) + 9 * (j - 1)], expected, 1e-6) << i << "," << j;
+    }
+  DFTA35(EM, X, Y, TH, RHO, 1, 3000, 1, 71, 0, ierr);
+  for (int i = 0; i < 9; ++i)
+    for (int j = 0; j < 9; ++j)
+      if (i != j) EXPECT_EQ(EM[i + 9 * j], 0.0f);
+  EXPECT_NEAR(EM[0] + EM[30] + EM[60], m, 1e-6);
+  EXPECT_NEAR(EM[10] + EM[40] + EM[70], m, 1e-6);
+  EXPECT_GT(EM[20], 0.0f);
+}
+
+// ------------------------------------------ quadrilateral membrane, two modes
+
+struct Quad {
+  float X[4], Y[4];
+};
+
+TEST(Lqua31, RigidMotionsPureBendingAndSymmetry) {
+  float D[9];
+  planeStress(210e3f, 0.3f, D);
+  const float TH[4] = {0.1f, 0.1f, 0.1f, 0.1f};
+  const Quad shapes[] = {{{0, 4, 4.5f, -0.3f}, {0, 0.2f, 2.8f, 2.5f}},
+                         {{0, 2, 2, 0}, {0, 0, 1, 1}}};
+  for (const Quad& s : shapes) {
+    float EK[64], A1[32];
+    int ierr = 9;
+    LQUA31(EK, A1, D, s.X, s.Y, TH, 1, 2, 2, 71, 0, ierr);
+    ASSERT_EQ(ierr, 0);
+    expectSymmetric(EK, 8, 0.0f);
+    double scale = 0;
+    for (float v : EK) scale = std::max(scale, (double)std::fabs(v));
+    for (const auto& q : {translation(4, 2, 0), translation(4, 2, 1), rotation(4, 2, s.X, s.Y)})
+      for (int i = 0; i < 8; ++i) {
+        double r = 0;
+        for (int j = 0; j < 8; ++j) r += EK[i + 8 * j] * q[j];
+        EXPECT_NEAR(r, 0.0, 2e-6 * scale * 5);
+      }
+  }
+  // A rectangle a x b centred on the origin in pure bending: u = x y,
+  // v = -(x^2 + nu y^2)/2 is exact for the element with incompatible modes,
+  // so the condensed energy is the beam's E t a b^3 / 24 (Timoshenko).
+  const float a = 2.0f, b = 1.0f, nu = 0.3f, E = 1000.0f;
+  planeStress(E, nu, D);
+  const float X[4] = {-a / 2, a / 2, a / 2, -a / 2}, Y[4] = {-b / 2, -b / 2, b / 2, b / 2};
+  float EK[64], A1[32];
+  int ierr = 0;
+  LQUA31(EK, A1, D, X, Y, TH, 1, 2, 2, 71, 0, ierr);
+  std::vector<double> q(8);
+  for (int k = 0; k < 4; ++k) q[2 * k] = X[k] * Y[k], q[2 * k + 1] = -(X[k] * X[k] + nu * Y[k] * Y[k]) / 2;
+  EXPECT_NEAR(0.5 * form(EK, 8, q, q), E * 0.1 * a * b * b * b / 24.0, 1e-5 * E);
+  // The Jacobian of a rectangle is constant: det = det0 at every point.
+  float gam0[4], det0, gam[4], det;
+  QJIN30(gam0, X, Y, 0, 0, det0, 1);
+  EXPECT_FLOAT_EQ(det0, a * b / 4);
+  for (float xi : {-0.57735026f, 0.57735026f})
+    for (float eta : {-0.7745967f, 0.8611363f}) {
+      QJIN30(gam, X, Y, xi, eta, det, 1);
+      EXPECT_EQ(det, det0);
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(gam[k], gam0[k]);
+    }
+}
+
+TEST(Lqua31, ShapeChecks) {
+  float D[9];
+  planeStress(1.0f, 0.3f, D);
+  const float TH[4] = {1, 1, 1, 1};
+  float EK[64], A1[32];
+  int ierr = 9;
+  // Diagonals 25 and 1: accepted by the stiffness, flagged by the mass.
+  const float Xr[4] = {0, 12.5f, 25, 12.5f}, Yr[4] = {0, -0.5f, 0, 0.5f};
+  LQUA31(EK, A1, D, Xr, Yr, TH, 1, 2, 2, 71, 0, ierr);
+  EXPECT_EQ(ierr, 0);
+  float EM[64], EMO[16];
+  LQUA35(EM, EMO, A1, Xr, Yr, TH, 1.0f, 2, 0, 71, 0, ierr);
+  EXPECT_EQ(ierr, -1);
+  // Nodes 3 and 4 at one point: zero determinants at two corners pass.
+  const float Xc[4] = {0, 2, 1, 1}, Yc[4] = {0, 0, 1.5f, 1.5f};
+  LQUA31(EK, A1, D, Xc, Yc, TH, 1, 2, 2, 71, 0, ierr);
+  EXPECT_EQ(ierr, 0);
+  // Clockwise nodes fail at corner 1.
+  const float Xw[4] = {0, 0, 2, 2}, Yw[4] = {0, 1, 1, 0};
+  {
+    UnitCapture cap(71);
+    std::fill(EK, EK + 64, 3.0f);
+    LQUA31(EK, A1, D, Xw, Yw, TH, 12, 2, 2, 71, 0, ierr);
+    EXPECT_EQ(ierr, -2);
+    EXPECT_EQ(EK[0], 3.0f);
+    const std::vector<std::string> expected = {"", "     ILLEGAL ELEMENT SHAPE ",
+                                               "     DETJ =< 0 AT A NODE ", "", "", "",
+                                               " *** ERROR RETURN FROM LQUA31 ***", "",
+                                               "     ERROR FLAG = -2", "",
+                                               "     ELEMENT    12   IN ERROR"};
+    EXPECT_EQ(cap.textLines(), expected);
+  }
+  {
+    UnitCapture cap(71);
+    LQUA31(EK, A1, D, Xw, Yw, TH, 12, 2, 2, 71, -1, ierr);
+    EXPECT_EQ(ierr, -2);
+    LQUA31(EK, A1, D, Xr, Yr, TH, 12, 5, 2, 71, -1, ierr);
+    EXPECT_EQ(ierr, -3);
+    EXPECT_TRUE(cap.textLines().empty());
+  }
+}
+
+TEST(Lqua31, RefusesIllegalRulesAndAnIndefiniteInternalBlock) {
+  float D[9];
+  planeStress(1.0f, 0.3f, D);
+  const float TH[4] = {1, 1, 1, 1};
+  const float X[4] = {0, 2, 2, 0}, Y[4] = {0, 0, 1, 1};
+  float EK[64], A1[32];
+  int ierr = 0;
+  for (auto [nxi, neta] : {std::pair{1, 2}, {2, 5}, {0, 0}}) {
+    UnitCapture cap(71);
+    LQUA31(EK, A1, D, X, Y, TH, 4, nxi, neta, 71, 0, ierr);
+    EXPECT_EQ(ierr, -3);
+    EXPECT_GE(eltest::findLine(cap.textLines(), " *** ERROR RETURN FROM LQUA31 ***"), 0);
+  }
+  for (int n = 2; n <= 4; ++n) {
+    LQUA31(EK, A1, D, X, Y, TH, 4, n, n, 71, 0, ierr);
+    EXPECT_EQ(ierr, 0);
+  }
+  // A negative shear modulus makes the internal block indefinite.
+  float Dbad[9];
+  planeStress(1.0f, 0.3f, Dbad);
+  Dbad[8] = -Dbad[8];
+  UnitCapture cap(71);
+  std::fill(A1, A1 + 32, 5.0f);
+  LQUA31(EK, A1, Dbad, X, Y, TH, 4, 2, 2, 71, 0, ierr);
+  EXPECT_EQ(ierr, -4);
+  EXPECT_EQ(A1[0], 5.0f);
+  const auto lines = cap.textLines();
+  EXPECT_GE(eltest::findLine(lines, "     INTERNAL STIFFNESS NOT POSITIVE DEFINITE "), 0);
+  EXPECT_GE(eltest::findLine(lines, "     ERROR FLAG = -4"), 0);
+}
+
+// ------------------------------------------------- drilling quadrilateral
+
+// The first sub-triangle's third corner, the internal node, from the trace.
+std::string internalNodeLine(const float* X, const float* Y, int which) {
+  float D[9], EK[144], ER[36];
+  planeStress(1.0f, 0.3f, D);
+  int ierr = 0;
+  UnitCapture cap(71);
+  DFQA31(EK, ER, D, X, Y, 1.0f, 1000, 3, 71, 2, ierr);
+  const auto lines = cap.textLines();
+  for (const auto& l : lines)
+    if (l.rfind(which == 0 ? "     X1 =" : "     Y1 =", 0) == 0) return l.substr(l.size() - 11);
+  return "";
+}
+
+TEST(Dfqa31, InternalNodeAtTheAreaCentroid) {
+  const float Xs[4] = {0, 1, 1, 0}, Ys[4] = {0, 0, 1, 1};
+  EXPECT_EQ(internalNodeLine(Xs, Ys, 0), " 0.5000E+00");
+  EXPECT_EQ(internalNodeLine(Xs, Ys, 1), " 0.5000E+00");
+  // Trapezium: the area centroid (2, 8/9), not the corner mean (2, 1).
+  const float Xt[4] = {0, 4, 3, 1}, Yt[4] = {0, 0, 2, 2};
+  EXPECT_EQ(internalNodeLine(Xt, Yt, 0), " 0.2000E+01");
+  EXPECT_EQ(internalNodeLine(Xt, Yt, 1), " 0.8889E+00");
+}
+
+TEST(Dfqa31, ShapeWarningsAndErrors) {
+  float D[9], EK[144], ER[36];
+  planeStress(1.0f, 0.3f, D);
+  int ierr = 9;
+  {
+    UnitCapture cap(71);
+    const float X[4] = {0, 1, 1, 0}, Y[4] = {0, 0, 1, 1};
+    DFQA31(EK, ER, D, X, Y, 1.0f, 1000, 3, 71, 0, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_TRUE(cap.textLines().empty());
+  }
+  {
+    UnitCapture cap(71);
+    const float X[4] = {0, 4, 4, 0}, Y[4] = {0, 0, 1, 1};
+    DFQA31(EK, ER, D, X, Y, 1.0f, 1000, 3, 71, 0, ierr);
+    EXPECT_EQ(ierr, 0);
+    const std::vector<std::string> warning = {"", " *** WARNING FROM DFTA31 ***",
+                                              "     THE SHAPE MAY BE CRITICAL FOR ELEMENT      3"};
+    std::vector<std::string> expected = warning;
+    expected.insert(expected.end(), warning.begin(), warning.end());  // the two long sides
+    EXPECT_EQ(cap.textLines(), expected);
+  }
+  UnitCapture cap(71);
+  const float X[4] = {0, 30, 30, 0}, Y[4] = {0, 0, 1, 1};
+  std::fill(EK, EK + 144, 2.0f);
+  std::fill(ER, ER + 36, 2.0f);
+  DFQA31(EK, ER, D, X, Y, 1.0f, 1000, 3, 71, 0, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(EK[0], 2.0f);
+  EXPECT_EQ(ER[0], 2.0f);
+  const std::vector<std::string> expected = {"",
+                                             " *** ERROR RETURN FROM DFTA31 ***",
+                                             "     ERROR FLAG = -1",
+                                             "     ELEMENT      3 IN ERROR",
+                                             "     THE SHAPE OF THE ELEMENT IS UNACCEPTABLE",
+                                             "",
+                                             " *** WARNING FROM DFTA31 ***",
+                                             "     THE SHAPE MAY BE CRITICAL FOR ELEMENT      3",
+                                             "",
+                                             " *** ERROR RETURN FROM DFQA31 ***",
+                                             "     ERROR FLAG = -1",
+                                             "     ELEMENT      3   IN ERROR"};
+  EXPECT_EQ(cap.textLines(), expected);
+}
+
+TEST(Dfqa31, RigidMotionsAndOptions) {
+  float D[9], EK[144], ER[36];
+  planeStress(70e3f, 0.33f, D);
+  const float X[4] = {0, 3, 3.4f, -0.2f}, Y[4] = {0, 0.3f, 2.2f, 1.9f};
+  int ierr = 0;
+  DFQA31(EK, ER, D, X, Y, 0.05f, 1000, 3, 71, 0, ierr);
+  ASSERT_EQ(ierr, 0);
+  double scale = 0;
+  for (float v : EK) scale = std::max(scale, (double)std::fabs(v));
+  for (int i = 0; i < 12; ++i)
+    for (int j = 0; j < i; ++j) EXPECT_NEAR(EK[i + 12 * j], EK[j + 12 * i], 2e-6 * scale);
+  for (const auto& q : {translation(4, 3, 0), translation(4, 3, 1)})
+    for (int i = 0; i < 12; ++i) {
+      double r = 0;
+      for (int j = 0; j < 12; ++j) r += EK[i + 12 * j] * q[j];
+      EXPECT_NEAR(r, 0.0, 1e-5 * scale);
+    }
+  DFQA31(EK, ER, D, X, Y, 0.05f, 1300, 3, 71, 0, ierr);
+  ASSERT_EQ(ierr, 0);
+  for (int j = 0; j < 12; ++j) EXPECT_EQ(ER[2 + 3 * j], 0.0f);
+}
+
+// ------------------------------------------------------- membrane masses
+
+TEST(Lqua35, CondensedMembraneMassOfRigidMotions) {
+  float D[9];
+  planeStress(210e3f, 0.3f, D);
+  const float TH[4] = {0.02f, 0.02f, 0.02f, 0.02f}, RHO = 7850.0f;
+  const float X[4] = {0.1f, 3.1f, 3.6f, -0.2f}, Y[4] = {0, 0.4f, 2.6f, 2.1f};
+  float EK[64], A1[32], EM[64], EMO[16];
+  int ierr = 0;
+  LQUA31(EK, A1, D, X, Y, TH, 1, 2, 2, 71, 0, ierr);
+  ASSERT_EQ(ierr, 0);
+  LQUA35(EM, EMO, A1, X, Y, TH, RHO, 2, 0, 71, 0, ierr);
+  ASSERT_EQ(ierr, 0);
+  const double m = RHO * 0.02 * quadArea(X, Y);
+  expectSymmetric(EM, 8, 1e-5f * m);
+  EXPECT_NEAR(form(EM, 8, translation(4, 2, 0), translation(4, 2, 0)), m, 3e-6 * m);
+  EXPECT_NEAR(form(EM, 8, translation(4, 2, 1), translation(4, 2, 1)), m, 3e-6 * m);
+  EXPECT_NEAR(form(EM, 8, translation(4, 2, 0), translation(4, 2, 1)), 0.0, 1e-6 * m);
+  // A rigid rotation needs no internal modes: its inertia is rho t J.
+  const auto q = rotation(4, 2, X, Y);
+  EXPECT_NEAR(form(EM, 8, q, q), RHO * 0.02 * quadPolar(X, Y), 1e-5 * m * 10);
+  double sumO = 0;
+  for (float v : EMO) sumO += v;
+  EXPECT_NEAR(sumO, m, 3e-6 * m);
+  // Lumped by row sums: diagonal with the same totals.
+  LQUA35(EM, EMO, A1, X, Y, TH, RHO, 3, 1, 71, 0, ierr);
+  double su = 0;
+  for (int k = 0; k < 8; k += 2) su += EM[k + 8 * k];
+  EXPECT_NEAR(su, m, 3e-6 * m);
+  EXPECT_EQ(EM[1], 0.0f);
+}
+
+TEST(Lqua35, RectangleGivesTheBilinearMassAndParallelogramEqualMasses) {
+  const float a = 3.0f, b = 2.0f, t = 0.5f, rho = 4.0f;
+  const float X[4] = {0, a, a, 0}, Y[4] = {0, 0, b, b}, TH[4] = {t, t, t, t};
+  float A1[32] = {}, EM[64], EMO[16];
+  int ierr = 0;
+  LQUA35(EM, EMO, A1, X, Y, TH, rho, 2, 0, 71, 0, ierr);
+  // Consistent mass of the bilinear rectangle, rho t a b / 36 [4 2 1 2; ...]
+  // (Cook, Malkus & Plesha, Concepts and Applications of FEA, sec. 11.3).
+  const int pattern[4][4] = {{4, 2, 1, 2}, {2, 4, 2, 1}, {1, 2, 4, 2}, {2, 1, 2, 4}};
+  for (int k = 0; k < 4; ++k)
+    for (int l = 0; l < 4; ++l)
+      EXPECT_NEAR(EMO[k + 4 * l], rho * t * a * b / 36 * pattern[k][l], 1e-5) << k << l;
+  // Equal nodal masses rho t det0, a quarter of the area of a parallelogram.
+  const float Xp[4] = {0, 3, 4, 1}, Yp[4] = {0, 0, 2, 2};
+  LQUA35(EM, EMO, A1, Xp, Yp, TH, rho, 99, 2, 71, 0, ierr);
+  EXPECT_EQ(ierr, 0) << "the centre lumping needs no Gauss rule";
+  for (int k = 0; k < 8; ++k) EXPECT_FLOAT_EQ(EM[k + 8 * k], rho * t * 6.0f / 4);
+  for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(EMO[k + 4 * k], rho * t * 6.0f / 4);
+  // Consistent or row-sum lumped masses need a rule of 2, 3 or 4 points.
+  UnitCapture cap(71);
+  for (int n : {1, 5}) {
+    LQUA35(EM, EMO, A1, X, Y, TH, rho, n, 0, 71, 0, ierr);
+    EXPECT_EQ(ierr, -2);
+    for (float v : EM) EXPECT_EQ(v, 0.0f);
+  }
+  EXPECT_GE(eltest::findLine(cap.textLines(), " *** ERROR RETURN FROM LQUA35"), 0);
+}
+
+TEST(Dfqa35, DrillingMembraneMassOfRigidMotions) {
+  float D[9], EK[144], ER[36], EMD[144];
+  planeStress(210e3f, 0.3f, D);
+  const float t = 0.03f, rho = 7850.0f;
+  const float TH[4] = {t, t, t, t};
+  int ierr = 0;
+  // A square: the centroid is the centre and R the thickness; every
+  // sub-triangle has the element's thickness.
+  const float Xs[4] = {0, 2, 2, 0}, Ys[4] = {0, 0, 2, 2};
+  DFQA31(EK, ER, D, Xs, Ys, t, 1000, 1, 71, 0, ierr);
+  DFQA35(EMD, ER, Xs, Ys, TH, rho, 0, 1000, 1, 71, 0, ierr);
+  EXPECT_EQ(ierr, 0);
+  const double ms = rho * t * 4;
+  EXPECT_NEAR(form(EMD, 12, translation(4, 3, 0), translation(4, 3, 0)), ms, 3e-6 * ms);
+  // On a general quadrilateral with the two-point-per-edge rule (code 2000)
+  // the condensed centre follows any rigid motion, and the rotation's
+  // inertia is exact.
+  const float X[4] = {0, 3, 3.4f, -0.2f}, Y[4] = {0, 0.3f, 2.2f, 1.9f};
+  DFQA31(EK, ER, D, X, Y, t, 2000, 1, 71, 0, ierr);
+  DFQA35(EMD, ER, X, Y, TH, rho, 0, 2000, 1, 71, 0, ierr);
+  const double m = rho * t * quadArea(X, Y);
+  expectSymmetric(EMD, 12, 1e-5f * m);
+  EXPECT_NEAR(form(EMD, 12, translation(4, 3, 1), translation(4, 3, 1)), m, 3e-6 * m);
+  const auto q = rotation(4, 3, X, Y);
+  EXPECT_NEAR(form(EMD, 12, q, q), rho * t * quadPolar(X, Y), 2e-5 * m * 10);
+  // Lumped: diagonal, the translational masses keep the element mass.
+  DFQA35(EMD, ER, X, Y, TH, rho, 1, 2000, 1, 71, 0, ierr);
+  double su = 0;
+  for (int c = 0; c < 12; c += 3) su += EMD[c + 12 * c];
+  EXPECT_NEAR(su, m, 1e-5 * m);
+  EXPECT_EQ(EMD[1], 0.0f);
+}
+
+TEST(Qint30, ExactForBilinearValuesAndRefusesUndeterminedNodes) {
+  const float X[4] = {0.5f, 3, 3.4f, -0.2f}, Y[4] = {0, 0.3f, 2.2f, 1.9f};
+  auto f = [](float x, float y) { return 1.5f - 0.5f * x + 2.0f * y + 0.25f * x * y; };
+  float V[4];
+  for (int k = 0; k < 4; ++k) V[k] = f(X[k], Y[k]);
+  float F = 0;
+  int ierr = 9;
+  QINT30(F, 1.3f, 0.7f, V, X, Y, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(F, f(1.3f, 0.7f), 1e-5f);
+  // Four nodes on the coordinate axes: x y vanishes at every node, so no
+  // bilinear function is determined; the drilling membrane mass reports it
+  // instead of a thickness without a value.
+  const float Xk[4] = {1, 0, -1, 0}, Yk[4] = {0, 1, 0, -1};
+  QINT30(F, 0.5f, 0.25f, V, Xk, Yk, ierr);
+  EXPECT_EQ(ierr, -1);
+  float ER[36] = {}, EMD[144];
+  const float TH[4] = {1, 1, 1, 1};
+  UnitCapture cap(71);
+  DFQA35(EMD, ER, Xk, Yk, TH, 1.0f, 0, 1000, 8, 71, 0, ierr);
+  EXPECT_EQ(ierr, -1);
+  for (float v : EMD) EXPECT_EQ(v, 0.0f);
+  const std::vector<std::string> expected = {"", " *** ERROR RETURN FROM DFQA35",
+                                             "     ERROR FLAG = -1   ELEMENT ID =      8",
+                                             "     THICKNESS AT THE CENTROID CANNOT BE INTERPOLATED"};
+  EXPECT_EQ(cap.textLines(), expected);
+}
+
+}  // namespace
