@@ -19,6 +19,7 @@ struct LinearSuperpositionComponents {
   std::vector<float> COMPX1;     // (NORAN) filled by the superposition kinematics
   std::vector<float> PM;         // (NORAN) work: Pierson-Moskowitz densities of SPECTR_LINSUP
   std::vector<float> JW;         // (NORAN) work: JONSWAP densities of SPECTR_LINSUP
+  std::vector<float> phaseWork;  // (NORAN, NELDIR) work: random phases per direction
 
   float& om(int k) { return COMPOM[k - 1]; }
   float& ph(int k, int d) { return COMPPH[at(k, d)]; }
