@@ -197,3 +197,50 @@ void DFQA35(float* EMD, const float* ER, const float* X, const float* Y, const f
 // determined by the four nodes (F = 0).
 void QINT30(float& F, float XP, float YP, const float* V, const float* X, const float* Y,
             int& IERR);
+
+// ----------------------------------------------------- flat triangular shell
+// 18 x 18 mass in the element's plane of the flat triangle (0, 0), (XL2, 0),
+// (XL3, YL3): membrane (ICODE 0 constant strain, else drilling with that
+// code) and incomplete-cubic plate part. IERR 0, -1 a part failed, -2
+// XL2 YL3 <= 0.
+void FTRS35(float* EM, float XL2, float XL3, float YL3, float TH, int ICODE, int IEL, float RHO,
+            int LUMP, int IW, int IPSW, int& IERR);
+// 6 x 6 constant-strain membrane mass (u, v per node). IERR 0, -1 area <= 0.
+void CSTA35(float* EM, const float* X, const float* Y, float TH, float RHO, int LUMP, int IW,
+            int IPSW, int& IERR);
+// Coefficient rows HC(3, 9), HH(3, 9) of the plate interpolation. IERR 0,
+// -1 when CU2X or CU3Y is not positive.
+void TRPH30(float CU2X, float CU3X, float CU3Y, float* HC, float* HH, int IPSW, int IW,
+            int& IERR);
+// The nine plate basis terms ANP at (CL1, CL2). IERR 0, -1 when L3 lies
+// outside -0.001..1.001 (ANP zero).
+void TRPS30(float CL1, float CL2, float* ANP, int ID, int IW, int IPSW, int& IERR);
+// Places the bending matrix EKB(NB, NB) (w, theta x, theta y per node) and
+// the membrane matrix EKM(NM, NM) (u, v, or u, v, theta z per node) into EK
+// with six freedoms per node; other entries are not touched. IERR 0, -1 a
+// size below 1, -2 the blocks do not fit.
+void SMER30(int NENOD, int NB, const float* EKB, int NM, const float* EKM, int NE, float* EK,
+            int IW, int IPSW, int& IERR);
+
+// -------------------------------------------------- flat quadrilateral shell
+// 24 x 24 mass in the element's plane (node 1 at the origin, node 2 on the
+// local x axis): membrane with A1 (ICODE 0) or drilling with ER and code
+// ICODE, plate part of the twelve-term polynomial. IERR 0, -1 a part failed,
+// -2 area <= 0 (EM zero after a failure).
+void FQUS35(float* EM, const float* A1, const float* ER, const float* X, const float* Y,
+            int ISHEAR, float RNY, float TH, int ICODE, int ID, float RHO, int LUMP, int IW,
+            int IPSW, int& IERR);
+// Plate set-up on the scaled corners AXY(2, 4): line coefficients, SI,
+// P and the inverse H(12, 12) of the nodal-value matrix. IERR 0, or -1 when
+// the solver fails (illegal argument or a singular nodal-value matrix).
+void QUPH30(int ISHEAR, float AREA, const float* AXY, float TH, float RNY, float& A1, float& A2,
+            float& B1, float& B2, float& C1, float& C2, float& SI, float& P, float* H, int IW,
+            int IPSW, int& IERR);
+// The twelve plate basis terms at the image of (XSI, ETA). IERR := 0.
+void QSFS30(float* ANP, float A1, float A2, float B1, float B2, float C1, float C2,
+            const float* AXY, float XSI, float ETA, int ID, int IW, int IPSW, int& IERR);
+// DETJ >= 0 on entry: the Jacobian determinant of the bilinear map of AXY
+// (IERR -1 when not positive); DETJ < 0: the edge length factor DDS (IERR
+// -2 when not positive). IERR otherwise untouched.
+void QJAC30(float& DETJ, float& DDS, float XSI, float ETA, const float* AXY, int IW, int IPSW,
+            int& IERR);

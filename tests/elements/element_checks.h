@@ -68,6 +68,43 @@ inline Mat6 bodyMass(double m, const double* c, const double J[3][3]) {
   return E;
 }
 
+// Rigid-body mass of a thin flat polygon of nodes P (n x 3, node after node)
+// with mass per area rhoT, about the origin: the area moments of each fan
+// triangle from int f g dA = A/12 (sum f_k g_k + sum f_k sum g_k) for linear
+// f, g (area coordinates, Zienkiewicz & Taylor).
+inline Mat6 planarBodyMass(const double* P, int n, double rhoT) {
+  double area = 0, first[3] = {}, second[3][3] = {};
+  for (int t = 1; t + 1 < n; ++t) {
+    const double* v[3] = {P, P + 3 * t, P + 3 * (t + 1)};
+    double e1[3], e2[3];
+    for (int k = 0; k < 3; ++k) e1[k] = v[1][k] - v[0][k], e2[k] = v[2][k] - v[0][k];
+    const double c[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                         e1[0] * e2[1] - e1[1] * e2[0]};
+    const double A = 0.5 * std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+    area += A;
+    for (int i = 0; i < 3; ++i) {
+      first[i] += A / 3 * (v[0][i] + v[1][i] + v[2][i]);
+      for (int j = 0; j < 3; ++j) {
+        double sfg = 0;
+        for (int k = 0; k < 3; ++k) sfg += v[k][i] * v[k][j];
+        second[i][j] += A / 12 * (sfg + (v[0][i] + v[1][i] + v[2][i]) * (v[0][j] + v[1][j] + v[2][j]));
+      }
+    }
+  }
+  Mat6 E{};
+  const double S[3][3] = {{0, first[2], -first[1]}, {-first[2], 0, first[0]}, {first[1], -first[0], 0}};
+  const double tr = second[0][0] + second[1][1] + second[2][2];
+  for (int i = 0; i < 3; ++i) {
+    at6(E, i + 1, i + 1) = rhoT * area;
+    for (int j = 0; j < 3; ++j) {
+      at6(E, i + 1, j + 4) = rhoT * S[i][j];
+      at6(E, j + 4, i + 1) = rhoT * S[i][j];
+      at6(E, i + 4, j + 4) = rhoT * ((i == j ? tr : 0.0) - second[i][j]);
+    }
+  }
+  return E;
+}
+
 // Every entry of a against b within tol times the largest entry of b.
 inline void expectMat6Near(const Mat6& a, const Mat6& b, double tol) {
   double scale = 0.0;
