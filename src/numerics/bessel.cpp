@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "numerics/machine_constants.h"
 #include "platform/record_io.h"
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr float kTwoOverPi = 0.63661975f;
+// Y of an argument so small that it lies below the single-precision range.
+constexpr float kMostNegative = -std::numeric_limits<float>::max();
 
 // Polynomial in ascending powers of y.
 template <int K>
@@ -123,7 +126,19 @@ float BESSY(int N, float X) {
     bad_order("BAD ARGUMENT N IN BESSY");
     return BESYN(N, X);
   }
-  return upward(N, X, BYZERO(X), BYONE(X));
+  // At small arguments Y_N runs below the single-precision range before the
+  // recurrence reaches N (and -inf minus -inf would give a NaN): it is then
+  // the most negative finite value.
+  const float t = 2.0f / X;
+  float bm = BYZERO(X);
+  float b = BYONE(X);
+  for (int j = 1; j < N; ++j) {
+    const float bp = (t * b) * static_cast<float>(j) - bm;
+    if (!std::isfinite(bp)) return kMostNegative;
+    bm = b;
+    b = bp;
+  }
+  return b;
 }
 
 float BESSJ(int N, float X) {
@@ -149,8 +164,13 @@ float BESSJ(int N, float X) {
     float sum = 0.0f;
     bool even = false;
     ans = 0.0f;
+    bool overflow = false;
     for (int j = m; j >= 1; --j) {
       const float bjm = (t * bj) * static_cast<float>(j) - bjp;
+      if (!std::isfinite(bjm)) {
+        overflow = true;
+        break;
+      }
       bjp = bj;
       bj = bjm;
       if (std::fabs(bj) > kBig) {
@@ -163,8 +183,19 @@ float BESSJ(int N, float X) {
       even = !even;
       if (j == N) ans = bjp;
     }
-    sum = 2.0f * sum - bj;
-    ans /= sum;
+    if (overflow) {
+      // Argument so small against the order that the recurrence overflows
+      // even with its rescaling: the leading terms of the power series,
+      // (a/2)^N / N! (1 - (a/2)^2 / (N + 1)), are exact there to far below
+      // single precision; below the single-precision range the result is 0.
+      const double h = 0.5 * static_cast<double>(a);
+      double lead = 1.0;
+      for (int k = 1; k <= N && lead != 0.0; ++k) lead *= h / k;
+      ans = static_cast<float>(lead * (1.0 - h * h / (N + 1)));
+    } else {
+      sum = 2.0f * sum - bj;
+      ans /= sum;
+    }
   }
   return (X < 0.0f && (N & 1) != 0) ? -ans : ans;
 }
@@ -179,7 +210,13 @@ float BESJN(int N, float X) {
 float BESYN(int N, float X) {
   if (N < 0) return 0.0f;
   if (X == 0.0f) return N == 0 ? -50.0f : -1.0e15f;
-  if (N == 0) return BYZERO(X);
-  if (N == 1) return BYONE(X);
-  return BESSY(N, X);
+  float y;
+  if (N == 0)
+    y = BYZERO(X);
+  else if (N == 1)
+    y = BYONE(X);
+  else
+    y = BESSY(N, X);
+  // Y_1 of a subnormal argument (1/X overflows) is below the range too.
+  return y == -std::numeric_limits<float>::infinity() ? kMostNegative : y;
 }

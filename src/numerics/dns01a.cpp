@@ -40,11 +40,17 @@ void DNS01A(int N, double* X, double* F, int LDJ, double* JINV, double STEP, dou
     IPR = -5;
     return;
   }
+  if (N <= 0) {
+    // No equation to solve: a failure, not a success after one empty call.
+    rio::writef(kPrintUnit, "(' (DNS01A) N=',I10,' IS TOO SMALL')", N);
+    IPR = -5;
+    return;
+  }
 
   // Work array: J by rows, the best point, its residuals, the predicted
   // residuals of the last trial step, a work vector, the direction counters
   // and the direction set (direction k in column k).
-  const int nn = N > 0 ? N : 0;
+  const int nn = N;
   double* const jrows = WORK;
   double* const xbest = WORK + nn * nn;
   double* const fbest = xbest + nn;

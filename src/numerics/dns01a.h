@@ -24,7 +24,7 @@ using DNS01A_Residuals = std::function<void(int N, const double* X, double* F)>;
 //           -1 stationary point predicted or singular Jacobian, -2 MAXCAL
 //           evaluations done, -3 N + 4 evaluations without improvement at
 //           the smallest step bound, -4 no decrease with a new Jacobian,
-//           -5 N above 20 (nothing evaluated)
+//           -5 N below 1 or above 20 (nothing evaluated)
 //   WORK    N * (2N + 5) elements
 void DNS01A(int N, double* X, double* F, int LDJ, double* JINV, double STEP, double SMAX,
             double FTOL, int MAXCAL, int& IPR, double* WORK, const DNS01A_Residuals& CALFUN);

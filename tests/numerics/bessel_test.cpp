@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -85,6 +86,41 @@ TEST(Bessel, HighOrderSmallArgumentIsTinyButFinite) {
   EXPECT_GT(j, 0.0f);
   EXPECT_NEAR(j / std::cyl_bessel_j(20, 0.5), 1.0, 1e-5);
   EXPECT_NEAR(BESJN(30, 2.0f) / std::cyl_bessel_j(30, 2.0), 1.0, 1e-5);
+}
+
+// Orders 0-30 over 32 decades of the argument: never a NaN or an infinity.
+// Where the functions oscillate (x > n + 1) the error is measured against
+// the envelope sqrt(2 / (pi x)) (the single-precision phase limits it near
+// x = 1000); elsewhere it is relative. J below the single-precision range
+// comes out 0 (or subnormal), Y beyond it as the most negative finite value
+// (J_2(1e-20) used to be NaN, Y_20(x <= 0.087) -inf and then NaN). The
+// reference is the standard library's cyl_bessel_j and cyl_neumann.
+TEST(Bessel, NoNaNOverOrdersAndArguments) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  for (int n = 0; n <= 30; ++n) {
+    for (int e = 0; e <= 660; ++e) {
+      const float x = static_cast<float>(std::pow(10.0, -30.0 + e * 0.05));
+      const double xd = x;
+      for (int kind = 0; kind < 2; ++kind) {
+        const float got = kind == 0 ? BESJN(n, x) : BESYN(n, x);
+        const double exact = kind == 0 ? std::cyl_bessel_j(n, xd) : std::cyl_neumann(n, xd);
+        SCOPED_TRACE(testing::Message() << (kind == 0 ? "J" : "Y") << n << "(" << x << ") = " << exact);
+        ASSERT_TRUE(std::isfinite(got));
+        if (kind == 1 && !(exact >= -kMax)) {  // the library's own Y overflows to -inf or NaN
+          EXPECT_EQ(got, -std::numeric_limits<float>::max());
+        } else if (xd > n + 1) {
+          EXPECT_NEAR(got, exact, 2e-5 * std::sqrt(2 / (3.14159265358979 * xd)));
+        } else if (std::fabs(exact) > 1e-37) {
+          EXPECT_NEAR(got, exact, 1e-5 * std::fabs(exact));
+        } else {
+          EXPECT_NEAR(got, exact, 2e-38);
+        }
+      }
+    }
+  }
+  // 1 / x overflows for a subnormal argument.
+  EXPECT_EQ(BESYN(1, 1e-40f), -std::numeric_limits<float>::max());
+  EXPECT_EQ(BESYN(2, 1e-40f), -std::numeric_limits<float>::max());
 }
 
 TEST(Bessel, OrderBelowTwoInRecurrenceRoutinesStillAnswers) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -231,18 +232,28 @@ TEST(NonlinearSolver, FailureStatusesAndMessages) {
   }
 }
 
-// More than 20 unknowns do not fit the fixed work vectors: the line, a
-// negative status and nothing evaluated or changed.
-TEST(NonlinearSolver, TooManyUnknownsReturnsAtOnce) {
-  PrintCapture cap;
-  Solve s(std::vector<double>(21, 0.5));
-  s.run(broyden_tridiagonal, 1e-6, 1.0, 1e-10, 1000);
-  EXPECT_EQ(s.ipr, -5);
-  EXPECT_EQ(s.calls, 0);
-  EXPECT_EQ(s.x, std::vector<double>(21, 0.5));
-  const std::string out = cap.text();
-  if (formatted_output_available()) {
-    EXPECT_EQ(out, " (DNS01A) N=        21 IS TOO LARGE\n");
+// More than 20 unknowns do not fit the fixed work vectors, and no unknown
+// at all is nothing to solve: the line, status -5 and nothing evaluated or
+// changed (N = 0 and N = -1 used to report success after one empty call).
+TEST(NonlinearSolver, UnknownCountOutOfRangeReturnsAtOnce) {
+  struct Case {
+    int n;
+    const char* line;
+  } cases[] = {{21, " (DNS01A) N=        21 IS TOO LARGE\n"},
+               {0, " (DNS01A) N=         0 IS TOO SMALL\n"},
+               {-1, " (DNS01A) N=        -1 IS TOO SMALL\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    PrintCapture cap;
+    Solve s(std::vector<double>(std::max(c.n, 0), 0.5));
+    s.n = c.n;
+    s.run(broyden_tridiagonal, 1e-6, 1.0, 1e-10, 1000);
+    EXPECT_EQ(s.ipr, -5);
+    EXPECT_EQ(s.calls, 0);
+    EXPECT_EQ(s.x, std::vector<double>(std::max(c.n, 0), 0.5));
+    if (formatted_output_available()) {
+      EXPECT_EQ(cap.text(), c.line);
+    }
   }
 }
 
