@@ -121,7 +121,26 @@ void STOK83(int IWAVE, int& IERR) {
   double F[2] = {0, 0}, JINV[4] = {0, 0, 0, 0}, WORK[18] = {};
   int ipr = 0;
   DNS01A(2, X, F, 2, JINV, 1.0e-5, 1000.0, 1.0e-5, 1000, ipr, WORK, STOKRS);
-
+  // The accepted residual 1e-5 of the height equation is absolute, while
+  // the equation's own scale is H / (2 d): for a low wave in deep water that
+  // leaves the height percents off. Where the height is not met to 1e-5 of
+  // H, the solve goes on from there on the same equations scaled to their
+  // size (the height residual divided by H / (2 d), lambda by its first
+  // value, so that the difference step is relative too); results already
+  // within it are kept as they are.
+  const double scale = static_cast<double>(b.H) / (2 * d);
+  if (ipr >= 0 && scale > 0.0 && X[1] != 0.0 && std::fabs(F[0]) > 1.0e-5 * scale) {
+    const double lam0 = X[1];
+    const DNS01A_Residuals scaled = [&](int n, const double* Xs, double* Fs) {
+      const double x[2] = {Xs[0], Xs[1] * lam0};
+      STOKRS(n, x, Fs);
+      Fs[0] /= scale;
+    };
+    double Xs[2] = {X[0], 1.0};
+    DNS01A(2, Xs, F, 2, JINV, 1.0e-5, 1000.0, 1.0e-5, 1000, ipr, WORK, scaled);
+    X[0] = Xs[0];
+    X[1] = Xs[1] * lam0;
+  }
   int ierr = 0;
   const float kd = static_cast<float>(X[0]);
   const float lam = static_cast<float>(X[1]);

@@ -97,11 +97,22 @@ TEST_F(Stokes5, CoefficientsTendToDeepWaterValues) {
 }
 
 // A very low wave is the linear wave: the same length and celerity, crest
-// and trough H/2 within what the solver's accepted residual (1e-5 on the
-// height equation divided by k d) allows: 1e-5 d in elevation.
-TEST_F(Stokes5, VeryLowWaveEqualsLinearWave) {
-  struct Case { float H, T, d; } cases[] = {{0.01f, 10, 20}, {0.05f, 8, 400}};
+// and trough H/2 apart from the second-order rise lambda^2 B22 / k. In every
+// case crest plus trough is the height to 1e-5 of H: the height equation is
+// met relative to its own scale H / (2 d) (with the solver's absolute
+// tolerance alone, H 0.352 m, T 4 s, d 300 m had crest plus trough 0.349 m
+// and H 0.02 m, T 6 s, d 1000 m 0.0205 m).
+TEST_F(Stokes5, LowWavesMeetTheirHeight) {
+  struct Case {
+    float H, T, d;
+    bool linear;  // H / L small enough for the linear length
+  } cases[] = {{0.01f, 10, 20, true},
+               {0.05f, 8, 400, true},
+               {0.02f, 6, 1000, true},
+               {0.352f, 4, 300, false},
+               {1.0f, 9, 2000, false}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "H " << c.H << " T " << c.T << " d " << c.d);
     DEPTH = c.d;
     set_row(1, 5, c.H, c.T);
     int ierr = 0;
@@ -110,10 +121,14 @@ TEST_F(Stokes5, VeryLowWaveEqualsLinearWave) {
     const double Lairy = gWaveTable.WACO(1, 1);
     STOK83(1, ierr);
     ASSERT_EQ(ierr, 0);
+    EXPECT_NEAR(gWaveTable.crestElevation(1) + gWaveTable.troughDepth(1), c.H, 1e-5 * c.H);
+    if (!c.linear) continue;
     EXPECT_NEAR(gWaveTable.WACO(1, 1), Lairy, 1e-5 * Lairy);
     EXPECT_NEAR(gWaveTable.WACO(1, 3), Lairy / c.T, 1e-5 * Lairy / c.T);
-    EXPECT_NEAR(gWaveTable.crestElevation(1), c.H / 2, 1e-5 * c.d);
-    EXPECT_NEAR(gWaveTable.troughDepth(1), c.H / 2, 1e-5 * c.d);
+    const double k = 2 * kPi / gWaveTable.WACO(1, 1), lam = k * c.H / 2;
+    const double rise = lam * lam * gWaveTable.WACO(1, 4) / k;
+    EXPECT_NEAR(gWaveTable.crestElevation(1), c.H / 2 + rise, 1e-5 * c.H);
+    EXPECT_NEAR(gWaveTable.troughDepth(1), c.H / 2 - rise, 1e-5 * c.H);
   }
 }
 
