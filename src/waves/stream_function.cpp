@@ -398,16 +398,37 @@ void SSFN83(int IWAVE, int& IERR) {
     }
 
     if (IERR == 0) {
+      // Long waves in shallow water: fitted from the linear start at the
+      // full height, the iteration settles on a wrong stationary point of
+      // the least-squares problem (L and crest 10-20 % low at Ursell numbers
+      // of several hundred). The height is then raised in steps, each fit
+      // starting from the previous one; the number of steps grows with the
+      // Ursell number of the linear wave, H L^2 / d^3, one per 50, so that
+      // waves below 50 are fitted in one run as before.
+      double Llin = 0;
+      WLENSF(T, b.d, Llin);
+      const double ursell = H * Llin * Llin / (static_cast<double>(b.d) * b.d * b.d);
+      const int steps = std::isfinite(ursell) ? 1 + static_cast<int>(std::min(ursell / 50, 39.0)) : 1;
       int restart = 0, fail = 0;
       for (;;) {
-        double L = 0;
-        WLENSF(T, b.d, L);
-        L *= 1 + 0.2 * ratio * ratio;
+        const double H1 = static_cast<double>(H) / steps;
+        const double ratio1 = ratio / steps;
+        double L = Llin * (1 + 0.2 * ratio1 * ratio1);
         std::fill(std::begin(b.X), std::end(b.X), 0.0);
         b.X[0] = L;
         const double k = 2 * b.piD / L;
-        b.X[1] = -H * L / (2 * T * std::sinh(k * (b.d + H / 2.0)));
-        STREAM(H, 37, theta, restart, fail, margin);
+        b.X[1] = -H1 * L / (2 * T * std::sinh(k * (b.d + H1 / 2)));
+        restart = fail = 0;
+        for (int j = 1; j <= steps && !fail && !restart; ++j) {
+          const float Hj = j == steps ? H : static_cast<float>(H1 * j);
+          b.H = Hj;
+          STREAM(Hj, 37, theta, restart, fail, margin);
+        }
+        // The last step starts a whole step of height away from its wave,
+        // where a single run starts near it: it is run once more from its
+        // own result, so that the height is met as closely as in one run.
+        if (steps > 1 && !fail && !restart) STREAM(H, 37, theta, restart, fail, margin);
+        b.H = H;
         if (fail) break;
         if (restart) continue;
         if (std::isnan(b.X[0])) {

@@ -57,6 +57,47 @@ TEST_F(StreamFunction, MatchesExactSteadyWaves) {
   }
 }
 
+// Long waves in shallow water, Ursell numbers H L^2 / d^3 from 80 to 583,
+// against exact steady waves computed by oracles/steady_wave_reference.py
+// (Rienecker and Fenton 1981, 40 Fourier terms, converged to the digits
+// given). Fitted from the linear start at the full height the iteration
+// settled on a wrong wave here (H 2.7 m: L 142.6 m and crest 1.92 m against
+// 162.27 m and 2.437 m); the height is now raised in steps. Order 20 meets
+// the exact wave to 5e-5 of H; order 10 to its truncation (its crest
+// velocity is 3 % low at the highest Ursell numbers).
+TEST_F(StreamFunction, LongWavesInShallowWater) {
+  struct Exact {
+    float H, T, d;
+    double L, crest, trough, uCrest;
+  } cases[] = {
+      // H     T   d    L          crest    trough   u at the crest
+      {0.5f, 20, 5, 141.5793, 0.37320, 0.12680, 0.53398},   // Ursell  80
+      {1.0f, 20, 5, 146.0820, 0.82195, 0.17805, 1.19129},   // Ursell 171
+      {2.0f, 20, 5, 155.7340, 1.76101, 0.23899, 2.64441},   // Ursell 388
+      {2.7f, 20, 5, 162.2726, 2.43727, 0.26273, 3.81256},   // Ursell 569
+      {0.8f, 12, 2, 58.9056, 0.69931, 0.10069, 1.66440},    // Ursell 347
+      {1.2f, 12, 2, 62.3627, 1.08703, 0.11297, 2.76811},    // Ursell 583
+      {5.0f, 15, 10, 160.9799, 4.05049, 0.94951, 4.64436},  // Ursell 130
+  };
+  struct Tolerance {
+    int order;
+    double L, elevation, u;  // relative; elevations relative to H
+  } tolerances[] = {{10, 4e-3, 4e-3, 4e-2}, {20, 3e-5, 5e-5, 1e-3}};
+  for (const Exact& c : cases) {
+    for (const Tolerance& t : tolerances) {
+      SCOPED_TRACE(testing::Message() << "H " << c.H << " T " << c.T << " d " << c.d
+                                      << " order " << t.order);
+      ASSERT_EQ(fit(c.H, c.T, c.d, t.order), 0);
+      EXPECT_NEAR(gWaveTable.WACO(1, 1), c.L, t.L * c.L);
+      EXPECT_NEAR(gWaveTable.crestElevation(1), c.crest, t.elevation * c.H);
+      EXPECT_NEAR(gWaveTable.troughDepth(1), c.trough, t.elevation * c.H);
+      select(1);
+      EXPECT_NEAR(velocity(0.0, c.d + gWaveTable.crestElevation(1)).first, c.uCrest,
+                  t.u * c.uCrest);
+    }
+  }
+}
+
 // A low wave of order 1 fits to the linear wave: length and H/2.
 TEST_F(StreamFunction, LowWaveOfOrderOneIsLinear) {
   DEPTH = 20.0f;
