@@ -155,6 +155,12 @@ TEST_F(WaveSetup, NonConvergentWaveNumberAndUnavailableTheory) {
   EXPECT_NE(lis.find("     CONVERGENCE NOT ACHIEVED WHEN CALCULATING THE WAVE NUMBER"),
             std::string::npos);
   EXPECT_NE(lis.find("     NUMBER OF WAVES WITH ERROR =     2"), std::string::npos) << lis;
+  // The NewWave row says what is missing, not that the input is wrong.
+  EXPECT_NE(lis.find(" *** WARNING FROM SEAD83\n        WAVE INDEX  : IWAVE =     2\n"
+                     "     THE NEWWAVE THEORY IS NOT BUILT IN THIS PROGRAM\n"),
+            std::string::npos)
+      << lis;
+  EXPECT_EQ(count(lis, "CHECK YOUR INPUT PARAMETERS"), 1);
 }
 
 TEST_F(WaveSetup, ApparentPeriodInCurrentProfiles) {

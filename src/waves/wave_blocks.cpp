@@ -5,4 +5,3 @@ WaveTable gWaveTable;
 float DEPTH = 0.0f;
 int DepthIndex = 0;
 TankParameters gTankParameters;
-
