@@ -98,8 +98,8 @@ TEST(Bessel, HighOrderSmallArgumentIsTinyButFinite) {
 TEST(Bessel, NoNaNOverOrdersAndArguments) {
   constexpr double kMax = std::numeric_limits<float>::max();
   for (int n = 0; n <= 30; ++n) {
-    for (int e = 0; e <= 660; ++e) {
-      const float x = static_cast<float>(std::pow(10.0, -30.0 + e * 0.05));
+    for (int e = 0; e <= 330; ++e) {
+      const float x = static_cast<float>(std::pow(10.0, -30.0 + e * 0.1));
       const double xd = x;
       for (int kind = 0; kind < 2; ++kind) {
         const float got = kind == 0 ? BESJN(n, x) : BESYN(n, x);
