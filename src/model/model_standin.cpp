@@ -1,19 +1,9 @@
 // Least forms of the structural model access until it is built: every step
-// succeeds without reading a model; the growth segment tables are real.
+// succeeds without reading a model.
 #include "frame/standin_status.h"
 #include "model/model_services.h"
 #include "platform/numconv.h"
 #include "results/results_files.h"
-
-GrowthSegmentTables gGrowthSegmentTables;
-
-void createGrowthSegmentTables(int rows, int cols) {
-  GrowthSegmentTables& t = gGrowthSegmentTables;
-  t.rows = rows;
-  t.cols = cols;
-  t.first.assign(static_cast<size_t>(rows) * cols, 0.0f);
-  t.second.assign(static_cast<size_t>(rows) * cols, 0.0f);
-}
 
 void QVXTOL(int, int, int, const int*, int, int, const int*, int, int& status) {
   status = standin_status("QVXTOL");
@@ -25,24 +15,7 @@ void getMarineGrowth(int& status) {
   status = standin_status("getMarineGrowth");
   if (status >= 0) createGrowthSegmentTables(40, 9);
 }
-void markRepeatedGrowth(int& status) { status = standin_status("markRepeatedGrowth"); }
 void GEONSE(int& count) { count = 0; }
-void freeStructData() {
-  gGrowthSegmentTables = GrowthSegmentTables{};
-}
-
-// Least form of the member growth tables: created empty on request; the
-// growth set-up that fills them is not built.
-MemberGrowthTables gMemberGrowthTables;
-
-void createMemberGrowthTables(int E, int M) {
-  MemberGrowthTables& t = gMemberGrowthTables;
-  t.E = E;
-  t.M = M;
-  t.MemberGrowthIntervals.assign(static_cast<size_t>(E) * M * 9, 0.0f);
-  t.MemberGrowthCounts.assign(static_cast<size_t>(M), 0);
-  t.MemberGrowthFlags.assign(static_cast<size_t>(M), 0);
-}
 
 // Least forms of the element-reference and concept-property look-ups: they
 // read the model through the selected-record read of the results layer.
