@@ -1,5 +1,6 @@
-// Results-file layer, least form: formatted input slot read into a record
-// store by data group (see results_files.h).
+// Reading data groups of the formatted input slot, least form until the
+// direct-access reading is built: the file is read into a record store by
+// data group (see results_files.h).
 #include "results/results_files.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "platform/numconv.h"
 #include "platform/record_io.h"
+#include "results/results_state.h"
 
 namespace {
 
@@ -24,15 +26,17 @@ struct Group {
   int position = 0;  // records already returned by GREC73
 };
 
-struct InputSlot {
-  int unit = 0;                // 0: no slot
-  std::string kind;            // "FORMATTED", "UNFORMATTED" or "TEVLIN"
+// The records of the input slot's file, read on the first request after the
+// slot was chosen.
+struct InputStore {
+  int slot = 0;                // slot whose file is loaded, 0 none
+  int unit = 0;
   bool loaded = false;
   int loadStatus = 0;          // 0 or -7326
   std::map<std::string, Group> groups;  // by name without trailing blanks
 };
 
-InputSlot gSlot;
+InputStore gSlot;
 
 constexpr int kEndOfGroup = 7303;
 constexpr int kLongerThanBuffer = 7304;
@@ -132,7 +136,14 @@ int loadSlot() {
 
 // 0 when the slot's records are available, else the status to return.
 int ready() {
-  if (gSlot.unit == 0 || gSlot.kind != "FORMATTED") return kImpossibleKind;
+  const int slot = results::st().inputSlot;
+  if (!results::isFormatted(slot)) return kImpossibleKind;
+  const int unit = results::inputFile();
+  if (gSlot.slot != slot || gSlot.unit != unit) {
+    gSlot = InputStore();
+    gSlot.slot = slot;
+    gSlot.unit = unit;
+  }
   if (!gSlot.loaded) {
     gSlot.loadStatus = loadSlot();
     gSlot.loaded = true;
@@ -159,27 +170,6 @@ Group* readyGroup(std::string_view name, int& IERR) {
 int reference(const StoredRecord& r, int k) { return nint_sat(r.values[static_cast<size_t>(k)]); }
 
 }  // namespace
-
-void SRES73(int& IFIN, std::string_view KINDIN, int& IFOUT, std::string_view KINDOUT, int,
-            int& IERR) {
-  IERR = 0;
-  const std::string kind(rtrim(KINDIN));
-  if (kind == "DEFAULT") {
-  } else if (kind == "CURRENT") {
-    IFIN = gSlot.unit;
-  } else if (kind == "FORMATTED" || kind == "UNFORMATTED" || kind == "TEVLIN") {
-    if (IFIN < 0) {
-      if (gSlot.unit == -IFIN && gSlot.kind == kind) gSlot = InputSlot();
-    } else if (!(gSlot.unit == IFIN && gSlot.kind == kind)) {
-      gSlot = InputSlot();
-      gSlot.unit = IFIN;
-      gSlot.kind = kind;
-    }
-  } else {
-    gSlot = InputSlot();
-  }
-  if (rtrim(KINDOUT) == "CURRENT") IFOUT = 0;
-}
 
 void GNRC73(std::string_view IDGR, int& NREC, int* IREF, int& NREF, int& IERR) {
   NREC = 0;
@@ -257,4 +247,6 @@ void GTXT73(std::string_view IDGR, const int* IREF, int NIREF, CharRef TNAME, in
   if (MAXLIN > 0 && NLIN == 0) CharRef(TLINE, lineLength).blank();
 }
 
-void reset_results_state() { gSlot = InputSlot(); }
+namespace results {
+void resetLeastForm() { gSlot = InputStore(); }
+}  // namespace results

@@ -127,6 +127,9 @@ TEST_F(ResultsFiles, SlotChoice) {
   SRES73(in, "TEVLIN", out, "DEFAULT", 0, ierr);
   in = -1;
   SRES73(in, "CURRENT", out, "DEFAULT", 0, ierr);
+  EXPECT_EQ(in, -1);  // a negative unit with a pseudo-kind defines and reports nothing
+  in = 0;
+  SRES73(in, "CURRENT", out, "DEFAULT", 0, ierr);
   EXPECT_EQ(in, 0);
 }
 

@@ -1,0 +1,288 @@
+// Records on formatted (QVX) and unformatted (QVB) results files: the
+// layouts against golden files written by hand, the continuation of records
+// longer than the caller's array, and reading records back in sequence.
+#include <cstring>
+#include <span>
+
+#include "results/results_test_support.h"
+#include "results/sequential_records.h"
+
+namespace {
+
+using haldutest::readFile;
+using haldutest::writeFile;
+using namespace resultstest;
+
+constexpr int kOut = 21;
+constexpr int kIn = 22;
+
+class SequentialRecords : public LayerTest {
+ protected:
+  // Makes a new file on kOut the output file.
+  std::string output(std::string_view form, std::string_view kind) {
+    const std::string path = dir_.file(std::string(kind) + ".out");
+    connect(kOut, path, form, "REPLACE");
+    int in = 0, out = kOut, ierr = -1;
+    SRES73(in, "DEFAULT", out, kind, 0, ierr);
+    EXPECT_EQ(ierr, 0);
+    return path;
+  }
+  // Makes the text (or bytes) the input file on kIn.
+  void input(const std::string& contents, std::string_view form, std::string_view kind) {
+    const std::string path = dir_.file("input");
+    writeFile(path, contents);
+    connect(kIn, path, form, "OLD", "READ");
+    int in = kIn, out = 0, ierr = -1;
+    SRES73(in, kind, out, "DEFAULT", 0, ierr);
+    EXPECT_EQ(ierr, 0);
+  }
+  int put(std::string_view name, std::vector<float> record, int nw, int lenrec) {
+    record.resize(std::max<size_t>(record.size(), static_cast<size_t>(lenrec)), 0.0f);
+    int ierr = -1;
+    PRES73(name, nw, record.data(), lenrec, ierr);
+    lastLenrec = lenrec;
+    return ierr;
+  }
+  // The next record of the input file.
+  int next(int lenrec = 100) {
+    record.assign(static_cast<size_t>(std::max(lenrec, 4)), -99.0f);
+    int ierr = -1;
+    lenrecOut = lenrec;
+    results::readSequential(results::st().inputSlot, CharRef(name.c, 8), nw, record.data(), lenrecOut, ierr,
+                            false);
+    return ierr;
+  }
+  int lastLenrec = 0;
+  Text<8> name;
+  int nw = 0;
+  int lenrecOut = 0;
+  std::vector<float> record;
+};
+
+TEST_F(SequentialRecords, FormattedLayoutsMatchGoldenFile) {
+  const std::string path = output("FORMATTED", "FORMATTED");
+  const std::vector<float> nine = {9, 1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_EQ(put("GELREF1", nine, 9, 9), 0);
+  // A type-2 record cut at LENREC 7 keeps the whole first line only.
+  EXPECT_EQ(put("GELREF1", nine, 9, 7), 7304);
+  EXPECT_EQ(lastLenrec, 5);
+  EXPECT_EQ(put("HIERARCH", {6, 1, 2, 3, 4, 5}, 6, 6), 0);
+  EXPECT_EQ(put("GNODE", {5, 1, 7, 6, 0}, 4, 5), 0);  // a short first line ends after its last value
+  EXPECT_EQ(put("FORMAT24", {2, 24.16f}, 2, 4), 0);
+  EXPECT_EQ(put("HIERARCH", {4, 0.25f, -3, 125}, 4, 4), 0);
+  EXPECT_EQ(put("GCOORD", {6, 7, 1.5f, -20, 1e10f, 0.375f}, 6, 6), 0);
+  EXPECT_EQ(put("FORMAT16", {2, 16.8f}, 2, 4), 0);
+  EXPECT_EQ(put("GCOORD", {5, 8, 1.5f, -20, 0}, 5, 5), 0);
+  EXPECT_EQ(put("IEND", {0, 0, 0, 0}, 4, 4), 0);
+  rio::close(kOut);
+  EXPECT_EQ(readFile(path), readFile(dataFile("records.qvx")));
+}
+
+TEST_F(SequentialRecords, UnformattedLayoutsMatchGoldenFile) {
+  const std::string path = output("UNFORMATTED", "UNFORMATTED");
+  EXPECT_EQ(results::st().recordSize[results::st().outputSlot - 1], 1024);
+  EXPECT_EQ(put("IRECSIZE", {2, 3, 0, 0}, 4, 4), 0);
+  EXPECT_EQ(results::st().recordSize[results::st().outputSlot - 1], 3);
+  const std::vector<float> nine = {9, 1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_EQ(put("HIERARCH", nine, 9, 9), 0);
+  EXPECT_EQ(put("GELREF1", nine, 9, 9), 0);
+  EXPECT_EQ(put("GELREF1", {7, 1, 2, 3, 4, 5, 6}, 7, 9), 0);
+  EXPECT_EQ(put("FORMAT24", {2, 24.16f, 0, 0}, 4, 4), 0);
+  EXPECT_EQ(results::st().fieldWidth[results::st().outputSlot - 1], 24);
+  EXPECT_EQ(put("IEND", {0, 0, 0, 0}, 4, 4), 0);
+  rio::close(kOut);
+  EXPECT_EQ(readFile(path), readFile(dataFile("records.qvb")));
+}
+
+TEST_F(SequentialRecords, UnformattedRecordStopsWhereTheArrayEnds) {
+  output("UNFORMATTED", "UNFORMATTED");
+  // The last group of four would reach past the array: the record stops
+  // after its first line and says so.
+  EXPECT_EQ(put("GELREF1", {7, 1, 2, 3, 4, 5, 6}, 7, 7), 7304);
+  EXPECT_EQ(lastLenrec, 5);
+  // A type-0 record longer than the array: whole pieces only.
+  EXPECT_EQ(put("IRECSIZE", {2, 4, 0, 0}, 4, 4), 0);
+  std::vector<float> record(20, 1.0f);
+  record[0] = 20;
+  EXPECT_EQ(put("HIERARCH", record, 20, 14), 7304);
+  EXPECT_EQ(lastLenrec, 12);
+}
+
+TEST_F(SequentialRecords, LongRecordIsContinuedWithMembers) {
+  const std::string path = output("FORMATTED", "FORMATTED");
+  std::vector<float> record = {10, 1, 2, 3, 4, 5};
+  int lenrec = 6, ierr = -1;
+  PRES73("HIERARCH", 10, record.data(), lenrec, ierr);
+  EXPECT_EQ(ierr, 7304);
+  EXPECT_EQ(lenrec, 4);
+  std::vector<float> rest = {6, 7, 8, 9, 10, 11};
+  int nrec = 6;
+  const int iref[3] = {};
+  PREM73("HIERARCH", 6, iref, 0, 5, rest.data(), nrec, ierr);
+  EXPECT_EQ(ierr, 0);
+  rio::close(kOut);
+  EXPECT_EQ(readFile(path),
+            "HIERARCH  1.00000000E+01  1.00000000E+00  2.00000000E+00  3.00000000E+00\n"
+            "          6.00000000E+00  7.00000000E+00  8.00000000E+00  9.00000000E+00\n"
+            "          1.00000000E+01  1.10000000E+01\n");
+}
+
+TEST_F(SequentialRecords, InformationRecords) {
+  const std::string path = output("FORMATTED", "FORMATTED");
+  int ierr = -1;
+  const int sizes[3] = {12, 3, 0};
+  PTAB73("GNODE", sizes, 31, ierr);  // predefined, single precision: nothing
+  EXPECT_EQ(ierr, 0);
+  PTAB73("MYGROUP", sizes, 2, ierr);  // two references
+  EXPECT_EQ(ierr, 0);
+  PTAB73("RVNODDIS", sizes, 221, ierr);  // double precision: then "FORMAT24"
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(results::st().fieldWidth[results::st().outputSlot - 1], 24);
+  rio::close(kOut);
+  EXPECT_EQ(readFile(path),
+            "MYGROUP  -4.00000000E+00  2.00000000E+00  1.20000000E+01  3.00000000E+00\n"
+            "RVNODDIS -4.00000000E+00  2.21000000E+02  1.20000000E+01  2.41599998E+01\n"
+            "FORMAT24            2.00           24.16\n");
+}
+
+TEST_F(SequentialRecords, ReadsRecordsInSequence) {
+  input("GNODE     1.00000000E+00  7.00000000E+00  6.00000000E+00  0.00000000E+00\n"
+        "GCOORD    7.00000000E+00  1.50000000E+00 -2.00000000E+01  3.00000000E+00\n"
+        "GELREF1   1.00000000E+00  2.00000000E+00  3.00000000E+00  4.00000000E+00\n"
+        "          5.00000000E+00  6.00000000E+00  7.00000000E+00  8.00000000E+00\n"
+        "HIERARCH  1.00000000E+01  1.00000000E+00  2.00000000E+00  3.00000000E+00\n"
+        "          4.00000000E+00  5.00000000E+00  6.00000000E+00  7.00000000E+00\n"
+        "          8.00000000E+00  9.00000000E+00\n"
+        "IEND      1.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00\n"
+        "IEND      2.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00\n",
+        "FORMATTED", "FORMATTED");
+  EXPECT_EQ(next(), 7309);  // predefined group, the usual case on a sequential file
+  EXPECT_EQ(name.str(), "GNODE   ");
+  EXPECT_EQ(nw, 5);
+  EXPECT_EQ(record[1], 1.0f);
+  EXPECT_EQ(record[4], 0.0f);
+  // GCOORD's first line was read with GNODE's record and waits in the slot.
+  EXPECT_TRUE(results::st().pending[results::st().inputSlot - 1]);
+  EXPECT_EQ(next(), 7309);
+  EXPECT_EQ(name.str(), "GCOORD  ");
+  EXPECT_EQ(nw, 5);
+  EXPECT_EQ(record[3], -20.0f);
+  EXPECT_EQ(next(), 7309);
+  EXPECT_EQ(nw, 9);
+  EXPECT_EQ(record[0], 9.0f);
+  EXPECT_EQ(record[8], 8.0f);
+  // A type-0 record of 10 words with room for 6: the first four words and
+  // 7304; the member reader returns the other six.
+  EXPECT_EQ(next(6), 7304);
+  EXPECT_EQ(name.str(), "HIERARCH");
+  EXPECT_EQ(nw, 4);
+  std::vector<float> rest(6, -1.0f);
+  int restNw = 0, lenrec = 6, ierr = -1;
+  const int iref[3] = {};
+  GREM73("HIERARCH", restNw, iref, 0, 5, rest.data(), lenrec, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(restNw, 6);
+  EXPECT_EQ(rest, (std::vector<float>{4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(next(), 7302);  // end of a superelement
+  EXPECT_EQ(next(), 7301);  // end of the file's data
+  EXPECT_EQ(next(), -7301);
+  EXPECT_TRUE(contains(messages(), "     End of result file data."));
+}
+
+TEST_F(SequentialRecords, ReadsWhatTheWritersWrote) {
+  struct Expect {
+    const char* name;
+    int status, nw, word;  // word: a 1-based word to check
+    float value;
+  };
+  const Expect qvx[] = {
+      {"GELREF1 ", 7309, 9, 9, 8},   {"GELREF1 ", 7309, 5, 5, 4},  {"HIERARCH", 7309, 6, 6, 5},
+      {"GNODE   ", 7309, 5, 3, 7},   {"FORMAT24", 7354, 0, 0, 0},  {"HIERARCH", 7309, 4, 4, 125},
+      {"GCOORD  ", 7309, 9, 6, 0.375f}, {"GCOORD  ", 7309, 5, 2, 8}, {"IEND    ", 7301, 0, 0, 0},
+  };
+  const Expect qvb[] = {
+      {"HIERARCH", 7309, 9, 9, 8}, {"GELREF1 ", 7309, 9, 9, 8}, {"GELREF1 ", 7309, 9, 7, 6},
+      {"FORMAT24", 7354, 0, 0, 0}, {"IEND    ", 7301, 0, 0, 0},
+  };
+  for (const bool formatted : {true, false}) {
+    SCOPED_TRACE(formatted ? "QVX" : "QVB");
+    reset_results_state();
+    const char* kind = formatted ? "FORMATTED" : "UNFORMATTED";
+    input(readFile(dataFile(formatted ? "records.qvx" : "records.qvb")), kind, kind);
+    for (const Expect& e : formatted ? std::span<const Expect>(qvx) : std::span<const Expect>(qvb)) {
+      SCOPED_TRACE(e.name);
+      ASSERT_EQ(next(), e.status);
+      EXPECT_EQ(name.str(), e.name);
+      EXPECT_EQ(nw, e.nw);
+      if (e.word > 0) {
+        EXPECT_EQ(record[static_cast<size_t>(e.word - 1)], e.value);
+      }
+    }
+    rio::close(kIn);
+  }
+}
+
+TEST_F(SequentialRecords, InformationRecordDefinesGroupOnOutput) {
+  // An unformatted input whose information record announces a
+  // double-precision group; the formatted output receives its record.
+  std::string bytes;
+  auto rec = [&](const std::string& data) {
+    const uint32_t n = static_cast<uint32_t>(data.size());
+    bytes.append(reinterpret_cast<const char*>(&n), 4);
+    bytes += data;
+    bytes.append(reinterpret_cast<const char*>(&n), 4);
+  };
+  auto named = [&](const char* nm, std::vector<float> v) {
+    std::string d = std::string(nm) + std::string(8 - std::strlen(nm), ' ');
+    d.append(reinterpret_cast<const char*>(v.data()), 4 * v.size());
+    rec(d);
+  };
+  named("MYGROUP", {-5, 221, 4, 0});
+  const float extra[1] = {24.16f};
+  rec(std::string(reinterpret_cast<const char*>(extra), 4));
+  named("IEND", {2, 0, 0, 0});
+  const std::string out = output("FORMATTED", "FORMATTED");
+  input(bytes, "UNFORMATTED", "UNFORMATTED");
+  EXPECT_EQ(next(), 7301);
+  rio::close(kOut);
+  EXPECT_EQ(readFile(out),
+            "MYGROUP  -4.00000000E+00  2.21000000E+02  4.00000000E+00  2.41599998E+01\n"
+            "FORMAT24            2.00           24.16\n");
+}
+
+TEST_F(SequentialRecords, DamagedRecordsEndWithAStatus) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int lenrec;
+    int status;
+  } const cases[] = {
+      {"information record longer than the array",
+       "MYGROUP  -1.00000000E+03  2.10000000E+01  1.00000000E+00  0.00000000E+00\n", 100, -7326},
+      {"width taken from outside the values read",
+       "MYGROUP  -5.00000000E+00 -5.00000000E+00  1.00000000E+00  0.00000000E+00\n"
+       "          2.40000000E+01\n",
+       100, -7326},
+      {"value that is not a number", "GNODE     1.0000000XE+00\n", 100, -7326},
+      {"continuation missing at the end of the file",
+       "HIERARCH  6.00000000E+00  1.00000000E+00  2.00000000E+00  3.00000000E+00", 100, -7326},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_results_state();
+    input(c.text, "FORMATTED", "FORMATTED");
+    EXPECT_EQ(next(c.lenrec), c.status);
+    rio::close(kIn);
+  }
+}
+
+TEST_F(SequentialRecords, OverflowOnReadKeepsTheRecord) {
+  input("HIERARCH  6.00000000E+00  1.00000000E+00  2.00000000E+00  3.00000000E+00\n"
+        "          1.00000000E+99  5.00000000E+00\n",
+        "FORMATTED", "FORMATTED");
+  EXPECT_EQ(next(), 0);
+  EXPECT_EQ(nw, 6);
+  EXPECT_TRUE(contains(messages(), "     Overflow or Underflow occurred when reading formatted results file."));
+}
+
+}  // namespace
