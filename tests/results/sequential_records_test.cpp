@@ -18,6 +18,11 @@ constexpr int kIn = 22;
 
 class SequentialRecords : public LayerTest {
  protected:
+  void TearDown() override {
+    rio::close(kIn);
+    rio::close(kOut);
+    LayerTest::TearDown();
+  }
   // Makes a new file on kOut the output file.
   std::string output(std::string_view form, std::string_view kind) {
     const std::string path = dir_.file(std::string(kind) + ".out");
