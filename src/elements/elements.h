@@ -244,3 +244,58 @@ void QSFS30(float* ANP, float A1, float A2, float B1, float B2, float C1, float 
 // -2 when not positive). IERR otherwise untouched.
 void QJAC30(float& DETJ, float& DDS, float XSI, float ETA, const float* AXY, int IW, int IPSW,
             int& IERR);
+
+// ---------------------------------------------- element-matrix transformation
+// Turns the rotational freedoms (4..6 of every node) by the 3 x 3 matrix of
+// each node, T(K, 3(i-1)+j) = t_K(i, j): ITRA 1 X := B X B^T (XW = B X), 2
+// XW := X B for a five-row X, 3 XW := B X. IERR -1..-4 after a failed size
+// check (X and XW untouched), else not touched.
+void ESTR80(float* X, float* XW, const float* T, int ISE, int NNOD, int NROW, int NCOL, int ITRA,
+            int IW, int IPSW, int& IERR);
+
+// ------------------------------------------------------ curved-shell geometry
+// Row INOD of VDIR(NNOD, 9): the axes V1, V2, V3 (normal) at a point from the
+// shape-function derivatives there; IAXIS 1..3 aligns V1 with a global axis.
+// IERR 0, -1 degenerate normal.
+void RCOS30(const float* XG, const float* YG, const float* ZG, const float* DNDL1,
+            const float* DNDL2, const float* NL1L2, float* VDIR, int IEL, int INOD, int NNOD,
+            int IAXIS, int IW, int IPSW, int& IERR);
+// V1 and V2 (V(1..6)) from the normal V3 (V(7..9)) along the projection of
+// global axis IAXIS; IERR := 3 when another axis had to be taken.
+void LNCS30(float* V, int IAXIS, int IPSW, int& IERR);
+// Jacobian AJ(3, 3), its inverse and |det| of the degenerated solid at ZETA.
+// IERR -3 (DET then signed) when |det| <= 1.1920929E-5, else not touched.
+void JACO30(float* AJ, float* AJI, float& DET, const float* DNDL1, const float* DNDL2,
+            const float* NL1L2, const float* XG, const float* YG, const float* ZG,
+            const float* TH, const float* VDIR, float ZETA, int IEL, int NNOD, int IW, int IPSW,
+            int& IERR);
+// Eight-node quadrilateral shape functions and their derivatives at (XI, ETA).
+void QSHF30(float* DNDL1, float* DNDL2, float* NL1L2, float XI, float ETA, const float* XIN,
+            const float* ETAN);
+// Midside-node check of the eight-node quadrilateral: IERR := -1 on failure.
+void QMID30(const float* XG, const float* YG, const float* ZG, int& IERR);
+// Prints A(NROW, NCOL) under a number on the storage library's print unit.
+void PNUM30(const float* A, int NROW, int NCOL, int NUMBER);
+
+// --------------------------------------------------------- curved shell mass
+// Consistent mass EM (40 x 40) of the eight-node curved shell, five freedoms
+// per node (u, v, w global, rotations about V1 and V2), with the nodal axes
+// VDIR(8, 9) and, for LUMP 1, the lumped diagonal EML(40). NGP1 x NGP2 Gauss
+// points (1..4). IERR 0; -1 bad shape, degenerate normal or a rule above 4
+// points; -3 Jacobian determinant too small.
+void SCQS35(float* EM, float* EML, const float* XG, const float* YG, const float* ZG,
+            const float* TH, int IEL, int LAYER, float RO, int NGP1, int NGP2, float* VDIR,
+            int IAXIS, int LUMP, int IW, int IPSW, int& IERR);
+// The same for the six-node triangle (30 x 30) with the triangle rule of
+// order NGP (1..9; replaced by its number of points; 10 and above -1).
+void SCTS35(float* EM, float* EML, const float* XG, const float* YG, const float* ZG,
+            const float* TH, int IEL, int LAYER, float RO, int& NGP, float* VDIR, int IAXIS,
+            int LUMP, int IW, int IPSW, int& IERR);
+// Midside-node check of the six-node triangle: IERR := -1 on failure.
+void TMID30(const float* XG, const float* YG, const float* ZG, int& IERR);
+// Triangle rule of order NGP (1..10; replaced by its number of points):
+// points L1, L2 and weights W adding up to 1/2; other orders give the
+// one-point rule and IERR := 2.
+void TRPT30(int& NGP, float* L1, float* L2, float* W, int& IERR);
+// Six-node triangle shape functions and their L1, L2 derivatives.
+void TSHF30(float* DNDL1, float* DNDL2, float* NL1L2, float L1, float L2);

@@ -103,3 +103,21 @@ void GAUS30(float* XI, float* W, int N) {
       break;
   }
 }
+
+void PNUM30(const float* A, int NROW, int NCOL, int NUMBER) {
+  const int unit = gSAFE.IW;
+  rio::writef(unit, "('    MATRIX NUMBER   ',I5)", NUMBER);
+  if (NCOL < 1) return;
+  float row[9];
+  int cols[9];
+  blocks(
+      NROW, NCOL, 9,
+      [&](int j0, int j1) {
+        elio::text(unit, "0");
+        rio::writef(unit, "(5X,9I13)", rio::arr(cols, columnNumbers(j0, j1, cols)));
+      },
+      [&](int i, int j0, int j1) {
+        rio::writef(unit, "(I6,3X,9ES13.5)", i,
+                    rio::arr(row, gatherRow(A, NROW, i, j0, j1, row)));
+      });
+}
