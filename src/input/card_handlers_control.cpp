@@ -106,7 +106,7 @@ void CardOPTI(CardCall& c) {
   if (!count_card(gCardCountBlock.nOPTI, c)) return;
   const int n = gCardCountBlock.nOPTI;
   for (int j = 1; j <= 7; ++j) gSpecialOptions.OPT[7 * (n - 1) + j - 1] = int_sat(V(j));
-  if (n == 2) gSeaInputModule.seaInputSwitch = gSpecialOptions.OPT[13];
+  if (n == 2) gSeaInputModule.IOWNFT = gSpecialOptions.OPT[13];
 }
 
 void CardMDBG(CardCall& c) {
@@ -118,7 +118,7 @@ void CardMDBG(CardCall& c) {
 
 void CardFCOM(CardCall& c) {
   const bool store = count_card(gCardCountBlock.nFCOM, c);
-  gSeaInputModule.nFCOM = gCardCountBlock.nFCOM;
+  gSeaInputModule.IFCOMP = gCardCountBlock.nFCOM;
   if (store) first_word(S().textField.sub(1, 40), gSeaInputModule.componentJobPrefix);
 }
 

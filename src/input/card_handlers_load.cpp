@@ -425,6 +425,6 @@ void CardSEAIN(CardCall& c) {
 
 void CardTSKI(CardCall&) {
   gRunControlBlock.LOADFS = 3;
-  gSeaInputModule.tskiValue = V(1);
-  gSeaInputModule.tskiInteger = nint_sat(V(2));
+  gSeaInputModule.TSKFAC = V(1);
+  gSeaInputModule.ITSKI = nint_sat(V(2));
 }

@@ -178,24 +178,24 @@ void SPRS81(bool& LOGERR) {
   if (level() >= 4) traceInput();
 
   const SeaInputModule& sea = gSeaInputModule;
-  if (!sea.seaInputGiven) waveGeneration();
+  if (!sea.LSEAIN) waveGeneration();
 
   int MEMCON = 0;
   if (gRunControlBlock.ISFSAV <= 2) MEMCON = loadSimulation(LOGERR);
 
-  if (sea.seaInputGiven) {
-    gSEASTS.at(3) = sea.Hs;
-    g.field(9) = sea.Hs;
-    g.field(10) = sea.Tz;
+  if (sea.LSEAIN) {
+    gSEASTS.at(3) = sea.HS;
+    g.field(9) = sea.HS;
+    g.field(10) = sea.TZ;
     g.field(4) = 1.0f;
     g.field(8) = 2.0f * sea.DELTAT;
-    g.field(15) = static_cast<float>(sea.exponentM);
+    g.field(15) = static_cast<float>(sea.MPOW);
     g.field(22) = sea.DELTAT;
   }
 
   // Simulation steps of half the cut-off period that cover the load window.
   const float halfPeriod = gSeaSimulationInput.SEASIM[7] / 2.0f;
-  gSeaInputModule.simulationSteps =
+  gSeaInputModule.NLSTEP =
       halfPeriod > 0.0f ? int_sat(std::ceil(gSeaSimulationInput.LOASIM[1] / halfPeriod)) : 0;
 
   if (MEMCON == 3) {

@@ -281,7 +281,7 @@ void LoadSummaryDeterministicSeas(bool& LOGERR) {
 void LoadSummarySeaInput(bool& LOGERR) {
   if (K().nSEAIN <= 0) return;
   SeaInputModule& m = gSeaInputModule;
-  m.seaInputGiven = true;
+  m.LSEAIN = true;
   int status = 0;
   SEIOPN(status);
   if (status != 0) LOGERR = true;
@@ -293,15 +293,15 @@ void LoadSummarySeaInput(bool& LOGERR) {
   LineCount(100);
   section(" SEASTATE TO BE SIMULATED IN THE TIMEDOMAIN:", 2, false);
   put(1, "(A,A40)", "    SEASTATE REGENERATED FROM INPUT FILE : ", m.fileName.view());
-  put(4, "(//A/A,F7.3,A,F7.3,A,F7.3)", "    WAVE PARAMETERS:", "    HS= ", m.Hs, ", TZ= ", m.Tz, ", TP= ", m.Tp);
-  put(4, "(//A/A,F12.3,A)", "    THE ACTUAL SIMULATION LENGTH WILL BE:", "    SIMLEN=", m.simulationLength,
+  put(4, "(//A/A,F7.3,A,F7.3,A,F7.3)", "    WAVE PARAMETERS:", "    HS= ", m.HS, ", TZ= ", m.TZ, ", TP= ", m.TP);
+  put(4, "(//A/A,F12.3,A)", "    THE ACTUAL SIMULATION LENGTH WILL BE:", "    SIMLEN=", m.SIMLEN,
       " (SECONDS)");
   put(4, "(//A/A,F12.3)", "    TIME INCREMENT WHICH WILL BE USED IN THE SIMULATION:", "    DELTAT=", m.DELTAT);
   put(4, "(//A/A,F12.3)", "    ACTUAL CUTOFF WAVE PERIOD USED IN THE SIMULATION:", "    TCUT=", SIM().SEASIM[7]);
   put(4, "(//A/A,F12.3)", "    TIMESTEP USED IN THE WAVE SIMULATION:", "    TIMESTEP=", SIM().SEASIM[8]);
-  put(4, "(//A/A,E15.6)", "    ANGULAR FREQUENCY STEP:", "    DOMEGA=", static_cast<float>(kTwoPi * m.df));
+  put(4, "(//A/A,E15.6)", "    ANGULAR FREQUENCY STEP:", "    DOMEGA=", static_cast<float>(kTwoPi * m.DFREQ));
   put(4, "(//A/A,E15.6)", "    ANGULAR FREQUENCY RANGE:", "    OMEGA_MAX=",
-      static_cast<float>(kTwoPi * m.highestFrequency));
+      static_cast<float>(kTwoPi * m.FSAMP));
   put(4, "(//A/A,I10)", "    NUMBER OF SIMULATION POINTS:", "    NUM_SIM=", m.NUM_SIM);
 }
 
@@ -459,7 +459,7 @@ void LoadSummaryLoadSimulation(bool& LOGERR) {
     put(3, "(//A)", "    INFORMATION ON CARD TYPE LOASIM IS IGNORED WITH PRESENT VALUE OF ISFSAV.");
     return;
   }
-  if (!(ISFSAV < 3 && (seasim || gSeaInputModule.seaInputGiven))) return;
+  if (!(ISFSAV < 3 && (seasim || gSeaInputModule.LSEAIN))) return;
 
   if (L[0] > 1.0e-6f) {
     put(3, "(//A,F12.3,A)", "    THE STARTING TIME FOR LOAD SIMULATION WILL BE ", L[0], " (SECONDS)");

@@ -32,3 +32,30 @@ struct LinearSuperpositionComponents {
   }
 };
 extern LinearSuperpositionComponents gLinearSuperpositionComponents;
+
+struct EnvironmentConstants;
+struct WAVGEN;
+
+// Time simulation by linear superposition of the current depth: the
+// components of the sea state (generated or from the sea input), the
+// simulation length and steps of SEASTS, the main wave's length and the
+// depth's largest wave height; prints the sea state's properties. IERR is
+// left as it was on success; -1 when the set-up fails (or a restore is
+// asked for, which this mode cannot do), -2 when the requested simulation
+// is longer than 2**M DT.
+void SEAS83_LINSUP(int& IERR);
+
+// Unpacks the sea state of WAVGEN, plans the inverse FFT (without sea input)
+// and builds the components with WCOMPS. IERR -1 when they cannot be built.
+void GRISIM_LINSUP(int MAXDIR, float DEPTH, const EnvironmentConstants& constants, WAVGEN& wavgen, int unused1,
+                   int unused2, int& IERR);
+
+// The component arrays of 2**M/2 + 1 components on the frequency step
+// OMCUT/(2**M/2): phases per direction from the seed, spectral density
+// shares per direction (or the sea input's half amplitudes and phases),
+// wave numbers at DEPTH; prints the seeds and writes COMP.lis when asked.
+// IERR -1 when the arrays cannot be allocated.
+void WCOMPS(int M, float HS, float TZ, float SIGMAA, float SIGMAB, float GAMMA, float ALPHA, int ISPT, float TWOPI,
+            float GRAV, int ISEED, const float* EPART, int NELDIR, int MAXDIR, int IPOS, float DEPTH, float TCUT,
+            float DT, int& NORAN, int& MPOINT, float& DELOM, float& FHIGH, float& TIMINC, float& OMCUT, int& IPSTA1,
+            int& IPSTA2, int& IERR);

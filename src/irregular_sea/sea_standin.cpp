@@ -1,22 +1,13 @@
-// Least forms of the irregular-sea set-ups until they are built: each
-// succeeds without computing anything; the sea-input reader reports that the
-// file could not be read.
+// Least form of the grid simulation until the storage files it is kept on
+// exist: the wave phase ends with an error line saying so.
 #include "frame/page.h"
 #include "frame/standin_status.h"
 #include "irregular_sea/sea_services.h"
-#include "platform/record_io.h"
 
-SeaInputModule gSeaInputModule;
-
-void SEAS83(int& status) { status = standin_status("SEAS83"); }
-void SEAS83_LINSUP(int& status) { status = standin_status("SEAS83_LINSUP"); }
-
-void SEIOPN(int& status) {
-  LineCount(-1);
-  rio::writef(gPrintControlBlock.listingUnit, "(A)",
-              "*** ERROR: Something went wrong during read input file specified on SEAIN card.");
-  LineCount(1);
-  status = 1;
+void SEAS83(int& status) {
+  status = standin_status("SEAS83");
+  if (status == 0) {
+    ListingWrite(2, "(/,A)", " *** THE GRID SIMULATION OF THE SEA (SEAS83) IS NOT BUILT YET");
+    status = -1;
+  }
 }
-
-void SEIFRE() {}

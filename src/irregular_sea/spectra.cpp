@@ -14,7 +14,6 @@
 
 SpectrumMomentCache gSpectrumMomentCache;
 SimulationComponentTables gSimulationComponentTables;
-LinearSuperpositionComponents gLinearSuperpositionComponents;
 
 void reset_spectra() {
   reset_block(gSpectrumMomentCache);

@@ -13,6 +13,7 @@
 #include "frame/standin_status.h"
 #include "frame_test_support.h"
 #include "input/input_services.h"
+#include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "loads/loads_services.h"
 #include "model/model_services.h"
@@ -226,12 +227,16 @@ TEST_F(MainProgramRun, ConstrainedWaveNeverHidesAnEarlierFailure) {
   gCardCountBlock.nSEASIM = 1;
   gSeaSimulationInput.SEASIM[8] = 1.0f;  // linear superposition
   gConstrainedWaveModule.mode = 1;
-  standin_status("SEAS83_LINSUP") = -4;
+  gRunControlBlock.ISFSAV = 2;  // a restore, which the linear superposition cannot do
   int status = 0;
   WAVE93(status);
-  EXPECT_EQ(status, -4);  // the preparation succeeded after the failed simulation
+  EXPECT_EQ(status, -1);  // the preparation succeeded after the failed simulation
 
-  standin_status("SEAS83_LINSUP") = 0;
+  // A Pierson-Moskowitz sea of 16 time points that sets up.
+  gRunControlBlock.ISFSAV = 0;
+  const float wavgen[][2] = {{3, 1}, {4, 1}, {7, 5}, {8, 2}, {9, 4}, {10, 8}, {15, 4}, {16, 1}, {22, 1}};
+  for (const auto& w : wavgen) gWAVGEN.field(static_cast<int>(w[0])) = w[1];
+  DEPTH = 20.0f;
   standin_status("PrepareConstrainedWave") = -3;
   status = 0;
   WAVE93(status);

@@ -183,7 +183,7 @@ TEST_F(ControlCards, OptiSetsOptionsInTwoCardsAndReportsAThird) {
   EXPECT_FALSE(LOGERR);
   const int expected[14] = {1, 2, -1, 0, 5, 6, 7, 8, 9, 10, 11, 12, 13, 1};
   for (int i = 0; i < 14; ++i) EXPECT_EQ(gSpecialOptions.OPT[i], expected[i]) << i + 1;
-  EXPECT_EQ(gSeaInputModule.seaInputSwitch, 1);  // OPT(14)
+  EXPECT_EQ(gSeaInputModule.IOWNFT, 1);  // OPT(14)
 
   feed(card("OPTI", {"99.", "99.", "99.", "99.", "99.", "99.", "99."}));
   EXPECT_TRUE(LOGERR);
@@ -216,7 +216,7 @@ TEST_F(ControlCards, FcomTakesFirstWordAndCountsEveryCard) {
   feed(put(card("FCOM"), 12, "job7/waves more"));
   EXPECT_FALSE(LOGERR);
   EXPECT_EQ(gSeaInputModule.componentJobPrefix.str(), padded("job7/waves", 40));
-  EXPECT_EQ(gSeaInputModule.nFCOM, 1);
+  EXPECT_EQ(gSeaInputModule.IFCOMP, 1);
   feed(put(card("FCOM"), 11, "second"));
   EXPECT_TRUE(LOGERR);
   EXPECT_EQ(gSeaInputModule.componentJobPrefix.str(), padded("job7/waves", 40));

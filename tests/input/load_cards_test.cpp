@@ -437,7 +437,7 @@ TEST_F(LoadCards, LoadDataSetFixtureFillsItsTables) {
   EXPECT_EQ(w.numberOfConstraints, 3);
   EXPECT_TRUE(w.newWaveUsed && w.streamFunctionUsed);
 
-  EXPECT_EQ(gSeaInputModule.tskiInteger, 3);  // 2.5 rounds away from zero
+  EXPECT_EQ(gSeaInputModule.ITSKI, 3);  // 2.5 rounds away from zero
   EXPECT_EQ(gCurrentTables.nTables, 1);
   EXPECT_EQ(gCurrentTables.nLevels(1), 3);
   EXPECT_EQ(gCardCountBlock.nSEA, 2);

@@ -159,7 +159,7 @@ TEST_F(TimeSeaStates, LoadSimulationStepsAndCurrentTable) {
   const float expected[10] = {15.0f, 100.0f, 8.0f, 9.0f, 200.0f, 400.0f, 0.5f, 2.0f, 2.0f, 3.0f};
   for (int k = 1; k <= 10; ++k) EXPECT_EQ(gSEASTS.at(k), expected[k - 1]) << k;
   EXPECT_EQ(NSTAT, 400);
-  EXPECT_EQ(gSeaInputModule.simulationSteps, 200);  // 200 s in steps of TCUT/2
+  EXPECT_EQ(gSeaInputModule.NLSTEP, 200);  // 200 s in steps of TCUT/2
 
   // An unknown table keeps its number and is an input error; 0 and negative pass.
   for (const char* table : {"4.", "0.", "-3."}) {
@@ -176,7 +176,7 @@ TEST_F(TimeSeaStates, LoadSimulationStepsAndCurrentTable) {
     EXPECT_EQ(gSEASTS.at(2), 0.0f);
     EXPECT_EQ(gSEASTS.at(6), 0.0f);  // no step given: no count
     EXPECT_EQ(NSTAT, 77);
-    EXPECT_EQ(gSeaInputModule.simulationSteps, 134);  // 200 / 1.5 rounded up
+    EXPECT_EQ(gSeaInputModule.NLSTEP, 134);  // 200 / 1.5 rounded up
     const std::vector<std::string> ls = listing();
     EXPECT_EQ(ls, unknown ? (std::vector<std::string>{"", "    *** ERROR:UNDEFINED CURRENT TABLE NUMBER ON LOASIM CARD"})
                           : std::vector<std::string>{});
@@ -260,11 +260,11 @@ TEST_F(TimeSeaStates, SeaInputGovernsTheSimulation) {
   load(seasim("0.", "1.", "5.", "600.", "2."));  // not used with sea input
   load(Card("LOASIM").e({"0.", "100.", "0.25"}));
   SeaInputModule& m = gSeaInputModule;
-  m.seaInputGiven = true;
-  m.Hs = 7.5f;
-  m.Tz = 8.5f;
+  m.LSEAIN = true;
+  m.HS = 7.5f;
+  m.TZ = 8.5f;
   m.DELTAT = 0.25f;
-  m.exponentM = 12;
+  m.MPOW = 12;
   run();
   EXPECT_FALSE(LOGERR);
   const WAVGEN& g = gWAVGEN;

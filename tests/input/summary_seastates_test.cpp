@@ -418,18 +418,18 @@ TEST_F(SeaStateSummary, SeaInputWithASimulatedSeaIsAnError) {
   load(Card("SPECTR").e({"8.", "9."}));
   load(Card("GRID").e({"100."}));
   load(Card("LOASIM").e({"0.", "100.", "1."}));
-  // What the sea-input reader finds in its file (its stand-in reports a failure).
+  // What the sea-input reader found in an earlier file (this card names none, so the reader fails).
   gSeaInputModule.DELTAT = 0.25f;
   gSeaInputModule.NUM_SIM = 4096;
-  gSeaInputModule.simulationLength = 1024.0f;
-  gSeaInputModule.df = 1.0f / 1024.0f;
-  gSeaInputModule.highestFrequency = 4.0f;
-  gSeaInputModule.Hs = 8.0f;
+  gSeaInputModule.SIMLEN = 1024.0f;
+  gSeaInputModule.DFREQ = 1.0f / 1024.0f;
+  gSeaInputModule.FSAMP = 4.0f;
+  gSeaInputModule.HS = 8.0f;
   timeDomain();
   EXPECT_TRUE(LOGERR);
-  EXPECT_TRUE(gSeaInputModule.seaInputGiven);
+  EXPECT_TRUE(gSeaInputModule.LSEAIN);
   EXPECT_EQ(count("    *** ERROR: SEASIM card and SEAIN card cannot be defined at the same time."), 1);
-  EXPECT_TRUE(has("*** ERROR: Something went wrong during read input file specified on SEAIN card."));
+  EXPECT_TRUE(has("    *** ERROR: Something went wrong during read input file specified on SEAIN card."));
   // The simulated sea shows the timing the sea input has set.
   EXPECT_FLOAT_EQ(gSeaSimulationInput.SEASIM[8], 0.25f);
   EXPECT_FLOAT_EQ(gSeaSimulationInput.SEASIM[7], 0.5f);

@@ -1,0 +1,151 @@
+// Series of wave components by real inverse FFT: the library's planned
+// transform or the system's own.
+#include "irregular_sea/fft_series.h"
+
+#include <fftw3.h>
+
+#include <cmath>
+#include <new>
+
+#include "frame/page.h"
+#include "irregular_sea/rps.h"
+#include "irregular_sea/sea_services.h"
+#include "platform/record_io.h"
+
+FftSeriesArrays gFftSeriesArrays;
+
+namespace {
+
+void allocation_error(int stat) { ListingWrite(1, "(5X,' Array allocation error, stat=',I8)", stat); }
+
+template <class T>
+bool allocate(std::vector<T>& v, std::size_t n) {
+  try {
+    v.assign(n, T());
+  } catch (const std::bad_alloc&) {
+    v.clear();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SEIPLN(int n) {
+  SeaInputModule& m = gSeaInputModule;
+  if (m.IPLAN && m.planLength == n) return;
+  m.IPLAN.reset();
+  m.planLength = 0;
+  if (n < 1) {
+    m.CFFTB.clear();
+    m.RFFTB.clear();
+    return;
+  }
+  if (!allocate(m.CFFTB, static_cast<std::size_t>(n / 2 + 1)) || !allocate(m.RFFTB, static_cast<std::size_t>(n))) {
+    allocation_error(41);
+    return;
+  }
+  fftwf_plan plan = fftwf_plan_dft_c2r_1d(n, reinterpret_cast<fftwf_complex*>(m.CFFTB.data()), m.RFFTB.data(),
+                                          static_cast<unsigned>(m.IFLAGS));
+  // Measuring overwrote the buffers; the transform's input starts cleared.
+  std::fill(m.CFFTB.begin(), m.CFFTB.end(), std::complex<float>());
+  if (!plan) {
+    allocation_error(-1);
+    return;
+  }
+  m.IPLAN.reset(plan);
+  m.planLength = n;
+}
+
+void SEIPAK(int n, const float* hc, int half, std::complex<float>* c) {
+  const int m = n / 2;
+  if (m < 1) return;
+  c[0] = {hc[0], 0.0f};
+  c[m] = {hc[m], 0.0f};
+  for (int k = 1; k <= m - 1; ++k) c[k] = {hc[k], -hc[m + k]};
+  if (half == 0)
+    for (int k = 1; k <= m - 1; ++k) c[m + k] = std::conj(c[m - k]);
+}
+
+void RPSARR(int m, int incIn, int incOut, int& status) {
+  RpsTransformBlock& b = gRpsTransformBlock;
+  FftSeriesArrays& a = gFftSeriesArrays;
+  status = 0;
+  if (m != -1) {
+    b.M = m;
+    RPSALC();
+  }
+  const long long N = b.N;
+  const bool fits = b.RPSTABLE && N >= 4 && incIn >= 1 && incOut >= 1 &&
+                    static_cast<long long>(a.FFTHC.size()) >= N + 1 && static_cast<long long>(a.FFTOUT.size()) >= N + 1 &&
+                    (N - 1) * incIn + 1 <= N + 1 && (N - 1) * incOut + 1 <= N + 1;
+  std::vector<float> work;
+  if (!fits || !allocate(work, static_cast<std::size_t>(N + 1))) {
+    if (fits) allocation_error(41);
+    b.RPSTABLE.reset();
+    status = -1;
+    return;
+  }
+  a.FFTOUT.assign(a.FFTHC.begin(), a.FFTHC.end());
+  float* regionA = b.RPSTABLE.get() + (b.NQ - 1);
+  float* regionB = regionA + N;
+  for (long long i = 0; i < N; ++i) regionA[i] = a.FFTOUT[static_cast<std::size_t>(i * incIn)];
+  const float* y = rps_passes(b.M, b.RPSTABLE.get(), regionA, regionB);
+  for (long long j = 0; j < N; ++j) a.FFTHC[static_cast<std::size_t>(j * incOut)] = y[j] * b.scale;
+  a.FFTHC[static_cast<std::size_t>(N)] = a.FFTHC[0];
+  // Exchange: the series to FFTOUT, the coefficients back to FFTHC.
+  work.assign(a.FFTHC.begin(), a.FFTHC.begin() + (N + 1));
+  std::copy(a.FFTOUT.begin(), a.FFTOUT.begin() + (N + 1), a.FFTHC.begin());
+  std::copy(work.begin(), work.end(), a.FFTOUT.begin());
+  b.RPSTABLE.reset();
+}
+
+void FFTSER(int m, int n, float domega, int nf, const float* values, float* phi, int& status) {
+  SeaInputModule& s = gSeaInputModule;
+  FftSeriesArrays& a = gFftSeriesArrays;
+  status = 0;
+  const std::size_t N = static_cast<std::size_t>(n);
+  if (n < 2 || nf != n / 2 + 1 || a.FFTHC.size() < N + 1 || a.FFTOUT.size() < N + 1) {
+    status = -1;
+    return;
+  }
+  phi[0] = 0.0f;
+  phi[nf - 1] = 0.0f;
+  float* hc = a.FFTHC.data();
+  if (!s.LSEAIN) {
+    for (int k = 1; k <= nf; ++k) {
+      const float c = std::sqrt(values[k - 1] * static_cast<float>(n) * 0.5f * domega);
+      hc[k - 1] = c * std::cos(phi[k - 1]);
+      if (k >= 2 && k <= nf - 1) hc[nf + k - 2] = c * std::sin(phi[k - 1]);
+    }
+  } else {
+    for (int k = 1; k <= nf; ++k) hc[k - 1] = values[k - 1] * std::cos(phi[k - 1]);
+    for (int j = 1; j <= n - nf; ++j) hc[nf + j - 1] = values[j] * std::sin(phi[j]);
+    hc[0] *= 2.0f;
+  }
+
+  if (s.IOWNFT <= 0) {
+    if (!s.IPLAN || s.planLength != n) {
+      status = -1;
+      return;
+    }
+    if (!s.LSEAIN) {
+      const float scale = 1.0f / std::sqrt(static_cast<float>(n));
+      for (std::size_t i = 0; i < N; ++i) hc[i] *= scale;
+    }
+    SEIPAK(n, hc, 1, s.CFFTB.data());
+    fftwf_execute(static_cast<fftwf_plan>(s.IPLAN.get()));
+    std::copy(s.RFFTB.begin(), s.RFFTB.begin() + n, a.FFTOUT.begin());
+    a.FFTOUT[N] = a.FFTOUT[0];
+    return;
+  }
+  if (m < 0 || m > 30 || n != (1 << m)) {
+    status = -1;
+    return;
+  }
+  if (s.LSEAIN) {
+    const float scale = std::sqrt(static_cast<float>(n));
+    for (std::size_t i = 0; i < N; ++i) hc[i] *= scale;
+  }
+  RPSARR(m, 1, 1, status);
+}

@@ -1,0 +1,37 @@
+// Series of wave components on the uniform grid omega_k = (k - 1) d-omega,
+// k = 1..N/2 + 1, by one real inverse FFT of N = 2**M points: the library's
+// planned transform (FFTW3 single precision) or, with OPT(14) above 0, the
+// system's own (RPS).
+#pragma once
+
+#include <complex>
+#include <vector>
+
+// The coefficient and series arrays of N + 1 reals that the caller (the
+// constrained wave) allocates around its calls of FFTSER.
+struct FftSeriesArrays {
+  std::vector<float> FFTHC;   // coefficients: cosine parts 1..N/2+1, sine parts of components 2..N/2
+  std::vector<float> FFTOUT;  // series: FFTOUT(j + 1) at t_j = j dt, FFTOUT(N + 1) = FFTOUT(1)
+};
+extern FftSeriesArrays gFftSeriesArrays;
+
+// The plan of the library's real inverse FFT of length n with its buffers
+// CFFTB (n/2 + 1 complex) and RFFTB (n reals) of the sea-input module; made
+// once (a plan of the same length is kept).
+void SEIPLN(int n);
+
+// Packs the coefficient layout of FFTHC (n values) into complex pairs:
+// c(0) = (hc(1), 0), c(m) = (hc(m+1), 0), c(k) = (hc(k+1), -hc(m+k+1));
+// with half 0 also the conjugate upper half (m = n/2).
+void SEIPAK(int n, const float* hc, int half, std::complex<float>* c);
+
+// The series of one quantity into FFTOUT: values(1..nf) are spectral
+// densities (no sea input) or half amplitudes (sea input), phi(1..nf) the
+// phases, whose first and last are set to 0; nf = N/2 + 1, m = log2 N.
+// status 0, or -1 when the transform cannot be made (no plan of length n,
+// arrays of the wrong size, or the own transform's work arrays refused).
+void FFTSER(int m, int n, float domega, int nf, const float* values, float* phi, int& status);
+
+// The own inverse transform of FFTHC into FFTOUT (strides inc_in, inc_out);
+// status -1 when its work arrays cannot be had or the strides leave the arrays.
+void RPSARR(int m, int incIn, int incOut, int& status);
