@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "frame/page.h"
 #include "memberloads/member_state.h"
@@ -73,22 +74,67 @@ float steady_phase(float L, float X, float t) {
   return kTwoPi * (X - c * t) / L;
 }
 
+// The last stream-function surface found: everything the surface iteration
+// reads (the wave's row, the phase, the start value, period, depth and
+// current of the block) and what it gave (the elevation and the phase row).
+// The member loads ask for the surface at a point and then for the
+// kinematics there, which need the same surface again; a vertical member
+// asks for one phase at every point.
+struct StreamSurfaceMemo {
+  bool valid = false;
+  float row[28] = {};
+  float theta = 0.0f, H = 0.0f, T = 0.0f, d = 0.0f;
+  int currentType = 0;
+  double Us = 0.0, Ub = 0.0;
+  double eta = 0.0;
+  double cosn[kMaxStreamOrder + 1] = {}, sinn[kMaxStreamOrder + 1] = {};
+};
+StreamSurfaceMemo gStreamSurfaceMemo;
+
 // Surface elevation of the stream-function wave of row r at distance X and
 // time t; leaves the coefficients and the phase row in the block.
 double stream_surface(int r, float X, float t) {
   StreamFunctionBlock& s = gStreamFunctionBlock;
-  const int M = static_cast<int>(waco(r, 2) + 0.1f);
+  float row[28];
+  for (int c = 1; c <= 28; ++c) row[c - 1] = waco(r, c);
+  const int M = static_cast<int>(row[1] + 0.1f);
   s.nUnknowns = M;
   s.N = std::clamp(M - 1, 0, kMaxStreamOrder);
-  for (int j = 0; j <= kMaxStreamOrder + 1; ++j) s.X[j] = waco(r, 3 + j);
-  const float theta = steady_phase(waco(r, 1), X, t);
+  for (int j = 0; j <= kMaxStreamOrder + 1; ++j) s.X[j] = row[2 + j];
+  const float theta = steady_phase(row[0], X, t);
+  const float H = gCurrentMemberState.H;
+  StreamSurfaceMemo& m = gStreamSurfaceMemo;
+  // The diagnostic lines of the iteration print at every call.
+  if (m.valid && trace_level() >= 0 && std::memcmp(row, m.row, sizeof row) == 0 &&
+      m.theta == theta && m.H == H && m.T == s.T && m.d == s.d &&
+      m.currentType == s.currentType && m.Us == s.Us && m.Ub == s.Ub) {
+    for (int j = 1; j <= s.N; ++j) {
+      s.COSN(1, j) = m.cosn[j];
+      s.SINN(1, j) = m.sinn[j];
+    }
+    return m.eta;
+  }
   for (int j = 1; j <= s.N; ++j) {
     s.COSN(1, j) = std::cos(j * theta);
     s.SINN(1, j) = std::sin(j * theta);
   }
-  double eta = 0.5 * gCurrentMemberState.H * (s.N >= 1 ? s.COSN(1, 1) : std::cos(theta));
+  double eta = 0.5 * H * (s.N >= 1 ? s.COSN(1, 1) : std::cos(theta));
   double err = 0.0;
-  FSCALC(2, err, 1, gCurrentMemberState.H, &eta);
+  FSCALC(2, err, 1, H, &eta);
+  std::memcpy(m.row, row, sizeof row);
+  m.theta = theta;
+  m.H = H;
+  m.T = s.T;
+  m.d = s.d;
+  m.currentType = s.currentType;
+  m.Us = s.Us;
+  m.Ub = s.Ub;
+  m.eta = eta;
+  for (int j = 1; j <= s.N; ++j) {
+    m.cosn[j] = s.COSN(1, j);
+    m.sinn[j] = s.SINN(1, j);
+  }
+  m.valid = true;
   return eta;
 }
 

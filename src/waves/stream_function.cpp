@@ -39,6 +39,34 @@ double simpson(int i, int n) {
   return (i % 2 == 0 ? 4 : 2) * f;
 }
 
+// sinh(n x) and cosh(n x), n = 1 .. N, into sh[n] and ch[n]: one expm1
+// for the first harmonic, then the addition theorems, whose terms never
+// cancel (relative error a few units of the last place at the highest
+// order). Four interleaved chains (n to n + 4) keep the multiplications
+// from waiting on each other.
+void harmonic_hyperbolics(double x, int N, double* __restrict sh, double* __restrict ch) {
+  if (N < 1) return;
+  const double em = std::expm1(x);
+  const double r = 1.0 / (em + 1.0);
+  const double s1 = 0.5 * (em + em * r), c1 = 0.5 * (em + 1.0 + r);
+  double s = s1, c = c1;
+  sh[1] = s;
+  ch[1] = c;
+  const int head = std::min(N, 4);
+  for (int n = 2; n <= head; ++n) {
+    const double sn = s * c1 + c * s1;
+    c = c * c1 + s * s1;
+    s = sn;
+    sh[n] = s;
+    ch[n] = c;
+  }
+  const double s4 = s, c4 = c;
+  for (int n = 5; n <= N; ++n) {
+    sh[n] = sh[n - 4] * c4 + ch[n - 4] * s4;
+    ch[n] = ch[n - 4] * c4 + sh[n - 4] * s4;
+  }
+}
+
 }  // namespace
 
 void WLENSF(double T, double D, double& L) {
@@ -55,31 +83,66 @@ void WLENSF(double T, double D, double& L) {
   }
 }
 
-void PSIFUN(double ETA, double& F, double& DF, int I, double OMEGA) {
+namespace {
+
+// What the surface stream function of one phase row needs besides the
+// elevation: the harmonics' coefficients times cos(n theta), and times
+// n k for the derivative, formed once for all iterations at that phase.
+struct PhaseRow {
+  int N = 0;
+  double k = 0, uc = 0, top = 0, d = 0;
+  double a[kMaxStreamOrder + 1] = {}, b[kMaxStreamOrder + 1] = {};
+};
+
+void phase_row(int I, PhaseRow& p) {
   const StreamFunctionBlock& b = B();
   const double L = b.X[0];
-  const double k = 2 * b.piD / L, c = L / b.T;
-  const double s = b.d + ETA;
-  const double ub = bottom_speed();
-  F = b.X[b.N + 1] + (ub - c) * ETA + 0.5 * OMEGA * s * s;
-  DF = (ub - c) + OMEGA * s;
+  p.N = b.N;
+  p.k = 2 * b.piD / L;
+  p.uc = bottom_speed() - L / b.T;
+  p.top = b.X[b.N + 1];
+  p.d = b.d;
   for (int n = 1; n <= b.N; ++n) {
-    const double nk = n * k, cn = b.COSN(I, n);
-    F -= b.X[n] * std::sinh(nk * s) * cn;
-    DF -= nk * b.X[n] * std::cosh(nk * s) * cn;
+    const double xc = b.X[n] * b.COSN(I, n);
+    p.a[n] = xc;
+    p.b[n] = n * p.k * xc;
   }
+}
+
+void psi_at(const PhaseRow& p, double ETA, double OMEGA, double& F, double& DF) {
+  const double s = p.d + ETA;
+  double sh[kMaxStreamOrder + 1], ch[kMaxStreamOrder + 1];
+  harmonic_hyperbolics(p.k * s, p.N, sh, ch);
+  // Two partial sums each, so that the additions need not wait on each other.
+  double f[2] = {0, 0}, df[2] = {0, 0};
+  for (int n = 1; n <= p.N; ++n) {
+    f[n & 1] += p.a[n] * sh[n];
+    df[n & 1] += p.b[n] * ch[n];
+  }
+  F = p.top + p.uc * ETA + 0.5 * OMEGA * s * s - (f[0] + f[1]);
+  DF = p.uc + OMEGA * s - (df[0] + df[1]);
+}
+
+}  // namespace
+
+void PSIFUN(double ETA, double& F, double& DF, int I, double OMEGA) {
+  PhaseRow p;
+  phase_row(I, p);
+  psi_at(p, ETA, OMEGA, F, DF);
 }
 
 void FSITER(int I, double& ETA, int& NIT, int& FAIL, double OMEGA) {
   NIT = 0;
   FAIL = 0;
+  PhaseRow p;
+  phase_row(I, p);
   double e0 = ETA, f0 = 0, d0 = 0;
-  PSIFUN(e0, f0, d0, I, OMEGA);
+  psi_at(p, e0, OMEGA, f0, d0);
   double e1 = e0 - f0 / d0;
   for (;;) {
     if (e1 == e0) break;
     double f1 = 0, d1 = 0;
-    PSIFUN(e1, f1, d1, I, OMEGA);
+    psi_at(p, e1, OMEGA, f1, d1);
     const double a = ((d0 + 2 * d1) - 3 * (f1 - f0) / (e1 - e0)) / (e1 - e0);
     const double r = f1 / d1;
     const double e2 = e1 - r * (1 + a * r / d1);
@@ -305,14 +368,15 @@ void SFVELS(float L, float S) {
   const double om = shear();
   const double k = 2 * b.piD / L, c = static_cast<double>(L) / b.T;
   double u = b.Ub + om * S, w = 0, uz = om, ux = 0;
+  double sh[kMaxStreamOrder + 1], ch[kMaxStreamOrder + 1];
+  harmonic_hyperbolics(k * S, b.N, sh, ch);
   for (int n = 1; n <= b.N; ++n) {
     const double nk = n * k;
-    const double sh = std::sinh(nk * S), ch = std::cosh(nk * S);
     const double cn = b.COSN(1, n), sn = b.SINN(1, n);
-    u -= nk * b.X[n] * ch * cn;
-    w -= nk * b.X[n] * sh * sn;
-    uz -= nk * nk * b.X[n] * sh * cn;
-    ux += nk * nk * b.X[n] * ch * sn;
+    u -= nk * b.X[n] * ch[n] * cn;
+    w -= nk * b.X[n] * sh[n] * sn;
+    uz -= nk * nk * b.X[n] * sh[n] * cn;
+    ux += nk * nk * b.X[n] * ch[n] * sn;
   }
   b.u = u;
   b.w = w;

@@ -1,0 +1,212 @@
+// Wave point routines: the surface (WSUR84) and then the kinematics (WKIN84)
+// at N points of an inclined brace and M times, as the member loads call
+// them, for linear waves without and with stretching, fifth-order Stokes,
+// stream function of order 10 and 20 and cnoidal, all of one wave
+// (H 3 m, T 12 s, d 15 m). Each is timed beside a plain Airy loop of the
+// same points and times (surface, velocity and acceleration in single
+// precision) in the same run; the ratio is the counter "ratio_to_airy_loop".
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "frame/page.h"
+#include "input/hydro_tables.h"
+#include "input/load_tables.h"
+#include "input/run_blocks.h"
+#include "memberloads/member_state.h"
+#include "memberloads/memberloads_services.h"
+#include "platform/block.h"
+#include "waves/cnoidal.h"
+#include "waves/linear_dispersion.h"
+#include "waves/point_kinematics.h"
+#include "waves/stokes5.h"
+#include "waves/stream_function.h"
+#include "waves/wave_services.h"
+#include "waves/wave_setup.h"
+
+namespace {
+
+constexpr int kPoints = 64;
+constexpr int kTimes = 16;
+constexpr float kH = 3.0f, kT = 12.0f, kDepth = 15.0f;
+
+// Rows: 1 linear, 2 Stokes, 3 stream function order 10, 4 order 20,
+// 5 cnoidal.
+struct Setup {
+  std::vector<float> points;  // x, y, z of each point
+  std::vector<float> times;
+  bool ok = true;
+
+  Setup() {
+    reset_block(gWaveTable);
+    reset_member_state();
+    reset_block(gMemberLoopControl);
+    reset_block(gMemberLoadWorkBlock);
+    reset_block(gPrintControlBlock);
+    reset_block(gSeaStateTable);
+    gPrintControlBlock.linesPerPage = 1000000;
+    gPrintControlBlock.largeReal = 1.70141183e38f;
+    DEPTH = kDepth;
+    gMemberLoadWorkBlock.WKFACT = 1.0f;
+    KINSCA = 1.0f;
+    auto& R = gCurrentMemberState.ROTM;
+    R(1, 1) = R(2, 2) = R(3, 3) = 1.0f;
+    const float theory[] = {1, 5, 6, 6, 7};
+    const float order[] = {0, 0, 10, 20, 0};
+    WaveTable& w = gWaveTable;
+    w.NWAVE = 5;
+    for (int i = 1; i <= 5; ++i) {
+      w.WAVE(i, 1) = theory[i - 1];
+      w.WAVE(i, 2) = kH;
+      w.WAVE(i, 3) = kT;
+      gSeaStateTable.NSEAST = i;
+      gSeaStateTable.SEAST(i, 1) = static_cast<float>(i);
+      gSeaStateTable.SEAST(i, 2) = order[i - 1];
+    }
+    int ierr = 0;
+    AIRY83(1, ierr);
+    ok = ok && ierr == 0;
+    for (int i = 2; i <= 5; ++i) {
+      int e = 0;
+      WMAX83(i, static_cast<int>(theory[i - 1]), e);
+      if (i == 2) STOK83(i, e);
+      if (i == 3 || i == 4) SSFN83(i, e);
+      if (i == 5) CNOD83(i, e);
+      ok = ok && e == 0;
+    }
+    // A brace from the sea bed to above the crest, across 40 m of the wave.
+    for (int p = 0; p < kPoints; ++p) {
+      const float s = static_cast<float>(p) / (kPoints - 1);
+      points.insert(points.end(), {-20.0f + 40.0f * s, 3.0f, 0.5f + (kDepth + kH) * s});
+    }
+    for (int m = 0; m < kTimes; ++m) times.push_back(kT * static_cast<float>(m) / kTimes);
+  }
+};
+
+const Setup& setup() {
+  static const Setup s;
+  return s;
+}
+
+void select(int row, int stretching) {
+  MemberLoopControl& c = gMemberLoopControl;
+  c.IW = row;
+  c.IWTHE = static_cast<int>(gWaveTable.WAVE(row, 1) + 0.5f);
+  c.IWFLG = stretching;
+  gCurrentMemberState.H = gWaveTable.WAVE(row, 2);
+  gCurrentMemberState.T = gWaveTable.WAVE(row, 3);
+  gCurrentMemberState.CBETA = 1.0f;
+  gCurrentMemberState.SBETA = 0.0f;
+}
+
+// One pass of the routines over every time and point.
+float routines_pass() {
+  const Setup& s = setup();
+  float sum = 0.0f;
+  for (float t : s.times) {
+    gCurrentMemberState.TIME = t;
+    for (int p = 0; p < kPoints; ++p) {
+      const float* P = &s.points[3 * static_cast<size_t>(p)];
+      float zw = 0.0f;
+      int ierr = 0;
+      WSUR84(P, zw, ierr);
+      WKIN84(P, ierr);
+      sum += zw + gMemberGeometryBlock.WVEL(1) + gMemberGeometryBlock.WACC(3);
+    }
+  }
+  return sum;
+}
+
+// The plain Airy loop: surface, horizontal and vertical velocity and
+// acceleration of the linear wave of row 1 at the same points and times.
+float airy_pass() {
+  const Setup& s = setup();
+  const float omega = gWaveTable.WACO(1, 2), k = gWaveTable.WACO(1, 3);
+  const float A = gWaveTable.WACO(1, 4), S = gWaveTable.WACO(1, 5);
+  float sum = 0.0f;
+  for (float t : s.times) {
+    for (int p = 0; p < kPoints; ++p) {
+      const float* P = &s.points[3 * static_cast<size_t>(p)];
+      const float phi = omega * t - k * P[0];
+      const float c = std::cos(phi), sn = std::sin(phi);
+      const float eta = A * c;
+      const float z = std::min(P[2], kDepth);
+      const float ch = A * std::cosh(k * z) / S, sh = A * std::sinh(k * z) / S;
+      const float u = omega * ch * c, w = -omega * sh * sn;
+      const float ax = -omega * omega * ch * sn, az = -omega * omega * sh * c;
+      sum += eta + u + w + ax + az;
+    }
+  }
+  return sum;
+}
+
+double thread_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+// Processor seconds of one pass: the least of several short runs, so that
+// other work on a shared machine does not enter the ratio.
+template <class F>
+double seconds_per_pass(F f) {
+  double best = 1e30;
+  for (int run = 0; run < 7; ++run) {
+    const double t0 = thread_seconds();
+    int reps = 0;
+    double elapsed = 0.0;
+    do {
+      benchmark::DoNotOptimize(f());
+      ++reps;
+      elapsed = thread_seconds() - t0;
+    } while (elapsed < 0.03);
+    best = std::min(best, elapsed / reps);
+  }
+  return best;
+}
+
+void run(benchmark::State& state, int row, int stretching) {
+  if (!setup().ok) {
+    state.SkipWithError("wave set-up failed");
+    return;
+  }
+  select(row, stretching);
+  for (auto _ : state) benchmark::DoNotOptimize(routines_pass());
+  state.SetItemsProcessed(state.iterations() * kPoints * kTimes);
+  const double routines = seconds_per_pass(routines_pass);
+  const double airy = seconds_per_pass(airy_pass);
+  state.counters["ratio_to_airy_loop"] = routines / airy;
+  state.counters["ns_per_point"] = 1e9 * routines / (kPoints * kTimes);
+  state.counters["airy_ns_per_point"] = 1e9 * airy / (kPoints * kTimes);
+}
+
+void BM_AiryLoop(benchmark::State& state) {
+  if (!setup().ok) {
+    state.SkipWithError("wave set-up failed");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(airy_pass());
+  state.SetItemsProcessed(state.iterations() * kPoints * kTimes);
+}
+BENCHMARK(BM_AiryLoop);
+
+void BM_Linear(benchmark::State& state) { run(state, 1, 1); }
+BENCHMARK(BM_Linear);
+void BM_LinearWheeler(benchmark::State& state) { run(state, 1, 3); }
+BENCHMARK(BM_LinearWheeler);
+void BM_Stokes5(benchmark::State& state) { run(state, 2, 0); }
+BENCHMARK(BM_Stokes5);
+void BM_StreamFunction10(benchmark::State& state) { run(state, 3, 0); }
+BENCHMARK(BM_StreamFunction10);
+void BM_StreamFunction20(benchmark::State& state) { run(state, 4, 0); }
+BENCHMARK(BM_StreamFunction20);
+void BM_Cnoidal(benchmark::State& state) { run(state, 5, 0); }
+BENCHMARK(BM_Cnoidal);
+
+}  // namespace
+
+BENCHMARK_MAIN();
