@@ -299,3 +299,75 @@ void TMID30(const float* XG, const float* YG, const float* ZG, int& IERR);
 void TRPT30(int& NGP, float* L1, float* L2, float* W, int& IERR);
 // Six-node triangle shape functions and their L1, L2 derivatives.
 void TSHF30(float* DNDL1, float* DNDL2, float* NL1L2, float L1, float L2);
+
+// ------------------------------------------------------------------- solids
+// Solids have three translations per node. The quadratic solids return the
+// packed node-block form: the 3 x 3 blocks (k, l), l >= k, in the order
+// (1,1), (1,2), ..., (n,n), nine values each by columns (495, 1080, 1890
+// values), only their equal diagonal values non-zero; or, for LUMP 1, the
+// lumped diagonal (3n values). Determinants are judged against the absolute
+// threshold 1.1920929E-5.
+
+// Jacobian XJ(3, 3), inverse XJI and |det| of an isoparametric solid of MEK
+// nodes. IERR := -1 (DETJ signed, XJI untouched) when |det| is at most the
+// threshold, else not touched.
+void JACI31(float* XJ, float* XJI, float& DETJ, const float* DNXI, const float* DNET,
+            const float* DNZE, const float* XG, const float* YG, const float* ZG, int IEL, int MEK,
+            int IW, int IPSW, int& IERR);
+
+// 12 x 12 mass of the four-node tetrahedron in closed form: IOLUMP <= 0
+// consistent, >= 1 lumped. IERR 0, -1 volume below the threshold (nodes 1,
+// 2, 3 must run clockwise seen from node 4; zero matrix).
+void TETR35(float* EM, const float* X, const float* Y, const float* Z, float RHO, int IOLUMP,
+            int ID, int IWR, int IPSW, int& IERR);
+// Ten-node tetrahedron on the rule of INT points (1, 4, 5 or 11; other
+// counts up to 11 integrate nothing). IERR 0, -1 Jacobian failure, -2 INT
+// above 11.
+void ITET35(float* EM, float* EML, const float* X, const float* Y, const float* Z, float RO,
+            int INT, int LUMP, int IEL, int IW, int IPSW, int& IERR);
+// Shape functions of the ten-node tetrahedron at (L1, L2, L3, L4).
+void ITSH30(float* N, float L1, float L2, float L3, float L4);
+// Their derivatives with respect to L1, L2, L3 (L4 dependent).
+void ITDR30(float* DN1, float* DN2, float* DN3, float L1, float L2, float L3, float L4);
+
+// 18 x 18 mass of the six-node prism: INTL triangle points (3, 4, 7) times
+// INTZ Gauss points (2, 3, 4). IERR 0, -3 illegal rule, -2 Jacobian failure
+// (a determinant below the threshold, nodes 1, 2, 3 clockwise seen from
+// 4, 5, 6 included; zero matrix).
+void TPRI35(float* EM, const float* X, const float* Y, const float* Z, int INTL, int INTZ,
+            float RHO, int IOLUMP, int ID, int IWR, int IPSW, int& IERR);
+// Triangle rule of INT points (1, 3, 4, 7; weights add up to 1/2). IERR 0,
+// -1 other INT.
+void TRIN30(float* RL1, float* RL2, float* WTH, int INT, int IWR, int IPSW, int& IERR);
+// Shape-function derivatives DER(6, 3) of the six-node prism.
+void TPDE30(float* DER, float AL1, float AL2, float ZET, int ID, int IWR, int IPSW);
+// Signed Jacobian determinant of the six-node prism. IERR 0, -1 below the
+// threshold.
+void TPJA30(const float* X, const float* Y, const float* Z, const float* DER, float& DETJ, int ID,
+            int IWR, int IPSW, int& IERR);
+// Fifteen-node prism on the seven-point triangle rule times INT Gauss points
+// through the thickness (3 or 4; 1 and 2 integrate nothing). IERR 0, -1
+// Jacobian failure, -2 INT above 4.
+void IPRI35(float* EM, float* EML, const float* X, const float* Y, const float* Z, float RO,
+            int INT, int LUMP, int IEL, int IW, int IPSW, int& IERR);
+// Shape functions of the fifteen-node prism and their derivatives with
+// respect to L1, L2 (L3 dependent) and ZETA.
+void IPSH30(float* N, float L1, float L2, float L3, float ZETA);
+void IPDR30(float* DN1, float* DN2, float* DN3, float L1, float L2, float L3, float ZETA);
+
+// 24 x 24 mass of the eight-node hexahedron: LUMP < 1 consistent on INT**3
+// Gauss points (2 or 3), 1 row-sum lumped, >= 2 centre-point lumped. IERR 0,
+// -1 illegal INT, -2 a Jacobian determinant below the threshold (zero
+// matrix).
+void LHEX35(float* EM, const float* X, const float* Y, const float* Z, float RHO, int INT,
+            int LUMP, int ID, int IWR, int IPSW, int& IERR);
+// Signed Jacobian determinant of the eight-node hexahedron at a point.
+void LHJA30(const float* X, const float* Y, const float* Z, float XI, float ETA, float ZETA,
+            float& DETJ);
+// Twenty-node hexahedron on INTXI x INTET x INTZE Gauss points (3 or 4; 1
+// and 2 integrate nothing). IERR 0, -1 Jacobian failure, -2 a count above 4.
+void IHEX35(float* EM, float* EML, const float* X, const float* Y, const float* Z, float RO,
+            int INTXI, int INTET, int INTZE, int LUMP, int IEL, int IW, int IPSW, int& IERR);
+// Shape functions of the twenty-node hexahedron and their derivatives.
+void IHSH30(float* N, float XI, float ETA, float ZETA);
+void IHDR30(float* DNXI, float* DNET, float* DNZE, float XI, float ETA, float ZETA);

@@ -68,41 +68,73 @@ inline Mat6 bodyMass(double m, const double* c, const double J[3][3]) {
   return E;
 }
 
+// Rigid-body mass about the origin from the mass, the first moment int r dm
+// and the second moments int r_i r_j dm of a body.
+inline Mat6 momentsToMass(double mass, const double* first, const double second[3][3]) {
+  Mat6 E{};
+  const double S[3][3] = {{0, first[2], -first[1]}, {-first[2], 0, first[0]}, {first[1], -first[0], 0}};
+  const double tr = second[0][0] + second[1][1] + second[2][2];
+  for (int i = 0; i < 3; ++i) {
+    at6(E, i + 1, i + 1) = mass;
+    for (int j = 0; j < 3; ++j) {
+      at6(E, i + 1, j + 4) = S[i][j];
+      at6(E, j + 4, i + 1) = S[i][j];
+      at6(E, i + 4, j + 4) = (i == j ? tr : 0.0) - second[i][j];
+    }
+  }
+  return E;
+}
+
+// Adds the moments of a simplex (triangle: 3 vertices, tetrahedron: 4) of
+// measure m (area or volume) times density w: int f g = m/((d+1)(d+2)) (sum
+// f_k g_k + sum f_k sum g_k) for linear f, g over a d-simplex (area and
+// volume coordinates; Zienkiewicz & Taylor; Tonon, J. Math. Stat. 2004 for
+// the tetrahedron inertia tensor).
+inline void addSimplex(const double* const* v, int nv, double m, double w, double& mass,
+                       double* first, double second[3][3]) {
+  const double f = 1.0 / (nv * (nv + 1));
+  mass += w * m;
+  for (int i = 0; i < 3; ++i) {
+    double si = 0;
+    for (int k = 0; k < nv; ++k) si += v[k][i];
+    first[i] += w * m * si / nv;
+    for (int j = 0; j < 3; ++j) {
+      double sj = 0, sfg = 0;
+      for (int k = 0; k < nv; ++k) sj += v[k][j], sfg += v[k][i] * v[k][j];
+      second[i][j] += w * m * f * (sfg + si * sj);
+    }
+  }
+}
+
 // Rigid-body mass of a thin flat polygon of nodes P (n x 3, node after node)
-// with mass per area rhoT, about the origin: the area moments of each fan
-// triangle from int f g dA = A/12 (sum f_k g_k + sum f_k sum g_k) for linear
-// f, g (area coordinates, Zienkiewicz & Taylor).
+// with mass per area rhoT, about the origin, from its fan triangles.
 inline Mat6 planarBodyMass(const double* P, int n, double rhoT) {
-  double area = 0, first[3] = {}, second[3][3] = {};
+  double mass = 0, first[3] = {}, second[3][3] = {};
   for (int t = 1; t + 1 < n; ++t) {
     const double* v[3] = {P, P + 3 * t, P + 3 * (t + 1)};
     double e1[3], e2[3];
     for (int k = 0; k < 3; ++k) e1[k] = v[1][k] - v[0][k], e2[k] = v[2][k] - v[0][k];
     const double c[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
                          e1[0] * e2[1] - e1[1] * e2[0]};
-    const double A = 0.5 * std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
-    area += A;
-    for (int i = 0; i < 3; ++i) {
-      first[i] += A / 3 * (v[0][i] + v[1][i] + v[2][i]);
-      for (int j = 0; j < 3; ++j) {
-        double sfg = 0;
-        for (int k = 0; k < 3; ++k) sfg += v[k][i] * v[k][j];
-        second[i][j] += A / 12 * (sfg + (v[0][i] + v[1][i] + v[2][i]) * (v[0][j] + v[1][j] + v[2][j]));
-      }
-    }
+    addSimplex(v, 3, 0.5 * std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]), rhoT, mass, first,
+               second);
   }
-  Mat6 E{};
-  const double S[3][3] = {{0, first[2], -first[1]}, {-first[2], 0, first[0]}, {first[1], -first[0], 0}};
-  const double tr = second[0][0] + second[1][1] + second[2][2];
-  for (int i = 0; i < 3; ++i) {
-    at6(E, i + 1, i + 1) = rhoT * area;
-    for (int j = 0; j < 3; ++j) {
-      at6(E, i + 1, j + 4) = rhoT * S[i][j];
-      at6(E, j + 4, i + 1) = rhoT * S[i][j];
-      at6(E, i + 4, j + 4) = rhoT * ((i == j ? tr : 0.0) - second[i][j]);
-    }
+  return momentsToMass(mass, first, second);
+}
+
+// Rigid-body mass of a solid made of tetrahedra (four vertices each, x y z
+// after one another) of density rho, about the origin.
+inline Mat6 tetrahedraBodyMass(const std::vector<std::array<double, 12>>& tets, double rho) {
+  double mass = 0, first[3] = {}, second[3][3] = {};
+  for (const auto& t : tets) {
+    const double* v[4] = {&t[0], &t[3], &t[6], &t[9]};
+    double a[3], b[3], c[3];
+    for (int k = 0; k < 3; ++k) a[k] = v[1][k] - v[0][k], b[k] = v[2][k] - v[0][k], c[k] = v[3][k] - v[0][k];
+    const double V = std::fabs(a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                               a[2] * (b[0] * c[1] - b[1] * c[0])) / 6.0;
+    addSimplex(v, 4, V, rho, mass, first, second);
   }
-  return E;
+  return momentsToMass(mass, first, second);
 }
 
 // Every entry of a against b within tol times the largest entry of b.
