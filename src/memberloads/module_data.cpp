@@ -2,4 +2,4 @@
 
 #include "platform/block.h"
 
-void reset_module_data() {}
+void reset_module_data() { gPointListingRows = 0; }

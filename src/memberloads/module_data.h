@@ -2,5 +2,8 @@
 // no other subsystem reads.
 #pragma once
 
+// Rows of the per-point listing written so far (all units together).
+extern int gPointListingRows;
+
 // Puts the module tables back to their initial values.
 void reset_module_data();

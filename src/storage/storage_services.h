@@ -44,3 +44,9 @@ void TIME00(float& realTime, float& cpuTime, float& channelTime, int mode);
 void MACL02(int fileNumber);
 // Opens storage file fileNumber on unit.
 void MAOP02(int fileNumber, int flag, int unit, std::string_view name, std::string_view status);
+
+// Reads NW reals of storage file IFILE from the 1-based pointer IPT into
+// BUF; writes them from BUF. IPT comes back advanced by NW. A failure makes
+// the error flag of SAFE negative.
+void MARD02(int IFILE, int& IPT, int NW, float* BUF);
+void MAWT02(int IFILE, int& IPT, int NW, const float* BUF);

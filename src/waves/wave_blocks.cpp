@@ -5,3 +5,5 @@ WaveTable gWaveTable;
 float DEPTH = 0.0f;
 int DepthIndex = 0;
 TankParameters gTankParameters;
+// Filled by the NewWave set-up.
+NewWaveLevelMoments gNewWaveLevelMoments;

@@ -26,6 +26,7 @@
 #include "platform/numconv.h"
 #include "platform/record_io.h"
 #include "results/results_files.h"
+#include "storage/storage_services.h"
 #include "support/test_support.h"
 #include "waves/wave_services.h"
 #include "waves/wave_setup.h"
@@ -52,6 +53,7 @@ class MemberTest : public ::testing::Test {
     reset_wave_setup();
     reset_results_state();
     reset_standin_statuses();
+    gSAFE.IERR = 0;
     gMemberGrowthTables = MemberGrowthTables{};
     DEPTH = 0.0f;
     PrintControlBlock& p = gPrintControlBlock;
