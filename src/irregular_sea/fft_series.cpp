@@ -5,10 +5,10 @@
 #include <fftw3.h>
 
 #include <cmath>
-#include <new>
 
 #include "frame/page.h"
 #include "irregular_sea/rps.h"
+#include "irregular_sea/sea_memory.h"
 #include "irregular_sea/sea_services.h"
 #include "platform/record_io.h"
 
@@ -17,17 +17,6 @@ FftSeriesArrays gFftSeriesArrays;
 namespace {
 
 void allocation_error(int stat) { ListingWrite(1, "(5X,' Array allocation error, stat=',I8)", stat); }
-
-template <class T>
-bool allocate(std::vector<T>& v, std::size_t n) {
-  try {
-    v.assign(n, T());
-  } catch (const std::bad_alloc&) {
-    v.clear();
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -41,7 +30,7 @@ void SEIPLN(int n) {
     m.RFFTB.clear();
     return;
   }
-  if (!allocate(m.CFFTB, static_cast<std::size_t>(n / 2 + 1)) || !allocate(m.RFFTB, static_cast<std::size_t>(n))) {
+  if (!try_allocate(m.CFFTB, n / 2 + 1) || !try_allocate(m.RFFTB, n)) {
     allocation_error(41);
     return;
   }
@@ -80,7 +69,7 @@ void RPSARR(int m, int incIn, int incOut, int& status) {
                     static_cast<long long>(a.FFTHC.size()) >= N + 1 && static_cast<long long>(a.FFTOUT.size()) >= N + 1 &&
                     (N - 1) * incIn + 1 <= N + 1 && (N - 1) * incOut + 1 <= N + 1;
   std::vector<float> work;
-  if (!fits || !allocate(work, static_cast<std::size_t>(N + 1))) {
+  if (!fits || !try_allocate(work, N + 1)) {
     if (fits) allocation_error(41);
     b.RPSTABLE.reset();
     status = -1;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <string>
 
 #include "frame/page.h"
@@ -13,6 +12,7 @@
 #include "input/run_blocks.h"
 #include "irregular_sea/fft_series.h"
 #include "irregular_sea/random_phases.h"
+#include "irregular_sea/sea_memory.h"
 #include "irregular_sea/sea_print.h"
 #include "irregular_sea/sea_services.h"
 #include "irregular_sea/spectra.h"
@@ -33,16 +33,11 @@ constexpr int kLargestExponent = 24;
 
 int truncated(float v) { return int_sat(v + 0.1f); }
 
-template <class T>
-bool allocate(std::vector<T>& v, std::size_t n) {
-  try {
-    v.assign(n, T());
-  } catch (const std::bad_alloc&) {
-    v.clear();
-    ListingWrite(1, "(5X,' Array allocation error, stat=',I8)", 41);
-    return false;
-  }
-  return true;
+// v := n values; the allocation error line when the memory cannot be had.
+bool allocate(std::vector<float>& v, std::size_t n) {
+  if (try_allocate(v, static_cast<long long>(n))) return true;
+  ListingWrite(1, "(5X,' Array allocation error, stat=',I8)", 41);
+  return false;
 }
 
 // COMP.lis: one line per component.

@@ -14,6 +14,7 @@
 
 #include "frame/page.h"
 #include "irregular_sea/fft_series.h"
+#include "irregular_sea/sea_memory.h"
 #include "irregular_sea/sea_services.h"
 #include "platform/block.h"
 #include "platform/numconv.h"
@@ -61,19 +62,6 @@ void error_lines(Refusal why, int record, int ioStatus) {
       break;
     case Refusal::None: break;
   }
-}
-
-// Vector of n elements, false when the memory cannot be had.
-template <class T>
-bool allocate(std::vector<T>& v, long long n) {
-  if (n < 0) n = 0;
-  try {
-    v.assign(static_cast<std::size_t>(n), T());
-  } catch (const std::bad_alloc&) {
-    v.clear();
-    return false;
-  }
-  return true;
 }
 
 int open_file(int unit, std::string_view name) {
@@ -241,7 +229,7 @@ void SEIRD1(int unit, std::string_view name, int& status) {
   if (status != 0) return refuse(Refusal::FailedRead, status, failed, status);
   m.MPOW = mpow;
   m.NUM_SIM = 1 << mpow;
-  if (!allocate(m.AMPSI, L) || !allocate(m.PHASI, L) || !allocate(m.OMGSI, L)) {
+  if (!try_allocate(m.AMPSI, L) || !try_allocate(m.PHASI, L) || !try_allocate(m.OMGSI, L)) {
     return refuse(Refusal::GridTooLarge, status);
   }
   try {
@@ -404,7 +392,7 @@ void SEIGRD(int n, const float* A, const float* omega, const float* phi, float l
   const long long lp = static_cast<long long>(lpx);
   m.MPOW = mpow;
   m.NUM_SIM = 1 << mpow;
-  if (!allocate(m.AMPGRD, m.NUM_SIM) || !allocate(m.PHAGRD, m.NUM_SIM) || !allocate(m.OMGGRD, m.NUM_SIM)) {
+  if (!try_allocate(m.AMPGRD, m.NUM_SIM) || !try_allocate(m.PHAGRD, m.NUM_SIM) || !try_allocate(m.OMGGRD, m.NUM_SIM)) {
     status = -1;
     return;
   }

@@ -428,7 +428,9 @@ TEST(InputReaderProgram, ExampleDecksAreReadWithoutErrorAndEndNormally) {
     EXPECT_EQ(contains(p.lines, " P R O G R A M   N O R M A L   E N D"), !gridWaits);
     EXPECT_EQ(contains(p.lines, " *** THE GRID SIMULATION OF THE SEA (SEAS83) IS NOT BUILT YET"), gridWaits);
     for (const std::string& l : p.lines) {
-      if (!gridWaits) EXPECT_EQ(l.find("ERROR"), std::string::npos) << l;
+      if (!gridWaits) {
+        EXPECT_EQ(l.find("ERROR"), std::string::npos) << l;
+      }
     }
 
     // Every record but the first, the data-set words and END is echoed,

@@ -22,16 +22,7 @@ using seatest::kPi;
 
 constexpr float kG = 9.81f;
 
-// Root of omega^2 = g k tanh(k d) by bisection in double precision.
-double exact_k(double omega, double g, double d) {
-  double lo = omega * omega / g, hi = lo;
-  while (g * hi * std::tanh(hi * d) < omega * omega) hi *= 2;
-  for (int i = 0; i < 200; ++i) {
-    const double mid = 0.5 * (lo + hi);
-    (g * mid * std::tanh(mid * d) < omega * omega ? lo : hi) = mid;
-  }
-  return 0.5 * (lo + hi);
-}
+double exact_k(double omega, double g, double d) { return seatest::exact_wave_number(omega, g, d); }
 
 class FrequencyDomain : public seatest::SeaTest {
  protected:

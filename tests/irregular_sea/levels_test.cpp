@@ -12,15 +12,7 @@ namespace {
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kG = 9.81f;
 
-double exact_k(double omega, double g, double d) {
-  double lo = omega * omega / g, hi = lo;
-  while (g * hi * std::tanh(hi * d) < omega * omega) hi *= 2;
-  for (int i = 0; i < 200; ++i) {
-    const double mid = 0.5 * (lo + hi);
-    (g * mid * std::tanh(mid * d) < omega * omega ? lo : hi) = mid;
-  }
-  return 0.5 * (lo + hi);
-}
+double exact_k(double omega, double g, double d) { return seatest::exact_wave_number(omega, g, d); }
 
 struct Levels {
   float z[10], dlex[10];

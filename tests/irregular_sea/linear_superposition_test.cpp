@@ -82,13 +82,8 @@ TEST_F(LinearSuperposition, StepsAndLengthOfTheSeaState) {
     EXPECT_EQ(gSEASTS.at(7), c.step > 0 ? c.step : c.dt);
   }
   // The main wave: g T^2/(2 pi) tanh(k d) for T = 8 s in 40 m, and twice Hs.
-  const double omega = 2 * seatest::kPi / 8;
-  double lo = omega * omega / 9.81, hi = 2 * lo;
-  for (int i = 0; i < 200; ++i) {
-    const double k = 0.5 * (lo + hi);
-    (9.81 * k * std::tanh(40 * k) < omega * omega ? lo : hi) = k;
-  }
-  EXPECT_NEAR(gWaveTable.WACO(1, 1), 9.81 / (2 * seatest::kPi) * 64 * std::tanh(40 * lo), 1e-3);
+  const double k = seatest::exact_wave_number(2 * seatest::kPi / 8, 9.81, 40);
+  EXPECT_NEAR(gWaveTable.WACO(1, 1), 9.81 / (2 * seatest::kPi) * 64 * std::tanh(40 * k), 1e-3);
   EXPECT_EQ(gWaveTable.CRSTMX, 10.0f);
 }
 

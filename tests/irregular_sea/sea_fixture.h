@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,18 @@ class SeaTest : public ::testing::Test {
  private:
   std::unique_ptr<haldutest::UnitCapture> capture_;
 };
+
+// Root k of omega^2 = g k tanh(k d) by bisection in double precision
+// (independent of the program's wave-number routine).
+inline double exact_wave_number(double omega, double g, double d) {
+  double lo = omega * omega / g, hi = lo;
+  while (g * hi * std::tanh(hi * d) < omega * omega) hi *= 2;
+  for (int i = 0; i < 200; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (g * mid * std::tanh(mid * d) < omega * omega ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
 
 // Lines that contain the text.
 inline int count_lines(const std::vector<std::string>& lines, const std::string& text) {
