@@ -68,23 +68,25 @@ void WKCURR(float OMEGA, float G, float DEPTH, float U, float& SIGMA, float& K) 
     return;
   }
   const float flat = SMCONS(3);
-  float k3 = k2;
   for (int it = 0; it < 50; ++it) {
-    if (std::fabs(f2 - f1) <= flat) {
-      K = -1.0f;
-      SIGMA = -1.0f;
+    if (std::fabs(f2 - f1) <= flat) break;
+    const float k3 = k2 - (k2 - k1) * f2 / (f2 - f1);
+    const float f3 = doppler_residual(k3, OMEGA, G, DEPTH, U);
+    if (std::fabs(f3) < 1.0e-6f) {
+      K = k3;
+      SIGMA = intrinsic_frequency(k3, G, DEPTH);
       return;
     }
-    k3 = k2 - (k2 - k1) * f2 / (f2 - f1);
-    const float f3 = doppler_residual(k3, OMEGA, G, DEPTH, U);
-    if (std::fabs(f3) < 1.0e-6f) break;
     k1 = k2;
     f1 = f2;
     k2 = k3;
     f2 = f3;
   }
-  K = k3;
-  SIGMA = intrinsic_frequency(k3, G, DEPTH);
+  // A flat secant, or 50 steps without reaching the residual: no wave
+  // number, marked by -1 in both outputs (an unconverged value would pass
+  // for a result).
+  K = -1.0f;
+  SIGMA = -1.0f;
 }
 
 namespace {

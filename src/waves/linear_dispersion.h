@@ -10,7 +10,8 @@ void WK503(float OMEGA, float& K, float G, float DEPTH, float TOL, int& NITER);
 
 // Wave number K and intrinsic frequency SIGMA of a wave of absolute angular
 // frequency OMEGA on a uniform current U in the wave direction (secant on the
-// Doppler-shifted relation). Both are -1 when the secant becomes flat.
+// Doppler-shifted relation). Both are -1 when the secant becomes flat or
+// does not reach its residual in 50 steps (no wave: blocking).
 void WKCURR(float OMEGA, float G, float DEPTH, float U, float& SIGMA, float& K);
 
 // Sets up row IWAVE of the wave table as a linear wave. IERR -1 when the

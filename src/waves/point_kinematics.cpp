@@ -16,6 +16,7 @@
 #include "input/input_services.h"
 #include "constrained/constrained_services.h"
 #include "waves/cnoidal.h"
+#include "waves/newwave.h"
 #include "waves/stream_function.h"
 #include "waves/wave_services.h"
 
@@ -183,6 +184,21 @@ Along linear_along(int r, const float* P, float t, int iwflg) {
   return o;
 }
 
+// The NewWave of the NEWW cards at distance X, time t and height z above the
+// sea bed: surface (mode 2) or surface and kinematics (mode 3); eta the
+// surface above still water. A failure sets IERR.
+Along newwave_along(int mode, float X, float t, float z, float& eta, int& IERR) {
+  const float* v = gNewWaveCardValues.values;
+  const float theta = v[7] * kTwoPi / 360.0f;
+  int freez = 0, nf = 0;
+  float ds = 0, delta = 0, tz = 0, L = 0;
+  Along o;
+  EVAKIN(mode, 0, 0, freez, 0, gEnvironmentConstants.gravity, gCurrentMemberState.H, 0.0f, 0.0f, 0.0f,
+         theta, depth(), 0.0f, ds, delta, nf, 0.0f, 0.0f, X, t, v[10], z - depth(), 0, nullptr, nullptr,
+         tz, L, eta, o.uh, o.ah, o.w, o.az, IERR);
+  return o;
+}
+
 // Fifth-order Stokes wave of row r (coefficients of its set-up), z unchanged.
 Along stokes_along(int r, const float* P, float t) {
   const float L = waco(r, 1), lam = waco(r, 2), c = waco(r, 3);
@@ -247,13 +263,18 @@ Along steady_along(int theory, int r, const float* P, float t, float& zw) {
 // Global velocity and acceleration of the current wave at P and time t,
 // after the wave-kinematics factors on the horizontal components; zw is the
 // surface level of the stream-function and cnoidal branches.
-void global_kinematics(const float* P, float t, float* vel, float* acc, float& zw) {
+void global_kinematics(const float* P, float t, float* vel, float* acc, float& zw, int& IERR) {
   const int r = gMemberLoopControl.IW;
   Along a;
   switch (gMemberLoopControl.IWTHE) {
     case 1: a = linear_along(r, P, t, gMemberLoopControl.IWFLG); break;
     case 5: a = stokes_along(r, P, t); break;
     case 6: case 7: a = steady_along(gMemberLoopControl.IWTHE, r, P, t, zw); break;
+    case 8: {
+      float eta = 0.0f;
+      a = newwave_along(3, heading_distance(P), t, P[2], eta, IERR);
+      break;
+    }
     default: break;  // calm sea and theories without kinematics here: at rest
   }
   const float cb = gCurrentMemberState.CBETA, sb = gCurrentMemberState.SBETA;
@@ -337,6 +358,12 @@ void WSUR84(const float* P, float& ZW, int& IERR) {
     }
     case 6: ZW = static_cast<float>(static_cast<double>(d) + stream_surface(r, X, t)); break;
     case 7: ZW = static_cast<float>(static_cast<double>(d) + cnoidal_surface(r, X, t)); break;
+    case 8: {
+      float eta = 0.0f;
+      newwave_along(2, X, t, P[2], eta, IERR);
+      ZW = d + eta;
+      break;
+    }
     case 9: ZW = d; break;
     default: break;  // no surface of this theory here: ZW is left as it is
   }
@@ -354,7 +381,7 @@ void WKIN84(const float* P, int& IERR) {
   if (lev >= 8) trace_inputs("WKIN84", gCurrentMemberState.TIME, P);
   prepare_blocks(false);
   float vel[3], acc[3], zw = 0.0f;
-  global_kinematics(P, gCurrentMemberState.TIME, vel, acc, zw);
+  global_kinematics(P, gCurrentMemberState.TIME, vel, acc, zw, IERR);
   to_member_axes(vel, acc);
   if (IERR < 0) error_return("WKIN84", IERR);
   trace_leaving("WKIN84", vel, acc, zw, true);
@@ -366,7 +393,7 @@ void WKIN84_POINTS(int NPT, const float* P, float* VEL, float* ACC, int IGLOB, i
   prepare_blocks(false);
   float vel[3] = {0, 0, 0}, acc[3] = {0, 0, 0}, zw = 0.0f;
   for (int i = 0; i < NPT; ++i) {
-    global_kinematics(P + 3 * i, gCurrentMemberState.TIME, vel, acc, zw);
+    global_kinematics(P + 3 * i, gCurrentMemberState.TIME, vel, acc, zw, IERR);
     to_member_axes(vel, acc);
     const float* v = IGLOB > 0 ? vel : gMemberGeometryBlock.WVEL.data();
     const float* a = IGLOB > 0 ? acc : gMemberGeometryBlock.WACC.data();
@@ -383,7 +410,7 @@ void WUM084(const float* P, float& UM0, int& IERR) {
   if (lev >= 8) trace_inputs("WUM084", 0.0f, P);
   prepare_blocks(false);
   float vel[3], acc[3], zw = 0.0f;
-  global_kinematics(P, 0.0f, vel, acc, zw);
+  global_kinematics(P, 0.0f, vel, acc, zw, IERR);
   UM0 = std::sqrt(vel[0] * vel[0] + vel[1] * vel[1]);
   if (IERR < 0) error_return("WUM084", IERR);
   if (lev >= 10) {

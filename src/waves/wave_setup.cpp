@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "waves/cnoidal.h"
 #include "waves/linear_dispersion.h"
+#include "waves/newwave.h"
 #include "waves/point_kinematics.h"
 #include "waves/stokes5.h"
 #include "waves/stream_function.h"
@@ -70,9 +71,6 @@ void breaking_warning(float H, int i, float limit, std::string_view which) {
                kExceeds, limit, which);
 }
 
-// Status of a wave whose theory is not built in this program yet.
-constexpr int kNotBuilt = -99;
-
 // Everything a failing wave needs for its error block.
 struct Failure {
   int status = 0;
@@ -83,12 +81,6 @@ struct Failure {
 };
 
 void failure_block(const Failure& f, int i, float T, float H, int ITHEO) {
-  if (f.status == kNotBuilt) {
-    // Nothing wrong with the input: the theory is missing from the program.
-    ListingWrite(3, "(A,/,A,I5,/,A)", " *** WARNING FROM SEAD83", "        WAVE INDEX  : IWAVE = ", i,
-                 "     THE NEWWAVE THEORY IS NOT BUILT IN THIS PROGRAM");
-    return;
-  }
   ListingWrite(7, "(A,/,A,I4,/,/,A,I5,/,A,F10.3,/,A,F10.3,/,A,I3)", " *** WARNING FROM SEAD83",
                "     ERROR FLAG = ", f.status, "        WAVE INDEX  : IWAVE = ", i,
                "        WAVE PERIOD : T     = ", T, "        WAVE HEIGTH : H     = ", H,
@@ -151,7 +143,7 @@ int check_and_set_up(int i, int ITHEO, float H, float T, bool& marked, bool& set
     case 5: STOK83(i, ier); gScratch.label = "STOKES 5TH"; break;
     case 6: SSFN83(i, ier); gScratch.label = "STREAM FUN"; break;
     case 7: CNOD83(i, ier); gScratch.label = " CNOIDAL  "; break;
-    case 8: return kNotBuilt;
+    case 8: EVAI83(i, ier); gScratch.label = " NEWWAVE  "; break;
     default: return 0;
   }
   if (ier < 0) return -1;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "waves/linear_dispersion.h"
 
@@ -114,6 +115,30 @@ TEST(WKCURR, StillWaterFollowingAndOpposingCurrent) {
     EXPECT_NEAR(sigma, omega - U * k, 1e-5);
     if (U > 0) EXPECT_LT(k, k0); else EXPECT_GT(k, k0);
   }
+}
+
+// Against an opposing current no wave of a frequency above the blocking
+// frequency travels upstream (omega = sqrt(g k tanh kd) + U k has no
+// positive root; in deep water blocking sets in at g / (4 |U|) = 1.226 rad/s
+// for U = -2 m/s): the wave number is not positive (-1 when the secant
+// finds nothing in 50 steps, where it used to hand back its 50th step
+// unmarked), which the callers take as no wave.
+TEST(WKCURR, NoWaveBeyondBlocking) {
+  float sigma = 0, k = 0;
+  for (float omega : {1.5f, 3.0f}) {
+    WKCURR(omega, 9.81f, 1000.0f, -2.0f, sigma, k);
+    EXPECT_LE(k, 0.0f) << omega;
+  }
+  // Depth 5 m: the secant wanders for 50 steps (it ended on k 0.3107 and
+  // 0.2930, passed off as wave numbers).
+  for (auto [omega, U] : {std::pair{1.33015f, -2.0f}, std::pair{0.758566f, -3.0f}}) {
+    WKCURR(omega, 9.81f, 5.0f, U, sigma, k);
+    EXPECT_EQ(k, -1.0f) << omega;
+    EXPECT_EQ(sigma, -1.0f);
+  }
+  WKCURR(1.1f, 9.81f, 1000.0f, -2.0f, sigma, k);  // below blocking: found
+  EXPECT_GT(k, 0.0f);
+  EXPECT_NEAR(std::sqrt(9.81 * k) - 2.0 * k, 1.1, 1e-5);
 }
 
 }  // namespace

@@ -143,9 +143,9 @@ TEST_F(WaveSetup, ShallowWaterBreakingFailsOrWarnsOnce) {
   EXPECT_EQ(lis.find("ERROR"), std::string::npos);
 }
 
-TEST_F(WaveSetup, NonConvergentWaveNumberAndUnavailableTheory) {
+TEST_F(WaveSetup, NonConvergentWaveNumberAndNewWaveInRowTwo) {
   add_wave(1, 1, INFINITY);  // omega 0: the degenerate wave number
-  add_wave(8, 1, 10);        // NewWave: no set-up in this build
+  add_wave(8, 1, 10);        // NewWave in row 2
   int ierr = 0;
   SEAD83(ierr);
   EXPECT_EQ(ierr, -1);
@@ -155,12 +155,10 @@ TEST_F(WaveSetup, NonConvergentWaveNumberAndUnavailableTheory) {
   EXPECT_NE(lis.find("     CONVERGENCE NOT ACHIEVED WHEN CALCULATING THE WAVE NUMBER"),
             std::string::npos);
   EXPECT_NE(lis.find("     NUMBER OF WAVES WITH ERROR =     2"), std::string::npos) << lis;
-  // The NewWave row says what is missing, not that the input is wrong.
-  EXPECT_NE(lis.find(" *** WARNING FROM SEAD83\n        WAVE INDEX  : IWAVE =     2\n"
-                     "     THE NEWWAVE THEORY IS NOT BUILT IN THIS PROGRAM\n"),
+  // The NewWave row of row 2: only row 1 may be a NewWave.
+  EXPECT_NE(lis.find("     ONLY ONE WAVE MAY BE SPECIFIED WHEN THIS WAVE THEORY IS USED"),
             std::string::npos)
       << lis;
-  EXPECT_EQ(count(lis, "CHECK YOUR INPUT PARAMETERS"), 1);
 }
 
 TEST_F(WaveSetup, ApparentPeriodInCurrentProfiles) {
