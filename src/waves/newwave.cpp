@@ -17,7 +17,6 @@
 #include "waves/linear_dispersion.h"
 #include "waves/wave_services.h"
 
-NewWaveLevelMoments gNewWaveLevelMoments;
 NewWaveComponents gNewWaveComponents;
 
 void reset_newwave() {
@@ -186,7 +185,7 @@ bool build_table(int SPECTR, int FREEZ, int IDOP, float GRAV, float A, float TP,
   rio::write_line(print_unit(), "");
 
   NewWaveLevelMoments& lm = gNewWaveLevelMoments;
-  for (int j = 1; j <= 101; ++j) lm.table(j, 1) = -static_cast<float>(101 - j) * d / 100.0f;
+  for (int j = 1; j <= 101; ++j) lm.ZM(j, 1) = -static_cast<float>(101 - j) * d / 100.0f;
 
   for (int i = 1; i <= NF; ++i) {
     wave_number(c.omega(i), GRAV, d, IDOP, US, c.k(i), c.F(i));
@@ -214,7 +213,7 @@ bool build_table(int SPECTR, int FREEZ, int IDOP, float GRAV, float A, float TP,
   float W[kMaxNewWaveComponents], D[kMaxNewWaveComponents];
   for (int i = 1; i <= NF; ++i) W[i - 1] = kTwoPi * c.F(i);
   for (int j = 1; j <= 101; ++j) {
-    const double Z = lm.table(j, 1);
+    const double Z = lm.ZM(j, 1);
     for (int i = 1; i <= NF; ++i) {
       const double k = c.k(i), kd = k * d;
       const double H = kd >= 20.0 ? std::exp(k * Z) : std::cosh(k * (d + Z)) / std::sinh(kd);
@@ -222,9 +221,9 @@ bool build_table(int SPECTR, int FREEZ, int IDOP, float GRAV, float A, float TP,
     }
     float m0 = 0, m1 = 0, m2 = 0, m4 = 0, hs = 0, tz = 0, eps = 0;
     SPCMOM(NF, W, W, D, m0, m1, m2, m4, hs, tz, eps);
-    lm.table(j, 2) = m0;
-    lm.table(j, 3) = m1;
-    lm.table(j, 4) = m2;
+    lm.ZM(j, 2) = m0;
+    lm.ZM(j, 3) = m1;
+    lm.ZM(j, 4) = m2;
   }
   c.NF = NF;
   return true;

@@ -6,19 +6,10 @@
 #pragma once
 
 #include "platform/farray.h"
+#include "waves/wave_services.h"
 
 // Most components of the table (the set-up asks for 100).
 constexpr int kMaxNewWaveComponents = 201;
-
-// Moments of the horizontal particle displacement by level: row j (1..101)
-// holds the level Z(j) = -(101 - j) DEPTH / 100 relative to the still-water
-// level, and m0, m1, m2 of S(omega) H(omega, Z)^2 (m2 the variance of the
-// horizontal velocity). Written by the NewWave set-up and the
-// constrained-wave preparation.
-struct NewWaveLevelMoments {
-  Array2<float, 101, 4> table;
-};
-extern NewWaveLevelMoments gNewWaveLevelMoments;
 
 // The component table of EVAKIN: from one set-up to the next.
 struct NewWaveComponents {

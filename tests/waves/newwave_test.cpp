@@ -192,7 +192,7 @@ TEST_F(NewWave, LevelMoments) {
   const float d = 40.0f;
   card(3, 1, 1, 1, 0);
   ASSERT_EQ(set_up(3.0f, 10.0f, d), 0);
-  const auto& M = gNewWaveLevelMoments.table;
+  const auto& M = gNewWaveLevelMoments.ZM;
   for (int j : {1, 26, 51, 90, 101}) {
     const double Z = -(101 - j) * d / 100.0;
     EXPECT_FLOAT_EQ(M(j, 1), static_cast<float>(Z));
