@@ -2,6 +2,8 @@
 // member, and the module data they share with it.
 #pragma once
 
+#include <vector>
+
 #include "memberloads/member_state.h"
 
 // ------------------------------------------------------------- member set-up
@@ -77,6 +79,141 @@ void NODELO(int ILC, int INOD, int NLC, int NNOD, int ICMPLX, int NDOF, const fl
 // One row of the per-point listing on units U1..U5 and 46.
 void MLPR84(int U1, int U2, int U3, int U4, int U5, int MEMBER, const float* XYZ, float SUBLEN, float DINR,
             float DDRG, const float* FI, const float* FD);
+
+// ----------------------------------------- member against the water surface
+
+// The member in the vertical plane of the wave direction: positions along
+// the heading s = x cos(BETA) + y sin(BETA), heights above still water.
+struct SurfaceCutGeometry {
+  float X1 = 0, X2 = 0, Y1 = 0, Y2 = 0, Z1 = 0, Z2 = 0;  // member ends
+  float TPER = 0;    // wave period (s)
+  float WLEN = 0;    // wave length of the current wave
+  float CREST = 0;   // crest elevation of the current wave
+  float TROUGH = 0;  // trough depth of the current wave
+  float BETA = 0;    // wave heading (radians)
+  float DEPTH = 0;   // still-water level above the sea bed
+  float OMEGA = 0;   // 2 pi / TPER, 0 when TPER <= 0
+  float TNOW = 0;    // time of the current step
+  float SMIN = 0, SMAX = 0;  // positions of the two ends, smaller first
+  float HMIN = 0, HMAX = 0;  // heights of the ends at SMIN and SMAX
+  int IEREV = 1;     // 2 when end 1 is the end at SMAX
+  int IEDESC = 1;    // 2 when the member descends towards larger s
+  int LHORIZ = 0;    // -1 for a horizontal member
+};
+extern SurfaceCutGeometry gSurfaceCutGeometry;
+
+// Surface along the member at the current step: NP evenly spaced positions
+// XPRF along the heading with their surface heights EPRF above still water.
+// Two points mean a calm sea.
+struct MemberProfile {
+  int NP = 0;
+  std::vector<float> XPRF;
+  std::vector<float> EPRF;
+};
+extern MemberProfile gMemberProfile;
+
+// Pieces of the member at the current step: NPC pieces between the
+// boundaries F(1) = 0 < ... < F(NPC + 1) = 1 (fractions of the length from
+// P1); W(k) > 0 when piece k lies below the surface. Sized for the pieces
+// the member has.
+struct SurfaceCutTable {
+  int NPC = 1;
+  std::vector<float> F{0.0f, 1.0f};  // F[k - 1] is F(k)
+  std::vector<int> W{1};             // W[k - 1] is W(k)
+};
+extern SurfaceCutTable gSurfaceCutTable;
+
+// -1 when the sea state's wave is a calm sea (theory value 9.0).
+extern int LCALM;
+
+// Stores the member ends and the wave of the sea state.
+void SFIN84(const float* P1, const float* P2, float CREST, float TROUGH, float T, float L, float BETA, float DEPTH);
+// Stores the time of the step.
+void SFTI84(float TIME);
+// The member in the wave plane. IERR -1 when its ends coincide, else 0.
+void SFGE84(int& IERR);
+// Builds the member profile at the step's time (ITANK: the unshifted table
+// of the sea state). IERR -1 when the wave length is not positive.
+void SFPR84(int ITANK, int& IERR);
+// Fills the surface cut table for the current profile.
+void SFCT84(int& IERR);
+// Crossings of the member with a non-calm profile; NB boundary points.
+void SFCR84(int& NB, int& IERR);
+// Surface height ETA at S by three-point interpolation in a profile.
+void SFEL84(int NP, const float* XPRF, const float* EPRF, float S, float& ETA);
+// (s1, s2, 0, 0, Z1 - DEPTH, Z2 - DEPTH) of a two-point part (x1, x2, y1, y2).
+void SFPJ84(const float* XY, float BETA, float DEPTH, float* OUT);
+// FLAG 1 when B lies within 1e-5 of A or C or on the ray from A through C.
+void SFPA84(const float* A, const float* B, const float* C, int& FLAG);
+// Routines the run does not call: the calm-sea cut with a profile over the
+// s range 0..1; the crossing of two lines (ISTAT -1 parallel); the
+// orientation of C against A-B (0 on it, 1, 2); the crossing test of two
+// segments (ICODE -1, 1, 11, 111, 2); the profile over an s range; the
+// work vectors repeated over wave-length indices NRANGE(1)..NRANGE(2) - 1.
+void SFCP84(int& NB, int& IERR);
+void SFLX84(const float* SEG1, const float* SEG2, float& S, float& H, int& ISTAT);
+void SFOR84(const float* A, const float* B, const float* C, int& IORI);
+void SFSX84(const float* SEG1, const float* SEG2, float& S, float& H, int& ICODE);
+void SFPB84(const float* SRANGE, float OMEGA, float TIME, float L, std::vector<float>& XPRF,
+            std::vector<float>& EPRF, int& IERR);
+void SFRP84(const int* NRANGE, std::vector<float>& XPRF, std::vector<float>& EPRF);
+// The surface cut table as one wet piece [0, 1].
+void SurfaceCutOnePiece();
+
+// End of the part moved onto the sea bed (1, 2, 0 none); -1 when the part
+// reaches below the sea bed; whether the ends of the part lie under water
+// (-1) after the surface cut.
+extern int ISBEND;
+extern int ISBLOW;
+extern int IWET1;
+extern int IWET2;
+
+// Cuts the part XP1..XP2 at the sea bed.
+void BINT84(int& IERR);
+// Cuts the part at the water surface; NOTEXP 1 when the part lies wholly at
+// or above it. IERR -1 when the surface cannot be evaluated.
+void WINT84(int& NOTEXP, int& IERR);
+// Classifies the part against level ZLEV with both cuts: IDRY 1 above, -1
+// below, 0 crossing (cut). IERR -100 bed cut, -200 surface cut.
+void WCLS84(float ZLEV, int& IDRY, int& IERR);
+
+// ------------------------------------------------------------- marine growth
+
+// Automatic segmentation of the current call: LAUTSG -1 when the load points
+// follow the selected sample points; ISELPT(k) 1 when sample point k of 21
+// is selected, else -1.
+extern int LAUTSG;
+extern Array1<int, 21> ISELPT;
+
+// Load points of the current member part: rows 2k-1 and 2k are the start
+// and end of load segment k; columns X, Y, Z, RL, THICK, ROUGH, DENSF,
+// INERT, EQ. NLCP rows are used; marks are 1 for inserted division points.
+struct SegmentedGrowthTable {
+  Array2<float, kMaxLoadPoints, 9> T;
+  Array1<int, kMaxLoadPoints> marks;
+  int NLCP = 0;
+  float MGPLEN = 0.0f;  // full member length of the last call
+};
+extern SegmentedGrowthTable gSegmentedGrowthTable;
+
+// Growth at elevation Z0 + DZ for member reference IMEM (then the default
+// rows) from the MGRW table (leading dimension LD). IERR -1 after a failed
+// interpolation in an interpolation table.
+void GETMGR(int NMGRW, int LD, int IMEM, int unit, float Z0, float DZ, const float* table, int& INFLG,
+            float& thickness, float& roughness, float& growthFactor, int& IERR);
+// Number of load segments (2 .. 20) of a part of the given length at point
+// from the SEGM table (leading dimension LD) for member reference IMEM.
+// IERR -1 (NSEG 0) for a reference length neither -1 nor above 1e-6.
+void GETSEG(int NSEGM, int LD, int IMEM, int unit, const float* point, float length, float defaultCoefficient,
+            const float* table, float referenceLength, int& NSEG, int& IERR);
+// Load points of the part XP1..XP2 into SegmentedGrowthTable. IERR the
+// status of the growth-table cut, or -1 when the table would overflow.
+void MGSG84(int& IERR);
+// Growth thickness at N elevations for the drag diameter (column 1) and
+// for the inertia diameter (column 2).
+void MGTH84(int N, const float* Z, float* T, int& IERR);
+// flag 1 when an MDBG row of routine code `code` selects the member, else -1.
+void DBGM84(int code, int& flag);
 
 // Puts the member-state blocks and every module table of the member loads
 // back to their initial values.

@@ -1,5 +1,23 @@
 #include "memberloads/module_data.h"
 
+#include "memberloads/memberloads_services.h"
 #include "platform/block.h"
 
-void reset_module_data() { gPointListingRows = 0; }
+int gPointListingRows = 0;
+int gPreviousDebugMember = 0;
+
+void reset_module_data() {
+  gPointListingRows = 0;
+  gPreviousDebugMember = 0;
+  gSurfaceCutGeometry = SurfaceCutGeometry{};
+  gMemberProfile = MemberProfile{};
+  gSurfaceCutTable = SurfaceCutTable{};
+  LCALM = 0;
+  ISBEND = 0;
+  ISBLOW = 0;
+  IWET1 = -1;
+  IWET2 = -1;
+  LAUTSG = 0;
+  ISELPT.fill(0);
+  reset_block(gSegmentedGrowthTable);
+}

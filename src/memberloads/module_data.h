@@ -5,5 +5,8 @@
 // Rows of the per-point listing written so far (all units together).
 extern int gPointListingRows;
 
+// Member number of the last MDBG row of selection kind other than 0.
+extern int gPreviousDebugMember;
+
 // Puts the module tables back to their initial values.
 void reset_module_data();

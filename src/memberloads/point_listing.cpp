@@ -9,8 +9,6 @@
 #include "platform/record_io.h"
 #include "waves/wave_services.h"
 
-int gPointListingRows = 0;
-
 namespace {
 
 // Connects a unit that the run has not connected to "fort.<unit>".

@@ -64,3 +64,16 @@ struct MemberGrowthTables {
 extern MemberGrowthTables gMemberGrowthTables;
 // Creates the tables for M members of at most E points each, all zero.
 void createMemberGrowthTables(int E, int M);
+
+// Keeps the intervals of a growth table (rows R, columns C by columns;
+// points in pairs) between the values start and end of column `column`;
+// the first and last kept points are interpolated onto them. count in:
+// points before, out: points after. status 0.
+void cutGrowthTable(float start, float end, int rows, int columns, int column, float* table, int& count,
+                    int& status);
+// Splits the intervals of a growth table at the boundaries of `segments`
+// equal load segments in elevation (or at the selected twentieths of the
+// automatic segmentation); a horizontal table is divided along its length.
+// marks: 1 for created points, -1 for the others.
+void segmentGrowthTable(int count, int rows, int columns, float* table, int segments, int& newcount,
+                        int* marks);

@@ -28,6 +28,7 @@
 #include "results/results_files.h"
 #include "storage/storage_services.h"
 #include "support/test_support.h"
+#include "waves/point_kinematics.h"
 #include "waves/wave_services.h"
 #include "waves/wave_setup.h"
 

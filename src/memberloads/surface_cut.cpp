@@ -1,0 +1,360 @@
+// The member against the instantaneous surface of a regular wave: the
+// member in the vertical plane of the wave direction, the surface profile
+// along it at the step's time (the sea state's tabulated surface shifted by
+// the distance the wave has travelled), and its wet and dry pieces between
+// the points where the member line crosses the profile.
+#include <algorithm>
+#include <cmath>
+
+#include "memberloads/member_common.h"
+#include "memberloads/memberloads_services.h"
+#include "waves/wave_setup.h"
+
+SurfaceCutGeometry gSurfaceCutGeometry;
+MemberProfile gMemberProfile;
+SurfaceCutTable gSurfaceCutTable;
+int LCALM = 0;
+
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+// Range of the calm-sea profile of SFCT84 and SFCP84.
+constexpr float kCalmFrom = 0.0f;
+constexpr float kCalmTo = 1.0f;
+
+// A calm-sea profile of two points over [s1 - 10, s2 + 10].
+void calm_profile(float s1, float s2, std::vector<float>& xprf, std::vector<float>& eprf) {
+  xprf = {s1 - 10.0f, s2 + 10.0f};
+  eprf = {0.0f, 0.0f};
+}
+
+// Surface height at S of a profile.
+float elevation(const std::vector<float>& xprf, const std::vector<float>& eprf, float S) {
+  float eta = 0.0f;
+  SFEL84(static_cast<int>(xprf.size()), xprf.data(), eprf.data(), S, eta);
+  return eta;
+}
+
+}  // namespace
+
+void SFIN84(const float* P1, const float* P2, float CREST, float TROUGH, float T, float L, float BETA, float DEPTH_) {
+  SurfaceCutGeometry& g = gSurfaceCutGeometry;
+  g.X1 = P1[0];
+  g.X2 = P2[0];
+  g.Y1 = P1[1];
+  g.Y2 = P2[1];
+  g.Z1 = P1[2];
+  g.Z2 = P2[2];
+  g.CREST = CREST;
+  g.TROUGH = TROUGH;
+  g.TPER = T;
+  g.WLEN = L;
+  g.BETA = BETA;
+  g.DEPTH = DEPTH_;
+  g.OMEGA = T > 0.0f ? kTwoPi / T : 0.0f;
+}
+
+void SFTI84(float TIME) { gSurfaceCutGeometry.TNOW = TIME; }
+
+void SFGE84(int& IERR) {
+  SurfaceCutGeometry& g = gSurfaceCutGeometry;
+  const float c = std::cos(g.BETA), n = std::sin(g.BETA);
+  const float h1 = g.Z1 - g.DEPTH, h2 = g.Z2 - g.DEPTH;
+  const float s1 = g.X1 * c + g.Y1 * n, s2 = g.X2 * c + g.Y2 * n;
+  IERR = g.X2 - g.X1 == 0.0f && g.Y2 - g.Y1 == 0.0f && g.Z2 - g.Z1 == 0.0f ? -1 : 0;
+  if (s1 > s2) {
+    g.IEREV = 2;
+    g.SMIN = s2;
+    g.SMAX = s1;
+    g.HMIN = h2;
+    g.HMAX = h1;
+  } else {
+    g.IEREV = 1;
+    g.SMIN = s1;
+    g.SMAX = s2;
+    g.HMIN = h1;
+    g.HMAX = h2;
+  }
+  g.IEDESC = g.HMIN > g.HMAX ? 2 : 1;
+  g.LHORIZ = std::fabs(g.Z2 - g.Z1) < 1.0e-7f ? -1 : 0;
+}
+
+void SFRP84(const int* NRANGE, std::vector<float>& XPRF, std::vector<float>& EPRF) {
+  const SurfaceProfileArrays& w = gSurfaceProfileArrays;
+  const float L = gSurfaceCutGeometry.WLEN;
+  const long long periods = std::max(0, NRANGE[1] - NRANGE[0]);
+  const size_t np = static_cast<size_t>(NSURFP * periods + 1);
+  XPRF.assign(np, 0.0f);
+  EPRF.assign(np, 0.0f);
+  if (static_cast<int>(w.work1.size()) < NSURFP || static_cast<int>(w.work2.size()) < NSURFP || periods == 0) return;
+  size_t k = 0;
+  for (int n = NRANGE[0]; n <= NRANGE[1] - 1; ++n)
+    for (int p = 0; p < NSURFP; ++p) {
+      XPRF[k] = w.work1[static_cast<size_t>(p)] + static_cast<float>(n) * L;
+      EPRF[k] = w.work2[static_cast<size_t>(p)];
+      ++k;
+    }
+  EPRF[np - 1] = EPRF[0];
+  XPRF[np - 1] = XPRF[np - 2] + (w.work1[1] - w.work1[0]);
+}
+
+void SFPB84(const float* SRANGE, float OMEGA, float TIME, float L, std::vector<float>& XPRF,
+            std::vector<float>& EPRF, int& IERR) {
+  IERR = 0;
+  if (LCALM != 0) {
+    calm_profile(SRANGE[0], SRANGE[1], XPRF, EPRF);
+    return;
+  }
+  if (!(L > 0.0f)) {  // a profile needs a positive wave length
+    IERR = -1;
+    return;
+  }
+  const double k = kTwoPi / L;
+  const double d = OMEGA * static_cast<double>(TIME) / k;
+  const double dr = d - std::floor(d / L) * L;
+  const double a = SRANGE[0] - dr, b = SRANGE[1] - dr;
+  const int nr[2] = {static_cast<int>(std::floor(a / L)) - 1, static_cast<int>(std::floor(b / L)) + 2};
+  SFRP84(nr, XPRF, EPRF);
+  for (float& x : XPRF) x = static_cast<float>(x + dr);
+}
+
+void SFPR84(int ITANK, int& IERR) {
+  IERR = 0;
+  const SurfaceCutGeometry& g = gSurfaceCutGeometry;
+  MemberProfile& m = gMemberProfile;
+  if (ITANK != 0) {
+    const SurfaceProfileArrays& w = gSurfaceProfileArrays;
+    m.XPRF = w.work1;
+    m.EPRF = w.work2;
+    m.NP = static_cast<int>(m.XPRF.size());
+    return;
+  }
+  const float range[2] = {g.SMIN, g.SMAX};
+  SFPB84(range, g.OMEGA, g.TNOW, g.WLEN, m.XPRF, m.EPRF, IERR);
+  m.NP = static_cast<int>(m.XPRF.size());
+  if (IERR < 0) ml::error_return("SFPR84", IERR);
+}
+
+void SFEL84(int NP, const float* XPRF, const float* EPRF, float S, float& ETA) {
+  if (NP < 2) return;
+  if (NP == 2) {
+    ETA = 0.0f;
+    return;
+  }
+  const double dx = static_cast<double>(XPRF[1]) - XPRF[0];
+  const double kk = std::ceil((static_cast<double>(S) - XPRF[0]) / dx);
+  if (!(kk < NP)) {
+    ETA = EPRF[NP - 1];
+    return;
+  }
+  if (!(kk >= 2)) {
+    ETA = EPRF[0];
+    return;
+  }
+  const int k = static_cast<int>(kk);
+  const double x0 = XPRF[k - 2], x1 = XPRF[k - 1], x2 = XPRF[k];
+  const double y0 = EPRF[k - 2], y1 = EPRF[k - 1], y2 = EPRF[k];
+  const double s = S;
+  ETA = static_cast<float>(y0 * (s - x1) * (s - x2) / ((x0 - x1) * (x0 - x2)) +
+                           y1 * (s - x0) * (s - x2) / ((x1 - x0) * (x1 - x2)) +
+                           y2 * (s - x0) * (s - x1) / ((x2 - x0) * (x2 - x1)));
+}
+
+void SFPJ84(const float* XY, float BETA, float DEPTH_, float* OUT) {
+  const float c = std::cos(BETA), n = std::sin(BETA);
+  OUT[0] = XY[0] * c + XY[2] * n;
+  OUT[1] = XY[1] * c + XY[3] * n;
+  OUT[2] = 0.0f;
+  OUT[3] = 0.0f;
+  OUT[4] = gSurfaceCutGeometry.Z1 - DEPTH_;
+  OUT[5] = gSurfaceCutGeometry.Z2 - DEPTH_;
+}
+
+void SFPA84(const float* A, const float* B, const float* C, int& FLAG) {
+  FLAG = 0;
+  const float ab[2] = {B[0] - A[0], B[1] - A[1]};
+  const float cb[2] = {B[0] - C[0], B[1] - C[1]};
+  const float lab = std::sqrt(ab[0] * ab[0] + ab[1] * ab[1]);
+  const float lcb = std::sqrt(cb[0] * cb[0] + cb[1] * cb[1]);
+  if (lab < 1.0e-5f || lcb < 1.0e-5f) {
+    FLAG = 1;
+    return;
+  }
+  const float ac[2] = {C[0] - A[0], C[1] - A[1]};
+  const float lac = std::sqrt(ac[0] * ac[0] + ac[1] * ac[1]);
+  if (lac == 0.0f) return;
+  const float diff = std::fabs(ab[0] / lab - ac[0] / lac) + std::fabs(ab[1] / lab - ac[1] / lac);
+  if (diff < 1.0e-5f) FLAG = 1;
+}
+
+void SFOR84(const float* A, const float* B, const float* C, int& IORI) {
+  const float cross = (B[1] - A[1]) * (C[0] - B[0]) - (B[0] - A[0]) * (C[1] - B[1]);
+  if (std::fabs(cross) < 1.0e-6f)
+    IORI = 0;
+  else
+    IORI = cross > 0.0f ? 1 : 2;
+}
+
+void SFLX84(const float* SEG1, const float* SEG2, float& S, float& H, int& ISTAT) {
+  // Lines a1 s + b1 h = c1 through each segment's two points.
+  const double a1 = static_cast<double>(SEG1[3]) - SEG1[2], b1 = static_cast<double>(SEG1[0]) - SEG1[1];
+  const double c1 = a1 * SEG1[0] + b1 * SEG1[2];
+  const double a2 = static_cast<double>(SEG2[3]) - SEG2[2], b2 = static_cast<double>(SEG2[0]) - SEG2[1];
+  const double c2 = a2 * SEG2[0] + b2 * SEG2[2];
+  const double det = a1 * b2 - a2 * b1;
+  if (det == 0.0) {
+    ISTAT = -1;
+    return;
+  }
+  S = static_cast<float>((c1 * b2 - c2 * b1) / det);
+  H = static_cast<float>((a1 * c2 - a2 * c1) / det);
+  ISTAT = 1;
+}
+
+void SFSX84(const float* SEG1, const float* SEG2, float& S, float& H, int& ICODE) {
+  const float M1[2] = {SEG1[0], SEG1[2]}, M2[2] = {SEG1[1], SEG1[3]};
+  const float Q1[2] = {SEG2[0], SEG2[2]}, Q2[2] = {SEG2[1], SEG2[3]};
+  int o1, o2, o3, o4;
+  SFOR84(Q1, Q2, M1, o1);
+  SFOR84(Q1, Q2, M2, o2);
+  SFOR84(M1, M2, Q1, o3);
+  SFOR84(M1, M2, Q2, o4);
+  ICODE = -1;
+  if (o1 == o2 || o3 == o4) return;
+  int st = 0;
+  SFLX84(SEG1, SEG2, S, H, st);
+  int f1 = 0, f2 = 0;
+  SFPA84(Q1, M1, Q2, f1);
+  SFPA84(Q1, M2, Q2, f2);
+  if ((o1 == 0 || o2 == 0) && (o3 == 0 || o4 == 0))
+    ICODE = 111;
+  else if (f1 == 1 || f2 == 1)
+    ICODE = 2;
+  else if (o1 == 0 || o2 == 0 || o3 == 0 || o4 == 0)
+    ICODE = 11;
+  else
+    ICODE = 1;
+  if (st < 0 && (ICODE == 1 || ICODE == 11)) ICODE = -1;  // parallel lines cross nowhere
+}
+
+void SFCR84(int& NB, int& IERR) {
+  IERR = 0;
+  const SurfaceCutGeometry& g = gSurfaceCutGeometry;
+  const MemberProfile& m = gMemberProfile;
+  SurfaceCutTable& t = gSurfaceCutTable;
+  NB = 2;
+  t.W.assign(2, 0);
+  if (t.F.size() < 2) t.F = {0.0f, 1.0f};
+  const int np = static_cast<int>(m.XPRF.size());
+  auto eta_at = [&](float s) { return np == 2 ? 0.0f : elevation(m.XPRF, m.EPRF, s); };
+
+  const float etaA = eta_at(g.SMIN);
+  bool onSurface = false;
+  if (std::fabs(etaA - g.HMIN) > 0.001f) {
+    t.W[0] = g.HMIN < etaA ? 1 : 0;
+  } else {
+    onSurface = true;
+    t.W[0] = g.IEDESC == 2 || g.LHORIZ != 0 ? 1 : 0;
+  }
+  if (np < 2) return;
+
+  const double dx = static_cast<double>(m.XPRF[1]) - m.XPRF[0];
+  const long long ka = static_cast<long long>(std::ceil((g.SMIN - m.XPRF[0]) / dx));
+  const long long kb = static_cast<long long>(std::ceil((g.SMAX - m.XPRF[0]) / dx));
+  const float member[4] = {g.SMIN, g.SMAX, g.HMIN, g.HMAX};
+  std::vector<float> sb, zb;
+  int previous = 0;
+  bool firstSkipped = false;
+  for (long long k = std::max(1LL, ka - 1); k <= std::min<long long>(kb + 1, np - 1); ++k) {
+    if (previous == 11 || previous == 111) {
+      previous = 0;
+      continue;
+    }
+    const size_t i = static_cast<size_t>(k - 1);
+    const float segment[4] = {m.XPRF[i], m.XPRF[i + 1], m.EPRF[i], m.EPRF[i + 1]};
+    float s = 0.0f, h = 0.0f;
+    int code = -1;
+    SFSX84(member, segment, s, h, code);
+    previous = code;
+    if (code != 1 && code != 11) continue;
+    if (onSurface && !firstSkipped) {
+      firstSkipped = true;
+      continue;
+    }
+    sb.push_back(s);
+    zb.push_back(eta_at(s));
+  }
+  if (sb.empty()) return;
+
+  NB = static_cast<int>(sb.size()) + 2;
+  sb.insert(sb.begin(), g.SMIN);
+  zb.insert(zb.begin(), g.HMIN);
+  sb.push_back(g.SMAX);
+  zb.push_back(g.HMAX);
+  t.W.assign(static_cast<size_t>(NB - 1), 0);
+  const float hMid = 0.5f * (zb[0] + zb[1]);
+  t.W[0] = hMid < eta_at(0.5f * (sb[0] + sb[1])) ? 1 : 0;
+  for (int k = 1; k <= NB - 2; ++k) t.W[static_cast<size_t>(k)] = (t.W[0] + k + 1) % 2 == 0 ? 2 : 0;
+  if (g.IEREV == 2) {
+    std::reverse(sb.begin(), sb.end());
+    std::reverse(zb.begin(), zb.end());
+    std::reverse(t.W.begin(), t.W.end());
+  }
+  t.F.assign(static_cast<size_t>(NB), 0.0f);
+  const double full = std::hypot(static_cast<double>(sb.back()) - sb[0], static_cast<double>(zb.back()) - zb[0]);
+  for (int k = 2; k <= NB - 1; ++k) {
+    const size_t j = static_cast<size_t>(k - 1);
+    t.F[j] = static_cast<float>(std::hypot(static_cast<double>(sb[j]) - sb[0], static_cast<double>(zb[j]) - zb[0]) / full);
+  }
+  t.F[0] = 0.0f;
+  t.F[static_cast<size_t>(NB - 1)] = 1.0f;
+}
+
+namespace {
+
+void calm_cut(int& NB) {
+  const SurfaceCutGeometry& g = gSurfaceCutGeometry;
+  SurfaceCutTable& t = gSurfaceCutTable;
+  const float h1 = g.Z1 - g.DEPTH, h2 = g.Z2 - g.DEPTH;
+  NB = std::max(h1, h2) > 0.0f ? 3 : 2;
+  t.F.assign(static_cast<size_t>(NB), 0.0f);
+  t.W.assign(static_cast<size_t>(NB - 1), 0);
+  if (NB == 3) t.F[1] = -h1 / (h2 - h1);
+  t.F[static_cast<size_t>(NB - 1)] = 1.0f;
+  t.W[0] = h1 <= 0.0f ? 1 : 0;
+  if (NB == 3) t.W[1] = t.W[0] == 0 ? 2 : 0;
+}
+
+}  // namespace
+
+void SFCT84(int& IERR) {
+  IERR = 0;
+  int nb = 2;
+  if (LCALM != 0) {
+    calm_cut(nb);
+    MemberProfile& m = gMemberProfile;
+    calm_profile(kCalmFrom, kCalmTo, m.XPRF, m.EPRF);
+    m.NP = 2;
+  } else {
+    SFCR84(nb, IERR);
+  }
+  gSurfaceCutTable.NPC = nb - 1;
+}
+
+void SFCP84(int& NB, int& IERR) {
+  IERR = 0;
+  calm_cut(NB);
+  gSurfaceCutTable.NPC = NB - 1;
+  const SurfaceCutGeometry& g = gSurfaceCutGeometry;
+  MemberProfile& m = gMemberProfile;
+  const float range[2] = {kCalmFrom, kCalmTo};
+  SFPB84(range, g.OMEGA, g.TNOW, g.WLEN, m.XPRF, m.EPRF, IERR);
+  m.NP = static_cast<int>(m.XPRF.size());
+}
+
+void SurfaceCutOnePiece() {
+  SurfaceCutTable& t = gSurfaceCutTable;
+  t.NPC = 1;
+  t.F = {0.0f, 1.0f};
+  t.W = {1};
+}

@@ -1,0 +1,290 @@
+// The member against the instantaneous surface: calm-sea pieces, crossings
+// with a shifted wave profile, reversed and vertical members, a crossing on
+// a profile point, a long member in a short wave, and the cuts of the loaded
+// part at the sea bed and at the surface.
+#include <cmath>
+
+#include "member_fixture.h"
+
+namespace {
+
+using mltest::MemberTest;
+
+constexpr float kTwoPi = 6.2831855f;
+
+class SurfaceCut : public MemberTest {
+ protected:
+  float L = 100.0f, A = 1.0f, T = 8.0f;
+
+  // The sea state's surface at time 0 over one wave length: eta = A cos(k s).
+  void linear_table() {
+    SurfaceProfileArrays& w = gSurfaceProfileArrays;
+    w.work1.assign(NSURFP, 0.0f);
+    w.work2.assign(NSURFP, 0.0f);
+    for (int p = 1; p <= NSURFP; ++p) {
+      const float s = (p - 1) * L / NSURFP;
+      w.work1[p - 1] = s;
+      w.work2[p - 1] = A * std::cos(kTwoPi * s / L);
+    }
+  }
+  // Sets up member p1-p2 (heights relative to still water, depth 20) and
+  // cuts it at time t. Returns NPC.
+  int cut(std::array<float, 3> p1, std::array<float, 3> p2, float t, float heading = 0.0f) {
+    const float P1[3] = {p1[0], p1[1], p1[2] + 20.0f}, P2[3] = {p2[0], p2[1], p2[2] + 20.0f};
+    SFIN84(P1, P2, A, A, T, L, heading, 20.0f);
+    int ierr = 0;
+    SFGE84(ierr);
+    EXPECT_EQ(ierr, 0);
+    SurfaceCutOnePiece();
+    SFTI84(t);
+    SFPR84(0, ierr);
+    EXPECT_EQ(ierr, 0);
+    SFCT84(ierr);
+    EXPECT_EQ(ierr, 0);
+    return gSurfaceCutTable.NPC;
+  }
+  static std::vector<float> F() { return gSurfaceCutTable.F; }
+  static std::vector<int> W() { return gSurfaceCutTable.W; }
+};
+
+TEST_F(SurfaceCut, CalmSea) {
+  LCALM = -1;
+  ASSERT_EQ(cut({0, 0, -5}, {0, 0, 5}, 0.0f), 2);
+  EXPECT_FLOAT_EQ(F()[1], 0.5f);
+  EXPECT_EQ(W(), (std::vector<int>{1, 0}));
+  EXPECT_EQ(gMemberProfile.NP, 2);
+  EXPECT_EQ(gMemberProfile.XPRF, (std::vector<float>{-10.0f, 11.0f}));
+  // Upside down: the first piece is dry, the second wet.
+  ASSERT_EQ(cut({0, 0, 3}, {4, 0, -1}, 0.0f), 2);
+  EXPECT_FLOAT_EQ(F()[1], 0.75f);
+  EXPECT_EQ(W(), (std::vector<int>{0, 2}));
+  // Wholly below: one wet piece.
+  ASSERT_EQ(cut({0, 0, -3}, {4, 0, -1}, 0.0f), 1);
+  EXPECT_EQ(W()[0], 1);
+}
+
+TEST_F(SurfaceCut, CrossingsOfAnInclinedMemberInAWave) {
+  linear_table();
+  // From 5 below still water at s = 0 up to 5 above at s = 10: one crossing
+  // where A cos(k (s - c t)) meets the member line.
+  const float t = 2.0f;
+  ASSERT_EQ(cut({0, 0, -5}, {10, 0, 5}, t), 2);
+  const float c = L / T, k = kTwoPi / L;
+  const float f = F()[1];
+  const float s = 10.0f * f, h = -5.0f + 10.0f * f;
+  EXPECT_NEAR(h, A * std::cos(k * (s - c * t)), 2e-3);
+  EXPECT_EQ(W(), (std::vector<int>{1, 0}));
+  // End 1 farther along the heading: the same member reversed lists its
+  // pieces from P1 all the same.
+  ASSERT_EQ(cut({10, 0, 5}, {0, 0, -5}, t), 2);
+  EXPECT_NEAR(F()[1], 1.0f - f, 2e-4);
+  EXPECT_EQ(W(), (std::vector<int>{0, 1}));  // the flags reversed with the pieces
+  // Heading 90 degrees: the same member laid along y.
+  ASSERT_EQ(cut({0, 0, -5}, {0, 10, 5}, t, kTwoPi / 4), 2);
+  EXPECT_NEAR(F()[1], f, 2e-4);
+}
+
+TEST_F(SurfaceCut, VerticalMemberFindsTheSurfaceAtItsPosition) {
+  linear_table();
+  const float t = 1.3f, x = 37.0f;
+  ASSERT_EQ(cut({x, 0, -10}, {x, 0, 10}, t), 2);
+  const float eta = A * std::cos(kTwoPi / L * (x - L / T * t));
+  EXPECT_NEAR(-10.0f + 20.0f * F()[1], eta, 1e-3);
+  EXPECT_EQ(W(), (std::vector<int>{1, 0}));
+}
+
+TEST_F(SurfaceCut, EndOnTheSurface) {
+  linear_table();
+  // At t = 0 the surface at s = 25 (a quarter wave length) is at still water.
+  // A member descending from there: its end-crossing is not counted, the
+  // first piece is wet.
+  ASSERT_EQ(cut({25, 0, 0.0005f}, {30, 0, -4}, 0.0f), 1);
+  EXPECT_EQ(W()[0], 1);
+  // Rising from there: dry.
+  ASSERT_EQ(cut({25, 0, 0.0005f}, {30, 0, 4}, 0.0f), 1);
+  EXPECT_EQ(W()[0], 0);
+}
+
+TEST_F(SurfaceCut, CrossingOnAProfilePointCountedOnce) {
+  // A ramp whose point 250 lies exactly at still water, met by a horizontal
+  // member at still water.
+  SurfaceProfileArrays& w = gSurfaceProfileArrays;
+  w.work1.assign(NSURFP, 0.0f);
+  w.work2.assign(NSURFP, 0.0f);
+  for (int p = 1; p <= NSURFP; ++p) {
+    w.work1[p - 1] = static_cast<float>(p - 1);
+    w.work2[p - 1] = (p - 250) * 0.0078125f;
+  }
+  L = 500.0f;
+  ASSERT_EQ(cut({100, 0, 0}, {400, 0, 0}, 0.0f), 2);
+  EXPECT_NEAR(F()[1], (249.0f - 100.0f) / 300.0f, 1e-6);
+  EXPECT_EQ(W(), (std::vector<int>{0, 2}));  // the surface rises through the member
+}
+
+TEST_F(SurfaceCut, LongMemberInAShortWaveKeepsEveryPiece) {
+  L = 10.0f;
+  A = 1.5f;
+  T = 2.5f;
+  linear_table();
+  // 200 m nearly horizontal just below still water: some forty crossings.
+  const int npc = cut({0, 0, -0.1f}, {200, 0, 0.1f}, 0.7f);
+  EXPECT_GT(npc, 35);
+  ASSERT_EQ(static_cast<int>(F().size()), npc + 1);
+  ASSERT_EQ(static_cast<int>(W().size()), npc);
+  for (int k = 1; k <= npc; ++k) {
+    EXPECT_LT(F()[k - 1], F()[k]);
+    if (k > 1) EXPECT_NE(W()[k - 1] > 0, W()[k - 2] > 0);
+    // Each piece is wet exactly when its middle lies below the surface.
+    const float fm = 0.5f * (F()[k - 1] + F()[k]);
+    const float s = 200.0f * fm, h = -0.1f + 0.2f * fm;
+    const float eta = A * std::cos(kTwoPi / L * (s - L / T * 0.7f));
+    EXPECT_EQ(W()[k - 1] > 0, h < eta) << k;
+  }
+}
+
+TEST_F(SurfaceCut, ProfileNeedsAPositiveWaveLength) {
+  linear_table();
+  L = 0.0f;
+  const float P1[3] = {0, 0, 15}, P2[3] = {0, 0, 25};
+  SFIN84(P1, P2, A, A, T, L, 0.0f, 20.0f);
+  int ierr = 0;
+  SFGE84(ierr);
+  SFPR84(0, ierr);
+  EXPECT_EQ(ierr, -1);
+  // Coinciding ends fail the geometry.
+  SFIN84(P1, P1, A, A, T, 100.0f, 0.0f, 20.0f);
+  SFGE84(ierr);
+  EXPECT_EQ(ierr, -1);
+}
+
+TEST(SurfaceElevation, ThreePointInterpolationAndEnds) {
+  const float x[5] = {0, 1, 2, 3, 4}, e[5] = {0, 1, 4, 9, 16};  // e = x^2 is exact
+  float eta = -1.0f;
+  SFEL84(5, x, e, 2.5f, eta);
+  EXPECT_FLOAT_EQ(eta, 6.25f);
+  SFEL84(5, x, e, -3.0f, eta);
+  EXPECT_EQ(eta, 0.0f);
+  SFEL84(5, x, e, 9.0f, eta);
+  EXPECT_EQ(eta, 16.0f);
+  eta = 7.0f;
+  SFEL84(1, x, e, 2.0f, eta);  // fewer than two points: unchanged
+  EXPECT_EQ(eta, 7.0f);
+  SFEL84(2, x, e, 2.0f, eta);  // a calm-sea profile
+  EXPECT_EQ(eta, 0.0f);
+}
+
+// ------------------------------------------------------------- part cuts
+
+class PartCut : public MemberTest {
+ protected:
+  void SetUp() override {
+    MemberTest::SetUp();
+    members({21});
+    DEPTH = 20.0f;
+    gMemberLoopControl.IW = 1;
+    gMemberLoopControl.IWTHE = 9;
+  }
+  void part(std::array<float, 3> p1, std::array<float, 3> p2) {
+    member(1, p1, p2, 1.0f);
+    MemberGeometryBlock& g = gMemberGeometryBlock;
+    CurrentMemberState& s = gCurrentMemberState;
+    for (int i = 1; i <= 3; ++i) {
+      g.XP1(i) = p1[i - 1];
+      g.XP2(i) = p2[i - 1];
+    }
+    g.P1P2 = s.XLENG = ml_dist(p1, p2);
+    s.DIST1 = s.DIST2 = 0.0f;
+  }
+  static float ml_dist(std::array<float, 3> a, std::array<float, 3> b) {
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+  }
+};
+
+TEST_F(PartCut, VerticalMemberThroughBedAndCalmSurface) {
+  part({0, 0, -5}, {0, 0, 30});
+  int ierr = 0, notexp = 9;
+  BINT84(ierr);
+  EXPECT_EQ(ISBEND, 1);
+  EXPECT_EQ(ISBLOW, -1);
+  gCurrentMemberState.H = 0.0f;
+  WINT84(notexp, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(notexp, 0);
+  EXPECT_FLOAT_EQ(gCurrentMemberState.DIST1, 5.0f);
+  EXPECT_FLOAT_EQ(gCurrentMemberState.DIST2, 10.0f);
+  EXPECT_FLOAT_EQ(gCurrentMemberState.XLENG, 20.0f);
+  EXPECT_FLOAT_EQ(gMemberGeometryBlock.XP1(3), 0.0f);
+  EXPECT_FLOAT_EQ(gMemberGeometryBlock.XP2(3), 20.0f);
+  EXPECT_EQ(IWET1, -1);
+  EXPECT_EQ(IWET2, 0);
+}
+
+TEST_F(PartCut, BedCutCases) {
+  struct Case {
+    float z1, z2;
+    int isbend, isblow;
+  } const cases[] = {{2, 8, 0, 0}, {0, -4, 0, -1}, {-1, -4, 0, -1}, {6, -2, 2, -1}};
+  for (const Case& c : cases) {
+    part({0, 0, c.z1}, {8, 0, c.z2});
+    int ierr = 0;
+    BINT84(ierr);
+    EXPECT_EQ(ISBEND, c.isbend) << c.z1;
+    EXPECT_EQ(ISBLOW, c.isblow) << c.z1;
+  }
+  EXPECT_FLOAT_EQ(gMemberGeometryBlock.XP2(1), 6.0f);  // (0,0,6)-(8,0,-2) meets z = 0 at x = 6
+  EXPECT_FLOAT_EQ(gCurrentMemberState.DIST2, std::sqrt(8.0f));
+}
+
+TEST_F(PartCut, SurfaceCutClassesAndAWave) {
+  int ierr = 0, notexp = 0;
+  part({0, 0, 5}, {0, 0, 20});  // upper end exactly on calm water: wet, nothing moved
+  WINT84(notexp, ierr);
+  EXPECT_EQ(gMemberLoopControl.IMDRY, -1);
+  EXPECT_FLOAT_EQ(gCurrentMemberState.XLENG, 15.0f);
+  part({0, 0, 21}, {0, 0, 25});  // dry
+  WINT84(notexp, ierr);
+  EXPECT_EQ(notexp, 1);
+  EXPECT_EQ(gMemberLoopControl.IMDRY, 1);
+
+  // A linear wave: the crossing point lies on the surface within 1e-4 of
+  // the part length.
+  WaveTable& w = gWaveTable;
+  const float L = 80.0f, k = kTwoPi / L;
+  w.WACO(1, 1) = L;
+  w.WACO(1, 2) = std::sqrt(9.81f * k * std::tanh(k * 20.0f));
+  w.WACO(1, 3) = k;
+  w.WACO(1, 4) = 2.0f;
+  w.WACO(1, 5) = std::sinh(k * 20.0f);
+  gMemberLoopControl.IWTHE = 1;
+  gMemberLoopControl.IWFLG = 1;
+  gCurrentMemberState.H = 4.0f;
+  gCurrentMemberState.CBETA = 1.0f;
+  gCurrentMemberState.TIME = 1.1f;
+  part({3, 0, 10}, {13, 0, 26});
+  WINT84(notexp, ierr);
+  ASSERT_EQ(ierr, 0);
+  const float* q = gMemberGeometryBlock.XP2.data();
+  float zw = 0.0f;
+  WSUR84(q, zw, ierr);
+  EXPECT_LE(std::fabs(zw - q[2]), 1e-4f * std::sqrt(100.0f + 256.0f));
+  EXPECT_NEAR(gCurrentMemberState.XLENG + gCurrentMemberState.DIST2, std::sqrt(100.0f + 256.0f), 1e-4);
+  EXPECT_EQ(IWET1, -1);
+  EXPECT_EQ(IWET2, 0);
+}
+
+TEST_F(PartCut, ClassificationAgainstALevel) {
+  int idry = 9, ierr = 0;
+  part({0, 0, -2}, {0, 0, 10});  // bed cut, then below the level 15
+  WCLS84(15.0f, idry, ierr);
+  EXPECT_EQ(idry, -1);
+  EXPECT_EQ(ISBEND, 1);
+  part({0, 0, 16}, {0, 0, 18});
+  WCLS84(15.0f, idry, ierr);
+  EXPECT_EQ(idry, 1);
+  part({0, 0, 10}, {0, 0, 30});  // crossing the calm level 20: cut there
+  WCLS84(20.0f, idry, ierr);
+  EXPECT_EQ(idry, 0);
+  EXPECT_FLOAT_EQ(gMemberGeometryBlock.XP2(3), 20.0f);
+}
+
+}  // namespace
