@@ -18,6 +18,7 @@
 #include "waves/cnoidal.h"
 #include "waves/newwave.h"
 #include "waves/stream_function.h"
+#include "waves/tank.h"
 #include "waves/wave_services.h"
 
 namespace {
@@ -154,6 +155,109 @@ double cnoidal_surface(int r, float X, float t) {
   return eta;
 }
 
+// The tank's wave selector when the tank diffracts the linear waves (0 when
+// no tank is given): 1 scattered wave only, 2 incident only, else both.
+int tank_selector() {
+  const TankParameters& t = gTankParameters;
+  if (t.tankGiven == 0) return 0;
+  return t.WAVOPT == 1 || t.WAVOPT == 2 ? t.WAVOPT : 3;
+}
+
+// Scattered-wave factors of the tank at P for the linear wave of row r:
+// P1, P2 horizontal velocity, P3 vertical velocity and elevation.
+void tank_factors(int r, const float* P, Complex& P1, Complex& P2, Complex& P3) {
+  const TankParameters& t = gTankParameters;
+  const int unit = gPrintControlBlock.printUnit;
+  const float a = 0.5f * t.DIAM, k = waco(r, 3);
+  int N = std::clamp(t.MAXQ, 0, kMaxTankOrder);
+  Complex H[kMaxTankOrder + 1], DH[kMaxTankOrder + 1], Q[kMaxTankOrder + 1];
+  HANKAR(N, H, DH, k * a);
+  QNCOF(N, Q, DH, unit, t.PRSW);
+  SCAT(P[0], P[1], t.centreX, t.centreY, a, k, gMemberLoadWorkBlock.BETA, Q, P1, P2, P3, N, unit, t.PRSW);
+}
+
+// Scattered elevation A Im(P3 e^(i omega t)).
+float scattered_elevation(float A, Complex P3, float omega, float t) {
+  return A * (P3.imag() * std::cos(omega * t) + P3.real() * std::sin(omega * t));
+}
+
+// The tank listing of the complex factors of one point.
+void tank_listing(const Complex* cv, const Complex* sv, const Complex* gv, float omega) {
+  const int unit = gPrintControlBlock.printUnit;
+  auto row = [&](const char* text, Complex c) {
+    rio::writef(unit, "(A,1P,4E15.5)", text, c.real(), c.imag(), std::abs(c), ANGL84(c.imag(), c.real()));
+  };
+  rio::writef(unit, "(A)", "     Final Results in WKIN84:");
+  rio::writef(unit, "(A)", "    Incoming Wave Velocity, x-y-z-p Direction:");
+  row(" X-coordinate factor,         CV1 =   ", cv[0]);
+  row(" Y-coordinate factor,         CV2 =   ", cv[1]);
+  row(" Z-coordinate factor,         CV3 =   ", cv[2]);
+  row("    Pressure,                 CPR =   ", Complex(0, 0));
+  rio::writef(unit, "(A)", "    Scattered Wave Velocity, x-y-z-p Direction:");
+  row(" X-coordinate factor,       SCTVX =   ", sv[0]);
+  row(" Y-coordinate factor,       SCTVY =   ", sv[1]);
+  row(" Z-coordinate factor,       SCTVZ =   ", sv[2]);
+  row("    Pressure,               SCTPR =   ", Complex(0, omega));
+  rio::writef(unit, "(A)", "    Resulting Wave Velocity, x-y-z-p Direction:");
+  row(" X-coordinate factor,      CGVEL1 =   ", gv[0]);
+  row(" Y-coordinate factor,      CGVEL2 =   ", gv[1]);
+  row(" Z-coordinate factor,      CGVEL3 =   ", gv[2]);
+  row("    Pressure,              CGPRS  =   ", Complex(0, 0));
+}
+
+// Linear wave of row r at P and time t with the tank's diffraction:
+// global velocity and acceleration before the kinematics factors.
+void linear_tank(int r, const float* P, float t, int iwflg, float* vel, float* acc) {
+  const float omega = waco(r, 2), k = waco(r, 3), A = waco(r, 4), S = waco(r, 5);
+  const float d = depth();
+  const float z = P[2];
+  const float X = heading_distance(P);
+  const float phi = omega * t - k * X;
+  const int sel = tank_selector();
+  Complex P1, P2, P3;
+  if (sel != 2) tank_factors(r, P, P1, P2, P3);
+  float zs = z;
+  if (iwflg <= 1) {
+    zs = std::min(z, d);
+  } else if (iwflg == 3) {
+    float eta = A * std::cos(phi);
+    if (sel != 2) eta += scattered_elevation(A, P3, omega, t);
+    zs = d + (z - d - eta) / (1.0f + eta / d);
+  }
+  float ch, sh;
+  if (S != 0.0f) {
+    ch = A * std::cosh(k * zs) / S;
+    sh = A * std::sinh(k * zs) / S;
+  } else {
+    ch = sh = A * std::exp(k * (zs - d));
+  }
+  const float cb = gCurrentMemberState.CBETA, sb = gCurrentMemberState.SBETA;
+  const Complex i(0, 1), e = std::polar(1.0f, -k * X);
+  Complex cv[3], ca[3], sv[3], sa[3], gv[3], ga[3];
+  if (sel != 1) {
+    cv[0] = omega * ch * cb * e;
+    cv[1] = omega * ch * sb * e;
+    cv[2] = i * omega * sh * e;
+    ca[0] = i * (omega * omega * ch * cb) * e;
+    ca[1] = i * (omega * omega * ch * sb) * e;
+    ca[2] = -(omega * omega * sh) * e;
+  }
+  if (sel != 2) {
+    sv[0] = omega * ch * P1;
+    sv[1] = omega * ch * P2;
+    sv[2] = omega * sh * P3;
+    for (int j = 0; j < 3; ++j) sa[j] = i * omega * sv[j];
+  }
+  const Complex et = std::polar(1.0f, omega * t);
+  for (int j = 0; j < 3; ++j) {
+    gv[j] = cv[j] + sv[j];
+    ga[j] = ca[j] + sa[j];
+    vel[j] = (gv[j] * et).real();
+    acc[j] = (ga[j] * et).real();
+  }
+  if (gTankParameters.PRSW >= 6) tank_listing(cv, sv, gv, omega);
+}
+
 // Linear wave of row r at level z and time t, stretched by option iwflg
 // above the still-water level.
 Along linear_along(int r, const float* P, float t, int iwflg) {
@@ -263,8 +367,18 @@ Along steady_along(int theory, int r, const float* P, float t, float& zw) {
 // Global velocity and acceleration of the current wave at P and time t,
 // after the wave-kinematics factors on the horizontal components; zw is the
 // surface level of the stream-function and cnoidal branches.
-void global_kinematics(const float* P, float t, float* vel, float* acc, float& zw, int& IERR) {
+void global_kinematics(const float* P, float t, float* vel, float* acc, float& zw, int& IERR,
+                       bool withTank = true) {
   const int r = gMemberLoopControl.IW;
+  const float f = gMemberLoadWorkBlock.WKFACT * KINSCA;
+  if (withTank && gMemberLoopControl.IWTHE == 1 && tank_selector() != 0) {
+    linear_tank(r, P, t, gMemberLoopControl.IWFLG, vel, acc);
+    vel[0] *= f;
+    vel[1] *= f;
+    acc[0] *= f;
+    acc[1] *= f;
+    return;
+  }
   Along a;
   switch (gMemberLoopControl.IWTHE) {
     case 1: a = linear_along(r, P, t, gMemberLoopControl.IWFLG); break;
@@ -278,7 +392,6 @@ void global_kinematics(const float* P, float t, float* vel, float* acc, float& z
     default: break;  // calm sea and theories without kinematics here: at rest
   }
   const float cb = gCurrentMemberState.CBETA, sb = gCurrentMemberState.SBETA;
-  const float f = gMemberLoadWorkBlock.WKFACT * KINSCA;
   vel[0] = a.uh * cb * f;
   vel[1] = a.uh * sb * f;
   vel[2] = a.w;
@@ -340,8 +453,16 @@ void WSUR84(const float* P, float& ZW, int& IERR) {
   const float t = gCurrentMemberState.TIME;
   switch (gMemberLoopControl.IWTHE) {
     case 1: {
-      const float phi = waco(r, 2) * t - waco(r, 3) * X;
-      ZW = d + waco(r, 4) * std::cos(phi);
+      const float omega = waco(r, 2), A = waco(r, 4);
+      const float phi = omega * t - waco(r, 3) * X;
+      const int sel = tank_selector();
+      float eta = sel == 1 ? 0.0f : A * std::cos(phi);
+      if (sel != 0 && sel != 2) {
+        Complex P1, P2, P3;
+        tank_factors(r, P, P1, P2, P3);
+        eta += scattered_elevation(A, P3, omega, t);
+      }
+      ZW = d + eta;
       break;
     }
     case 5: {
@@ -410,7 +531,7 @@ void WUM084(const float* P, float& UM0, int& IERR) {
   if (lev >= 8) trace_inputs("WUM084", 0.0f, P);
   prepare_blocks(false);
   float vel[3], acc[3], zw = 0.0f;
-  global_kinematics(P, 0.0f, vel, acc, zw, IERR);
+  global_kinematics(P, 0.0f, vel, acc, zw, IERR, false);
   UM0 = std::sqrt(vel[0] * vel[0] + vel[1] * vel[1]);
   if (IERR < 0) error_return("WUM084", IERR);
   if (lev >= 10) {
