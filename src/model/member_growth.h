@@ -38,3 +38,35 @@ void cutGrowthProfile(const GrowthProfile& profile, int count, float zlo, float 
 // position RL (distance from end 1 over the member length). status 0, -1
 // the two ends coincide, -2 z outside the member's elevation range.
 void pointOnMember(const float end1[3], const float end2[3], float z, float point[3], float& RL, int& status);
+
+// One member of the marine-growth walk: where it stands in the structure
+// and its two ends in global coordinates, z above the mudplane.
+struct GrowthMember {
+  int index = 0;       // superelement index
+  int occurrence = 0;
+  int SETYP = 0;       // superelement type number
+  int MNUMMAX = 0;     // largest external element number of the superelement
+  int internal = 0;    // internal element number
+  int external = 0;    // external element number
+  int running = 0;     // running member number (1..NUM_MEMBERS_TOTAL)
+  float end1[3] = {};
+  float end2[3] = {};
+};
+
+// Whether an MDBG card with code 333 asks for the member's growth listing
+// (a seventh value of 0 selects by internal element number).
+bool growthDebugSelected(int index, int occurrence, int internal, int external);
+
+// The STRUCTURE DATA listing of the structure set-up tables (print unit,
+// no page control).
+void listStructureData();
+
+// Growth definition, profile cut and points along the member into row
+// member.running of the member growth tables, with the debug listing when
+// debug is set. errorId 0, or the error ID of the failure (-201 .. -205 the
+// MEMG cards, -302 a profile of fewer than 2 points, -401 / -402 a point on
+// the member).
+void growMember(const GrowthProfileStore& store, const GrowthMember& member, bool debug, int& errorId);
+
+// The error line of the marine-growth set-up with its error ID.
+void reportGrowthError(int errorId);
