@@ -371,3 +371,16 @@ void IHEX35(float* EM, float* EML, const float* X, const float* Y, const float* 
 // Shape functions of the twenty-node hexahedron and their derivatives.
 void IHSH30(float* N, float XI, float ETA, float ZETA);
 void IHDR30(float* DNXI, float* DNET, float* DNZE, float XI, float ETA, float ZETA);
+
+// ------------------------------------------------------ plane-element axes
+// Direction cosines C(3, 3) (rows: local x, y, z) of a flat element from its
+// first three nodes: x along node 1 to 2, z normal with 1, 2, 3
+// counter-clockwise. IERR 0, -3 node 2 within 1.0E-6 of node 1 or node 3
+// within 1.0E-6 of the line through them ("Bad element shape" lines on unit
+// 6 through the print-line service).
+void DIRC30(float* C, const float* X, const float* Y, const float* Z, int IW, int IPSW, int& IERR);
+// Replaces the NNOD node coordinates by local ones (node 1 at the origin)
+// and returns the N x N transformation T (block-diagonal copies of C) from
+// global to local freedoms. IERR 0, -2 the axes cannot be defined
+// (coordinates unchanged, T zero).
+void COPL80(int NNOD, float* X, float* Y, float* Z, int N, float* T, int IW, int IPSW, int& IERR);

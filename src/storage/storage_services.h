@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/text.h"
+
 // Control block of the storage library: 32-bit words in this order.
 struct SAFE {
   int IERR = 0;          // word 1: negative once the storage system has failed
@@ -50,3 +52,5 @@ void MAOP02(int fileNumber, int flag, int unit, std::string_view name, std::stri
 // the error flag of SAFE negative.
 void MARD02(int IFILE, int& IPT, int NW, float* BUF);
 void MAWT02(int IFILE, int& IPT, int NW, const float* BUF);
+// Prints the line on unit 6 (at most 131 characters after a blank) and blanks it.
+void PRLN05(CharRef LINE);

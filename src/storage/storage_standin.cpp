@@ -1,11 +1,12 @@
 // The storage control block, the time report, and the least opening and
-// closing of storage files until the library is built.
+// closing of storage files until the library is built; the print line.
 #include <ctime>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "frame/standin_status.h"
-
+#include "platform/record_io.h"
 #include "storage/storage_services.h"
 
 SAFE gSAFE;
@@ -55,4 +56,16 @@ void MAWT02(int IFILE, int& IPT, int NW, const float* BUF) {
   std::vector<float>& w = words_of(IFILE, static_cast<long long>(IPT) + NW - 1);
   for (int i = 0; i < NW; ++i) w[static_cast<size_t>(IPT - 1 + i)] = BUF[i];
   IPT += NW;
+}
+
+void PRLN05(CharRef LINE) {
+  const int n = LINE.n;
+  if (n > 132) {
+    for (int k = 0; k < 3; ++k) rio::write_line(6, "");
+    rio::writef(6, "('  ***WARNING*** FROM PRINT MODULE. ')");
+    rio::writef(6, "(' NEXT LINE HAS',I4,' CHARACTERS - TRUNCATED TO',I4)", n, 132);
+  }
+  const int m = n > 131 ? 131 : (n < 0 ? 0 : n);
+  rio::write_line(6, " " + std::string(LINE.p, static_cast<size_t>(m)));
+  LINE.blank();
 }

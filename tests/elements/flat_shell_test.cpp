@@ -285,4 +285,170 @@ TEST(FlatShells, RigidBodyMassInTheirPlane) {
   eltest::expectMat6Near(E, expected, 3e-6);
 }
 
+// ------------------------------------------------------ plane-element axes
+
+TEST(Copl80, AxesLocalCoordinatesAndTransformation) {
+  {
+    float X[3] = {0, 2, 0}, Y[3] = {0, 0, 3}, Z[3] = {0, 0, 0}, T[18 * 18];
+    int ierr = 9;
+    COPL80(3, X, Y, Z, 18, T, 71, 0, ierr);
+    EXPECT_EQ(ierr, 0);
+    const float x[3] = {0, 2, 0}, y[3] = {0, 0, 3};
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(X[k], x[k]);
+      EXPECT_EQ(Y[k], y[k]);
+      EXPECT_EQ(Z[k], 0.0f);
+    }
+    for (int i = 0; i < 18; ++i)
+      for (int j = 0; j < 18; ++j) EXPECT_EQ(T[i + 18 * j], i == j ? 1.0f : 0.0f);
+  }
+  {
+    // Numbered 1, 3, 2: local x along global y, local z along -z.
+    float X[3] = {0, 0, 2}, Y[3] = {0, 3, 0}, Z[3] = {0, 0, 0}, T[18 * 18];
+    int ierr = 9;
+    COPL80(3, X, Y, Z, 18, T, 71, 0, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(T[0 + 18 * 1], 1.0f);   // C(1, 2): local x = global y
+    EXPECT_EQ(T[2 + 18 * 2], -1.0f);  // C(3, 3): local z = -global z
+    EXPECT_EQ(T[17 + 18 * 17], -1.0f);
+    EXPECT_FLOAT_EQ(X[1], 3.0f);
+    EXPECT_NEAR(X[2], 0.0f, 1e-7);
+    EXPECT_FLOAT_EQ(Y[2], 2.0f);
+    EXPECT_EQ(Z[2], 0.0f);
+  }
+  // A fourth node 0.1 off the plane of the first three keeps that distance.
+  for (float off : {0.1f, -0.1f}) {
+    float X[4] = {1, 3, 3.5f, 1.2f}, Y[4] = {2, 2.5f, 4, 3.8f}, Z[4] = {0.5f, 0.5f, 0.5f, 0.5f + off};
+    float T[24 * 24];
+    int ierr = 0;
+    COPL80(4, X, Y, Z, 24, T, 71, 0, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_NEAR(Z[3], off, 1e-6);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(Z[k], 0.0f, 1e-6);
+    EXPECT_EQ(Y[1], 0.0f);
+    EXPECT_GT(Y[2], 0.0f);
+  }
+}
+
+TEST(Copl80, BadShapesAreReported) {
+  float T[18 * 18];
+  const float X0[3] = {0, 5.0e-7f, 1}, Y0[3] = {0, 0, 1}, Z0[3] = {0, 0, 0};
+  {
+    float X[3] = {X0[0], X0[1], X0[2]}, Y[3] = {0, 0, 1}, Z[3] = {};
+    UnitCapture listing(6), unit(71);
+    int ierr = 0;
+    COPL80(3, X, Y, Z, 18, T, 71, -1, ierr);
+    EXPECT_EQ(ierr, -2);
+    EXPECT_TRUE(listing.textLines().empty());
+    EXPECT_TRUE(unit.textLines().empty());
+  }
+  {
+    float X[3] = {X0[0], X0[1], X0[2]}, Y[3] = {Y0[0], Y0[1], Y0[2]}, Z[3] = {Z0[0], Z0[1], Z0[2]};
+    UnitCapture listing(6), unit(71);
+    int ierr = 0;
+    COPL80(3, X, Y, Z, 18, T, 71, 0, ierr);
+    EXPECT_EQ(ierr, -2);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(X[k], X0[k]);
+    for (float v : T) EXPECT_EQ(v, 0.0f);
+    const std::string pad = std::string(132, ' ');
+    auto printed = [&](const std::string& t) { return " " + (t + pad).substr(0, 131); };
+    const std::vector<std::string> expectedListing = {
+        "", printed(" *** ERROR *** Bad element shape "),
+        printed("               Local X-axis cannot be defined "),
+        printed("               Coinciding nodes ")};
+    EXPECT_EQ(listing.textLines(), expectedListing);
+    const std::vector<std::string> expectedUnit = {"", " *** ERROR RETURN FROM DIRC30 ",
+                                                   "     ERROR FLAG =   -3", "", "", "",
+                                                   " *** ERROR RETURN FROM COPL80 ***",
+                                                   "     ERROR FLAG = -2"};
+    EXPECT_EQ(unit.textLines(), expectedUnit);
+  }
+  // Node 3 on the line through nodes 1 and 2.
+  float X[3] = {0, 1, 3}, Y[3] = {0, 1, 3}, Z[3] = {0, 0, 0}, C[9];
+  UnitCapture listing(6);
+  int ierr = 0;
+  DIRC30(C, X, Y, Z, 71, 0, ierr);
+  EXPECT_EQ(ierr, -3);
+  const auto lines = listing.textLines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[2].substr(0, 47), "                Local Z-axis cannot be defined ");
+  EXPECT_EQ(lines[3].substr(0, 68), "                Coinciding nodes or three a nodes on a straight line");
+}
+
+TEST(Copl80, TransformationTraceFromPrintSwitchFive) {
+  float X[3] = {0, 2, 0}, Y[3] = {0, 0, 3}, Z[3] = {}, T[9 * 9];
+  int ierr = 0;
+  {
+    UnitCapture cap(71);
+    COPL80(3, X, Y, Z, 9, T, 71, 4, ierr);
+    EXPECT_TRUE(cap.textLines().empty());
+  }
+  UnitCapture cap(71);
+  COPL80(3, X, Y, Z, 9, T, 71, 5, ierr);
+  const auto lines = cap.textLines();
+  EXPECT_EQ(lines[3], " ENTERING COPL80");
+  EXPECT_EQ(lines[5], " LEAVING COPL80");
+  EXPECT_EQ(lines[7], " T-MATRIX :");
+  EXPECT_EQ(lines.size(), 9u + 2 * (1 + 1 + 9));  // two blocks of columns
+}
+
+// Every flat shell kind in an arbitrary plane: local axes and coordinates,
+// the element mass in its plane, T^T M T back to global axes, and the
+// rigid-body projection about the global nodes.
+TEST(FlatShells, RigidBodyMassInAnArbitraryPlane) {
+  const double o[3] = {4.0, -1.0, 12.0};
+  const double e1[3] = {0.36, 0.48, 0.8}, e2[3] = {-0.8, 0.6, 0.0};  // orthonormal
+  const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                       e1[0] * e2[1] - e1[1] * e2[0]};
+  const float t = 0.02f, rho = 7850.0f, nu = 0.3f;
+  float D[9];
+  planeStress(210e9f, nu, D);
+  struct Kind { int nodes, code; bool quad; };
+  for (const Kind& kind : {Kind{3, 0, false}, Kind{3, 3000, false}, Kind{4, 0, true}, Kind{4, 1000, true}}) {
+    const float lx[4] = {0.3f, 2.6f, 2.9f, 0.1f}, ly[4] = {0.2f, 0.0f, 1.7f, 1.4f};
+    float X[4], Y[4], Z[4];
+    double x[4], y[4], z[4], P[12];
+    for (int k = 0; k < kind.nodes; ++k) {
+      for (int c = 0; c < 3; ++c) P[3 * k + c] = o[c] + lx[k] * e1[c] + ly[k] * e2[c];
+      x[k] = P[3 * k], y[k] = P[3 * k + 1], z[k] = P[3 * k + 2];
+      X[k] = x[k], Y[k] = y[k], Z[k] = z[k];
+    }
+    const int N = 6 * kind.nodes;
+    std::vector<float> T(N * N), EM(N * N), G(N * N);
+    int ierr = 0;
+    COPL80(kind.nodes, X, Y, Z, N, T.data(), 71, 0, ierr);
+    ASSERT_EQ(ierr, 0);
+    if (kind.quad) {
+      float EK[144], A1[32], ER[36];
+      const float TH[4] = {t, t, t, t};
+      if (kind.code == 0)
+        LQUA31(EK, A1, D, X, Y, TH, 1, 2, 2, 71, 0, ierr);
+      else
+        DFQA31(EK, ER, D, X, Y, t, kind.code, 1, 71, 0, ierr);
+      ASSERT_EQ(ierr, 0);
+      FQUS35(EM.data(), A1, ER, X, Y, 0, nu, t, kind.code, 1, rho, 0, 71, 0, ierr);
+    } else {
+      FTRS35(EM.data(), X[1], X[2], Y[2], t, kind.code, 1, rho, 0, 71, 0, ierr);
+    }
+    ASSERT_EQ(ierr, 0);
+    MCON11(T.data(), EM.data(), G.data(), N, N, ierr);
+    ASSERT_EQ(ierr, 0);
+    const Mat6 E = eltest::rigidBodyMass(kind.nodes, 6, x, y, z, G.data(), N);
+    const Mat6 expected = eltest::planarBodyMass(P, kind.nodes, rho * t);
+    if (kind.code == 1000) {
+      // One point per sub-triangle: only the inertia about the normal is
+      // approximate, so the difference is a multiple of n n^T.
+      double a = 0;
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) a += n[i] * (at6(E, 4 + i, 4 + j) - at6(expected, 4 + i, 4 + j)) * n[j];
+      Mat6 corrected = E;
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) at6(corrected, 4 + i, 4 + j) -= a * n[i] * n[j];
+      eltest::expectMat6Near(corrected, expected, 2e-5);
+    } else {
+      eltest::expectMat6Near(E, expected, 2e-5);
+    }
+  }
+}
+
 }  // namespace
