@@ -27,4 +27,16 @@ inline void underscoreTrace(int unit, std::string_view what) {
   rio::write_line(unit, std::string(10, ' ') + std::string(what));
 }
 
+// The entering trace of the routines with a rule of dashes: an empty
+// record, the rule and " ENTERING SUBROUTINE " with the name.
+inline void dashEntry(int unit, std::string_view name) {
+  blank(unit);
+  rule(unit, '-');
+  rio::write_line(unit, " ENTERING SUBROUTINE " + std::string(name));
+}
+
+// The output block of a mass routine: "WITH OUTPUT PARAMETERS:", "MASS
+// MATRIX :", the n x n matrix by PMAT30, the status line and the rule.
+void massOutputBlock(int unit, const float* EM, int n, int IERR);
+
 }  // namespace elio

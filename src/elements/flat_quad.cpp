@@ -57,9 +57,7 @@ void FQUS35(float* EM, const float* A1, const float* ER, const float* X, const f
             int ISHEAR, float RNY, float TH, int ICODE, int ID, float RHO, int LUMP, int IW,
             int IPSW, int& IERR) {
   if (IPSW >= 1) {
-    elio::blank(IW);
-    elio::rule(IW, '-');
-    elio::text(IW, " ENTERING SUBROUTINE FQUS35");
+    elio::dashEntry(IW, "FQUS35");
   }
   if (IPSW >= 2) {
     elio::text(IW, "     WITH INPUT PARAMETERS:");

@@ -7,11 +7,6 @@
 
 namespace {
 
-void dashEntry(int IW, std::string_view name) {
-  elio::blank(IW);
-  elio::rule(IW, '-');
-  elio::text(IW, " ENTERING SUBROUTINE " + std::string(name));
-}
 
 // Seven-point rule of degree 5 of the plate part (weights add up to 1/2).
 constexpr float kL1[7] = {0.33333334f, 0.059715874f, 0.47014207f, 0.47014207f,
@@ -39,7 +34,7 @@ void ftrs35Leaving(const float* EM, int IERR, int IW, int IPSW) {
 
 void FTRS35(float* EM, float XL2, float XL3, float YL3, float TH, int ICODE, int IEL, float RHO,
             int LUMP, int IW, int IPSW, int& IERR) {
-  if (IPSW >= 1) dashEntry(IW, "FTRS35");
+  if (IPSW >= 1) elio::dashEntry(IW, "FTRS35");
   if (IPSW >= 2) {
     elio::text(IW, "     WITH INPUT PARAMETERS:");
     rio::writef(IW, "('     XL2, XL3 = ',2(E10.4,2X))", XL2, XL3);
@@ -138,7 +133,7 @@ void CSTA35(float* EM, const float* X, const float* Y, float TH, float RHO, int 
     elio::rule(IW, '-');
   };
   if (IPSW >= 2) {
-    dashEntry(IW, "CSTA35");
+    elio::dashEntry(IW, "CSTA35");
     inputBlock();
   }
   const float A = ((Y[1] - Y[2]) * X[0] + (Y[2] - Y[0]) * X[1] + (Y[0] - Y[1]) * X[2]) / 2.0f;
@@ -188,7 +183,7 @@ void TRPH30(float CU2X, float CU3X, float CU3Y, float* HC, float* HH, int IPSW, 
     rio::writef(IW, "('     IERR   = ',I6)", IERR);
     elio::rule(IW, '-');
   };
-  if (IPSW >= 3) dashEntry(IW, "TRPH30");
+  if (IPSW >= 3) elio::dashEntry(IW, "TRPH30");
   if (IPSW >= 4) inputBlock();
   if (CU3Y <= 0.0f || CU2X <= 0.0f) {
     IERR = -1;
@@ -262,7 +257,7 @@ void SMER30(int NENOD, int NB, const float* EKB, int NM, const float* EKM, int N
     rio::writef(IW, "('     IERR   = ',I6)", IERR);
     elio::rule(IW, '-');
   };
-  if (IPSW >= 3) dashEntry(IW, "SMER30");
+  if (IPSW >= 3) elio::dashEntry(IW, "SMER30");
   if (IPSW >= 4) inputBlock();
   IERR = 0;
   if (NM < 1 || NE < 1 || NB < 1 || NENOD < 1)

@@ -34,13 +34,6 @@ void lhex35Input(int IWR, const float* X, const float* Y, const float* Z, float 
   rio::writef(IWR, "('     IPSW   = ',I6)", IPSW);
 }
 
-void lhex35Output(int IWR, const float* EM, int IERR) {
-  elio::text(IWR, "     WITH OUTPUT PARAMETERS:");
-  elio::text(IWR, "     MASS MATRIX : ");
-  PMAT30(EM, 24, 24, IWR);
-  rio::writef(IWR, "('     IERR   = ',I6)", IERR);
-  elio::rule(IWR, '-');
-}
 
 }  // namespace
 
@@ -62,9 +55,7 @@ void LHJA30(const float* X, const float* Y, const float* Z, float XI, float ETA,
 void LHEX35(float* EM, const float* X, const float* Y, const float* Z, float RHO, int INT,
             int LUMP, int ID, int IWR, int IPSW, int& IERR) {
   if (IPSW >= 2) {
-    elio::blank(IWR);
-    elio::rule(IWR, '-');
-    elio::text(IWR, " ENTERING SUBROUTINE LHEX35");
+    elio::dashEntry(IWR, "LHEX35");
     lhex35Input(IWR, X, Y, Z, RHO, INT, LUMP, ID, IPSW);
   }
   IERR = 0;
@@ -74,7 +65,7 @@ void LHEX35(float* EM, const float* X, const float* Y, const float* Z, float RHO
       elio::blank(IWR);
       elio::text(IWR, " LEAVING SUBROUTINE LHEX35");
     }
-    if (IPSW >= 3) lhex35Output(IWR, EM, IERR);
+    if (IPSW >= 3) elio::massOutputBlock(IWR, EM, 24, IERR);
   };
   auto fail = [&](int status, const char* cause) {
     IERR = status;
@@ -87,7 +78,7 @@ void LHEX35(float* EM, const float* X, const float* Y, const float* Z, float RHO
     lhex35Input(IWR, X, Y, Z, RHO, INT, LUMP, ID, IPSW);
     elio::blank(IWR);
     elio::text(IWR, " LEAVING SUBROUTINE LHEX35");
-    lhex35Output(IWR, EM, IERR);
+    elio::massOutputBlock(IWR, EM, 24, IERR);
   };
   // An element turned inside out or collapsed would give a negated or
   // vanishing mass: its Jacobian determinant must reach the threshold of

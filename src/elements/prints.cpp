@@ -66,23 +66,32 @@ void PRMA30(const float* A, int N, int M, std::string_view NAME, int IW) {
       });
 }
 
-void PMNO30(const float* A, int NROW, int NCOL, std::string_view NAME, int NUMBER) {
+namespace {
+
+// Blocks of nine columns on the storage library's print unit, each after a
+// record holding `lead`: the column numbers, then one record per row.
+void numberedBlocks(const float* A, int NROW, int NCOL, std::string_view lead) {
   const int unit = gSAFE.IW;
-  elio::blank(unit);
-  rio::writef(unit, "('    MATRIX:   ',A6,'   NUMBER: ',I5)", NAME, NUMBER);
-  if (NCOL < 1) return;
   float row[9];
   int cols[9];
   blocks(
       NROW, NCOL, 9,
       [&](int j0, int j1) {
-        elio::text(unit, " ");
+        elio::text(unit, lead);
         rio::writef(unit, "(5X,9I13)", rio::arr(cols, columnNumbers(j0, j1, cols)));
       },
       [&](int i, int j0, int j1) {
         rio::writef(unit, "(I6,3X,9ES13.5)", i,
                     rio::arr(row, gatherRow(A, NROW, i, j0, j1, row)));
       });
+}
+
+}  // namespace
+
+void PMNO30(const float* A, int NROW, int NCOL, std::string_view NAME, int NUMBER) {
+  elio::blank(gSAFE.IW);
+  rio::writef(gSAFE.IW, "('    MATRIX:   ',A6,'   NUMBER: ',I5)", NAME, NUMBER);
+  if (NCOL >= 1) numberedBlocks(A, NROW, NCOL, " ");
 }
 
 void GAUS30(float* XI, float* W, int N) {
@@ -105,19 +114,14 @@ void GAUS30(float* XI, float* W, int N) {
 }
 
 void PNUM30(const float* A, int NROW, int NCOL, int NUMBER) {
-  const int unit = gSAFE.IW;
-  rio::writef(unit, "('    MATRIX NUMBER   ',I5)", NUMBER);
-  if (NCOL < 1) return;
-  float row[9];
-  int cols[9];
-  blocks(
-      NROW, NCOL, 9,
-      [&](int j0, int j1) {
-        elio::text(unit, "0");
-        rio::writef(unit, "(5X,9I13)", rio::arr(cols, columnNumbers(j0, j1, cols)));
-      },
-      [&](int i, int j0, int j1) {
-        rio::writef(unit, "(I6,3X,9ES13.5)", i,
-                    rio::arr(row, gatherRow(A, NROW, i, j0, j1, row)));
-      });
+  rio::writef(gSAFE.IW, "('    MATRIX NUMBER   ',I5)", NUMBER);
+  if (NCOL >= 1) numberedBlocks(A, NROW, NCOL, "0");
+}
+
+void elio::massOutputBlock(int unit, const float* EM, int n, int IERR) {
+  elio::text(unit, "     WITH OUTPUT PARAMETERS:");
+  elio::text(unit, "     MASS MATRIX : ");
+  PMAT30(EM, n, n, unit);
+  rio::writef(unit, "('     IERR   = ',I6)", IERR);
+  elio::rule(unit, '-');
 }

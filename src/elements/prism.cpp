@@ -38,16 +38,11 @@ void tpja30Input(int IWR, const float* X, const float* Y, const float* Z, const 
   rio::writef(IWR, "('     IPSW      : ',I6)", IPSW);
 }
 
-void dashEntry(int IW, const char* name) {
-  elio::blank(IW);
-  elio::rule(IW, '-');
-  rio::writef(IW, "(' ENTERING SUBROUTINE ',A)", name);
-}
 
 }  // namespace
 
 void TRIN30(float* RL1, float* RL2, float* WTH, int INT, int IWR, int IPSW, int& IERR) {
-  if (IPSW >= 6) dashEntry(IWR, "TRIN30");
+  if (IPSW >= 6) elio::dashEntry(IWR, "TRIN30");
   if (IPSW >= 7) {
     elio::text(IWR, "     WITH INPUT PARAMETERS:");
     rio::writef(IWR, "('     INT    = ',I6)", INT);
@@ -98,7 +93,7 @@ void TRIN30(float* RL1, float* RL2, float* WTH, int INT, int IWR, int IPSW, int&
 }
 
 void TPDE30(float* DER, float AL1, float AL2, float ZET, int ID, int IWR, int IPSW) {
-  if (IPSW >= 6) dashEntry(IWR, "TPDE30");
+  if (IPSW >= 6) elio::dashEntry(IWR, "TPDE30");
   if (IPSW >= 7) {
     elio::text(IWR, "     WITH INPUT PARAMETERS:");
     rio::writef(IWR, "('     AL1    : ',E12.4)", AL1);
@@ -127,7 +122,7 @@ void TPDE30(float* DER, float AL1, float AL2, float ZET, int ID, int IWR, int IP
 
 void TPJA30(const float* X, const float* Y, const float* Z, const float* DER, float& DETJ, int ID,
             int IWR, int IPSW, int& IERR) {
-  if (IPSW >= 6) dashEntry(IWR, "TPJA30");
+  if (IPSW >= 6) elio::dashEntry(IWR, "TPJA30");
   if (IPSW >= 7) tpja30Input(IWR, X, Y, Z, DER, ID, IPSW);
   float J[3][3] = {};
   const float* c[3] = {X, Y, Z};
@@ -160,7 +155,7 @@ void TPJA30(const float* X, const float* Y, const float* Z, const float* DER, fl
 void TPRI35(float* EM, const float* X, const float* Y, const float* Z, int INTL, int INTZ,
             float RHO, int IOLUMP, int ID, int IWR, int IPSW, int& IERR) {
   if (IPSW >= 2) {
-    dashEntry(IWR, "TPRI35");
+    elio::dashEntry(IWR, "TPRI35");
     tpri35Input(IWR, X, Y, Z, INTL, INTZ, RHO, IOLUMP, ID, IPSW);
   }
   for (int k = 0; k < 324; ++k) EM[k] = 0.0f;
@@ -212,13 +207,7 @@ void TPRI35(float* EM, const float* X, const float* Y, const float* Z, int INTL,
     elio::blank(IWR);
     elio::text(IWR, " LEAVING SUBROUTINE TPRI35");
   }
-  if (IPSW >= 3) {
-    elio::text(IWR, "     WITH OUTPUT PARAMETERS:");
-    elio::text(IWR, "     MASS MATRIX : ");
-    PMAT30(EM, 18, 18, IWR);
-    rio::writef(IWR, "('     IERR   = ',I6)", IERR);
-    elio::rule(IWR, '-');
-  }
+  if (IPSW >= 3) elio::massOutputBlock(IWR, EM, 18, IERR);
 }
 
 void IPSH30(float* N, float L1, float L2, float L3, float ZETA) {

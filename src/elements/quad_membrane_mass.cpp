@@ -33,9 +33,7 @@ void lqua35Return(float* EM, float* EMO, int IERR, int IW, int IPSW) {
 void LQUA35(float* EM, float* EMO, const float* A1, const float* X, const float* Y,
             const float* TH, float RHO, int INT, int LUMP, int IW, int IPSW, int& IERR) {
   if (IPSW >= 2) {
-    elio::blank(IW);
-    elio::rule(IW, '-');
-    elio::text(IW, " ENTERING SUBROUTINE LQUA35");
+    elio::dashEntry(IW, "LQUA35");
     elio::text(IW, "     WITH INPUT PARAMETERS:");
     rio::writef(IW, "('     X-COORD= ',4(E10.4,1X))", rio::arr(X, 4));
     rio::writef(IW, "('     Y-COORD= ',4(E10.4,1X))", rio::arr(Y, 4));

@@ -27,9 +27,7 @@ void tetr35Input(int IWR, const float* X, const float* Y, const float* Z, float 
 void TETR35(float* EM, const float* X, const float* Y, const float* Z, float RHO, int IOLUMP,
             int ID, int IWR, int IPSW, int& IERR) {
   if (IPSW >= 2) {
-    elio::blank(IWR);
-    elio::rule(IWR, '-');
-    elio::text(IWR, " ENTERING SUBROUTINE TETR35");
+    elio::dashEntry(IWR, "TETR35");
     tetr35Input(IWR, X, Y, Z, RHO, IOLUMP, ID, IPSW);
   }
   const float a[3] = {X[1] - X[0], Y[1] - Y[0], Z[1] - Z[0]};
@@ -66,13 +64,7 @@ void TETR35(float* EM, const float* X, const float* Y, const float* Z, float RHO
     elio::blank(IWR);
     elio::text(IWR, " LEAVING SUBROUTINE TETR35");
   }
-  if (IPSW >= 3) {
-    elio::text(IWR, "     WITH OUTPUT PARAMETERS:");
-    elio::text(IWR, "     MASS MATRIX : ");
-    PMAT30(EM, 12, 12, IWR);
-    rio::writef(IWR, "('     IERR   = ',I6)", IERR);
-    elio::rule(IWR, '-');
-  }
+  if (IPSW >= 3) elio::massOutputBlock(IWR, EM, 12, IERR);
 }
 
 void ITSH30(float* N, float L1, float L2, float L3, float L4) {

@@ -166,7 +166,6 @@ TEST(Pmno30, PrintsOnTheStorageUnitWithNameAndNumber) {
   EXPECT_EQ(lines[6], "                10");
   EXPECT_EQ(lines[7], "     1     1.00000E+01");
   EXPECT_EQ(lines[8], "");
-  EXPECT_EQ(lines[8], "");
   EXPECT_EQ(lines[9], "    MATRIX:   ELMASS   NUMBER:    12");
 }
 

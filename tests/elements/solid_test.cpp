@@ -330,6 +330,11 @@ TEST(Lhex35, CubeClosedFormsAndLumping) {
   EXPECT_EQ(lines[3], "     JACOBIAN DETERMINANT BELOW 1.1920929E-05 AT AN INTEGRATION POINT");
 }
 
+// Corners of the eight-node hexahedron in its node order.
+constexpr float kXi8[8] = {1, -1, -1, 1, 1, -1, -1, 1};
+constexpr float kEta8[8] = {1, 1, -1, -1, 1, 1, -1, -1};
+constexpr float kZeta8[8] = {-1, -1, -1, -1, 1, 1, 1, 1};
+
 // Nodes of a hexahedron given by a map of its natural coordinates.
 template <class Map>
 std::vector<Point> hexNodes(const float* xi, const float* eta, const float* zeta, int n, Map map) {
@@ -353,9 +358,7 @@ TEST(Hexahedra, RigidBodyMassOfParallelepipeds) {
   };
   const double rho = 3.0;
   const Mat6 exact = eltest::tetrahedraBodyMass(hexTets(map), rho);
-  const float xi8[8] = {1, -1, -1, 1, 1, -1, -1, 1}, eta8[8] = {1, 1, -1, -1, 1, 1, -1, -1},
-              ze8[8] = {-1, -1, -1, -1, 1, 1, 1, 1};
-  const auto P8 = hexNodes(xi8, eta8, ze8, 8, map);
+  const auto P8 = hexNodes(kXi8, kEta8, kZeta8, 8, map);
   float X[20], Y[20], Z[20], EM[576];
   split(P8, X, Y, Z);
   int ierr = 0;
@@ -403,9 +406,7 @@ TEST(Hexahedra, TaperedBrickIsCloseButNotExact) {
     const double k = 0.75 - 0.25 * u;
     return Point{k * s, k * t, u};
   };
-  const float xi8[8] = {1, -1, -1, 1, 1, -1, -1, 1}, eta8[8] = {1, 1, -1, -1, 1, 1, -1, -1},
-              ze8[8] = {-1, -1, -1, -1, 1, 1, 1, 1};
-  const auto P8 = hexNodes(xi8, eta8, ze8, 8, map);
+  const auto P8 = hexNodes(kXi8, kEta8, kZeta8, 8, map);
   float X[8], Y[8], Z[8], EM[576];
   split(P8, X, Y, Z);
   int ierr = 0;
