@@ -45,10 +45,10 @@ void component_list(const LinearSuperpositionComponents& c, float DELOM, bool se
   const std::string prefix(rtrim(gSeaInputModule.componentJobPrefix.view()));
   std::string name = prefix + "COMP.lis";
   if (name.size() > 128) name.resize(128);
-  rio::OpenSpec spec;
-  spec.file = name;
-  spec.status = "REPLACE";
-  if (rio::open(kComponentListUnit, spec) != 0) {
+  rio::OpenSpec openSpec;
+  openSpec.file = name;
+  openSpec.status = "REPLACE";
+  if (rio::open(kComponentListUnit, openSpec) != 0) {
     ListingWrite(1, "(A,A)", " *** COMPONENT LIST FILE COULD NOT BE OPENED: ", name);
     return;
   }

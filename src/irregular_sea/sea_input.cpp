@@ -65,12 +65,12 @@ void error_lines(Refusal why, int record, int ioStatus) {
 }
 
 int open_file(int unit, std::string_view name) {
-  rio::OpenSpec spec;
+  rio::OpenSpec openSpec;
   const std::string file(rtrim(name));
-  spec.file = file;
-  spec.status = "OLD";
-  spec.action = "READ";
-  return rio::open(unit, spec);
+  openSpec.file = file;
+  openSpec.status = "OLD";
+  openSpec.action = "READ";
+  return rio::open(unit, openSpec);
 }
 
 // Counts the reads of two numbers up to the end of the file.

@@ -266,10 +266,10 @@ TEST_F(LinearSuperposition, SavingRunStopsAfterTheProperties) {
   const std::string out = dir_.file("listing.txt");
   EXPECT_EXIT(
       {
-        rio::OpenSpec spec;
-        spec.file = out;
-        spec.status = "REPLACE";
-        rio::open(seatest::kListingUnit, spec);
+        rio::OpenSpec openSpec;
+        openSpec.file = out;
+        openSpec.status = "REPLACE";
+        rio::open(seatest::kListingUnit, openSpec);
         int status = 0;
         SEAS83_LINSUP(status);
         std::_Exit(9);
