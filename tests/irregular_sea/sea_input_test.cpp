@@ -241,6 +241,24 @@ TEST_F(SeaInput, StatisticsAndEnergyCuts) {
   }
 }
 
+TEST_F(SeaInput, ReadersCutTheTailsAndHalveTheAmplitudes) {
+  // Squared amplitudes 1..10 at 0.1..1.0 rad/s; the cut 0.1 removes the
+  // components 1-2 and 10 (see StatisticsAndEnergyCuts), 1.5 the lowest eight.
+  std::vector<std::array<float, 3>> c;
+  for (int k = 1; k <= 10; ++k) c.push_back({std::sqrt(static_cast<float>(k)), 0.1f * k, 0.0f});
+  struct Case { float cut; int zeroBelow, zeroFrom; };
+  for (const Case& k : {Case{0.1f, 2, 10}, Case{1.5f, 8, 11}, Case{0.0f, 0, 11}}) {
+    ASSERT_EQ(read(component_file(c), {11, 0, 0, 0, 0, k.cut}), 0) << k.cut;
+    const SeaInputModule& m = gSeaInputModule;
+    for (int i = 1; i <= 10; ++i) {
+      const float expected = (i <= k.zeroBelow || i >= k.zeroFrom) ? 0.0f : std::sqrt(static_cast<float>(i)) / 2;
+      EXPECT_EQ(m.AMPSI[i - 1], expected) << k.cut << " " << i;
+    }
+    // The statistics are those of the file's spectrum before the cut.
+    EXPECT_NEAR(m.HS, 4 * std::sqrt(27.5), 1e-5);
+  }
+}
+
 TEST_F(SeaInput, ComponentListsOnTheRefinedGrid) {
   // Components at 0.3, 0.4, ... rad/s: the file's step 0.1, the first one
   // three steps up; an off-grid first frequency is placed by truncation.
