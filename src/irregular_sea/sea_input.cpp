@@ -407,12 +407,14 @@ void SEIGRD(int n, const float* A, const float* omega, const float* phi, float l
 
 void SEIFRE() {
   SeaInputModule& m = S();
-  for (auto* v : {&m.RFFTB, &m.TIMSER, &m.ETASER, &m.AMPSI, &m.PHASI, &m.OMGSI, &m.AMPGRD, &m.PHAGRD, &m.OMGGRD}) {
+  for (auto* v : {&m.TIMSER, &m.ETASER, &m.AMPSI, &m.PHASI, &m.OMGSI, &m.AMPGRD, &m.PHAGRD, &m.OMGGRD}) {
     std::vector<float>().swap(*v);
   }
   // The planned transform keeps its buffers as long as the plan lives.
-  if (!m.IPLAN) std::vector<std::complex<float>>().swap(m.CFFTB);
-  if (!m.IPLAN) std::vector<float>().swap(m.RFFTB);
+  if (!m.IPLAN) {
+    std::vector<std::complex<float>>().swap(m.CFFTB);
+    std::vector<float>().swap(m.RFFTB);
+  }
 }
 
 void SEIAMP(const std::complex<float>* c, int n, float* A, float* phi) {

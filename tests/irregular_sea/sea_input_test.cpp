@@ -90,6 +90,12 @@ TEST_F(SeaInput, ThousandSamplesOfHalfASecond) {
   EXPECT_TRUE(m.IPLAN);
   EXPECT_EQ(m.planLength, 1024);
   EXPECT_EQ(m.CFFTB.size(), 513u);
+  // The release at the end of the run keeps the buffers of the plan, which lives on.
+  SEIFRE();
+  EXPECT_TRUE(m.AMPGRD.empty());
+  EXPECT_TRUE(m.ETASER.empty());
+  EXPECT_EQ(m.RFFTB.size(), 1024u);
+  EXPECT_EQ(m.CFFTB.size(), 513u);
   EXPECT_TRUE(listing().empty());
 }
 
