@@ -205,32 +205,39 @@ void tank_listing(const Complex* cv, const Complex* sv, const Complex* gv, float
   row("    Pressure,              CGPRS  =   ", Complex(0, 0));
 }
 
+// Depth functions Ch and Sh of a linear wave (amplitude A, sinh kd S, 0 in
+// deep water) at the level z stretched by option iwflg, eta the surface
+// elevation of the Wheeler stretching.
+void linear_depth_functions(float A, float k, float S, float z, int iwflg, float eta, float& ch,
+                            float& sh) {
+  const float d = depth();
+  float zs = z;
+  if (iwflg <= 1) {
+    zs = std::min(z, d);  // above still water: the values at still water
+  } else if (iwflg == 3) {
+    zs = d + (z - d - eta) / (1.0f + eta / d);  // Wheeler: surface mapped to still water
+  }
+  if (S != 0.0f) {
+    ch = A * std::cosh(k * zs) / S;
+    sh = A * std::sinh(k * zs) / S;
+  } else {
+    ch = sh = A * std::exp(k * (zs - d));  // deep-water form
+  }
+}
+
 // Linear wave of row r at P and time t with the tank's diffraction:
 // global velocity and acceleration before the kinematics factors.
 void linear_tank(int r, const float* P, float t, int iwflg, float* vel, float* acc) {
   const float omega = waco(r, 2), k = waco(r, 3), A = waco(r, 4), S = waco(r, 5);
-  const float d = depth();
-  const float z = P[2];
   const float X = heading_distance(P);
   const float phi = omega * t - k * X;
   const int sel = tank_selector();
   Complex P1, P2, P3;
   if (sel != 2) tank_factors(r, P, P1, P2, P3);
-  float zs = z;
-  if (iwflg <= 1) {
-    zs = std::min(z, d);
-  } else if (iwflg == 3) {
-    float eta = A * std::cos(phi);
-    if (sel != 2) eta += scattered_elevation(A, P3, omega, t);
-    zs = d + (z - d - eta) / (1.0f + eta / d);
-  }
+  float eta = A * std::cos(phi);
+  if (iwflg == 3 && sel != 2) eta += scattered_elevation(A, P3, omega, t);
   float ch, sh;
-  if (S != 0.0f) {
-    ch = A * std::cosh(k * zs) / S;
-    sh = A * std::sinh(k * zs) / S;
-  } else {
-    ch = sh = A * std::exp(k * (zs - d));
-  }
+  linear_depth_functions(A, k, S, P[2], iwflg, eta, ch, sh);
   const float cb = gCurrentMemberState.CBETA, sb = gCurrentMemberState.SBETA;
   const Complex i(0, 1), e = std::polar(1.0f, -k * X);
   Complex cv[3], ca[3], sv[3], sa[3], gv[3], ga[3];
@@ -262,23 +269,9 @@ void linear_tank(int r, const float* P, float t, int iwflg, float* vel, float* a
 // above the still-water level.
 Along linear_along(int r, const float* P, float t, int iwflg) {
   const float omega = waco(r, 2), k = waco(r, 3), A = waco(r, 4), S = waco(r, 5);
-  const float d = depth();
-  const float z = P[2];
   const float phi = omega * t - k * heading_distance(P);
-  float zs = z;
-  if (iwflg <= 1) {
-    zs = std::min(z, d);  // above still water: the values at still water
-  } else if (iwflg == 3) {
-    const float eta = A * std::cos(phi);  // Wheeler: surface mapped to still water
-    zs = d + (z - d - eta) / (1.0f + eta / d);
-  }
   float ch, sh;
-  if (S != 0.0f) {
-    ch = A * std::cosh(k * zs) / S;
-    sh = A * std::sinh(k * zs) / S;
-  } else {
-    ch = sh = A * std::exp(k * (zs - d));  // deep-water form
-  }
+  linear_depth_functions(A, k, S, P[2], iwflg, A * std::cos(phi), ch, sh);
   const float c = std::cos(phi), s = std::sin(phi);
   Along o;
   o.uh = omega * ch * c;
