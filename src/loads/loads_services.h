@@ -44,6 +44,7 @@ struct MemberNodeTables {
   std::vector<float> DIAM;      // outer diameter; negative flooded; -999999.0 no dimension;
                                 // -9999999.0 not a 2-node beam (no buoyancy)
   std::vector<float> AREA;      // cross-section area
+  std::vector<Text<8>> SECTYP;  // section datatype name (GPIPE, GBOX, ...)
   std::vector<float> CPERM;     // factor on the steel, air and displaced volumes
   std::vector<float> BAWMG_BUO; // (NBELM, 2) by columns: growth buoyancy, growth weight factor
   std::vector<int> NODEX;       // external node number

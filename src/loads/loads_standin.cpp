@@ -44,6 +44,7 @@ void createMemberNodeTables(int nbelm, int nnod) {
   t.INOD2.assign(n, 0);
   t.DIAM.assign(n, 0.0f);
   t.AREA.assign(n, 0.0f);
+  t.SECTYP.assign(n, Text<8>());
   t.CPERM.assign(n, 1.0f);
   t.BAWMG_BUO.assign(2 * n, 1.0f);
   t.NODEX.assign(k, 0);

@@ -2,9 +2,12 @@
 // member, and the module data they share with it.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
+#include "input/hydro_tables.h"
 #include "memberloads/member_state.h"
+#include "platform/text.h"
 
 // ------------------------------------------------------------- member set-up
 
@@ -214,6 +217,65 @@ void MGSG84(int& IERR);
 void MGTH84(int N, const float* Z, float* T, int& IERR);
 // flag 1 when an MDBG row of routine code `code` selects the member, else -1.
 void DBGM84(int code, int& flag);
+
+// ------------------------------------------------------ coefficient models
+
+// The source that supplied the coefficients of the last point (its CPRI
+// name, "CDIR" for wave-direction coefficients, and its code 1..6), and the
+// last roughness, Reynolds and Keulegan-Carpenter numbers of the Reynolds
+// and Keulegan-Carpenter model.
+struct CoefficientSource {
+  Text<10> name;
+  int code = 0;
+  float roughness = 0.0f, reynoldsDrag = 0.0f, reynoldsInertia = 0.0f, kcDrag = 0.0f, kcInertia = 0.0f;
+};
+extern CoefficientSource gCoefficientSource;
+// Set to 1 by the member-load driver, -1 by CHYD84 when default
+// coefficients were used at the last segment and step.
+extern int gDefaultCoefficientFlag;
+// The member's MacCamy-Fuchs switch (-1 on), set per sea state.
+extern int MacCamyFuchsSwitch;
+
+// Coefficients CD, CM of the point XYZS and its effective diameters DINR,
+// DDRG from the sources in priority order; CDSET, CMSET when a
+// member-specific source defined both normal coefficients. IERR -1 after a
+// failed model.
+void CHYD84(const float* XYZS, bool& CDSET, bool& CMSET, float& DINR, float& DDRG, int& IERR);
+// Coefficients by diameter (CDIA), by diameter for fouled and clean members
+// (CDFN), by elevation (COEF), by Reynolds or Keulegan-Carpenter number and
+// roughness (CDRG/CMAS tables). IERR in/out.
+void HDIA84(const float* XYZS, float DDRG, float DINR, int& IERR);
+void HDIAF84(const float* XYZS, float DDRG, float DINR, int& IERR);
+void HDPT84(const float* XYZS, float DDRG, float DINR, int& IERR);
+void HKAR84(const float* XYZS, float DDRG, float DINR, int& IERR);
+// Coefficient C of a drag or inertia table at abscissa X and roughness R.
+void HTAB84(const CoefficientFunctionTable& TABLE, float X, float R, float& C);
+// Largest normal velocity (wave and current) at the point over a wave cycle.
+void VMAX84(const float* XYZS, float& VNMAX, int& IERR);
+// Conductor shielding: all six coefficients times the factor of COND entry ICOND.
+void CSHF84(int ICOND, const float* XYZS, int& IERR);
+// The CGWD coefficient row of index igwd for the current sea state (0 none).
+int WaveDirectionCoefficientRow(int igwd);
+// API model at the point: CD, CM, the API values of the work block and the
+// effective inertia and drag diameters of directions 1 and 3.
+void CAPI84(const float* XYZS, float* DI, float* DD, int& IERR);
+void CPIP84(double RR, std::string_view SECTN, double VIS, double VNS, double ANG, double ANGLIM, double U0,
+            double TAPP, double D, double* CDS, double* CM0, double& KC, double* RW, double* DD, double* DI,
+            double* CD, double* CM);
+double APCD84(double RR);                   // steady-flow drag by relative roughness
+void APDN84(double* CDS, double* factors);  // drag of other sections and diameter factors
+void APMN84(double* CM0, double* factors);  // inertia of other sections and diameter factors
+double APCM84(double KC, double CDS0);      // inertia by Keulegan-Carpenter number
+double APWB84(double KC, double CDS);       // wake amplification base curve
+// Wake amplification of one direction.
+double APRW84(double KC, double CDS, double r, double VNS, double TAPP, double D);
+
+// MacCamy-Fuchs: whether a member qualifies (LMF -1); the coefficient for
+// wave numbers K and diameters D (CMF(j, i), squared when ISQ = 1); the
+// factor table of the linear-superposition components at three levels.
+void MCFT84(int IOPT, float DIAM, float THETA, int& LMF);
+void MCFF84(int NK, const float* K, int ND, const float* D, float* CMF, int ISQ, int& IERR);
+void MCFM84(int IBELM, const float* Z, int NC, int& IERR);
 
 // Puts the member-state blocks and every module table of the member loads
 // back to their initial values.

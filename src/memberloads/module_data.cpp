@@ -20,4 +20,7 @@ void reset_module_data() {
   LAUTSG = 0;
   ISELPT.fill(0);
   reset_block(gSegmentedGrowthTable);
+  gCoefficientSource = CoefficientSource{};
+  gDefaultCoefficientFlag = 1;
+  MacCamyFuchsSwitch = 0;
 }
