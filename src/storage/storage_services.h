@@ -1,4 +1,7 @@
-// The storage library's control block and the storage services the frame uses.
+// The TEVLIN data-handling library: control block, parameters and the
+// routines other subsystems call. Statuses: 0 or positive success, negative
+// failure; the library's global error flag is SAFE.IERR (negative once the
+// storage system has failed; every storage routine then returns at once).
 #pragma once
 
 #include <cstddef>
@@ -40,8 +43,102 @@ extern SAFE gSAFE;
 // Word k (1-based) of SAFE.
 inline int& safe_word(int k) { return (&gSAFE.IERR)[k - 1]; }
 
+// Capacities of the arrays behind LENGT, NWORK and NIWORK (words).
+constexpr int kWorkAreaCapacity = 1000000;
+constexpr int kRealWorkCapacity = 1201000;
+constexpr int kIntWorkCapacity = 1000000;
+
+// Parameters of the library outside SAFE (set and read by name with IDHS00).
+struct DhsParameters {
+  int NWS = 64;
+  int DIRTRA = 16000;   // direct-transfer threshold (words)
+  int LENEXT = 0;       // extended buffer area (numbers of NBYIN bytes)
+  int NBYIN = 8;        // bytes per number
+  int NIPRL = 1;        // words per real of new MD-files
+  bool LMASY = false;
+  bool LASY = false;    // write-behind in the buffer routines
+  bool LZERO = true;    // clear files when they are extended
+  int IZERO = 0;        // value written when clearing
+  int FSAVE = 0, MEMA = 0, MEMH = 0, MEMR = 0, MEMP = 0, MEMV = 0;
+  float extendedGB = 0.0f;  // LENEXT x 2^-27
+};
+extern DhsParameters gDhsParameters;
+
+// Initialisation counter and option flag word of the library.
+struct DhsInitState {
+  int count = 0;
+  int flags = 0;
+};
+extern DhsInitState gDhsInitState;
+
+// Library work arrays lent to the fill and save routines: the real work area
+// (NWORK words) and the integer work area (NIWORK words).
+struct DhsWorkArrays {
+  float WORK[kRealWorkCapacity] = {};
+  int IWORK[kIntWorkCapacity] = {};
+};
+extern DhsWorkArrays gDhsWorkArrays;
+
+// ------------------------------------------------------------ parameters
+// Sets (IOPT 1) or gets (IOPT 2) the parameter named CPAR.
+void IDHS00(std::string_view CPAR, int& IPAR, int IOPT);
+// Integer data type, words per real and block size in reals of MD-file I.
+int MDIP02(int I);
+int MDPR02(int I);
+int NWSI02(int I);
+// Initialisation counter and option flag word.
+void INCR00();
+int NCNT00();
+int IFLG00();
+// Library identification (fields of 7, 100, 7, 50, 100 and 11 characters).
+void TEVLIND(CharRef NAME, CharRef TITLE, CharRef VERSION, CharRef TEXT1, CharRef TEXT2, CharRef DATE);
+// The 30-character version text "TEVLIN 8.4-02 /dd-MON-yyyy/DP ".
+void dhsVersionText(CharRef text);
+
+// ------------------------------------------------------------ file catalogue
+// Opens a file by name, unit, sector length NWS and status (1 NEW, 2 OLD,
+// 3 UNKNOWN, 5 SCRATCH, 6 READ) as sequential (IORG 1) or direct-access
+// (IORG 2) file with its channel record at work-area word INDU. Returns 0 or
+// a negative code; ISTAT returns 3 data, 4 new/empty, 5 scratch, 0 empty
+// OLD/READ, 6 swapped file opened OLD (read only).
+int ICAT00(int INDU, int NWS, int& MXPHYS, int IU, std::string_view CNAME, int& ISTAT, int IORG);
+// Opens a scratch file at the next free word; IU < 0 sequential on unit
+// |IU|, else direct access; IU returns the INDU of the slot.
+int ICSC00(int& IU, int NWS, int& MXPHYS);
+// Byte-order state of file index IFILE (IVAL 0 gets, other values set).
+int ISWP00(int IVAL, int IFILE);
+// Swaps the characters of a packed text read from a swapped file back;
+// returns the text's word count when swapped, else 0.
+int TXSW00(int IFILE, int* TEXT, int textWords = 21);
+// Moves an existing file to name.bak before a NEW open: 0 or -205.
+int DAOP00(std::string_view CNAME, int ISTAT);
+
+// ------------------------------------------------------------ channels
+// Whole-sector transfers of the file whose channel record is at INDU
+// (a negative INDU reverses the direction); INDT receives the word count.
+int IOUT00(int INDU, int NW, int* BUF, int IADR, int INDT);
+int IINP00(int INDU, int NW, int* BUF, int IADR, int INDT);
+int ITPO00(int INDU, int* BUF);
+int ITPI00(int INDU, int* BUF);
+int ITPR00(int INDU);
+int ITPB00(int INDU);
+int ICOM00(int INDU);
+int ICLO00(int INDU);
+int IBEG00(int INDU);
+int IWAT00(int INDU);
+int ICHK00(int INDU, int INDT);
+int ILEN00(int INDU);
+
+// ------------------------------------------------------------ messages
+// "ROUTINE CMSG00 CALLED:" and the text on the print unit IW.
+void CMSG00(std::string_view TEXT);
+// Prints the line on unit 6 (at most 131 characters after a blank) and blanks it.
+void PRLN05(CharRef LINE);
+
+// ------------------------------------------------------------ time report
 // Real-clock, CPU and channel times in seconds (mode 0 prints nothing).
 void TIME00(float& realTime, float& cpuTime, float& channelTime, int mode);
+
 // Closes storage file fileNumber (0: every open one).
 void MACL02(int fileNumber);
 // Opens storage file fileNumber on unit.
@@ -52,5 +149,7 @@ void MAOP02(int fileNumber, int flag, int unit, std::string_view name, std::stri
 // the error flag of SAFE negative.
 void MARD02(int IFILE, int& IPT, int NW, float* BUF);
 void MAWT02(int IFILE, int& IPT, int NW, const float* BUF);
-// Prints the line on unit 6 (at most 131 characters after a blank) and blanks it.
-void PRLN05(CharRef LINE);
+
+// Puts every block of the library back to its process-start state and
+// closes the files the word layer still holds (tests).
+void reset_storage_state();

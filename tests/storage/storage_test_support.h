@@ -1,0 +1,151 @@
+// Shared set-up of the storage tests: a fresh folder as the working
+// directory, the library's blocks reset, the print unit captured, and a
+// replaceable disk layer with injected faults.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "storage/cio.h"
+#include "storage/storage_services.h"
+#include "support/test_support.h"
+
+namespace storagetest {
+
+namespace fs = std::filesystem;
+
+// Faults injected through the disk layer; the counters reset per test.
+struct Faults {
+  long long writeBudget = -1;  // bytes pwrite may still move before ENOSPC (-1: unlimited)
+  int readErrno = 0;           // errno of every pread (0: none)
+  int interruptEvery = 0;      // every n-th call first fails with EINTR
+  size_t maxChunk = 0;         // largest bytes moved by one call (0: all)
+  bool failFsync = false;
+  bool failRename = false;
+  bool failClose = false;
+  int writeErrno = 0;          // errno of every pwrite (0: none)
+  int calls = 0;
+  long long bytesWritten = 0;
+};
+inline Faults& faults() {
+  static Faults f;
+  return f;
+}
+
+inline bool interrupt() {
+  Faults& f = faults();
+  ++f.calls;
+  if (f.interruptEvery > 0 && f.calls % f.interruptEvery == 0) {
+    errno = EINTR;
+    return true;
+  }
+  return false;
+}
+
+inline ssize_t faultyPread(int fd, void* buf, size_t n, off_t off) {
+  if (interrupt()) return -1;
+  if (faults().readErrno != 0) {
+    errno = faults().readErrno;
+    return -1;
+  }
+  if (faults().maxChunk > 0 && n > faults().maxChunk) n = faults().maxChunk;
+  return ::pread(fd, buf, n, off);
+}
+
+inline ssize_t faultyPwrite(int fd, const void* buf, size_t n, off_t off) {
+  Faults& f = faults();
+  if (interrupt()) return -1;
+  if (f.writeErrno != 0) {
+    errno = f.writeErrno;
+    return -1;
+  }
+  if (f.maxChunk > 0 && n > f.maxChunk) n = f.maxChunk;
+  if (f.writeBudget >= 0) {
+    if (f.writeBudget == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    if (static_cast<long long>(n) > f.writeBudget) n = static_cast<size_t>(f.writeBudget);
+  }
+  const ssize_t r = ::pwrite(fd, buf, n, off);
+  if (r > 0 && f.writeBudget >= 0) f.writeBudget -= r;
+  if (r > 0) f.bytesWritten += r;
+  return r;
+}
+
+inline int faultyFsync(int fd) {
+  if (faults().failFsync) {
+    errno = EIO;
+    return -1;
+  }
+  return ::fsync(fd);
+}
+
+inline int faultyRename(const char* a, const char* b) {
+  if (faults().failRename) {
+    errno = EACCES;
+    return -1;
+  }
+  return ::rename(a, b);
+}
+
+inline int faultyClose(int fd) {
+  ::close(fd);
+  if (faults().failClose) {
+    errno = EIO;
+    return -1;
+  }
+  return 0;
+}
+
+// Installs the faulty layer (all faults off until a test sets them).
+inline void installFaultyDisk() {
+  faults() = Faults{};
+  CioBackend& b = cio_backend();
+  b.pread = faultyPread;
+  b.pwrite = faultyPwrite;
+  b.fsync = faultyFsync;
+  b.rename = faultyRename;
+  b.close = faultyClose;
+}
+
+class StorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    dir_ = std::make_unique<haldutest::TempDir>();
+    fs::current_path(dir_->path());
+    reset_storage_state();
+    faults() = Faults{};
+    print_ = std::make_unique<haldutest::UnitCapture>(6);
+  }
+  void TearDown() override {
+    print_.reset();
+    reset_storage_state();
+    fs::current_path(previous_);
+    dir_.reset();
+  }
+  // The lines printed on unit 6 so far (the capture ends).
+  std::vector<std::string> printed() { return print_->textLines(); }
+  std::string printedText() { return print_->text(); }
+  std::string path(const std::string& name) const { return dir_->file(name); }
+
+  std::unique_ptr<haldutest::TempDir> dir_;
+  std::unique_ptr<haldutest::UnitCapture> print_;
+  fs::path previous_;
+};
+
+inline bool contains(const std::vector<std::string>& lines, const std::string& text) {
+  for (const auto& l : lines) {
+    if (l.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace storagetest
