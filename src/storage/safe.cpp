@@ -302,6 +302,7 @@ void reset_storage_state() {
   resetCio();
   resetCatalogue();
   resetTimeReport();
+  resetPool();
   reset_block(gSAFE);
   reset_block(gDhsParameters);
   reset_block(gDhsInitState);

@@ -22,8 +22,11 @@ struct ExtendedArea {
 extern ExtendedArea gExtendedArea;
 
 // Work-area word i (1-based); indices from kExtendedBase reach the extended area.
+// The work area seen through a pointer of its own (its size is LENGT, not
+// the declared capacity the compiler would check against).
+inline int* const kWorkBase = gSAFE.workArea;
 inline int& W(int i) {
-  if (i < kExtendedBase) return gSAFE.workArea[i - 1];
+  if (i < kExtendedBase) return kWorkBase[i - 1];
   return gExtendedArea.data[i - kExtendedBase];
 }
 // Pointer to work-area word i (buffers never straddle the two areas).
@@ -70,4 +73,79 @@ namespace dhs {
 void resetCio();
 void resetCatalogue();
 void resetTimeReport();
+void resetPool();
+}  // namespace dhs
+
+namespace dhs {
+
+// The pool's control words outside the work area.
+struct BufferTables {
+  int useCounter = 1;     // stamped into a buffer at each use, then increased
+  int traceRows = 0;      // rows of the transfer trace printed so far
+  // The operation in progress, as the trace prints it.
+  int opINDX = 0, opN = 0, opIP = 0, opIA = 0, opLAD = 0, opIST = 0, opText = 0;
+  int firstBuffer = 0;    // index of the first basic buffer
+  int extendedFirst = 0;  // first and last index of the extended area (0: none)
+  int extendedLast = 0;
+  bool extendedTried = false;  // the extended area is requested once per process
+};
+extern BufferTables gBufferTables;
+
+// Buffer words.
+inline int& bufBack(int b) { return W(b); }
+inline int& bufNext(int b) { return W(b + 1); }
+inline int& bufAddr(int b) { return W(b + 2); }
+inline int& bufOwner(int b) { return W(b + 3); }
+inline int& bufStamp(int b) { return W(b + 4); }
+inline int* bufData(int b) { return Wp(b + 5); }
+
+// Chain links of any node: headers (indices below the first buffer) keep
+// their MRU link at index - 1 and their LRU link at index - 2.
+inline bool isHeader(int n) { return n < gBufferTables.firstBuffer; }
+inline int& nextOf(int n) { return isHeader(n) ? W(n - 1) : W(n + 1); }
+inline int& prevOf(int n) { return isHeader(n) ? W(n - 2) : W(n); }
+void unlinkBuffer(int b);
+void linkMostRecent(int b, int header);
+void linkBefore(int b, int node);
+void stampBuffer(int b);
+
+// Hashing table.
+inline int hashSize() { return W(gSAFE.hashTablePosition + 1); }
+inline int& hashEntry(int h) { return W(gSAFE.hashTablePosition + 2 + h); }
+inline int hashOf(int owner, long long addr) {
+  return static_cast<int>((static_cast<long long>(owner) + addr) % hashSize());
+}
+void hashInsert(int b, int owner);
+// Removes b from the table: false when the table does not name it.
+bool hashRemove(int b, int owner);
+
+// Buffer lookup (IBTS02) with its failure kept apart from the buffer result:
+// returns b, -b (a later buffered sector, N set to its distance) or 0;
+// status receives a negative code on failure (then the result is 0).
+int lookupBuffer(int INDX, int IP, long long& N, int& status);
+// Finishes the pending write-behind of file entry INDX: 0 or a negative status.
+int finishWriteBehind(int INDX);
+// Starts a write-behind of the oldest changed buffer of INDX: 0 or -12/-7.
+int startWriteBehind(int INDX);
+
+// State of the CD-array store: the entries of its two files and the
+// counters of new blocks (CD file) and directory sectors (master file).
+struct CdState {
+  int masterEntry = 0;
+  int cdEntry = 0;
+  int blockCounter = 0;
+  int directoryCounter = 0;
+};
+extern CdState gCdState;
+
+// Index of the CD file's entry and of CD-array record IA (4 words each).
+int masterEntry();
+int cdFileEntry();
+inline int cdRecord(int IA) { return cdFileEntry() + 4 * IA; }
+
+// Sets the transfer-trace operation state.
+void traceState(int text, int indx, int n, int ip, int ia, int lad, int ist);
+
+// Reads or writes words of MD-file IFILE at the 0-based word p through the
+// routine of the given name (used by the file heads).
 }  // namespace dhs

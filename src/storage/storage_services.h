@@ -139,6 +139,26 @@ void PRLN05(CharRef LINE);
 // Real-clock, CPU and channel times in seconds (mode 0 prints nothing).
 void TIME00(float& realTime, float& cpuTime, float& channelTime, int mode);
 
+// ------------------------------------------------------------ CD-arrays
+// Opens the master and CD files (NCDA < 0: restart, made positive).
+void CDOP00(int& NCDA, int NWR, const int* MCDFU);
+// Element IP of CD-array IA.
+int ICDR00(int IA, int IP);
+// Element IP := IVAL; IP advances by 1.
+void SCDW00(int IA, int& IP, int IVAL);
+// NW elements from IP (advanced past them).
+void NCDR01(int IA, int& IP, int NW, int* IBUF);
+void NCDW01(int IA, int& IP, int NW, const int* IBUF);
+// NW elements from IP set to ICD.
+void CDAC01(int IARR, int& IP, int NW, int ICD);
+// A new area of NW elements of CD-array IARR (NW 0: the current pointer).
+int IACD03(int IARR, int NW);
+// Releases the last area allocated in CD-array IARR.
+void RECD03(int IARR, int IP, int NW);
+// Offset of element IP in its block, the block in a buffer of record IREC's
+// chain; a negative status on failure.
+int IWRB01(int IA, int IP, int IREC);
+
 // Closes storage file fileNumber (0: every open one).
 void MACL02(int fileNumber);
 // Opens storage file fileNumber on unit.
@@ -153,3 +173,47 @@ void MAWT02(int IFILE, int& IPT, int NW, const float* BUF);
 // Puts every block of the library back to its process-start state and
 // closes the files the word layer still holds (tests).
 void reset_storage_state();
+
+// ------------------------------------------------------------ buffer pool
+// Opens or reserves the MD-file slots (MAXLEN receives each file's maximum
+// length); NWR is updated when a file dictates another sector size.
+void MDOP00(int NMDF, int& NWR, const int* MNWS, const int* MMDFU, int* MAXLEN);
+// Sets up the buffer pool and the hashing table behind the file slots.
+void BUOP01();
+// Memory-size setting in bytes for the key suffix (0 when not set).
+void MSIZ00(std::string_view SUFFIX, int& SIZE);
+// Text to integer (STATUS 0, -1 out of range, -2 fraction cut, -3 no digit,
+// or the read's error code) and text to double precision.
+int TXIN00(std::string_view TEXT, int& STATUS);
+double TXDP00(std::string_view TEXT, int& STATUS);
+// Committed read-write memory of BYTES; OFFSET is its byte distance from
+// BASE (negative when it cannot be had). VMFR00 releases it.
+void VMAL00(int BYTES, const void* BASE, long long& OFFSET);
+void VMFR00(const void* BASE, long long OFFSET);
+
+// Lookup of the buffer holding word IP (0-based) of owner INDX or a later
+// one among N words: b, -b (N = distance to it) or 0.
+int IBTS02(int INDX, int IP, int& N);
+// A buffer for OWNER (IBUF > 0: that one), most recently used in its chain.
+int IBGT02(int OWNER, int ADDR, int IBUF);
+// Buffered block read and write of NW words at the 1-based word IP (advanced).
+int IBRD02(int INDX, int NW, int* BUF, int& IP);
+int IBWT02(int INDX, int NW, const int* BUF, int& IP);
+// Writes the changed buffers of MD-file IFILE (and its extensions), brings
+// the head up to date and commits the file.
+void FLSH02(int IFILE);
+// Checks the hashing table against the chains and prints statistics.
+void HCHK02();
+// One transfer trace event.
+void TRAC02(int OP);
+
+// ------------------------------------------------------------ word transfer
+// Reals (pointer and count in reals of the file), integers, and words.
+void MAWT02(int IFILE, int& IPT, int NW, const float* BUF);
+void MARD02(int IFILE, int& IPT, int NW, float* BUF);
+void MAWI02(int IFILE, int& IPT, int NW, const int* IBUF);
+void MARI02(int IFILE, int& IPT, int NW, int* IBUF);
+void MAWS02(int IFILE, int& IPT, int NW, const int* BUF);
+void MARS02(int IFILE, int& IPT, int NW, int* BUF);
+// Checks the pending direct transfers of MD-file IFILE.
+void ICHK02(int IFILE);

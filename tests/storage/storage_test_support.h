@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "storage/cio.h"
+#include "storage/storage_internal.h"
 #include "storage/storage_services.h"
 #include "support/test_support.h"
 
@@ -32,6 +34,13 @@ struct Faults {
   int writeErrno = 0;          // errno of every pwrite (0: none)
   int calls = 0;
   long long bytesWritten = 0;
+  // Every successful transfer: (write?, byte offset, bytes).
+  struct Op {
+    bool write;
+    long long offset;
+    long long bytes;
+  };
+  std::vector<Op> log;
 };
 inline Faults& faults() {
   static Faults f;
@@ -55,7 +64,9 @@ inline ssize_t faultyPread(int fd, void* buf, size_t n, off_t off) {
     return -1;
   }
   if (faults().maxChunk > 0 && n > faults().maxChunk) n = faults().maxChunk;
-  return ::pread(fd, buf, n, off);
+  const ssize_t r = ::pread(fd, buf, n, off);
+  if (r > 0) faults().log.push_back({false, static_cast<long long>(off), static_cast<long long>(r)});
+  return r;
 }
 
 inline ssize_t faultyPwrite(int fd, const void* buf, size_t n, off_t off) {
@@ -76,6 +87,7 @@ inline ssize_t faultyPwrite(int fd, const void* buf, size_t n, off_t off) {
   const ssize_t r = ::pwrite(fd, buf, n, off);
   if (r > 0 && f.writeBudget >= 0) f.writeBudget -= r;
   if (r > 0) f.bytesWritten += r;
+  if (r > 0) f.log.push_back({true, static_cast<long long>(off), static_cast<long long>(r)});
   return r;
 }
 
@@ -140,6 +152,28 @@ class StorageTest : public ::testing::Test {
   std::unique_ptr<haldutest::UnitCapture> print_;
   fs::path previous_;
 };
+
+// Opens nmdf MD-files (scratch files on units 21...) with the block-size
+// requests given, without CD-arrays, and a pool in a work area of lengt words.
+inline void openPool(const std::vector<int>& requests, int lengt = 1000000, int nwr = 1024) {
+  gSAFE.LENGT = lengt;
+  const int n = static_cast<int>(requests.size());
+  std::vector<int> units(static_cast<size_t>(n)), maxlen(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) units[static_cast<size_t>(i)] = 21 + i;
+  MDOP00(n, nwr, requests.data(), units.data(), maxlen.data());
+  BUOP01();
+}
+
+// The words of MD-file `file` as they are on disk, read through its handle.
+inline std::vector<int> fileWords(int file) {
+  const int indu = dhs::slotWord(file, 16);
+  const int fd = dhs::W(indu + 6);
+  struct stat st {};
+  fstat(fd, &st);
+  std::vector<int> w(static_cast<size_t>(st.st_size / 4));
+  if (!w.empty() && ::pread(fd, w.data(), w.size() * 4, 0) < 0) w.clear();
+  return w;
+}
 
 inline bool contains(const std::vector<std::string>& lines, const std::string& text) {
   for (const auto& l : lines) {

@@ -1,0 +1,457 @@
+// Word transfer on MD-files: runs of reals, integers or words between a
+// caller's array and a 1-based pointer of a file, through the buffer pool
+// (buffered files), straight to the channel (direct-transfer files) and on
+// into extension files; the flush of a file and the pending-transfer check.
+#include <algorithm>
+#include <cstring>
+
+#include "storage/cio.h"
+#include "storage/storage_internal.h"
+
+using namespace dhs;
+
+namespace {
+
+enum class Unit { Real, Integer, Word };
+
+struct Names {
+  const char* name;
+  Unit unit;
+  bool writing;
+};
+
+int& NWTR(int indx) { return entryWord(indx, 1); }
+int KMAX(int indx) { return entryWord(indx, 5); }
+int INDU(int indx) { return entryWord(indx, 6); }
+int& MRC(int indx) { return entryWord(indx, 9); }
+int extensionLink(int file) { return slotWord(file, 9); }
+
+std::string entering(const Names& r, int IFILE, int IPT, int NW) {
+  const std::string n = r.name;
+  if (r.writing && r.unit != Unit::Word) {
+    return "     ENTERING " + n + ": IFILE=" + iw(IFILE, 4) + "  IPT=" + iw(IPT, 12) + "  NW=" + iw(NW, 12) + "  MRC=";
+  }
+  if (r.writing) return "     ENTERING " + n + " : IFILE=" + iw(IFILE, 4) + " IPT=" + iw(IPT, 15) + " NW=" + iw(NW, 10);
+  return "     ENTERING " + n + " : IFILE=" + iw(IFILE, 4) + " IPT=" + iw(IPT, 15) + " NW=" + iw(NW, 8);
+}
+
+// The error report of a transfer routine; sets IERR.
+void failure(const Names& r, int code, const std::string& cause, int IFILE, int IPT, int NW) {
+  SAFE& s = gSAFE;
+  s.IERR = code;
+  const int u = s.IW;
+  const bool typed = r.writing && r.unit != Unit::Word;
+  blankLines(u, typed ? 2 : 3);
+  line(u, " *** ERROR RETURN FROM " + std::string(r.name) + " ***");
+  if (code == -219) {
+    line(u, "     ERROR FLAG =" + iw(code, 3));
+    line(u, "     " + cause);
+    walkBack();
+    return;
+  }
+  line(u, "     " + cause);
+  line(u, "     ERROR FLAG =" + iw(code, std::string_view(r.name) == "MAWS02" ? 5 : 3));
+  if (typed) {
+    const int mrc = IFILE >= 1 && IFILE <= s.NMDF ? MRC(19 * IFILE) : 0;
+    line(u, "     Input arguments: IFILE=" + iw(IFILE, 4) + "  IPT=" + iw(IPT, 12) + "  NW=" + iw(NW, 12) + "  MRC=" +
+                iw(mrc, 12));
+  } else {
+    line(u, entering(r, IFILE, IPT, NW));
+  }
+  if (s.IPSWMD > 0) {
+    gBufferTables.opText = 3;
+    TRAC02(3);
+    walkBack();
+  }
+}
+
+// The pending-count check before a direct transfer: false after a failure.
+bool checkPending(const Names& r, int indx, int IFILE, int IPT, int NW) {
+  if (NWTR(indx) <= 0) return true;
+  const int st = ICHK00(INDU(indx), INDU(indx));
+  if (st < 0) {
+    failure(r, st == -7 ? -7 : -6, "Error status from direct transfer routine." + iw(st, 8), IFILE, IPT, NW);
+    return false;
+  }
+  if (st != NWTR(indx)) {
+    const int u = gSAFE.IW;
+    blankLines(u, 1);
+    line(u, " *** WARNING FROM " + std::string(r.name) + " ***");
+    line(u, "      Incomplete asynchronous transfer from MD-file" + iw(IFILE, 3) + " FILE IDENTIFIER" +
+                iw(INDU(indx), 8) + " STATUS=" + iw(st, 8) + " NWTR=" + iw(NWTR(indx), r.writing ? 12 : 8));
+  }
+  return true;
+}
+
+void readWords(const Names& r, int IFILE, int& IPT, int NW, int* BUF) {
+  SAFE& s = gSAFE;
+  if (s.IERR < 0) return;
+  if (s.IPSWMD > 0) {
+    blankLines(s.IW, 1);
+    line(s.IW, entering(r, IFILE, IPT, NW));
+  }
+  const std::string badArgument = "Error in input argument.";
+  if (IFILE < 1 || IFILE > s.NMDF || NW < 0) return failure(r, -2, badArgument, IFILE, IPT, NW);
+  if (NW > 0) {
+    const int indx = 19 * IFILE;
+    int k = 1;
+    if (r.unit != Unit::Word) {
+      k = entryWord(indx, 3) % 1000;
+      if (k < 1) return failure(r, -8, "Error in file control information.", IFILE, IPT, NW);
+    }
+    long long p = (static_cast<long long>(IPT) - 1) * k;
+    long long n = static_cast<long long>(NW) * k;
+    if (p + 1 < 1) return failure(r, -2, badArgument, IFILE, IPT, NW);
+    const int sw = entryWord(indx, 4);
+    if (sw < 0) {
+      const int sec = -sw;
+      if (p % sec != 0) {
+        return failure(r, -5, "Pointer is not a sector boundary on direct transfer.", IFILE, IPT, NW);
+      }
+      long long a = 0;
+      while (n > 0) {
+        if (!checkPending(r, indx, IFILE, IPT, NW)) return;
+        if (NWTR(indx) != -1) NWTR(indx) = static_cast<int>(std::min<long long>(n, 2147483647));
+        if (p + n > static_cast<long long>(MRC(indx)) + 1) {
+          return failure(r, -3, "Attempt to read outside written data.", IFILE, IPT, NW);
+        }
+        traceState(5, indx, static_cast<int>(n), static_cast<int>(p), static_cast<int>(a), 0, 0);
+        if (s.IPSWMD != 0) TRAC02(5);
+        const long long ask = std::min<long long>(n, (kCioMaxWords / sec) * sec);
+        const int m = IINP00(INDU(indx), static_cast<int>(ask), BUF + a, static_cast<int>(p), INDU(indx));
+        if (m < 1) {
+          return failure(r, m == -7 ? -7 : -6, "Error status from direct transfer routine." + iw(m, 8), IFILE, IPT, NW);
+        }
+        p += m;
+        a += m;
+        n -= m;
+        if (p > MRC(indx)) MRC(indx) = static_cast<int>(p);
+        NWTR(indx) = 0;
+      }
+      p = (p + sec - 1) / sec * sec;
+    } else if (sw == 0) {
+      return failure(r, -3, "Attempt to read outside written data.", IFILE, IPT, NW);
+    } else {
+      // Buffered, continuing into extension files past the first file's KMAX.
+      int file = IFILE;
+      long long a = 0;
+      long long q = p;
+      while (true) {
+        const int fx = 19 * file;
+        if (q + n <= MRC(fx)) {
+          int ip = static_cast<int>(q + 1);
+          if (IBRD02(fx, static_cast<int>(n), BUF + a, ip) < 0) {
+            if (s.IERR >= 0) s.IERR = -1;
+            return;
+          }
+          p += n;
+          break;
+        }
+        const int link = extensionLink(file);
+        if (link <= 0 || q >= std::abs(KMAX(fx))) {
+          return failure(r, -3, "Attempt to read outside written data.", IFILE, IPT, NW);
+        }
+        const long long here = std::abs(KMAX(fx)) - q;
+        int ip = static_cast<int>(q + 1);
+        if (IBRD02(fx, static_cast<int>(here), BUF + a, ip) < 0) {
+          if (s.IERR >= 0) s.IERR = -1;
+          return;
+        }
+        a += here;
+        n -= here;
+        p += here;
+        file = link / 19;
+        q = s.NWR;
+      }
+    }
+    IPT = static_cast<int>(p / k + 1);
+  }
+  if (s.IPSWMD > 0) {
+    blankLines(s.IW, 1);
+    line(s.IW, "     LEAVING " + std::string(r.name) + " : IPT=" + iw(IPT, 15));
+  }
+}
+
+void minus7Report(int st, int indx) {
+  line(gSAFE.IW, "     Unable to increase file size. IST=" + iw(st, 12) + " INDF=" + iw(INDU(indx), 12) + " MRC=" +
+                     iw(MRC(indx), 12) + "KMAX=" + iw(KMAX(indx), 12));
+}
+
+void writeWords(const Names& r, int IFILE, int& IPT, int NW, const int* BUF) {
+  SAFE& s = gSAFE;
+  if (s.IERR < 0) return;
+  const bool typed = r.unit != Unit::Word;
+  const std::string badArgument = "Error in input argument.";
+  if (typed && s.IPSWMD >= 2) {
+    blankLines(s.IW, 1);
+    line(s.IW, entering(r, IFILE, IPT, NW) + iw(IFILE >= 1 && IFILE <= s.NMDF ? MRC(19 * IFILE) : 0, 12));
+  }
+  if (!typed && s.IPSWMD > 0) {
+    blankLines(s.IW, 1);
+    line(s.IW, entering(r, IFILE, IPT, NW));
+  }
+  if (typed && s.IPSWMD >= 1 && NW > 9999) {
+    blankLines(s.IW, 1);
+    line(s.IW, "     Large MD transfer:  IFILE=" + iw(IFILE, 4) + "  IPT=" + iw(IPT, 12) + "  NW=" + iw(NW, 12));
+    walkBack();
+  }
+  if (IFILE < 1 || IFILE > s.NMDF || NW < 0 || IPT < 1) return failure(r, -2, badArgument, IFILE, IPT, NW);
+  const int indx = 19 * IFILE;
+  if (!typed && KMAX(indx) < 0) {
+    return failure(r, -219, "File is protected against writing. IFILE=" + iw(IFILE, 4), IFILE, IPT, NW);
+  }
+  if (NW > 0) {
+    int k = 1;
+    if (typed) {
+      k = entryWord(indx, 3) % 1000;
+      if (k < 1) return failure(r, -8, "Error in file control information.", IFILE, IPT, NW);
+    }
+    long long p = (static_cast<long long>(IPT) - 1) * k;
+    long long n = static_cast<long long>(NW) * k;
+    const int sw = entryWord(indx, 4);
+    const bool extends = !typed && sw > 0 && extensionLink(IFILE) > 0;
+    if (p + n > KMAX(indx) && !extends) {
+      if (std::string_view(r.name) == "MAWI02") return failure(r, -4, "Attempt to write outside file limit.", IFILE, IPT, NW);
+      if (KMAX(indx) < 0) {
+        return failure(r, -219, "File is protected against writing. IFILE=" + iw(IFILE, 4), IFILE, IPT, NW);
+      }
+      if (KMAX(indx) == 0) return failure(r, -218, "File is not open. IFILE" + iw(IFILE, 4), IFILE, IPT, NW);
+      return failure(r, -4, "Attempt to write outside file limit.", IFILE, IPT, NW);
+    }
+    if (sw < 0) {
+      const int sec = -sw;
+      if (p % sec != 0) {
+        return failure(r, -5, "Pointer is not a sector boundary on direct transfer.", IFILE, IPT, NW);
+      }
+      long long a = 0;
+      while (n > 0) {
+        if (!checkPending(r, indx, IFILE, IPT, NW)) return;
+        if (NWTR(indx) != -1) NWTR(indx) = static_cast<int>(std::min<long long>(n, 2147483647));
+        traceState(4, indx, static_cast<int>(n), static_cast<int>(p), static_cast<int>(a), 0, 0);
+        if (s.IPSWMD != 0) TRAC02(5);
+        const long long ask = std::min<long long>(n, (kCioMaxWords / sec) * sec);
+        const int m = IOUT00(INDU(indx), static_cast<int>(ask), const_cast<int*>(BUF + a), static_cast<int>(p), INDU(indx));
+        if (m < 1) {
+          if (m == -7) {
+            minus7Report(m, indx);
+            return failure(r, -7, "Error status from direct transfer routine." + iw(m, 12), IFILE, IPT, NW);
+          }
+          return failure(r, -6, "Error status from direct transfer routine." + iw(m, 12), IFILE, IPT, NW);
+        }
+        p += m;
+        a += m;
+        n -= std::min<long long>(n, m);
+        if (p > MRC(indx)) MRC(indx) = static_cast<int>(p);
+        NWTR(indx) = 0;
+      }
+      p = (p + sec - 1) / sec * sec;
+    } else if (sw == 0) {
+      return failure(r, -218, "File is not open. IFILE" + iw(IFILE, 4), IFILE, IPT, NW);
+    } else {
+      int file = IFILE;
+      long long a = 0, q = p;
+      while (true) {
+        const int fx = 19 * file;
+        const long long limit = KMAX(fx);
+        const int link = extensionLink(file);
+        if (q + n <= limit || link <= 0) {
+          if (q + n > limit) {
+            if (limit < 0) return failure(r, -219, "File is protected against writing. IFILE=" + iw(file, 4), IFILE, IPT, NW);
+            if (limit == 0) return failure(r, -218, "File is not open. IFILE" + iw(file, 4), IFILE, IPT, NW);
+            return failure(r, -4, "Attempt to write outside file limit.", IFILE, IPT, NW);
+          }
+          int ip = static_cast<int>(q + 1);
+          const int st = IBWT02(fx, static_cast<int>(n), BUF + a, ip);
+          if (st < 0) {
+            if (st == -7) {
+              minus7Report(st, fx);
+              s.IERR = -7;
+            } else if (s.IERR >= 0) {
+              s.IERR = -1;
+            }
+            return;
+          }
+          p += n;
+          break;
+        }
+        const long long here = std::max<long long>(0, limit - q);
+        if (here > 0) {
+          int ip = static_cast<int>(q + 1);
+          const int st = IBWT02(fx, static_cast<int>(here), BUF + a, ip);
+          if (st < 0) {
+            s.IERR = st == -7 ? -7 : (s.IERR < 0 ? s.IERR : -1);
+            return;
+          }
+        }
+        a += here;
+        n -= here;
+        p += here;
+        q = s.NWR + std::max<long long>(0, q - limit);
+        file = link / 19;
+      }
+    }
+    IPT = static_cast<int>(p / k + 1);
+  }
+  if (typed ? s.IPSWMD >= 2 : s.IPSWMD > 0) {
+    line(s.IW, "     LEAVING " + std::string(r.name) + " : IPT=" + iw(IPT, typed ? 12 : 15));
+  }
+}
+
+const Names kMARD02{"MARD02", Unit::Real, false};
+const Names kMARI02{"MARI02", Unit::Integer, false};
+const Names kMARS02{"MARS02", Unit::Word, false};
+const Names kMAWT02{"MAWT02", Unit::Real, true};
+const Names kMAWI02{"MAWI02", Unit::Integer, true};
+const Names kMAWS02{"MAWS02", Unit::Word, true};
+
+}  // namespace
+
+void MARD02(int IFILE, int& IPT, int NW, float* BUF) { readWords(kMARD02, IFILE, IPT, NW, reinterpret_cast<int*>(BUF)); }
+void MARI02(int IFILE, int& IPT, int NW, int* IBUF) { readWords(kMARI02, IFILE, IPT, NW, IBUF); }
+void MARS02(int IFILE, int& IPT, int NW, int* BUF) { readWords(kMARS02, IFILE, IPT, NW, BUF); }
+void MAWT02(int IFILE, int& IPT, int NW, const float* BUF) {
+  writeWords(kMAWT02, IFILE, IPT, NW, reinterpret_cast<const int*>(BUF));
+}
+void MAWI02(int IFILE, int& IPT, int NW, const int* IBUF) { writeWords(kMAWI02, IFILE, IPT, NW, IBUF); }
+void MAWS02(int IFILE, int& IPT, int NW, const int* BUF) { writeWords(kMAWS02, IFILE, IPT, NW, BUF); }
+
+void ICHK02(int IFILE) {
+  SAFE& s = gSAFE;
+  if (s.IERR < 0) return;
+  if (s.IPSWMD > 0) {
+    blankLines(s.IW, 1);
+    line(s.IW, "     ENTERING ICHK02 : IFILE=" + iw(IFILE, 3));
+  }
+  if (IFILE >= 1 && IFILE <= s.NMDF) {
+    const int indx = 19 * IFILE;
+    if (entryWord(indx, 4) < 0 && NWTR(indx) > 0) {
+      const int st = ICHK00(INDU(indx), INDU(indx));
+      if (st < 0 || st != NWTR(indx)) {
+        s.IERR = -1;
+        errorReturn("ICHK02", -1);
+        line(s.IW, "     Error status from chek of asynchronous transfer.");
+        line(s.IW, "     IFILE=" + iw(IFILE, 4) + "ISTAT=" + iw(st, 8) + " INDI=" + iw(INDU(indx), 8) + " NWTR=" +
+                       iw(NWTR(indx), 8));
+        return;
+      }
+      NWTR(indx) = 0;
+    }
+  }
+  if (s.IPSWMD > 0) line(s.IW, "     LEAVING ICHK02");
+}
+
+namespace {
+
+void flushFailure(int code) {
+  gSAFE.IERR = code;
+  errorReturn("FLSH02", code, 3, 3, true);
+}
+
+}  // namespace
+
+void FLSH02(int IFILE) {
+  SAFE& s = gSAFE;
+  if (s.IERR < 0) return;
+  const bool trace = s.IPSWCD > 0 || s.IPSWMD > 0;
+  if (trace) {
+    blankLines(s.IW, 1);
+    line(s.IW, "     ENTERING FLSH02");
+  }
+  int file = IFILE % (1 << 30);
+  if (file < 1 || file > s.NMDF) return flushFailure(-1);
+  for (int visited = 0; file >= 1 && file <= s.NMDF && visited <= s.NMDF; ++visited) {
+    const int indx = 19 * file;
+    if (KMAX(indx) == 0) break;
+    if (entryWord(indx, 4) > 0) {
+      // The head: the words in use go into the identification packet, and
+      // an account kept with the file into its "ALLOCATE" packet. A file
+      // opened for reading keeps its head as it is.
+      if (KMAX(indx) > 0 && MRC(indx) >= 6) {
+        int head[6] = {};
+        int ip = 1;
+        MARS02(file, ip, 6, head);
+        if (s.IERR < 0) return flushFailure(s.IERR);
+        const int w = head[0] % 256;
+        if (w > 0 && head[1] != 0 && w < 22) {
+          int packet[10] = {};
+          ip = 1 + w;
+          MARS02(file, ip, 1, packet);
+          const int len = packet[0];
+          if (len >= 1 && len <= 10 && 1 + w + len <= MRC(indx) + 1) {
+            ip = 1 + w;
+            MARS02(file, ip, len, packet);
+            int g = 1;
+            if (len >= 5 && packet[3] == 2) {
+              ip = 1 + w + 4;
+              const int words[2] = {MRC(indx), entryWord(indx, 10)};
+              MAWS02(file, ip, 2, words);
+              g = 2;
+            } else {
+              ip = 1 + w + 1;
+              const int words[1] = {MRC(indx)};
+              MAWS02(file, ip, 1, words);
+            }
+            (void)g;
+          }
+          if (s.NCDF > 0 && s.NCDA >= 10 && ICDR00(10, 10 * file + 1) > 1) {
+            int rec[10] = {};
+            int ep = 10 * file + 1;
+            NCDR01(10, ep, 10, rec);
+            // The record goes back where it was read from: never more than the 10 words read.
+            if (rec[1] > 0) {
+              ip = rec[1];
+              MAWS02(file, ip, 10, rec);
+            }
+          }
+        }
+        if (s.IERR < 0) return flushFailure(s.IERR);
+      }
+      if (entryWord(indx, 2) < 0) {
+        const int indu = INDU(indx);
+        const int parked = -entryWord(indx, 2);
+        const int st = finishWriteBehind(indx);
+        if (st < 0) {
+          blankLines(s.IW, 1);
+          if (st == -7) {
+            line(s.IW, "     Unable to extend file size.");
+            line(s.IW, "     Buffer index" + iw(bufOwner(parked), 8) + " File address" + iw(bufAddr(parked), 12) +
+                           " MRC" + iw(MRC(indx), 12));
+            walkBack();
+            return flushFailure(-7);
+          }
+          line(s.IW, "     ERROR RETURN FROM ICHK00. IST:" + iw(st, 4) + "      INDX:" + iw(indx, 10) + " INDT:" +
+                         iw(indu, 10));
+          return flushFailure(-11);
+        }
+      }
+      int steps = 0;
+      for (int c = nextOf(indx); c != indx && c >= gBufferTables.firstBuffer; c = nextOf(c)) {
+        if (++steps > s.numberOfBuffers) {
+          gSAFE.IERR = -2;
+          line(s.IW, "     ERROR RETURN FROM FLSH02 ERROR FLAG:" + iw(-2, 4));
+          line(s.IW, "     CHAIN OF BUFFERS IS LINKED IN LOOP. N:" + iw(steps, 8));
+          walkBack();
+          return;
+        }
+        if (bufOwner(c) > 0) {
+          traceState(6, indx, s.NWR, bufAddr(c), 0, c, 0);
+          const int w = IOUT00(INDU(indx), s.NWR, bufData(c), bufAddr(c), INDU(indx));
+          if (w < s.NWR) return flushFailure(w == -7 ? -7 : -2);
+          bufOwner(c) = -indx;
+        }
+      }
+      if (ICOM00(INDU(indx)) < 0) {
+        blankLines(s.IW, 1);
+        line(s.IW, "     Commit of the file to the disk failed. IFILE=" + iw(file, 4));
+        return flushFailure(-2);
+      }
+    }
+    const int link = extensionLink(file);
+    if (link <= 0) break;
+    file = link / 19;
+  }
+  if (trace) {
+    blankLines(s.IW, 1);
+    line(s.IW, "     LEAVING FLSH02");
+  }
+}

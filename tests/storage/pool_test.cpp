@@ -1,0 +1,420 @@
+// Buffer pool, hashing table and word transfer on MD-files.
+#include <random>
+
+#include "storage_test_support.h"
+
+using namespace storagetest;
+using namespace dhs;
+
+namespace {
+
+class PoolTest : public StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    installFaultyDisk();
+    gSAFE.IPSWMD = -1;
+    gSAFE.IPSWAL = -1;
+  }
+};
+
+int sectorOwner(int indx, int addr) {
+  for (int c = nextOf(indx); c != indx; c = nextOf(c)) {
+    if (bufAddr(c) == addr) return bufOwner(c);
+  }
+  return 0;
+}
+
+bool buffered(int indx, int addr) {
+  for (int c = nextOf(indx); c != indx; c = nextOf(c)) {
+    if (bufAddr(c) == addr) return true;
+  }
+  return false;
+}
+
+long long bytesMoved(bool write, long long offset = -1) {
+  long long n = 0;
+  for (const auto& op : faults().log) {
+    if (op.write == write && (offset < 0 || op.offset == offset)) n += op.bytes;
+  }
+  return n;
+}
+
+std::vector<int> ramp(int n, int start) {
+  std::vector<int> v(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = start + i;
+  return v;
+}
+
+}  // namespace
+
+TEST_F(PoolTest, HashingTableSizeAndFreshCheck) {
+  // 96 estimated buffers without an extended area: M = 289, P = 293.
+  gSAFE.IPSWAL = 0;
+  openPool({1}, 96 * 1032 + 222);
+  EXPECT_EQ(hashSize(), 293);
+  EXPECT_EQ(gSAFE.hashTablePosition, 22);
+  const int buffers = gSAFE.numberOfBuffers;
+  EXPECT_EQ(buffers, 95);
+  HCHK02();
+  const auto out = printed();
+  const std::vector<std::string> tail(out.end() - 6, out.end());
+  const std::vector<std::string> expected = {
+      "     Hashing table size   293", "     Active entries         0", "     Previous collision     0",
+      "     Collision entries      0", "     Unused entries       293", "     Free Buffers          95"};
+  EXPECT_EQ(tail, expected);
+  EXPECT_TRUE(contains(out, "     HASHING TABLE WITH    293 ENTRIES AT INDEX   22"));
+}
+
+TEST_F(PoolTest, ZeroFilledGapsAndTheWrittenEnd) {
+  openPool({1});
+  const int indx = 19;
+  const std::vector<int> ten = ramp(10, 1);
+  int ip = 5000;
+  EXPECT_EQ(IBWT02(indx, 10, ten.data(), ip), 10);
+  EXPECT_EQ(ip, 5010);
+  EXPECT_EQ(entryWord(indx, 9), 5009);
+  // Four zero sectors went to the file; the fifth waits changed in the pool.
+  for (long long s : {0, 1024, 2048, 3072}) EXPECT_EQ(bytesMoved(true, s * 4), 4096) << s;
+  EXPECT_EQ(bytesMoved(true), 4 * 4096);
+  EXPECT_GT(sectorOwner(indx, 4096), 0);
+  const auto disk = fileWords(1);
+  ASSERT_EQ(disk.size(), 4096u);
+  EXPECT_EQ(std::count(disk.begin(), disk.end(), 0), 4096);
+  // Reads may end one word past the written end, not two.
+  std::vector<int> back(13);
+  ip = 4999;
+  EXPECT_EQ(IBRD02(indx, 12, back.data(), ip), 12);
+  EXPECT_EQ(back[0], 0);
+  EXPECT_EQ(back[1], 1);
+  EXPECT_EQ(back[10], 10);
+  EXPECT_EQ(back[11], 0);
+  ip = 4999;
+  EXPECT_EQ(IBRD02(indx, 13, back.data(), ip), -20);
+}
+
+TEST_F(PoolTest, WithoutZeroFillNothingIsWrittenUntilFlushed) {
+  gDhsParameters.LZERO = false;
+  openPool({1});
+  const std::vector<int> ten = ramp(10, 1);
+  int ip = 5000;
+  IBWT02(19, 10, ten.data(), ip);
+  EXPECT_EQ(bytesMoved(true), 0);
+  FLSH02(1);
+  EXPECT_EQ(bytesMoved(true), 4096);
+  const auto disk = fileWords(1);
+  ASSERT_EQ(disk.size(), 5120u);
+  EXPECT_EQ(disk[4999], 1);
+  EXPECT_EQ(disk[0], 0);  // a hole reads as zeros
+}
+
+TEST_F(PoolTest, DirectReadsSeeNewerBuffers) {
+  openPool({1});
+  const std::vector<int> data = ramp(20000, 100);
+  int ipt = 1;
+  MAWS02(1, ipt, 20000, data.data());
+  ASSERT_EQ(ipt, 20001);
+  EXPECT_EQ(bytesMoved(true, 0), 19456 * 4);  // one direct write
+  // A changed word inside the direct range, still only in the pool.
+  const int changed = -7;
+  ipt = 3000;
+  MAWS02(1, ipt, 1, &changed);
+  faults().log.clear();
+  std::vector<int> back(20000);
+  ipt = 1;
+  MARS02(1, ipt, 20000, back.data());
+  ASSERT_EQ(gSAFE.IERR, 0);
+  EXPECT_EQ(ipt, 20001);
+  EXPECT_EQ(bytesMoved(false, 0), 19456 * 4);
+  std::vector<int> expected = data;
+  expected[2999] = -7;
+  EXPECT_EQ(back, expected);
+}
+
+TEST_F(PoolTest, DirectWritesDropStaleBuffersUnwritten) {
+  openPool({1});
+  // Sectors 1 to 19 buffered and changed; sector 0 zero-filled on the file.
+  for (int s = 1; s <= 19; ++s) {
+    int ipt = s * 1024 + 1;
+    const int w = s;
+    MAWS02(1, ipt, 1, &w);
+  }
+  ASSERT_TRUE(buffered(19, 1024));
+  faults().log.clear();
+  const std::vector<int> data = ramp(20000, 7);
+  int ipt = 1;
+  MAWS02(1, ipt, 20000, data.data());
+  EXPECT_EQ(bytesMoved(true), 19456 * 4);  // the direct range only
+  for (int s = 1; s <= 18; ++s) EXPECT_FALSE(buffered(19, s * 1024)) << s;
+  EXPECT_TRUE(buffered(19, 19 * 1024));
+  FLSH02(1);
+  const auto disk = fileWords(1);
+  ASSERT_GE(disk.size(), 20000u);
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), disk.begin()));
+}
+
+TEST_F(PoolTest, CollisionsAndReclaiming) {
+  openPool({1}, 20000);
+  const int P = hashSize();
+  const int s1 = 0, s2 = P * 1024;
+  const std::vector<int> one = {11};
+  int ip = s1 + 1;
+  IBWT02(19, 1, one.data(), ip);
+  const std::vector<int> two = {22};
+  ip = s2 + 1;
+  gDhsParameters.LZERO = false;
+  IBWT02(19, 1, two.data(), ip);
+  const int h = hashOf(19, s1);
+  EXPECT_EQ(hashEntry(h), -2);
+  // Reclaiming the first leaves an unnamed entry; a lookup names the other.
+  int b1 = 0;
+  for (int c = nextOf(19); c != 19; c = nextOf(c)) {
+    if (bufAddr(c) == s1) b1 = c;
+  }
+  ASSERT_GT(b1, 0);
+  EXPECT_EQ(IBGT02(19, 0, b1), b1);
+  EXPECT_EQ(hashEntry(h), -1);
+  int n = 1;
+  const int b2 = IBTS02(19, s2, n);
+  EXPECT_GT(b2, 0);
+  EXPECT_EQ(hashEntry(h), b2);
+  EXPECT_EQ(bytesMoved(true, 0), 4096);  // the changed buffer was written first
+}
+
+TEST_F(PoolTest, StealingOrderOnEqualStamps) {
+  gSAFE.IPSWCD = -1;
+  gSAFE.LENGT = 20000;
+  std::vector<int> req = {1, 1}, units = {21, 22}, maxlen(2);
+  int nwr = 1024;
+  MDOP00(2, nwr, req.data(), units.data(), maxlen.data());
+  int ncda = 12;
+  const int cdUnits[2] = {31, 32};
+  CDOP00(ncda, nwr, cdUnits);
+  BUOP01();
+  ASSERT_EQ(gSAFE.IERR, 0);
+  // The first basic buffer (where the search starts) is kept out of the way.
+  const int first = gBufferTables.firstBuffer;
+  unlinkBuffer(first);
+  linkMostRecent(first, cdRecord(5));
+  bufStamp(first) = 1000000;
+  // One buffer each for file 2, the master file and CD-array 3, all with the same stamp.
+  std::vector<int> w(1, 5);
+  int ip = 1;
+  IBWT02(38, 1, w.data(), ip);
+  const int b2 = nextOf(38);
+  int elem = 1;
+  SCDW00(3, elem, 9);
+  const int bm = nextOf(masterEntry());
+  const int bc = nextOf(cdRecord(3));
+  ASSERT_GE(bm, gBufferTables.firstBuffer);
+  ASSERT_GE(bc, gBufferTables.firstBuffer);
+  // Take every free buffer away so that the next request must steal.
+  while (nextOf(gSAFE.hashTablePosition) != gSAFE.hashTablePosition) {
+    const int b = nextOf(gSAFE.hashTablePosition);
+    unlinkBuffer(b);
+    bufStamp(b) = 1000000;
+    linkMostRecent(b, cdRecord(5));  // out of the way: their stamps are high
+  }
+  bufStamp(b2) = bufStamp(bm) = bufStamp(bc) = 10;
+  EXPECT_EQ(IBGT02(19, 0, 0), b2);
+  bufStamp(b2) = 1000000;  // in use again by file 1
+  EXPECT_EQ(IBGT02(19, 0, 0), bm);
+}
+
+TEST_F(PoolTest, WriteBehindIsFinishedByTheNextRead) {
+  gDhsParameters.LASY = true;
+  openPool({1});
+  const std::vector<int> a = ramp(10, 1), b = ramp(10, 50);
+  int ip = 1;
+  IBWT02(19, 10, a.data(), ip);
+  EXPECT_EQ(entryWord(19, 2), 0);  // a single buffer is never parked
+  ip = 2049;
+  IBWT02(19, 10, b.data(), ip);
+  const int parked = -entryWord(19, 2);
+  ASSERT_GT(parked, 0);
+  EXPECT_EQ(bufAddr(parked), 0);
+  EXPECT_LT(bufBack(parked), 0);
+  EXPECT_EQ(bytesMoved(true, 0), 4096);  // written behind already
+  std::vector<int> back(10);
+  ip = 1;
+  gDhsParameters.LASY = false;
+  EXPECT_EQ(IBRD02(19, 10, back.data(), ip), 10);
+  EXPECT_EQ(entryWord(19, 2), 0);
+  EXPECT_LT(bufOwner(parked), 0);  // clean now
+  EXPECT_EQ(back, a);
+}
+
+TEST_F(PoolTest, WordTransferUnitsAndRefusals) {
+  openPool({1, -1024, 1, 1});
+  // Buffered file: reals at IPT 1.
+  const std::vector<float> ten(10, 2.5f);
+  int ipt = 1;
+  MAWT02(1, ipt, 10, ten.data());
+  EXPECT_EQ(ipt, 11);
+  EXPECT_EQ(entryWord(19, 9), 10);
+  std::vector<float> back(11);
+  ipt = 1;
+  MARD02(1, ipt, 10, back.data());
+  EXPECT_EQ(ipt, 11);
+  EXPECT_EQ(back[9], 2.5f);
+  ipt = 1;
+  MARD02(1, ipt, 11, back.data());
+  EXPECT_EQ(gSAFE.IERR, -3);
+  EXPECT_EQ(ipt, 1);
+  gSAFE.IERR = 0;
+  // Direct-transfer file: whole sectors from a sector boundary.
+  std::vector<float> sector(1024, 1.0f);
+  ipt = 1;
+  MAWT02(2, ipt, 100, sector.data());
+  EXPECT_EQ(ipt, 1025);
+  EXPECT_EQ(entryWord(38, 9), 1024);
+  ipt = 2;
+  MAWT02(2, ipt, 100, sector.data());
+  EXPECT_EQ(gSAFE.IERR, -5);
+  gSAFE.IERR = 0;
+  // Two words per real: 3 reals at IPT 4 are words 7 to 12.
+  slotWord(3, 13) = 1002;
+  const std::vector<float> three = {1, 2, 3};
+  ipt = 4;
+  MAWT02(3, ipt, 3, reinterpret_cast<const float*>(ramp(6, 70).data()));
+  EXPECT_EQ(ipt, 7);
+  EXPECT_EQ(entryWord(57, 9), 12);
+  // Read-only and reserved entries.
+  slotWord(4, 15) = -slotWord(4, 15);
+  ipt = 1;
+  MAWT02(4, ipt, 3, three.data());
+  EXPECT_EQ(gSAFE.IERR, -219);
+  gSAFE.IERR = 0;
+  MAWS02(4, ipt, 3, reinterpret_cast<const int*>(three.data()));
+  EXPECT_EQ(gSAFE.IERR, -219);
+  gSAFE.IERR = 0;
+  slotWord(4, 15) = 0;
+  MAWT02(4, ipt, 3, three.data());
+  EXPECT_EQ(gSAFE.IERR, -218);
+  // After a failure nothing moves.
+  std::vector<float> untouched(3, 9.0f);
+  ipt = 1;
+  MARD02(1, ipt, 3, untouched.data());
+  EXPECT_EQ(untouched[0], 9.0f);
+  // NW 0 leaves the pointer and the flag alone.
+  gSAFE.IERR = 0;
+  ipt = 77;
+  MAWT02(1, ipt, 0, ten.data());
+  EXPECT_EQ(ipt, 77);
+  EXPECT_EQ(gSAFE.IERR, 0);
+  // FLSH02 takes the file number modulo 2^30.
+  faults().log.clear();
+  ipt = 1;
+  MAWS02(3, ipt, 1, reinterpret_cast<const int*>(three.data()));
+  FLSH02((1 << 30) + 3);
+  EXPECT_EQ(gSAFE.IERR, 0);
+  EXPECT_EQ(bytesMoved(true, 0), 4096);
+  const auto out = printed();
+  EXPECT_TRUE(contains(out, "     Attempt to read outside written data."));
+  EXPECT_TRUE(contains(out, "     Pointer is not a sector boundary on direct transfer."));
+  EXPECT_TRUE(contains(out, "     File is protected against writing. IFILE=   4"));
+  EXPECT_TRUE(contains(out, "     File is not open. IFILE   4"));
+}
+
+TEST_F(PoolTest, FailedWritesKeepTheChangedBuffer) {
+  openPool({1, 1}, 4500);  // a pool of four buffers
+  ASSERT_EQ(gSAFE.numberOfBuffers, 4);
+  gDhsParameters.LZERO = false;
+  const std::vector<int> w = ramp(4, 1);
+  for (int s = 0; s < 4; ++s) {
+    int ip = s * 1024 + 1;
+    IBWT02(19, 4, w.data(), ip);
+  }
+  // The next buffer must evict a changed one: the disk is full.
+  faults().writeBudget = 0;
+  const int victim = prevOf(19);
+  ASSERT_GT(bufOwner(victim), 0);
+  int ipt = 1;
+  MAWS02(2, ipt, 4, w.data());
+  EXPECT_EQ(gSAFE.IERR, -7);
+  EXPECT_GT(bufOwner(victim), 0);
+  EXPECT_EQ(hashEntry(hashOf(19, bufAddr(victim))), victim);
+  // The flag stays until the library is opened again.
+  faults().writeBudget = -1;
+  MAWS02(2, ipt, 4, w.data());
+  EXPECT_EQ(gSAFE.IERR, -7);
+  EXPECT_EQ(entryWord(38, 9), 0);
+  // I/O errors of a direct read and of a flush.
+  gSAFE.IERR = 0;
+  faults().readErrno = EIO;
+  std::vector<int> big(20480);
+  gDhsParameters.DIRTRA = 1024;
+  ipt = 1;
+  MAWS02(2, ipt, 2048, big.data());
+  ipt = 1;
+  faults().log.clear();
+  FLSH02(1);
+  EXPECT_EQ(gSAFE.IERR, 0);
+  ipt = 1;
+  MARS02(2, ipt, 2048, big.data());
+  EXPECT_EQ(gSAFE.IERR, -1);
+  faults().readErrno = 0;
+  gSAFE.IERR = 0;
+  faults().failFsync = true;
+  FLSH02(1);
+  EXPECT_EQ(gSAFE.IERR, -2);
+}
+
+// Randomized model test: the library against one vector per file.
+TEST_F(PoolTest, RandomTransfersMatchAReference) {
+  std::mt19937 rng(20261217);
+  const int rounds = 4;
+  for (int round = 0; round < rounds; ++round) {
+    reset_storage_state();
+    installFaultyDisk();
+    gSAFE.IPSWMD = -1;
+    gSAFE.IPSWAL = -1;
+    const int nfiles = 2 + static_cast<int>(rng() % 2);
+    gDhsParameters.DIRTRA = std::vector<int>{-1, 0, 1024, 3000, 16000}[rng() % 5];
+    gDhsParameters.LZERO = rng() % 2 == 0;
+    gDhsParameters.LASY = rng() % 2 == 0;
+    openPool(std::vector<int>(static_cast<size_t>(nfiles), 1), 4400 + static_cast<int>(rng() % 1200));
+    ASSERT_GE(gSAFE.numberOfBuffers, 3);
+    ASSERT_LE(gSAFE.numberOfBuffers, 5);
+    std::vector<std::vector<int>> ref(static_cast<size_t>(nfiles));
+    std::vector<int> buf;
+    for (int step = 0; step < 300; ++step) {
+      const int f = 1 + static_cast<int>(rng() % nfiles);
+      auto& r = ref[static_cast<size_t>(f - 1)];
+      const int op = static_cast<int>(rng() % 10);
+      const int n = 1 + static_cast<int>(rng() % (rng() % 4 == 0 ? 40000 : 2000));
+      if (op < 4) {
+        const int start = 1 + static_cast<int>(rng() % 120000);
+        buf.resize(static_cast<size_t>(n));
+        for (auto& x : buf) x = static_cast<int>(rng());
+        int ipt = start;
+        if (op % 2 == 0) MAWS02(f, ipt, n, buf.data());
+        else MAWT02(f, ipt, n, reinterpret_cast<const float*>(buf.data()));
+        ASSERT_EQ(gSAFE.IERR, 0) << "step " << step;
+        ASSERT_EQ(ipt, start + n);
+        if (r.size() < static_cast<size_t>(start - 1 + n)) r.resize(static_cast<size_t>(start - 1 + n), 0);
+        std::copy(buf.begin(), buf.end(), r.begin() + (start - 1));
+      } else if (op < 8) {
+        if (r.empty()) continue;
+        const int start = 1 + static_cast<int>(rng() % r.size());
+        const int m = std::min<int>(n, static_cast<int>(r.size()) - start + 1);
+        buf.assign(static_cast<size_t>(m), 0);
+        int ipt = start;
+        if (op % 2 == 0) MARS02(f, ipt, m, buf.data());
+        else MARD02(f, ipt, m, reinterpret_cast<float*>(buf.data()));
+        ASSERT_EQ(gSAFE.IERR, 0) << "step " << step;
+        ASSERT_TRUE(std::equal(buf.begin(), buf.end(), r.begin() + (start - 1))) << "step " << step;
+      } else if (op == 8) {
+        FLSH02(f);
+        ASSERT_EQ(gSAFE.IERR, 0);
+        const auto disk = fileWords(f);
+        ASSERT_GE(disk.size(), r.size());
+        ASSERT_TRUE(std::equal(r.begin(), r.end(), disk.begin())) << "step " << step;
+      } else {
+        HCHK02();
+        ASSERT_EQ(gSAFE.IERR, 0);
+      }
+    }
+  }
+  EXPECT_FALSE(contains(printed(), "ERROR"));
+}
