@@ -303,6 +303,7 @@ void reset_storage_state() {
   resetCatalogue();
   resetTimeReport();
   resetPool();
+  resetAllocationWarnings();
   reset_block(gSAFE);
   reset_block(gDhsParameters);
   reset_block(gDhsInitState);

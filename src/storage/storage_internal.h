@@ -74,6 +74,7 @@ void resetCio();
 void resetCatalogue();
 void resetTimeReport();
 void resetPool();
+void resetAllocationWarnings();
 }  // namespace dhs
 
 namespace dhs {

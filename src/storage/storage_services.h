@@ -159,6 +159,31 @@ void RECD03(int IARR, int IP, int NW);
 // chain; a negative status on failure.
 int IWRB01(int IA, int IP, int IREC);
 
+// ------------------------------------------------------------ allocation
+// Allocates NW reals (IAMD03) or words (IAMS03, IAMI03) on MD-file |IFILE|
+// (IFILE < 0: later files of the same kind too); IFILE returns the file
+// used. Result: the area's pointer; IERR 0, 3 (fallback) or negative.
+int IAMD03(int& IFILE, int NW);
+int IAMS03(int& IFILE, int NW);
+int IAMI03(int& IFILE, int NW);
+// Releases an area: IERR 0, 1 (not allocated), 2 (no allocation), negative.
+void REMD03(int IFILE, int IP, int NW);
+void REMS03(int IFILE, int IP, int NW);
+void REMI03(int IFILE, int IP, int NW);
+// Account print, new slot, free area entry.
+void DUMP03(int IFILE);
+void SLOT03(int IFILE);
+void FREE03(int IFILE, int START, int END);
+// Creates the allocation account (CD-array 10) at the library's opening.
+void ALOP03(int NWR, const int* MMDFU, const int* MAXLEN);
+// Writes the real E or the integer I into NW words of MD-file IFILE from IP (advanced).
+void MDAC02(int IFILE, int& IP, int NW, float E);
+void MDCI02(int IFILE, int& IP, int NW, int I);
+// Highest word written: IOP 1 MD-file, 2 save file, 3 CD store file, 4+ CD-array.
+int IFNW03(int IFA, int IOP);
+// Returns a transfer control block: its word 1, or -1 on a chain error.
+int IARL02(int INDX);
+
 // Closes storage file fileNumber (0: every open one).
 void MACL02(int fileNumber);
 // Opens storage file fileNumber on unit.

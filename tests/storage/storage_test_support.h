@@ -164,6 +164,23 @@ inline void openPool(const std::vector<int>& requests, int lengt = 1000000, int 
   BUOP01();
 }
 
+// Opens MD-files on units 21... (block-size requests given), the master
+// and CD files with ncda CD-arrays on units 31 and 32, the pool and the
+// allocation account, as the library's opening does.
+inline void openStore(const std::vector<int>& requests, int ncda = 99, int lengt = 1000000) {
+  gSAFE.LENGT = lengt;
+  const int n = static_cast<int>(requests.size());
+  gSAFE.NCDA = ncda;
+  std::vector<int> units(static_cast<size_t>(n)), maxlen(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) units[static_cast<size_t>(i)] = 21 + i;
+  int nwr = 1024;
+  MDOP00(n, nwr, requests.data(), units.data(), maxlen.data());
+  const int cdUnits[2] = {31, 32};
+  CDOP00(ncda, nwr, cdUnits);
+  BUOP01();
+  ALOP03(nwr, units.data(), maxlen.data());
+}
+
 // The words of MD-file `file` as they are on disk, read through its handle.
 inline std::vector<int> fileWords(int file) {
   const int indu = dhs::slotWord(file, 16);
