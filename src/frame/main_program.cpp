@@ -119,7 +119,10 @@ void OPNDHS(int& status) {
   }
   for (int f = 2; f <= 7; ++f) {
     storageUnits[f - 1] = -storageUnits[f - 1];
-    MAOP02(f, 1, storageUnits[f - 1], "        ", "SCRATCH ");
+    int blockSize = 1;
+    Text<8> name;
+    Text<8> fileStatus("SCRATCH ");
+    MAOP02(f, blockSize, storageUnits[f - 1], name, fileStatus);
   }
 
   if (level() >= 2) ListingWrite(2, "(/' ENTERING SUBROUTINE OPNDHS')");

@@ -4,6 +4,14 @@
 #include <string_view>
 #include <vector>
 
+// The MD-files of the storage as the toolkit opened it: their number and
+// the unit of each (absolute values of the units given to QVXTOL).
+struct ToolkitStorageFiles {
+  int count = 0;
+  int units[99] = {};
+};
+extern ToolkitStorageFiles gToolkitStorageFiles;
+
 // Starts the interface-file toolkit and the storage library.
 void QVXTOL(int printUnit, int traceValue, int numberOfDataArrays, const int units[2],
             int numberOfStorageFiles, int numberOfSaveFiles, const int* storageFileUnits,

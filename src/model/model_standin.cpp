@@ -3,9 +3,6 @@
 #include "frame/standin_status.h"
 #include "model/model_services.h"
 
-void QVXTOL(int, int, int, const int*, int, int, const int*, int, int& status) {
-  status = standin_status("QVXTOL");
-}
 void GEOQVD(std::string_view, int, int, int, int& status) { status = standin_status("GEOQVD"); }
 void GEOSET(std::string_view, int, int, int& status) { status = standin_status("GEOSET"); }
 void getStructData(int& status) { status = standin_status("getStructData"); }

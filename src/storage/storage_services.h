@@ -184,10 +184,35 @@ int IFNW03(int IFA, int IOP);
 // Returns a transfer control block: its word 1, or -1 on a chain error.
 int IARL02(int INDX);
 
-// Closes storage file fileNumber (0: every open one).
-void MACL02(int fileNumber);
-// Opens storage file fileNumber on unit.
-void MAOP02(int fileNumber, int flag, int unit, std::string_view name, std::string_view status);
+// ------------------------------------------------------------ file heads
+// Packs TEXT (IOP 1: its whole declared length, at most 80 characters) into
+// IWORDS or unpacks IWORDS into TEXT (IOP 2); L characters, NW words.
+void TXPK00(CharRef TEXT, int& L, int* IWORDS, int& NW, int IOP);
+// Opens MD-file IFILE modulo 2^30 by status keyword: NWS block-size request
+// (in/out), IUNIT > 0 attaches the allocation account, NAME the file name
+// (an extension file's name comes back in it), STATUS keyword in, result
+// keyword out ("EMPTY", "RESULTS ", "ERROR", ...). Result in IERR.
+void MAOP02(int IFILE, int& NWS, int IUNIT, CharRef NAME, CharRef STATUS);
+// Closes MD-file IFILE modulo 2^30 and its extensions; 0 closes all
+// MD-files and the CD files after writing the heads and the pool.
+void MACL02(int IFILE);
+// Writes every changed buffer and clears the pool.
+void CLOS02();
+// Attaches the allocation account of MD-file F at head position POS.
+void ALMD03(int F, int NWR, int IUNIT, int MAXLEN, std::string_view STATUS, int& POS);
+// The library's walk-back hook.
+void WALK00();
+
+// ------------------------------------------------------------ opening
+// Opens the library: NCDA CD-arrays (negated on restart), NMDF MD-file
+// slots, NSF save files (negative: restart), NWR sector size (in/out).
+void OPEN00(int& NCDA, int NMDF, int& NSF, int& NWR, int* MNWSR, const int* MNWS, const int* MCDFU,
+            const int* MMDFU, const int* MSFU);
+// Opens or reserves save files 1..NSF (MSFU > 0 sequential on that unit,
+// < 0 direct access, 0 reserved); MNWSR returns the block sizes settled.
+void SAOP00(int NSF, int* MNWSR, const int* MSFU);
+// Updates the allocation account of an earlier run on restart.
+void ALRE03(int NWR, const int* MMDFU, const int* MAXLEN);
 
 // Reads NW reals of storage file IFILE from the 1-based pointer IPT into
 // BUF; writes them from BUF. IPT comes back advanced by NW. A failure makes

@@ -3,7 +3,9 @@
 // of their stand-ins.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
+#include <string_view>
 
 #include "constrained/constrained_services.h"
 #include "frame/frame_state.h"
@@ -19,6 +21,8 @@
 #include "model/model_services.h"
 #include "platform/block.h"
 #include "platform/record_io.h"
+#include "storage/cio.h"
+#include "storage/storage_services.h"
 #include "waves/wave_services.h"
 
 using namespace frametest;
@@ -30,6 +34,7 @@ class MainProgramRun : public ::testing::Test {
   void SetUp() override {
     oldDir_ = fs::current_path();
     fs::current_path(dir_.path());  // TRF.out is written in the working folder
+    reset_storage_state();
     reset_frame_state();
     reset_run_blocks();
     reset_block(gDepthTable);
@@ -190,7 +195,7 @@ TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
       {"SEAF83", "", frequencyDomain, "", 0, " *** ERROR RETURN FROM SEAF83"},
       {"SLOA84", "SLOA84", regular, "", 0, " *** ERROR RETURN FROM LOAD94"},
       {"conductors", "", regular, "", 1, " *** ERROR RETURN FROM LOAD94"},  // always fail
-      {"QVXTOL", "QVXTOL", regular, modelFiles, 0, " *** ERROR RETURN FROM OPNDHS"},
+      {"storage opening", "", regular, modelFiles, 0, " *** ERROR RETURN FROM OPNDHS"},
       {"getStructData", "getStructData", regular, "", 0, nullptr},
   };
   for (const Case& c : cases) {
@@ -199,6 +204,13 @@ TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
     input(deck(c.load, c.control));
     NCOND = c.conductors;
     if (*c.standin) standin_status(c.standin) = -5;
+    // The storage cannot open its files: the disk refuses every open.
+    if (std::string_view(c.name) == "storage opening") {
+      cio_backend().open = [](const char*, int, mode_t) -> int {
+        errno = EACCES;
+        return -1;
+      };
+    }
     MainProgram();
     const std::string l = listing();
     EXPECT_TRUE(has(l, " E X E C U T I O N   E R R O R S   D E T E C T E D \n\n"

@@ -1,0 +1,370 @@
+// Storage-file heads, opening and closing MD-files, opening the library.
+#include <cstdlib>
+#include <cstring>
+
+#include "frame/named_values.h"
+#include "frame/sysinfo.h"
+#include "storage_test_support.h"
+
+using namespace storagetest;
+using namespace dhs;
+using haldutest::readFile;
+using haldutest::writeFile;
+
+namespace {
+
+int word(const char* four) {
+  int w;
+  std::memcpy(&w, four, 4);
+  return w;
+}
+
+std::vector<int> label(const char* eight) { return {2051, word(eight), word(eight + 4)}; }
+
+// Opens the library as the program does (7 MD-files, file 1 on unit 10,
+// CD-arrays on units 8 and 9), trace switches as given.
+void openLibrary(int trace = -1, int lengt = 99991) {
+  gSAFE.LENGT = lengt;
+  gSAFE.IPSWCD = gSAFE.IPSWMD = gSAFE.IPSWAL = gSAFE.IPSWSA = trace;
+  int ncda = 99, nsf = 0, nwr = 0;
+  const int mnws[7] = {1, 1, 1, 1, 1, 1, 1}, mcdfu[2] = {8, 9}, mmdfu[7] = {10, 0, 0, 0, 0, 0, 0};
+  OPEN00(ncda, 7, nsf, nwr, nullptr, mnws, mcdfu, mmdfu, nullptr);
+}
+
+// Opens MD-file f with the given status keyword.
+std::string open(int f, const std::string& name, const std::string& status, int unit = 12, int nws = 1) {
+  Text<80> n(name);
+  Text<8> st(status);
+  MAOP02(f, nws, unit, n, st);
+  return std::string(rtrim(st.view()));
+}
+
+std::vector<int> words(const std::string& path) {
+  const std::string bytes = readFile(path);
+  std::vector<int> w(bytes.size() / 4);
+  std::memcpy(w.data(), bytes.data(), w.size() * 4);
+  return w;
+}
+
+class HeadTest : public StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    installFaultyDisk();
+  }
+};
+using OpeningTest = HeadTest;
+
+}  // namespace
+
+TEST_F(HeadTest, PackedTexts) {
+  int w[22] = {};
+  int l = 0, nw = 0;
+  Text<8> allocate("ALLOCATE");
+  TXPK00(allocate, l, w, nw, 1);
+  EXPECT_EQ(w[0], 2051);
+  EXPECT_EQ(nw, 3);
+  EXPECT_EQ(w[1], word("ALLO"));
+  Text<1> one("X");
+  TXPK00(one, l, w, nw, 1);
+  EXPECT_EQ(w[0], 258);
+  EXPECT_EQ(nw, 2);
+  EXPECT_EQ(w[1], word("X   "));
+  Text<81> long81(std::string(81, 'a'));
+  TXPK00(long81, l, w, nw, 1);
+  EXPECT_EQ(l, 80);
+  EXPECT_EQ(w[0], 20501);
+  Text<20> back("x");
+  TXPK00(back, l, w, nw, 2);
+  EXPECT_EQ(back.str(), std::string(20, 'a'));
+  w[0] = 256 * 9 + 3;  // nine characters cannot fit two words
+  TXPK00(back, l, w, nw, 2);
+  EXPECT_TRUE(is_blank(back));
+  EXPECT_EQ(l, 0);
+}
+
+// The head of a NEW file, word for word (a golden image of the layout).
+TEST_F(HeadTest, NewFileHeadWordForWord) {
+  openLibrary();
+  ASSERT_EQ(gSAFE.IERR, 0);
+  const std::string path = this->path("G1.QVD");
+  const std::string name = "G1.QVD";
+  fs::current_path(dir_->path());
+  Text<8> st("NEW");
+  int nws = 1;
+  CharRef field(const_cast<char*>(name.data()), 6);
+  MAOP02(2, nws, 11, field, st);
+  EXPECT_EQ(rtrim(st.view()), "EMPTY");
+  EXPECT_EQ(nws, 1);
+  ASSERT_EQ(gSAFE.IERR, 0);
+  const int page = ICDR00(10, 10 * 2 + 8);
+  MACL02(2);
+  ASSERT_EQ(gSAFE.IERR, 0);
+  const std::vector<int> disk = words(path);
+  std::vector<int> expected;
+  auto add = [&](std::vector<int> v) { expected.insert(expected.end(), v.begin(), v.end()); };
+  add(label("TEVLIN  "));
+  add({5, 0, 1, 1, 0});
+  add(label("FILENAME"));
+  add({4, 1539, word("G1.Q"), word("VD  ")});
+  add(label("ALLOCATE"));
+  add({11, 2, 20, 0, 0, 1025, 2147483641, 1025, page, 0, 0});
+  add(label("IEND    "));
+  add({5, 0, 0, 0, 0});
+  ASSERT_GE(disk.size(), expected.size());
+  // The words in use are brought up to date at closing: the head's length.
+  expected[4] = static_cast<int>(expected.size());
+  EXPECT_EQ(std::vector<int>(disk.begin(), disk.begin() + static_cast<long>(expected.size())), expected);
+  EXPECT_EQ(disk.size(), 1024u);  // one whole sector
+  // A blank-padded 512-character name field is packed over 80 characters.
+  Text<512> wide("WIDE.QVD");
+  st = "NEW";
+  MAOP02(3, nws, 0, wide, st);
+  MACL02(3);
+  const std::vector<int> w2 = words(this->path("WIDE.QVD"));
+  EXPECT_EQ(w2[11], 22);
+  EXPECT_EQ(w2[12], 20501);
+}
+
+TEST_F(HeadTest, ReopeningKeepsWordsAndTheAccount) {
+  openLibrary();
+  EXPECT_EQ(open(2, path("d.qvd"), "NEW", 11), "EMPTY");
+  MACL02(2);
+  EXPECT_EQ(open(2, path("d.qvd"), "OLD", 11), "EMPTY");  // nothing beyond the head
+  int f = 2;
+  const int area = IAMS03(f, 5000);
+  std::vector<int> data(5000);
+  for (int i = 0; i < 5000; ++i) data[static_cast<size_t>(i)] = i * 3 + 1;
+  int ip = area;
+  MAWS02(2, ip, 5000, data.data());
+  FLSH02(2);
+  ASSERT_EQ(gSAFE.IERR, 0);
+  const int words = slotWord(2, 19);
+  int acc[10];
+  int ap = 21;
+  NCDR01(10, ap, 10, acc);
+  MACL02(2);
+  ASSERT_EQ(gSAFE.IERR, 0);
+  EXPECT_EQ(open(2, path("d.qvd"), "OLD", 11), "OLD");
+  EXPECT_EQ(slotWord(2, 19), words);
+  int again[10];
+  ap = 21;
+  NCDR01(10, ap, 10, again);
+  EXPECT_EQ(again[0], 2);
+  EXPECT_EQ(again[4], acc[4]);  // the end of the used space came back
+  std::vector<int> back(5000);
+  ip = area;
+  MARS02(2, ip, 5000, back.data());
+  EXPECT_EQ(back, data);
+  // A second open of an open file, and a file number modulo 2^30.
+  EXPECT_EQ(open(2, path("d.qvd"), "OLD", 11), "OLD");
+  EXPECT_EQ(gSAFE.IERR, -208);
+  gSAFE.IERR = 0;
+  MACL02(2);
+  EXPECT_EQ(open((1 << 30) + 3, path("e.qvd"), "NEW", 11), "EMPTY");
+  EXPECT_GT(slotWord(3, 15), 0);
+  MACL02(3);
+  // Closing a closed file is a warning only.
+  MACL02(3);
+  EXPECT_EQ(gSAFE.IERR, 209);
+  EXPECT_EQ(open(3, path("e.qvd"), "OLD", 11), "EMPTY");
+}
+
+TEST_F(HeadTest, DamagedHeadsEndWithAStatus) {
+  openLibrary();
+  struct Case {
+    const char* name;
+    std::vector<int> head;
+    int code;
+  };
+  std::vector<int> results = label("TEVLIN  ");
+  for (int v : {5, 5000, 1, 1, 0}) results.push_back(v);
+  for (int v : label("RESULTS ")) results.push_back(v);
+  for (int v : {2, 0}) results.push_back(v);
+  for (int v : label("IEND    ")) results.push_back(v);
+  for (int v : {5, 0, 0, 0, 0}) results.push_back(v);
+  auto with = [](std::vector<int> a, std::vector<int> b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::vector<int> tev = label("TEVLIN  ");
+  const std::vector<Case> cases = {
+      {"length 2", with(tev, {2, 0}), -204},
+      {"length 11", with(tev, {11, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0}), -204},
+      {"integer type 2", with(tev, {5, 0, 1, 2, 0}), -204},
+      {"length 0", with(with(tev, {5, 0, 1, 1, 0}), with(label("FILENAME"), {0})), -204},
+      {"length 2^31-1", with(with(tev, {5, 0, 1, 1, 0}), with(label("FILENAME"), {2147483647})), -204},
+      {"IEXT cycle", with(with(tev, {5, 0, 1, 1, 0}), with(label("IEXT    "), {3, 0, 1})), -204},
+      {"truncated", {2051, word("TEVL")}, -204},
+      {"damaged label", with({99999, 0, 0}, {5, 0, 0, 0, 0}), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> image = c.head;
+    writeFile(path("bad.qvd"), std::string(reinterpret_cast<const char*>(image.data()), image.size() * 4));
+    gSAFE.IERR = 0;
+    const std::string st = open(2, path("bad.qvd"), "OLD", 0);
+    EXPECT_EQ(gSAFE.IERR, c.code);
+    if (c.code == -204) {
+      EXPECT_EQ(st, "ERROR");
+    }
+    gSAFE.IERR = 0;
+    MACL02(2);
+  }
+  const auto out = printed();
+  EXPECT_TRUE(contains(out, " *** Integer data type in file:       2 cannot be processed by this library version."));
+  // A results file opened READ comes back as "RESULTS ".
+  writeFile(path("r.qvd"), std::string(reinterpret_cast<const char*>(results.data()), results.size() * 4));
+  gSAFE.IERR = 0;
+  Text<80> n(path("r.qvd"));
+  Text<8> st("READ");
+  int nws = 1;
+  MAOP02(2, nws, 0, n, st);
+  EXPECT_EQ(st.view(), "RESULTS ");
+  EXPECT_LT(slotWord(2, 15), 0);
+  MACL02(2);
+}
+
+TEST_F(HeadTest, CloseAllAfterFailuresAndFullDisks) {
+  openLibrary();
+  EXPECT_EQ(open(2, path("a.qvd"), "NEW", 11), "EMPTY");
+  EXPECT_EQ(open(3, path("b.qvd"), "NEW", 12), "EMPTY");
+  const std::vector<int> data(3000, 9);
+  int ip = 1025;
+  MAWS02(2, ip, 3000, data.data());
+  ip = 1025;
+  MAWS02(3, ip, 3000, data.data());
+  const auto headBefore = words(path("a.qvd"));
+  // The library has failed: MACL02(0) closes every channel, heads untouched.
+  gSAFE.IERR = -7;
+  MACL02(0);
+  EXPECT_EQ(gSAFE.IERR, -7);
+  EXPECT_EQ(slotWord(2, 15), 0);
+  EXPECT_EQ(slotWord(3, 15), 0);
+  EXPECT_EQ(words(path("a.qvd")), headBefore);
+  // A full disk while the heads and buffers are written: -7, all closed.
+  reset_storage_state();
+  installFaultyDisk();
+  openLibrary();
+  open(2, path("c.qvd"), "NEW", 11);
+  open(3, path("d.qvd"), "NEW", 12);
+  ip = 1025;
+  MAWS02(2, ip, 3000, data.data());
+  ip = 1025;
+  MAWS02(3, ip, 3000, data.data());
+  faults().writeBudget = 0;
+  MACL02(0);
+  EXPECT_TRUE(gSAFE.IERR == -7 || gSAFE.IERR == -2);
+  EXPECT_EQ(slotWord(2, 15), 0);
+  EXPECT_EQ(slotWord(3, 15), 0);
+  EXPECT_EQ(gSAFE.NCDF, 0);
+}
+
+TEST_F(OpeningTest, ChecksAndTheArgumentListing) {
+  struct Case {
+    int ncda, nmdf, nsf, unit1, mnws;
+    int code;
+  };
+  const Case cases[] = {{201, 7, 0, 10, 1, -2}, {99, 26, 0, 10, 1, -3}, {99, 7, -26, 10, 1, -4},
+                        {5, 7, 0, 10, 1, -2},   {99, 7, 0, 10, 0, -1}};
+  for (const Case& c : cases) {
+    reset_storage_state();
+    gSAFE.IPSWAL = gSAFE.IPSWMD = -1;
+    int ncda = c.ncda, nsf = c.nsf, nwr = 0;
+    std::vector<int> mnws(30, c.mnws), mmdfu(30, 0), mnwsr(30, 64), msfu(30, 0);
+    mmdfu[0] = c.unit1;
+    const int mcdfu[2] = {8, 9};
+    OPEN00(ncda, c.nmdf, nsf, nwr, mnwsr.data(), mnws.data(), mcdfu, mmdfu.data(), msfu.data());
+    EXPECT_EQ(gSAFE.IERR, c.code) << c.ncda << " " << c.nmdf << " " << c.nsf;
+  }
+  const auto out = printed();
+  EXPECT_TRUE(contains(out, " *** ERROR RETURN FROM MDOP00 ***"));
+  EXPECT_TRUE(contains(out, "     *** MNWS(I)=0 I=       1 ILLEGAL FOR STANDARD VERSION ***"));
+  EXPECT_TRUE(contains(out, "ENTERING OPEN00 : NCDA=  99 NMDF=   7 NSF=   0 NWR= 1024"));
+}
+
+TEST_F(OpeningTest, TheProgramsOpeningWritesTheInitialHead) {
+  gSAFE.LENGT = 99991;
+  gSAFE.IPSWCD = gSAFE.IPSWMD = gSAFE.IPSWAL = gSAFE.IPSWSA = 0;
+  int ncda = 99, nsf = 0, nwr = 0;
+  const int mnws[7] = {1, 1, 1, 1, 1, 1, 1}, mcdfu[2] = {8, 9}, mmdfu[7] = {10, 0, 0, 0, 0, 0, 0};
+  OPEN00(ncda, 7, nsf, nwr, nullptr, mnws, mcdfu, mmdfu, nullptr);
+  ASSERT_EQ(gSAFE.IERR, 0);
+  EXPECT_EQ(nwr, 1024);
+  std::vector<int> head(31);
+  int ip = 1;
+  MARS02(1, ip, 31, head.data());
+  std::vector<int> expected = label("SCRATCH ");
+  for (int v : {6, 0, 1001, 1, 0, 0}) expected.push_back(v);
+  for (int v : label("ALLOCATE")) expected.push_back(v);
+  for (int v : {11, 1, 0, 0, 0, 1025, 2147483641, 1025, 1022, 0, 0}) expected.push_back(v);
+  for (int v : label("IEND    ")) expected.push_back(v);
+  for (int v : {5, 0, 0, 0, 0}) expected.push_back(v);
+  EXPECT_EQ(head, expected);
+  const auto out = printed();
+  EXPECT_TRUE(contains(out, "1    CONTROL INFORMATION FROM TEVLIN DATA HANDLING SYSTEM."));
+  EXPECT_TRUE(contains(out, "     Subroutine library version : TEVLIN 8.4-02 /"));
+  EXPECT_TRUE(contains(out, "     MASTER-FILE AND CD-FILE OPENED ON UNITS   8 AND   9 FOR   99 CD-ARRAYS WITH BLOCKSIZE   1024"));
+  MACL02(0);
+}
+
+TEST_F(OpeningTest, MemorySizeSettings) {
+  const std::string settings = path("settings.txt");
+  Text<80> computer;
+  CMPNAM(computer);
+  const std::string comp(rtrim(computer.view()));
+  struct Case {
+    std::string text;
+    int size;
+  };
+  const std::vector<Case> cases = {{"MSIZE-HALDU-DHSBUF 2.5E6\n", 2500000},
+                                   {"MSIZE-HALDU-DHSBUF 2.5\n", 0},
+                                   {"MSIZE-HALDU-DHSBUF 4GB\n", 0},
+                                   {"MSIZE 3000 " + comp + "=7000\n", 7000},
+                                   {"MSIZE-HALDU 100\nMSIZE 200\n", 100},
+                                   {"", 0}};
+  for (const Case& c : cases) {
+    writeFile(settings, c.text);
+    setenv("ORVEX_SETTINGS", settings.c_str(), 1);
+    reset_sysinfo_state();
+    Text<20> prog("HALDU");
+    PRGNAM("PUT", prog);
+    int size = -1;
+    MSIZ00("DHSBUF  ", size);
+    EXPECT_EQ(size, c.size) << c.text;
+  }
+  unsetenv("ORVEX_SETTINGS");
+  reset_sysinfo_state();
+  int st = 0;
+  EXPECT_EQ(TXIN00("  12 ", st), 12);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(TXIN00("3E10", st), 2147483647);
+  EXPECT_EQ(st, -1);
+  EXPECT_EQ(TXIN00("abc", st), 0);
+  EXPECT_EQ(st, -3);
+}
+
+TEST_F(OpeningTest, AProgramRunLeavesNoScratchFiles) {
+  const std::string tmp = path("scratch");
+  fs::create_directory(tmp);
+  fs::create_directory(path("run"));
+  writeFile(path("run/HALDU.INP"),
+            "HALDU   \n"
+            "HALD\n"
+            "MODE              0.        0.        1.\n"
+            "LOAD\n"
+            "DPTH             20.\n"
+            "SEA     1.   0.   2.        8.        0.        0.       30.       -2.        0.\n"
+            "END\n");
+  const char* old = std::getenv("TMPDIR");
+  const std::string keep = old ? old : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  const auto r = haldutest::runProgram(path("run"));
+  if (old) setenv("TMPDIR", keep.c_str(), 1);
+  else unsetenv("TMPDIR");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(fs::is_empty(tmp));
+  const std::string listing = readFile(path("run/HALDU.LIS"));
+  EXPECT_EQ(listing.find("CONTROL INFORMATION FROM TEVLIN"), std::string::npos);  // silent
+  EXPECT_EQ(listing.find("ERROR RETURN FROM OPNDHS"), std::string::npos);
+}
