@@ -60,6 +60,8 @@ void resetPool() {
   kept.extendedTried = gBufferTables.extendedTried;
   gBufferTables = kept;
   gCdState = CdState{};
+  gSaveFileState = SaveFileState{};
+  gSaveRecordControl = SaveRecordControl{};
 }
 
 void traceState(int text, int indx, int n, int ip, int ia, int lad, int ist) {

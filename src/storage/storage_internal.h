@@ -150,3 +150,21 @@ void traceState(int text, int indx, int n, int ip, int ia, int lad, int ist);
 // Reads or writes words of MD-file IFILE at the 0-based word p through the
 // routine of the given name (used by the file heads).
 }  // namespace dhs
+
+namespace dhs {
+
+// The save file of the current save or load call.
+struct SaveFileState {
+  int ISFILE = 0, NWSR = 0, NWBLKH = 3, IPAID = 0, IPBUF1 = 1, IPBUF2 = 0, IPOBUF = 1, IPPBUF = 4, NDBR = 0;
+};
+extern SaveFileState gSaveFileState;
+
+// Marks and mask of the record last found by LCON04.
+struct SaveRecordControl {
+  int MARK[2] = {};
+  int NMASK = 0;
+  int MASK[100] = {};
+};
+extern SaveRecordControl gSaveRecordControl;
+
+}  // namespace dhs

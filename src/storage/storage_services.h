@@ -74,7 +74,7 @@ extern DhsInitState gDhsInitState;
 // Library work arrays lent to the fill and save routines: the real work area
 // (NWORK words) and the integer work area (NIWORK words).
 struct DhsWorkArrays {
-  float WORK[kRealWorkCapacity] = {};
+  int WORK[kRealWorkCapacity] = {};  // 4-byte words (reals kept as their bits)
   int IWORK[kIntWorkCapacity] = {};
 };
 extern DhsWorkArrays gDhsWorkArrays;
@@ -214,11 +214,27 @@ void SAOP00(int NSF, int* MNWSR, const int* MSFU);
 // Updates the allocation account of an earlier run on restart.
 void ALRE03(int NWR, const int* MMDFU, const int* MAXLEN);
 
-// Reads NW reals of storage file IFILE from the 1-based pointer IPT into
-// BUF; writes them from BUF. IPT comes back advanced by NW. A failure makes
-// the error flag of SAFE negative.
-void MARD02(int IFILE, int& IPT, int NW, float* BUF);
-void MAWT02(int IFILE, int& IPT, int NW, const float* BUF);
+// ------------------------------------------------------------ save files
+// Block layer of the save files: set-up of one save or load call, control
+// block, words stored, flush, end marker, record search and words loaded
+// (ISTYP 0 array IA, 1 CD-array IF at IP, 2 MD-file IF at IP in reals).
+void SADM04(int ISFILE);
+void SCON04(const int* MARK, int NMASK, const int* MASK);
+void STOR04(int NW, int IF, int& IP, const int* IA, int ISTYP);
+void CLOS04();
+void SDUM04();
+// ICON in: 0 next record, 1 skip the rest, 2 start with the current block;
+// out: 0 found, 1 end of file, -1 read failure taken as the end, -2/-3/-4
+// found after stray blocks.
+void LCON04(int& ICON, int* MARK);
+void LOAD04(int NW, int IF, int& IP, int* IA, int ISTYP);
+// One block of save file ISFILE: written, read, rewind, back one block,
+// check of the last transfer. Result: the channel's status (negative: failure).
+int TPWT04(int ISFILE, int* BUF);
+int TPRD04(int ISFILE, int* BUF);
+int TPRW04(int ISFILE);
+int TPMB04(int ISFILE);
+int ICHK04(int ISFILE);
 
 // Puts every block of the library back to its process-start state and
 // closes the files the word layer still holds (tests).
