@@ -214,6 +214,21 @@ void SAOP00(int NSF, int* MNWSR, const int* MSFU);
 // Updates the allocation account of an earlier run on restart.
 void ALRE03(int NWR, const int* MMDFU, const int* MAXLEN);
 
+// ------------------------------------------------------------ supermatrices
+// Allocates the blocks of the supermatrix described at (MDI, IPMDI) on
+// MD-file |IFILE| (IFILE < 0: a later file may take all of them).
+void ALSM03(int MDI, int IPMDI, int& IFILE);
+// Releases the blocks, the directory and the descriptor.
+void RESM03(int MDI, int IPMDI);
+// Entry number of block (I, K) of M x N partitions (IOPT < 2 column-major).
+int INDX29(int I, int K, int M, int N, int ITYP, int IOPT, int& IERRX);
+// Copies the descriptor into the integer work area from IP; NEXT after it.
+void MDIR29(int MDI, int IPMDI, int& IP, int& NEXT);
+// Prints of the control data, of a supermatrix and of a descriptor.
+void DMCD05(int MDI, int IPMDI, int IOPT);
+void PSMS05(int MDI, int IPMDI, int IOP, int& NSTORE, int& NALLOC);
+void PMDI05(const int* DESCR);
+
 // ------------------------------------------------------------ save files
 // Block layer of the save files: set-up of one save or load call, control
 // block, words stored, flush, end marker, record search and words loaded
