@@ -251,6 +251,24 @@ int TPRW04(int ISFILE);
 int TPMB04(int ISFILE);
 int ICHK04(int ISFILE);
 
+// ------------------------------------------------------------ saving and loading
+// Saves one record under MARK(2) with the mask on save file |ISFILE|
+// (negative: MD data left out). Result in IERR.
+void SAVE04(int ISFILE, const int* MARK, int NMASK, const int* MASK);
+// Loads every record of save file |IFLAG| matching one of the NPMARK
+// positive marks and none of the NNMARK negative ones (MPMARK, MNMARK: 2 words
+// each); loaded items listed in CD-array |IAFREE| from IPFREE; NFREE in: the
+// load-mode selector, out: words written to the list. IERR 0, 1, 2 or negative.
+void ADDF04(int IFLAG, int NPMARK, const int* MPMARK, int NNMARK, const int* MNMARK, int IARR, int IFILE, int IAF,
+            int IAFREE, int& IPFREE, int& NFREE);
+// Supermatrices, data-type-111 lists and the storage administration on the save file.
+void SSPM04(int IARR, int IP, int IFLAG);
+void LSPM04(int& IARR, int& IP, int& IFILE);
+void SCMD09(int IA, int IP, int NW, int ISTYP, int IFLAG);
+void LCMD09(int IA, int ISTYP, int& IPA, int& NWA, int IFLAG);
+void SMAC04(int ISFILE);
+void LMAC04(int IDATYP);
+
 // Puts every block of the library back to its process-start state and
 // closes the files the word layer still holds (tests).
 void reset_storage_state();

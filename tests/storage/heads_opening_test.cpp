@@ -42,7 +42,7 @@ std::string open(int f, const std::string& name, const std::string& status, int 
 std::vector<int> words(const std::string& path) {
   const std::string bytes = readFile(path);
   std::vector<int> w(bytes.size() / 4);
-  std::memcpy(w.data(), bytes.data(), w.size() * 4);
+  if (!w.empty()) std::memcpy(w.data(), bytes.data(), w.size() * 4);
   return w;
 }
 
@@ -234,7 +234,9 @@ TEST_F(HeadTest, CloseAllAfterFailuresAndFullDisks) {
   MAWS02(2, ip, 3000, data.data());
   ip = 1025;
   MAWS02(3, ip, 3000, data.data());
+  FLSH02(2);
   const auto headBefore = words(path("a.qvd"));
+  ASSERT_FALSE(headBefore.empty());
   // The library has failed: MACL02(0) closes every channel, heads untouched.
   gSAFE.IERR = -7;
   MACL02(0);
