@@ -212,9 +212,10 @@ void accessFailure(const char* name, int code, const std::string& entering, bool
   if (walk) walkBack();
 }
 
-// The buffer of R's chain holding element ip, or one found by the block
-// finder; offset receives the element's offset. 0 on failure (IERR set).
-int bufferFor(int IA, int ip, int& offset, bool mruFirst) {
+// The buffer of R's chain holding element ip (the most recently used
+// first), or one found by the block finder; offset receives the element's
+// offset. 0 on failure (IERR set).
+int bufferFor(int IA, int ip, int& offset) {
   const int R = cdRecord(IA);
   const int B = blockLength();
   int steps = 0;
@@ -224,18 +225,6 @@ int bufferFor(int IA, int ip, int& offset, bool mruFirst) {
     if (d >= 0 && d < B) {
       offset = static_cast<int>(d);
       return c;
-    }
-    if (mruFirst) break;
-  }
-  if (mruFirst) {
-    steps = 0;
-    for (int c = nextOf(R); c != R && c >= gBufferTables.firstBuffer && steps <= gSAFE.numberOfBuffers;
-         c = nextOf(c), ++steps) {
-      const long long d = static_cast<long long>(ip) - bufData(c)[0];
-      if (d >= 0 && d < B) {
-        offset = static_cast<int>(d);
-        return c;
-      }
     }
   }
   const int r = IWRB01(IA, ip, R);
@@ -278,7 +267,7 @@ void transferElements(bool writing, int IA, int& IP, int NW, int* IBUF) {
   int ip = IP;
   while (left > 0) {
     int off = 0;
-    const int b = bufferFor(IA, ip, off, false);
+    const int b = bufferFor(IA, ip, off);
     if (b == 0) return accessFailure(name, -1, entering, true);
     const long long k = std::min<long long>(B - off, left);
     int* data = bufData(b) + 3 + off;
@@ -322,7 +311,7 @@ int ICDR00(int IA, int IP) {
     return 0;
   }
   int off = 0;
-  const int b = bufferFor(IA, IP, off, true);
+  const int b = bufferFor(IA, IP, off);
   if (b == 0) {
     accessFailure("ICDR00", -1, entering, false);
     return 0;
@@ -343,7 +332,7 @@ void SCDW00(int IA, int& IP, int IVAL) {
   if (s.IPSWCD > 0) line(s.IW, entering);
   if (IA < 1 || IA > s.NCDA || ip < 1) return accessFailure("SCDW00", -2, entering, false);
   int off = 0;
-  const int b = bufferFor(IA, ip, off, true);
+  const int b = bufferFor(IA, ip, off);
   if (b == 0) return accessFailure("SCDW00", -1, entering, false);
   bufData(b)[3 + off] = IVAL;
   bufOwner(b) = CDE();

@@ -364,15 +364,20 @@ void MAOP02(int IFILE, int& NWS, int IUNIT, CharRef NAME, CharRef STATUS) {
         const std::string label = unpackLabel(w);
         const int len = w[3];
         const int data = pos + 3;
-        if (label.substr(0, 6) == "TEVLIN") {
-          if (len < 3 || len > 10) {
+        // Reads the data packet when its length lies in lo..hi.
+        std::vector<int> p;
+        auto packet = [&](int lo, int hi) {
+          if (len < lo || len > hi) {
             wrongHead(F, STATUS);
-            return;
+            return false;
           }
-          std::vector<int> p(static_cast<size_t>(len));
-          ip = data;
-          MARS02(F, ip, len, p.data());
-          if (s.IERR < 0) return;
+          p.resize(static_cast<size_t>(len));
+          int at = data;
+          MARS02(F, at, len, p.data());
+          return s.IERR >= 0;
+        };
+        if (label.substr(0, 6) == "TEVLIN") {
+          if (!packet(3, 10)) return;
           // Only files of 4-byte integers (type 1) are read by this library.
           if (len > 3 && p[3] != 1 && !(restart && len >= 5 && p[3] == 2)) {
             wrongHead(F, STATUS);
@@ -422,14 +427,7 @@ void MAOP02(int IFILE, int& NWS, int IUNIT, CharRef NAME, CharRef STATUS) {
           continue;
         }
         if (label.substr(0, 6) == "EXTEND") {
-          if (len < 6 || len > 30) {
-            wrongHead(F, STATUS);
-            return;
-          }
-          std::vector<int> p(static_cast<size_t>(len));
-          ip = data;
-          MARS02(F, ip, len, p.data());
-          if (s.IERR < 0) return;
+          if (!packet(6, 30)) return;
           const bool ro = keyword == "READ" || code == 6;
           slotWord(F, 15) = ro ? -std::abs(p[1]) : p[1];
           TXSW00(F, p.data() + 5, len - 5);

@@ -363,6 +363,31 @@ struct Transfer {
   int staging = 0;       // position in the staging area
 };
 
+// Words, word pointer and staging of a STOR04 or LOAD04 transfer: for an
+// MD-file (ISTYP 2) NW reals of k words each from word k (IP - 1) + 1,
+// staged when the file is transferred directly. False when such a staged
+// transfer exceeds MAXSUB^2 reals.
+struct WordRun {
+  long long left = 0;
+  int k = 1;
+  int wordPtr = 0;
+  bool staged = false;
+};
+
+bool wordRun(int NW, int IF, int IP, int ISTYP, WordRun& r) {
+  r.left = NW;
+  r.k = 1;
+  r.wordPtr = IP;
+  r.staged = false;
+  if (ISTYP != 2) return true;
+  r.k = std::max(1, MDPR02(IF));
+  r.left = static_cast<long long>(r.k) * NW;
+  r.wordPtr = r.k * (IP - 1) + 1;
+  if (NWSI02(IF) >= 0) return true;
+  r.staged = true;
+  return NW <= gSAFE.MAXSUB * gSAFE.MAXSUB;
+}
+
 }  // namespace
 
 void STOR04(int NW, int IF, int& IP, const int* IA, int ISTYP) {
@@ -379,20 +404,15 @@ void STOR04(int NW, int IF, int& IP, const int* IA, int ISTYP) {
   };
   if (NW < 1) return;
   if (ISTYP > 2) return fail(-2);
-  long long left = NW;
-  int k = 1;
-  bool staged = false;
-  int wordPtr = IP;
-  if (ISTYP == 2) {
-    k = std::max(1, MDPR02(IF));
-    left = static_cast<long long>(k) * NW;
-    wordPtr = k * (IP - 1) + 1;
-    if (NWSI02(IF) < 0) {
-      if (NW > sf.MAXSUB * sf.MAXSUB) return fail(-2);
-      MARS02(IF, wordPtr, static_cast<int>(left), work(s.IPAID));
-      if (sf.IERR < 0) return fail(-1);
-      staged = true;
-    }
+  WordRun run;
+  if (!wordRun(NW, IF, IP, ISTYP, run)) return fail(-2);
+  long long left = run.left;
+  const int k = run.k;
+  const bool staged = run.staged;
+  int wordPtr = run.wordPtr;
+  if (staged) {
+    MARS02(IF, wordPtr, static_cast<int>(left), work(s.IPAID));
+    if (sf.IERR < 0) return fail(-1);
   }
   long long a = 0;
   while (left > 0) {
@@ -534,19 +554,12 @@ void LOAD04(int NW, int IF, int& IP, int* IA, int ISTYP) {
   };
   if (NW < 1) return;
   if (ISTYP > 2) return fail(-3);
-  long long left = NW;
-  int k = 1;
-  bool staged = false;
-  int wordPtr = IP;
-  if (ISTYP == 2) {
-    k = std::max(1, MDPR02(IF));
-    left = static_cast<long long>(k) * NW;
-    wordPtr = k * (IP - 1) + 1;
-    if (NWSI02(IF) < 0) {
-      if (NW > sf.MAXSUB * sf.MAXSUB) return fail(-2);
-      staged = true;
-    }
-  }
+  WordRun run;
+  if (!wordRun(NW, IF, IP, ISTYP, run)) return fail(-2);
+  long long left = run.left;
+  const int k = run.k;
+  const bool staged = run.staged;
+  int wordPtr = run.wordPtr;
   int* cur = work(bufStart(s.IPOBUF));
   if (cur[0] != 1 && cur[0] != 2) return fail(-3);
   long long a = 0;

@@ -17,12 +17,6 @@ using haldutest::writeFile;
 
 namespace {
 
-int word(const char* four) {
-  int w;
-  std::memcpy(&w, four, 4);
-  return w;
-}
-
 int swapped(int w) { return static_cast<int>(__builtin_bswap32(static_cast<unsigned>(w))); }
 
 void writeWords(const std::string& name, const std::vector<int>& words) {

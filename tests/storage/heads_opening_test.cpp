@@ -13,12 +13,6 @@ using haldutest::writeFile;
 
 namespace {
 
-int word(const char* four) {
-  int w;
-  std::memcpy(&w, four, 4);
-  return w;
-}
-
 std::vector<int> label(const char* eight) { return {2051, word(eight), word(eight + 4)}; }
 
 // Opens the library as the program does (7 MD-files, file 1 on unit 10,

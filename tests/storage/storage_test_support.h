@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -189,6 +190,13 @@ inline std::vector<int> fileWords(int file) {
   fstat(fd, &st);
   std::vector<int> w(static_cast<size_t>(st.st_size / 4));
   if (!w.empty() && ::pread(fd, w.data(), w.size() * 4, 0) < 0) w.clear();
+  return w;
+}
+
+// Four characters taken as one word in memory order.
+inline int word(const char* four) {
+  int w;
+  std::memcpy(&w, four, 4);
   return w;
 }
 
