@@ -123,27 +123,27 @@ int ICAT00(int INDU, int NWS, int& MXPHYS, int IU, std::string_view CNAME, int& 
   int extent = 0;
   int handle = 0;
   if (IORG == 1) {
-    rio::OpenSpec spec;
-    spec.form = "UNFORMATTED";
+    rio::OpenSpec openSpec;
+    openSpec.form = "UNFORMATTED";
     int ios = 0;
     if (ISTAT == 5) {
-      spec.status = "SCRATCH";
-      ios = rio::open(IU, spec);
+      openSpec.status = "SCRATCH";
+      ios = rio::open(IU, openSpec);
       ISTAT = 5;
     } else {
-      spec.file = name;
+      openSpec.file = name;
       if (ISTAT == 6) {
-        spec.status = "OLD";
-        spec.action = "READ";
+        openSpec.status = "OLD";
+        openSpec.action = "READ";
         status = "OLD     ";
       } else if (ISTAT == 1) {
         int st = 0;
         RENFIL(name, name + ".bak", st);
-        spec.status = "NEW";
+        openSpec.status = "NEW";
       } else {
-        spec.status = ISTAT == 2 ? "OLD" : "UNKNOWN";
+        openSpec.status = ISTAT == 2 ? "OLD" : "UNKNOWN";
       }
-      ios = rio::open(IU, spec);
+      ios = rio::open(IU, openSpec);
       ISTAT = 0;
     }
     if (ios != 0) {
