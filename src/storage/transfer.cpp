@@ -372,7 +372,9 @@ void FLSH02(int IFILE) {
         MARS02(file, ip, 6, head);
         if (s.IERR < 0) return flushFailure(s.IERR);
         const int w = head[0] % 256;
-        if (w > 0 && head[1] != 0 && w < 22) {
+        // Only a packed 8-character label starts a head: a file without one
+        // keeps its words.
+        if (w > 0 && head[1] != 0 && head[0] == 2051) {
           int packet[10] = {};
           ip = 1 + w;
           MARS02(file, ip, 1, packet);
