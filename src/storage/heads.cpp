@@ -17,6 +17,13 @@ namespace {
 int gLastCode = 3;
 
 int KMAXof(int f) { return slotWord(f, 15); }
+
+// The position after a packet of len words at data; -1 when it lies beyond
+// any word pointer (a damaged length).
+int nextPosition(int data, int len) {
+  const long long next = static_cast<long long>(data) + len;
+  return next > 2147483647LL || next < 1 ? -1 : static_cast<int>(next);
+}
 int& MRCof(int f) { return slotWord(f, 19); }
 
 // An 8-character label packed into 3 words.
@@ -389,8 +396,8 @@ void MAOP02(int IFILE, int& NWS, int IUNIT, CharRef NAME, CharRef STATUS) {
             slotWord(F, 13) = p[2] + 2000;
             MRCof(F) = p[2];
           }
-          if ((keyword == "OLD" || restart) && (MRCof(F) <= data + len || MRCof(F) <= s.NWR)) STATUS = "EMPTY";
-          pos = data + len;
+          if ((keyword == "OLD" || restart) && (MRCof(F) <= static_cast<long long>(data) + len || MRCof(F) <= s.NWR)) STATUS = "EMPTY";
+          pos = nextPosition(data, len);
           continue;
         }
         if (len < 1) {
@@ -400,7 +407,7 @@ void MAOP02(int IFILE, int& NWS, int IUNIT, CharRef NAME, CharRef STATUS) {
           return;
         }
         if (label == "FILENAME") {
-          pos = data + len;
+          pos = nextPosition(data, len);
           continue;
         }
         if (restart) {
@@ -412,13 +419,13 @@ void MAOP02(int IFILE, int& NWS, int IUNIT, CharRef NAME, CharRef STATUS) {
         if (label == "ALLOCATE") {
           if (unit > 0) ALMD03(F, s.NWR, unit, maxLength, keyword, pos);
           if (s.IERR < 0) return;
-          pos = data + len;
+          pos = nextPosition(data, len);
           continue;
         }
         if (label == "RESULTS ") {
           resultsLabel = true;
           if (s.IPSWMD > 0) line(u, "     MD-FILE" + iw(F, 5) + " Is Tevlin direct access Results file.");
-          pos = data + len;
+          pos = nextPosition(data, len);
           continue;
         }
         if (label.substr(0, 4) == "IEXT") {
@@ -495,7 +502,8 @@ void updateHead(int f) {
     } else if (label != "FILENAME" && label != "UNKNOWN ") {
       return;
     }
-    pos += 3 + len;
+    pos = nextPosition(pos + 3, len);
+    if (pos < 1) return;
   }
 }
 
