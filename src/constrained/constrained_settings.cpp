@@ -1,52 +1,93 @@
+// Constrained-wave settings from the WAVC card, the copies of the
+// simulation settings, the peak-period rule and the release of the arrays.
 #include <cmath>
 
 #include "constrained/constrained_services.h"
+#include "input/load_tables.h"
+#include "platform/block.h"
 #include "platform/numconv.h"
 
 ConstrainedWaveModule gConstrainedWaveModule;
 
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kTwoPi = 6.2831855f;
+
+void release(std::vector<float>& v) { std::vector<float>().swap(v); }
+
+}  // namespace
+
+void reset_constrained_state() { reset_block(gConstrainedWaveModule); }
+
 void SetConstrainedWaveParameters() {
   ConstrainedWaveModule& m = gConstrainedWaveModule;
-  const float* v = m.cardValues;
-  m.mode = nint_sat(v[0]);
-  if (m.mode <= 0) {
-    m.numberOfConstraints = 0;
-    m.newWaveUsed = false;
-    m.streamFunctionUsed = false;
-  } else if (m.mode == 1) {
-    m.numberOfConstraints = 2;
-    m.newWaveUsed = true;
-    m.streamFunctionUsed = false;
-  } else if (m.mode == 2) {
-    m.numberOfConstraints = 3;
-    m.newWaveUsed = true;
-    m.streamFunctionUsed = true;
-  } else if (m.mode == 4) {
-    m.numberOfConstraints = 3;
-    m.newWaveUsed = true;
-    m.streamFunctionUsed = false;
-  } else {  // 3 and 5 or more
-    m.numberOfConstraints = 3;
-    m.newWaveUsed = false;
-    m.streamFunctionUsed = true;
-  }
-  m.peakTime = v[1];
-  m.crestHeight = v[2];
-  m.period = v[3];
-  m.crestX = v[4];
-  m.crestY = v[5];
-  m.fullWeightHalfWindow = v[6] > 0.0f ? v[6] : 4.0f;
-  m.taperLength = v[7] > 0.0f ? v[7] : 1.0f;
+  const float* v = m.wavcValues;
+  m.constrainedHeight = v[2];
+  m.constrainedPeriod = v[3];
+  m.constrainedTime = v[1];
+  m.constrainedPointX = v[4];
+  m.constrainedPointY = v[5];
+  m.constrainedWaveMode = nint_sat(v[0]);
+  m.blendFullWidth = v[6] > 0.0f ? v[6] : 4.0f;
+  m.blendTaperWidth = v[7] > 0.0f ? v[7] : 1.0f;
   m.streamFunctionOrder = nint_sat(v[8]);
   if (m.streamFunctionOrder < 1) m.streamFunctionOrder = 8;
-  m.newWaveProfileOption = nint_sat(v[9]);
-  if (m.newWaveProfileOption < 1) m.newWaveProfileOption = 1;
+  m.newWaveProfile = nint_sat(v[9]);
+  if (m.newWaveProfile < 1) m.newWaveProfile = 1;
+  m.constrainedPoint[0] = v[4];
+  m.constrainedPoint[1] = v[5];
+  m.constrainedPoint[2] = 0.0f;
+
+  const int mode = m.constrainedWaveMode;
+  m.numberOfConstraints = mode < 1 ? 0 : mode == 1 ? 2 : 3;
+  m.useNewWave = mode == 1 || mode == 2 || mode == 4;
+  m.useStreamFunction = mode == 2 || mode == 3 || mode >= 5;
 }
 
-void PeakPeriodFromZeroCrossing(float Tz, float gamma, int spectrumType, float& Tp) {
+void FreeConstrainedWaveArrays() {
+  ConstrainedWaveModule& m = gConstrainedWaveModule;
+  for (std::vector<float>* v : {&m.timeGrid, &m.randomSeries, &m.newWaveSeries, &m.newWaveShape, &m.slopeShape,
+                                &m.randomElevation, &m.constrainedElevation, &m.streamFunctionSurface}) {
+    release(*v);
+  }
+}
+
+void CopySimulationSettings(int& status) {
+  ConstrainedWaveModule& m = gConstrainedWaveModule;
+  const WAVGEN& g = gWAVGEN;
+  SEASTS& s = gSEASTS;
+  status = 0;
+  m.spectrumTz = gSeaSimulationInput.SPECTR[1];
+  m.log2Steps = int_sat(g.fields[14]);
+  // N = 2**M; 0 when it does not fit the integers of the grid.
+  m.stepCount = m.log2Steps >= 0 && m.log2Steps <= 30 ? 1 << m.log2Steps : 0;
+  m.gridPointCount = m.stepCount + 1;
+  m.fftFrequencyCount = m.stepCount / 2 + 1;
+  m.timeStep = g.linearSuperpositionStep;
+  m.seriesDuration = static_cast<float>(m.stepCount) * m.timeStep;
+  const float tcut = g.fields[7];
+  const int half = m.stepCount / 2;
+  m.frequencyStep = half > 0 && tcut != 0.0f ? (kTwoPi / tcut) / static_cast<float>(half) : 0.0f;
+  m.numberOfDirections = int_sat(g.fields[3]);
+  m.loadStartTime = s.at(2);
+  m.loadTimeStep = s.at(7);
+  m.loadStepCount = int_sat(s.at(6));
+  for (float& a : m.directionAngles) a = 0.0f;
+  if (m.numberOfDirections != 1) {
+    const float angles[5] = {-kPi / 2.0f, -kPi / 4.0f, 0.0f, kPi / 4.0f, kPi / 2.0f};
+    for (int d = 0; d < 5; ++d) m.directionAngles[d] = angles[d];
+  }
+  m.waveDirection = s.at(1);
+  const float a = m.waveDirection * kPi / 180.0f;
+  m.cosDirection = std::cos(a);
+  m.sinDirection = std::sin(a);
+}
+
+void PeakPeriodFromZeroCrossing(float tz, float gamma, int spectrumType, float& tp) {
   if (spectrumType == 1) {
-    Tp = Tz / 0.70710677f;
+    tp = tz / 0.70710677f;
   } else if (spectrumType == 2) {
-    Tp = Tz / std::sqrt((5.0f + gamma) / (11.0f + gamma));
+    tp = tz / std::sqrt((5.0f + gamma) / (11.0f + gamma));
   }
 }

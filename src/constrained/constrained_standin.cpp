@@ -1,7 +1,5 @@
-// Least forms of the constrained-wave preparation and release until they
-// are built.
+// Least form of the constrained-wave preparation until it is built.
 #include "constrained/constrained_services.h"
 #include "frame/standin_status.h"
 
 void PrepareConstrainedWave(int& status) { status = standin_status("PrepareConstrainedWave"); }
-void FreeConstrainedWaveArrays() {}

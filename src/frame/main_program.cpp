@@ -226,7 +226,7 @@ void WAVE93(int& status) {
         } else {
           SEAS83_LINSUP(status);
         }
-        if (gConstrainedWaveModule.mode > 0) {
+        if (gConstrainedWaveModule.constrainedWaveMode > 0) {
           int prepared = 0;
           PrepareConstrainedWave(prepared);
           if (prepared < 0) {

@@ -401,7 +401,7 @@ void CardWIND(CardCall& c) {
 // ---------------------------------------------------------------- constrained wave, sea input
 
 void CardWAVC(CardCall&) {
-  for (int j = 1; j <= 10; ++j) gConstrainedWaveModule.cardValues[j - 1] = V(j);
+  for (int j = 1; j <= 10; ++j) gConstrainedWaveModule.wavcValues[j - 1] = V(j);
   SetConstrainedWaveParameters();
 }
 

@@ -238,7 +238,7 @@ void option_4(int value, bool& LOGERR) {
       put(2, "(/A)", " *** ERROR: OPTION (4) = 1 IS NOT AVAILABLE FOR TIME SIMULATION ANALYSIS");
       LOGERR = true;
     }
-    if (gConstrainedWaveModule.mode != 0) {
+    if (gConstrainedWaveModule.constrainedWaveMode != 0) {
       put(1, "(A)", "      MAC-CAMY FUCHS MODIFICATION WILL NOT AFFECT CONSTRAINED WAVE PART");
     }
   } else if (loadType == 1) {

@@ -454,7 +454,7 @@ void LoadSummaryLoadSimulation(bool& LOGERR) {
   const float* L = s.LOASIM;
   LineCount(100);
   section(" WAVE LOADS SIMULATION IN THE TIMEDOMAIN:", 2, false);
-  gConstrainedWaveModule.WheelerStretchSwitch = L[7] > 0.0f;
+  gConstrainedWaveModule.wheelerStretching = L[7] > 0.0f;
   if (seasim && ISFSAV == 3) {
     put(3, "(//A)", "    INFORMATION ON CARD TYPE LOASIM IS IGNORED WITH PRESENT VALUE OF ISFSAV.");
     return;
@@ -495,34 +495,34 @@ void LoadSummaryLoadSimulation(bool& LOGERR) {
   put(4, "(//A/A,I2,A,I2)", "    SAVING PARAMETERS FOR LOAD TIMESERIES:", "    LOACON=", truncated(L[5]),
       "   MEMCON=", truncated(L[6]));
   // The line says what the switch above will do.
-  put(3, "(//A)", gConstrainedWaveModule.WheelerStretchSwitch ? "    WHEELER STRETCHING WILL BE APPLIED."
+  put(3, "(//A)", gConstrainedWaveModule.wheelerStretching ? "    WHEELER STRETCHING WILL BE APPLIED."
                                                               : "    WHEELER STRETCHING WILL NOT BE APPLIED.");
 }
 
 void LoadSummaryConstrainedWave(bool& LOGERR) {
   const ConstrainedWaveModule& c = gConstrainedWaveModule;
-  if (c.mode <= 0) return;
+  if (c.constrainedWaveMode <= 0) return;
   LineCount(-12);
   section(" CONSTRAINED WAVE DEFINITION:", 3, false);
   put(3, "(//4X,A,I12)", "NUMBER OF CONSTRAINTS     :", c.numberOfConstraints);
-  put(3, "(//4X,A,F12.3)", "CONSTRAINED TIME          :", c.peakTime);
-  put(3, "(//4X,A,F12.3)", "CONSTRAINED HEIGHT        :", c.crestHeight);
-  if (c.numberOfConstraints == 3) put(3, "(//4X,A,F12.3)", "CONSTRAINED PERIOD        :", c.period);
-  put(4, "(//4X,A,A,F9.3/31X,A,F9.3)", "CONSTRAINED POINT         :", " X=", c.crestX, " Y=", c.crestY);
-  put(3, "(//4X,A,A12)", "WAS STREAM FUNCTION USED? :", c.streamFunctionUsed ? "YES" : "NO");
-  put(3, "(//4X,A,A12)", "WAS NEWWAVE USED?         :", c.newWaveUsed ? "YES" : "NO");
+  put(3, "(//4X,A,F12.3)", "CONSTRAINED TIME          :", c.constrainedTime);
+  put(3, "(//4X,A,F12.3)", "CONSTRAINED HEIGHT        :", c.constrainedHeight);
+  if (c.numberOfConstraints == 3) put(3, "(//4X,A,F12.3)", "CONSTRAINED PERIOD        :", c.constrainedPeriod);
+  put(4, "(//4X,A,A,F9.3/31X,A,F9.3)", "CONSTRAINED POINT         :", " X=", c.constrainedPointX, " Y=", c.constrainedPointY);
+  put(3, "(//4X,A,A12)", "WAS STREAM FUNCTION USED? :", c.useStreamFunction ? "YES" : "NO");
+  put(3, "(//4X,A,A12)", "WAS NEWWAVE USED?         :", c.useNewWave ? "YES" : "NO");
   put(3, "(//4X,A,I12)", "STREAM FUNCTION ORDER     :", c.streamFunctionOrder);
-  if (!c.newWaveUsed) return;
-  if (c.newWaveProfileOption == 1 || c.newWaveProfileOption == 2) {
-    put(3, "(//4X,A,A12)", "PROFILE OF NEWWAVE        :", c.newWaveProfileOption == 1 ? "EVOLVING" : "FROZEN");
+  if (!c.useNewWave) return;
+  if (c.newWaveProfile == 1 || c.newWaveProfile == 2) {
+    put(3, "(//4X,A,A12)", "PROFILE OF NEWWAVE        :", c.newWaveProfile == 1 ? "EVOLVING" : "FROZEN");
   }
 
   // The NewWave part's window against the simulated time 0 to SIMLEN.
   const SeaSimulationInput& s = SIM();
   float Tp = 0.0f;
   PeakPeriodFromZeroCrossing(s.SPECTR[1], s.SPECTR[5], nint_sat(s.SEASIM[2]), Tp);
-  const float half = (c.fullWeightHalfWindow + c.taperLength) * Tp;
-  const float start = c.peakTime - half, end = c.peakTime + half, SIMLEN = s.SEASIM[5];
+  const float half = (c.blendFullWidth + c.blendTaperWidth) * Tp;
+  const float start = c.constrainedTime - half, end = c.constrainedTime + half, SIMLEN = s.SEASIM[5];
   constexpr const char* kLater =
       "               INCREASE VALUE OF SIMULATION LENGTH OR DECREASE NEWWAVE BLENDING FUNCTION PARAMETERS OR "
       "VALUE OF CONSTRAINED PEAK TIME.";

@@ -228,7 +228,7 @@ void MFLG84(int& status) {
     if (gTankParameters.tankGiven == 0 && gWindTable.WindInUseFlag == 0 && z1 > crest && z2 > crest) {
       const int loadfs = gRunControlBlock.LOADFS;
       const bool keep = (loadfs == 1 && member_has_growth()) ||
-                        (loadfs == 3 && gConstrainedWaveModule.mode > 0);
+                        (loadfs == 3 && gConstrainedWaveModule.constrainedWaveMode > 0);
       if (!keep) s.NOLOAD = 1;
     }
     if (z1 <= 0.000001f && z2 <= 0.000001f) {

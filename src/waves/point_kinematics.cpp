@@ -55,7 +55,7 @@ void prepare_blocks(bool keepConstrained) {
   s.g = gEnvironmentConstants.gravity;
   s.gD = gEnvironmentConstants.constantsDouble[0];
   s.d = DEPTH;
-  if (!(keepConstrained && gConstrainedWaveModule.mode > 0)) {
+  if (!(keepConstrained && gConstrainedWaveModule.constrainedWaveMode > 0)) {
     s.H = gCurrentMemberState.H;
     s.T = gCurrentMemberState.T;
   }

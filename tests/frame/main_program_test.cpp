@@ -238,7 +238,7 @@ TEST_F(MainProgramRun, ConstrainedWaveNeverHidesAnEarlierFailure) {
   gRunControlBlock.LOADFS = 3;
   gCardCountBlock.nSEASIM = 1;
   gSeaSimulationInput.SEASIM[8] = 1.0f;  // linear superposition
-  gConstrainedWaveModule.mode = 1;
+  gConstrainedWaveModule.constrainedWaveMode = 1;
   gRunControlBlock.ISFSAV = 2;  // a restore, which the linear superposition cannot do
   int status = 0;
   WAVE93(status);

@@ -433,9 +433,9 @@ TEST_F(LoadCards, LoadDataSetFixtureFillsItsTables) {
 
   // WAVC: mode 2 gives three constraints, NewWave and stream function.
   const ConstrainedWaveModule& w = gConstrainedWaveModule;
-  EXPECT_FLOAT_EQ(w.cardValues[1], 100.0f);
+  EXPECT_FLOAT_EQ(w.wavcValues[1], 100.0f);
   EXPECT_EQ(w.numberOfConstraints, 3);
-  EXPECT_TRUE(w.newWaveUsed && w.streamFunctionUsed);
+  EXPECT_TRUE(w.useNewWave && w.useStreamFunction);
 
   EXPECT_EQ(gSeaInputModule.ITSKI, 3);  // 2.5 rounds away from zero
   EXPECT_EQ(gCurrentTables.nTables, 1);

@@ -286,7 +286,7 @@ TEST_F(SeaStateSummary, SimulatedSeaListsTheSetUpAsItWillRun) {
       "", "",
       "    WHEELER STRETCHING WILL NOT BE APPLIED.",
   });
-  EXPECT_FALSE(gConstrainedWaveModule.WheelerStretchSwitch);
+  EXPECT_FALSE(gConstrainedWaveModule.wheelerStretching);
   EXPECT_FLOAT_EQ(gSeaSimulationInput.SEASIM[7], 2.0f);  // TCUT unchanged on the grid
 }
 
@@ -466,7 +466,7 @@ TEST_F(SeaStateSummary, LoadSimulationChecksAndTheWheelerLine) {
     load(Card("LOASIM").e({"0.", "0.", "0.", "2.", "0.", "0.", "0.", c.wheeler}));
     LoadSummaryLoadSimulation(LOGERR);
     EXPECT_FALSE(LOGERR);
-    EXPECT_EQ(gConstrainedWaveModule.WheelerStretchSwitch, c.on);
+    EXPECT_EQ(gConstrainedWaveModule.wheelerStretching, c.on);
     // The line says what the switch will do.
     EXPECT_TRUE(has(c.on ? "    WHEELER STRETCHING WILL BE APPLIED." : "    WHEELER STRETCHING WILL NOT BE APPLIED."));
     EXPECT_TRUE(has("    THE STARTING TIME FOR LOAD SIMULATION WILL BE        0.000 (SECONDS)"));

@@ -224,11 +224,11 @@ TEST_F(MemberFlags, AboveTheWavesButKeptForGrowthOrConstrainedWave) {
   EXPECT_EQ(gCurrentMemberState.NOLOAD, 1);
 
   gRunControlBlock.LOADFS = 3;
-  gConstrainedWaveModule.mode = 1;
+  gConstrainedWaveModule.constrainedWaveMode = 1;
   ASSERT_EQ(flags(), 0);
   EXPECT_EQ(gCurrentMemberState.NOLOAD, 0);
 
-  gConstrainedWaveModule.mode = 0;
+  gConstrainedWaveModule.constrainedWaveMode = 0;
   gTankParameters.tankGiven = 1;  // a tank keeps every member
   ASSERT_EQ(flags(), 0);
   EXPECT_EQ(gCurrentMemberState.NOLOAD, 0);
