@@ -52,8 +52,9 @@ class ConstrainedTest : public ::testing::Test {
     gPrintControlBlock.listingUnit = kUnit;
     gPrintControlBlock.linesPerPage = 1000000;
     gPrintControlBlock.traceLevel = 0;
+    path_ = dir_.file("listing.txt");
     rio::OpenSpec spec;
-    spec.file = dir_.file("listing.txt");
+    spec.file = path_;
     spec.status = "REPLACE";
     rio::open(kUnit, spec);
   }
@@ -66,7 +67,7 @@ class ConstrainedTest : public ::testing::Test {
   }
   std::vector<std::string> listing() {
     rio::flush(kUnit);
-    return haldutest::lines(haldutest::readFile(dir_.file("listing.txt")));
+    return haldutest::lines(haldutest::readFile(path_));
   }
   static bool has_line(const std::vector<std::string>& lines, const std::string& part) {
     for (const std::string& l : lines)
@@ -76,6 +77,7 @@ class ConstrainedTest : public ::testing::Test {
   haldutest::TempDir dir_;
 
  private:
+  std::string path_;
   int savedUnit_ = 0, savedLines_ = 0, savedLevel_ = 0;
 };
 
