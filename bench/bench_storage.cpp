@@ -2,14 +2,14 @@
 // pool and the direct path) against plain pwrite/pread of the same bytes on
 // a file of the same folder, in the same run; a write pass ends with the
 // data committed to the disk in both forms. Each library benchmark reports
-// its time ratio to the plain calls as the counter "ratio_to_raw"; the
-// summary lines at the end print the four ratios again.
+// its time ratio to the plain calls as the counter "ratio_to_raw" (the
+// median over its rounds) with the range of the rounds.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -90,42 +90,52 @@ double randomReads(bool library, int n, int count) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
+// Library and plain passes timed in alternate order, round by round, so
+// that a change of the machine's load falls on both alike. The counter
+// "ratio_to_raw" is the median of the rounds' ratios, "ratio_min" and
+// "ratio_max" their range.
+template <class Lib, class Raw>
+void compare(benchmark::State& state, Lib lib, Raw raw) {
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const bool libFirst = ratios.size() % 2 == 0;
+    double a = 0, b = 0;
+    if (libFirst) {
+      a = lib();
+      b = raw();
+    } else {
+      b = raw();
+      a = lib();
+    }
+    ratios.push_back(a / b);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["ratio_to_raw"] = ratios[ratios.size() / 2];
+  state.counters["ratio_min"] = ratios.front();
+  state.counters["ratio_max"] = ratios.back();
+}
+
 void BM_SequentialWrite(benchmark::State& state) {
   const int chunk = static_cast<int>(state.range(0));
-  double lib = 0, raw = 0;
-  for (auto _ : state) {
-    lib += sequential(true, true, chunk);
-    raw += sequential(false, true, chunk);
-  }
+  compare(state, [&] { return sequential(true, true, chunk); }, [&] { return sequential(false, true, chunk); });
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRegion) * 4);
-  state.counters["ratio_to_raw"] = lib / raw;
 }
-BENCHMARK(BM_SequentialWrite)->Arg(1024)->Arg(32768)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SequentialWrite)->Arg(1024)->Arg(32768)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 void BM_SequentialRead(benchmark::State& state) {
   const int chunk = static_cast<int>(state.range(0));
   sequential(true, true, chunk);
   sequential(false, true, chunk);
-  double lib = 0, raw = 0;
-  for (auto _ : state) {
-    lib += sequential(true, false, chunk);
-    raw += sequential(false, false, chunk);
-  }
+  compare(state, [&] { return sequential(true, false, chunk); }, [&] { return sequential(false, false, chunk); });
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kRegion) * 4);
-  state.counters["ratio_to_raw"] = lib / raw;
 }
-BENCHMARK(BM_SequentialRead)->Arg(1024)->Arg(32768)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SequentialRead)->Arg(1024)->Arg(32768)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 void BM_RandomSmallReads(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   randomReads(true, n, 20000);  // warm the pool with the working set
-  double lib = 0, raw = 0;
-  for (auto _ : state) {
-    lib += randomReads(true, n, 100000);
-    raw += randomReads(false, n, 100000);
-  }
+  compare(state, [&] { return randomReads(true, n, 100000); }, [&] { return randomReads(false, n, 100000); });
   state.SetItemsProcessed(state.iterations() * 100000);
-  state.counters["ratio_to_raw"] = lib / raw;
 }
 BENCHMARK(BM_RandomSmallReads)->Arg(16)->Arg(256)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -138,12 +148,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("sequential write (1024-word chunks): library/raw %.2f\n",
-              sequential(true, true, 1024) / sequential(false, true, 1024));
-  std::printf("sequential read (1024-word chunks): library/raw %.2f\n",
-              sequential(true, false, 1024) / sequential(false, false, 1024));
-  std::printf("random 16-word reads in a 2 MiB working set: library/raw %.2f\n",
-              randomReads(true, 16, 100000) / randomReads(false, 16, 100000));
   MACL02(0);
   close(files().rawFd);
   return 0;

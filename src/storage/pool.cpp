@@ -113,6 +113,14 @@ int transferFailure(bool reading, int status, int indx, int nw, long long ip) {
   return status;
 }
 
+// One transfer trace event (text code, owner, words left, 0-based address,
+// position in the caller's array, buffer, status) when IPSWMD is not 0.
+void event(int op, int text, int indx, long long n, long long p, long long a, int lad, int ist) {
+  if (gSAFE.IPSWMD == 0) return;
+  traceState(text, indx, static_cast<int>(n), static_cast<int>(p), static_cast<int>(a), lad, ist);
+  TRAC02(op);
+}
+
 void asyncFailureLines(int status, int indu, int b) {
   const int u = gSAFE.IW;
   line(u, "     Error from finish of asyncronous transfer." + iw(status, 12) + iw(indu, 12) + iw(b, 12));
@@ -151,6 +159,7 @@ int dhs::startWriteBehind(int INDX) {
   const int indu = INDU(INDX);
   IBEG00(indu);
   const int r = IOUT00(indu, nwr(), bufData(b), bufAddr(b), indu);
+  event(7, gBufferTables.opText, INDX, nwr(), bufAddr(b), 0, b, r);
   if (r < 0) {
     asyncFailureLines(r, indu, b);
     fileSizeLine(INDX, bufAddr(b));
@@ -321,6 +330,7 @@ int IBGT02(int OWNER, int ADDR, int IBUF) {
   if (bufOwner(b) > 0) {
     const int indu = INDU(e);
     const int st = IOUT00(indu, nwr(), bufData(b), bufAddr(b), indu);
+    if (st >= nwr()) event(2, gBufferTables.opText, e, nwr(), bufAddr(b), 0, b, st);
     if (st < nwr()) {
       line(gSAFE.IW, " *** ERROR FROM IBGT02 *** ERROR WRITING BUFFER TO FILE" + iw(st, 10) + iw(ADDR, 10) +
                          iw(nwr(), 10));
@@ -396,6 +406,7 @@ int IBRD02(int INDX, int NW, int* BUF, int& IP) {
   long long a = 0;
   if (p + n > static_cast<long long>(MRC(INDX)) + 1) return transferFailure(true, -20, INDX, NW, IP);
   if (n < 0) return transferFailure(true, -4, INDX, NW, IP);
+  event(0, 2, INDX, n, p, a, 0, 0);
   bool directAllowed = true;
   while (n > 0) {
     long long N = n;
@@ -407,6 +418,7 @@ int IBRD02(int INDX, int NW, int* BUF, int& IP) {
       const long long k = std::min<long long>(nwr() - off, n);
       std::memcpy(BUF + a, bufData(r) + off, static_cast<size_t>(k) * 4);
       stampBuffer(r);
+      event(1, 2, INDX, n, p, a, r, 0);
       p += k;
       a += k;
       n -= k;
@@ -419,6 +431,7 @@ int IBRD02(int INDX, int NW, int* BUF, int& IP) {
     const int dirtra = gDhsParameters.DIRTRA;
     if (directAllowed && dirtra >= 0 && n >= dirtra && n >= nwr() && alignedForDirect(INDX, p)) {
       const long long m = n - n % nwr();
+      event(5, 2, INDX, n, p, a, 0, 0);
       long long done = 0;
       bool abandoned = false;
       while (done < m) {
@@ -463,6 +476,7 @@ int IBRD02(int INDX, int NW, int* BUF, int& IP) {
     const int b = newBuffer(INDX, S, st);
     if (b == 0) return transferFailure(true, st == -7 ? -7 : -6, INDX, NW, IP);
     if (readSector(INDX, b, S) < 0) return transferFailure(true, -3, INDX, NW, IP);
+    event(3, 2, INDX, n, S, a, b, 0);
   }
   IP = static_cast<int>(p + 1);
   if (gDhsParameters.LASY) {
@@ -477,6 +491,7 @@ int IBWT02(int INDX, int NW, const int* BUF, int& IP) {
   long long n = NW;
   long long a = 0;
   if (n < 0) return transferFailure(false, -4, INDX, NW, IP);
+  event(0, 1, INDX, n, p, a, 0, 0);
   while (n > 0) {
     const int off = static_cast<int>(p % nwr());
     const long long S = p - off;
@@ -489,6 +504,7 @@ int IBWT02(int INDX, int NW, const int* BUF, int& IP) {
       const long long k = std::min<long long>(nwr() - off, n);
       std::memcpy(bufData(r) + off, BUF + a, static_cast<size_t>(k) * 4);
       stampBuffer(r);
+      event(1, 1, INDX, n, p, a, r, 0);
       p += k;
       a += k;
       n -= k;
@@ -522,6 +538,7 @@ int IBWT02(int INDX, int NW, const int* BUF, int& IP) {
         bufOwner(c) = 0;
         bufStamp(c) = 0;
       }
+      event(5, 1, INDX, n, p, a, 0, 0);
       long long done = 0;
       while (done < m) {
         const long long ask = std::min<long long>(m - done, (kCioMaxWords / nwr()) * nwr());
@@ -548,15 +565,18 @@ int IBWT02(int INDX, int NW, const int* BUF, int& IP) {
     }
     const int b = newBuffer(INDX, S, st);
     if (b == 0) return transferFailure(false, st == -7 ? -7 : -6, INDX, NW, IP);
+    const bool gap = gDhsParameters.LZERO && S > E;
     if (S < E) {
       if (off > 0 || n < nwr()) {
         if (readSector(INDX, b, S) < 0) return transferFailure(false, -3, INDX, NW, IP);
       }
-    } else {
+    } else if (off > 0 || n < nwr() || gap) {
+      // A sector beyond the end starts as IZERO words, unless the words
+      // written next cover it whole (the gap sectors are written from it).
       std::fill(bufData(b), bufData(b) + nwr(), gDhsParameters.IZERO);
     }
     bufOwner(b) = INDX;
-    if (gDhsParameters.LZERO && S > E) {
+    if (gap) {
       // No unwritten sectors below S: the gap is written with IZERO sectors.
       for (long long g = E; g < S; g += nwr()) {
         int w = 0;
@@ -575,6 +595,7 @@ int IBWT02(int INDX, int NW, const int* BUF, int& IP) {
                              "L=" + iw(g, 12) + "NWR=" + iw(nwr(), 12));
           return transferFailure(false, -2, INDX, NW, IP);
         }
+        event(4, 1, INDX, n, g, a, b, w);
       }
     }
   }

@@ -12,6 +12,9 @@ using namespace dhs;
 
 namespace {
 
+// The failure text of a bad argument (a literal: no string is built per call).
+constexpr std::string_view badArgument = "Error in input argument.";
+
 enum class Unit { Real, Integer, Word };
 
 struct Names {
@@ -36,7 +39,7 @@ std::string entering(const Names& r, int IFILE, int IPT, int NW) {
 }
 
 // The error report of a transfer routine; sets IERR.
-void failure(const Names& r, int code, const std::string& cause, int IFILE, int IPT, int NW) {
+void failure(const Names& r, int code, std::string_view cause, int IFILE, int IPT, int NW) {
   SAFE& s = gSAFE;
   s.IERR = code;
   const int u = s.IW;
@@ -45,11 +48,11 @@ void failure(const Names& r, int code, const std::string& cause, int IFILE, int 
   line(u, " *** ERROR RETURN FROM " + std::string(r.name) + " ***");
   if (code == -219) {
     line(u, "     ERROR FLAG =" + iw(code, 3));
-    line(u, "     " + cause);
+    line(u, "     " + std::string(cause));
     walkBack();
     return;
   }
-  line(u, "     " + cause);
+  line(u, "     " + std::string(cause));
   line(u, "     ERROR FLAG =" + iw(code, std::string_view(r.name) == "MAWS02" ? 5 : 3));
   if (typed) {
     const int mrc = IFILE >= 1 && IFILE <= s.NMDF ? MRC(19 * IFILE) : 0;
@@ -90,7 +93,6 @@ void readWords(const Names& r, int IFILE, int& IPT, int NW, int* BUF) {
     blankLines(s.IW, 1);
     line(s.IW, entering(r, IFILE, IPT, NW));
   }
-  const std::string badArgument = "Error in input argument.";
   if (IFILE < 1 || IFILE > s.NMDF || NW < 0) return failure(r, -2, badArgument, IFILE, IPT, NW);
   if (NW > 0) {
     const int indx = 19 * IFILE;
@@ -181,7 +183,6 @@ void writeWords(const Names& r, int IFILE, int& IPT, int NW, const int* BUF) {
   SAFE& s = gSAFE;
   if (s.IERR < 0) return;
   const bool typed = r.unit != Unit::Word;
-  const std::string badArgument = "Error in input argument.";
   if (typed && s.IPSWMD >= 2) {
     blankLines(s.IW, 1);
     line(s.IW, entering(r, IFILE, IPT, NW) + iw(IFILE >= 1 && IFILE <= s.NMDF ? MRC(19 * IFILE) : 0, 12));

@@ -418,3 +418,90 @@ TEST_F(PoolTest, RandomTransfersMatchAReference) {
   }
   EXPECT_FALSE(contains(printed(), "ERROR"));
 }
+
+// The transfer trace: every value of a row ends in the column where its
+// heading ends, the heading repeats before every 25th row after the first,
+// and above level 3 the owner's buffers follow, indented by 61 blanks.
+TEST_F(PoolTest, TraceRowsLineUpUnderTheirHeadings) {
+  openPool({1});
+  const std::string heading =
+      " TEXT OP UNIT INDX    N      IP   IA    LAD     IST       MRC     L       IRD    ISKR    IBUF NBUF   IACCL LADASY";
+  // Column where each heading word ends (1-based), for the 13 values of a row.
+  std::vector<size_t> ends;
+  for (size_t i = 0; i < heading.size(); ++i) {
+    if (heading[i] != ' ' && (i + 1 == heading.size() || heading[i + 1] == ' ')) ends.push_back(i + 1);
+  }
+  ASSERT_EQ(ends.size(), 17u);
+  gSAFE.IPSWMD = 3;
+  const std::vector<int> ten = ramp(10, 1);
+  int ip = 3;
+  IBWT02(19, 10, ten.data(), ip);
+  const int mru = entryWord(19, 8), lru = entryWord(19, 7), indu = entryWord(19, 6);
+  gSAFE.IPSWMD = -1;
+  const auto out = printed();
+  ASSERT_GE(out.size(), 3u);
+  EXPECT_EQ(out[0], heading);
+  // Row fields cut at the heading's ends: text, OP, UNIT, INDX, N, IP, IA, LAD, IST, MRC, L, IRD, ISKR.
+  auto fields = [&](const std::string& row) {
+    std::vector<std::string> f;
+    size_t from = 0;
+    for (size_t k = 0; k < 13; ++k) {
+      f.push_back(row.substr(from, ends[k] - from));
+      from = ends[k];
+    }
+    EXPECT_EQ(row.size(), ends[12]) << row;
+    return f;
+  };
+  auto value = [](const std::string& field) {
+    EXPECT_NE(field.back(), ' ') << "'" << field << "' is not right-aligned";
+    return std::stoi(field);
+  };
+  // Entry event, then the copy into the new buffer (a sector read first: none, beyond the end).
+  const auto entry = fields(out[1]);
+  EXPECT_EQ(entry[0], " IBWT");
+  const std::vector<int> expectedEntry = {0, indu, 19, 10, 2, 0, 0, 0};
+  for (size_t k = 0; k < expectedEntry.size(); ++k) EXPECT_EQ(value(entry[k + 1]), expectedEntry[k]) << k;
+  const auto copy = fields(out.back());
+  EXPECT_EQ(copy[0], " IBWT");
+  EXPECT_EQ(value(copy[1]), 1);
+  EXPECT_EQ(value(copy[4]), 10);
+  EXPECT_EQ(value(copy[7]), mru);
+  EXPECT_EQ(value(copy[10]), lru);
+  EXPECT_EQ(value(copy[11]), mru);
+  EXPECT_EQ(value(copy[12]), 0);
+}
+
+TEST_F(PoolTest, TraceHeadingRepeatsAndBufferRowsFollowAboveLevelThree) {
+  openPool({1});
+  const std::string heading =
+      " TEXT OP UNIT INDX    N      IP   IA    LAD     IST       MRC     L       IRD    ISKR    IBUF NBUF   IACCL LADASY";
+  gSAFE.IPSWMD = 3;
+  const int one = 5;
+  for (int k = 0; k < 30; ++k) {  // an entry and a copy row each: 60 rows
+    int ip = 1 + k;
+    IBWT02(19, 1, &one, ip);
+  }
+  gSAFE.IPSWMD = 4;
+  int ip = 1;
+  int back = 0;
+  IBRD02(19, 1, &back, ip);
+  gSAFE.IPSWMD = -1;
+  const auto out = printed();
+  std::vector<size_t> at;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == heading) at.push_back(i);
+  }
+  ASSERT_EQ(at.size(), 3u);  // before rows 1, 26 and 51; the read adds rows 61 and 62
+  EXPECT_EQ(at[1] - at[0], 26u);
+  EXPECT_EQ(at[2] - at[1], 26u);
+  // The read's rows are each followed by the one buffer of the chain.
+  const int b = entryWord(19, 8);
+  const std::string last = out.back();
+  ASSERT_GT(last.size(), 61u);
+  EXPECT_EQ(last.substr(0, 61), std::string(61, ' '));
+  // I8 buffer, I8 back link, I8 next link, I5 record address, I8 owner word, I8 use stamp.
+  EXPECT_EQ(std::stoi(last.substr(61, 8)), b);
+  EXPECT_EQ(std::stoi(last.substr(61 + 24, 5)), 0);
+  EXPECT_EQ(std::stoi(last.substr(61 + 29, 8)), 19);  // changed: owner word +INDX
+  EXPECT_EQ(last.size(), 61u + 45u);
+}
