@@ -277,6 +277,74 @@ void MCFT84(int IOPT, float DIAM, float THETA, int& LMF);
 void MCFF84(int NK, const float* K, int ND, const float* D, float* CMF, int ISQ, int& IERR);
 void MCFM84(int IBELM, const float* Z, int NC, int& IERR);
 
+// ----------------------------------------------- Morison loads of one part
+
+// Values the member-load driver sets for the Morison loads of a part:
+// switches per sea state from IWBUOY (true -1): buoyancy, growth weight,
+// growth buoyancy, any growth term, no hydrodynamic load; per step the
+// factors of the end pressures at XP1 and XP2, the wet length of the step,
+// the far end of the dry piece next to the loaded part, and the step's
+// index into the per-load-case record flags.
+struct PartLoadControl {
+  int LBUOY = 0, LMGWT = 0, LMGBUO = 0, LMGANY = 0, LNOHYD = 0;
+  float START = 1.0f, FINISH = 1.0f;
+  float WETLEN = 0.0f;
+  float XPCUT[3] = {0.0f, 0.0f, 0.0f};
+  int IRECLC = 0;
+};
+extern PartLoadControl gPartLoadControl;
+
+// Structure sums of buoyancy and weight (and, first, the wind results of
+// the step); the load-phase driver clears them per depth and pass.
+struct BuoyancyTotalsBlock {
+  float wind[10] = {};  // wind force and moment of the step and further wind values
+  float VBUO0 = 0.0f;   // displaced volume without marine growth
+  float MBUO0[3] = {};  // its first moments (z + mudplane)
+  float ABUONF = 0.0f;  // non-flooded buoyancy area of the current member
+  float ABUOFL = 0.0f;  // flooded buoyancy area of the current member
+  float VMGRW = 0.0f;   // displaced volume of marine growth
+  float VSTEEL = 0.0f;  // steel volume
+  float VAIR = 0.0f;    // air volume of non-flooded members
+  float VBUOT = 0.0f;   // total displaced volume
+  float MBUOT[3] = {};  // its first moments
+  float WMGRW = 0.0f;   // dry weight of marine growth
+  float WSTRUC = 0.0f;  // dry weight of the structural elements
+  float MWMGRW[3] = {}; // first moments of WMGRW
+  float CGSTR[3] = {};  // centre of gravity without marine growth
+};
+extern BuoyancyTotalsBlock gBuoyancyTotalsBlock;
+
+// Morison, buoyancy and growth loads of the loaded part XP1..XP2 in the
+// current sea state and step, with its records, node loads and totals.
+// IERR 0; -1 a called routine failed or the part needs too many segments;
+// -2 no current at a point; -3 a record could not be written; -101 the
+// surface at an end failed (tank); -801, -802, -803 the node loads failed.
+void MLOA84(int& IERR);
+// Inserts the levels of the sea state's current profile into the load points.
+void CLEV84(int& IERR);
+// Areas of the distributed buoyancy, of the steel and of the inside.
+void BARE84(bool flooded, bool LBUOY, bool noDiameter, int OPT7, float ABUONF, float ABUOFL, float& ABUO, float& AFL,
+            float& AIN);
+// Growth zone of the current member between elevations Z1 and Z2.
+void MGZN84(float Z1, float Z2, bool& FOUND, float* POINT1, float* POINT2);
+
+// Automatic number of load segments of the part XP1..XP2 (HW and NMAX are
+// not used); sets LAUTSG and ISELPT.
+void LSEG84(const float* XP1, const float* XP2, float HW, int NMAX, int& NSEG, int& IERR);
+// Its steps: point selection among N samples (F: F1 then F3), the count of
+// equal segments of one component, even values and points, interpolation in
+// an evenly spaced table, a least-squares line, interpolation in the
+// logarithm of the ordinate.
+void SegmentPointSelection(int N, const float* F, const float* S, int& NSEL, int* MARKS);
+void SegmentCountByIntegral(int N, const float* S, const float* F, float TOL, float& I, int& NCOUNT);
+void EvenValues(int N, float A, float B, float* V);
+void EvenPoints(int N, const float* P1, const float* P2, float* P);
+void InterpolateEven(int N, int M, const float* X, const float* Y, const float* XP, float* YP);
+void LineFit(int N, const float* X, const float* Y, float& A, float& B, float& R);
+void LogInterpolate(const float* X, const float* Y, float XP, float& YP);
+// Equal-segment count of the last call that found one (0 before).
+extern int gEqualSegmentCount;
+
 // Puts the member-state blocks and every module table of the member loads
 // back to their initial values.
 void reset_memberloads_state();

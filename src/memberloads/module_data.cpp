@@ -1,6 +1,7 @@
 #include "memberloads/module_data.h"
 
 #include "memberloads/memberloads_services.h"
+#include "memberloads/morison_part.h"
 #include "platform/block.h"
 
 int gPointListingRows = 0;
@@ -23,4 +24,8 @@ void reset_module_data() {
   gCoefficientSource = CoefficientSource{};
   gDefaultCoefficientFlag = 1;
   MacCamyFuchsSwitch = 0;
+  gPartLoadControl = PartLoadControl{};
+  gBuoyancyTotalsBlock = BuoyancyTotalsBlock{};
+  gEqualSegmentCount = 0;
+  mlpart::gBuoyancyOptions = mlpart::BuoyancyOptions{};
 }

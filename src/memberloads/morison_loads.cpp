@@ -1,0 +1,465 @@
+// Morison loads of one loaded part of a member in a deterministic sea state
+// and step: segmentation and current levels, kinematics, coefficients and
+// Morison terms per load point, integration over the part, the buoyancy and
+// marine-growth terms, the member records and the totals of the step.
+#include <algorithm>
+#include <cmath>
+
+#include "input/geometry_tables.h"
+#include "input/load_tables.h"
+#include "input/run_blocks.h"
+#include "loads/loads_services.h"
+#include "memberloads/member_common.h"
+#include "memberloads/memberloads_services.h"
+#include "memberloads/morison_part.h"
+#include "platform/record_io.h"
+#include "waves/point_kinematics.h"
+#include "waves/wave_services.h"
+
+PartLoadControl gPartLoadControl;
+
+namespace mlpart {
+Work gWork;
+}
+
+namespace {
+
+using mlpart::gWork;
+
+CurrentMemberState& S() { return gCurrentMemberState; }
+MemberGeometryBlock& G() { return gMemberGeometryBlock; }
+MemberLoopControl& L() { return gMemberLoopControl; }
+
+int user_member() {
+  const int i = S().IBELM;
+  MemberNodeTables& m = gMemberNodeTables;
+  return i >= 1 && i <= static_cast<int>(m.MEMBEX.size()) ? m.membex(i) : 0;
+}
+
+// Inserts the levels of current table ICTAB into the load points.
+void insert_current_levels() {
+  mlpart::Work& w = gWork;
+  const int ictab = L().ICTAB;
+  const CurrentTables& c = gCurrentTables;
+  if (ictab < 1 || ictab > CurrentTables::kTables || w.lastWet < w.firstWet) return;
+  const float za = w.pt(2 * w.firstWet - 1, 3), zb = w.pt(2 * w.lastWet, 3);
+  const float zlo = std::min(za, zb), zhi = std::max(za, zb);
+  const float dz = w.pt(2, 3) - w.pt(1, 3);
+  if (std::fabs(dz) <= 1.0e-6f) return;
+  const bool upward = dz >= 0.0f;
+  const float snap = 0.011f * gEnvironmentConstants.lengthScale;
+  const int firstPoint = 2 * w.firstWet - 1, lastPoint = 2 * w.lastWet;
+  struct Split {
+    int segment;
+    float v[9];
+  };
+  std::vector<Split> splits;
+  int from = upward ? w.firstWet : w.lastWet;
+  const int n = std::min(c.nLevels(ictab), CurrentTables::kLevels);
+  for (int lv = 1; lv <= n; ++lv) {
+    const float zc = c.Z(lv, ictab);
+    if (zc < zlo) continue;
+    if (zc > zhi) break;
+    for (int k = from; upward ? k <= w.lastWet : k >= w.firstWet; k += upward ? 1 : -1) {
+      const float z1 = w.pt(2 * k - 1, 3), z2 = w.pt(2 * k, 3);
+      if (zc == z1 || zc == z2) {
+        from = k;
+        break;
+      }
+      const float d1 = std::fabs(z1 - zc), d2 = std::fabs(z2 - zc), len = std::fabs(z1 - z2);
+      if (!(d1 <= len && d2 <= len)) continue;
+      from = k;
+      const float f = d1 / len;
+      const int near = d1 <= d2 ? 2 * k - 1 : 2 * k;
+      const float dn = std::min(d1, d2);
+      if (dn <= snap) {
+        if (near != firstPoint && near != lastPoint) {
+          float v[4];
+          for (int col = 1; col <= 4; ++col) v[col - 1] = w.pt(2 * k - 1, col) + f * (w.pt(2 * k, col) - w.pt(2 * k - 1, col));
+          const int other = near == 2 * k - 1 ? near - 1 : near + 1;  // the coincident end of the neighbour
+          for (int col = 1; col <= 4; ++col) {
+            w.pt(near, col) = v[col - 1];
+            w.pt(other, col) = v[col - 1];
+          }
+        }
+      } else {
+        Split s{k, {}};
+        for (int col = 1; col <= 9; ++col) s.v[col - 1] = w.pt(2 * k - 1, col) + f * (w.pt(2 * k, col) - w.pt(2 * k - 1, col));
+        splits.push_back(s);
+      }
+      break;
+    }
+  }
+  // Insert the splits from the highest segment number down so that earlier
+  // segment numbers stay valid.
+  std::sort(splits.begin(), splits.end(), [](const Split& a, const Split& b) { return a.segment > b.segment; });
+  for (const Split& s : splits) {
+    if (w.N + 1 > kMaxLoadSegments) break;
+    const int k = s.segment;
+    w.P.insert(w.P.begin() + static_cast<std::ptrdiff_t>(2 * k - 1) * 9, 18, 0.0f);
+    // Segment k is now rows 2k-1, 2k (start .. split) and 2k+1, 2k+2 (split .. end).
+    for (int col = 1; col <= 9; ++col) {
+      w.pt(2 * k, col) = s.v[col - 1];
+      w.pt(2 * k + 1, col) = s.v[col - 1];
+    }
+    w.N += 1;
+    w.lastWet += 1;
+    if (k <= w.N1) w.N1 += 1;
+  }
+}
+
+void error_lines(int status) {
+  ListingWrite(3, "(/,A,/,A,I5)", " *** ERROR RETURN FROM MorisonLoads", "     ERROR FLAG = ", status);
+}
+
+}  // namespace
+
+void CLEV84(int& IERR) {
+  IERR = 0;
+  insert_current_levels();
+}
+
+void MLOA84(int& IERR) {
+  IERR = 0;
+  CurrentMemberState& s = S();
+  MemberGeometryBlock& g = G();
+  MemberLoopControl& l = L();
+  MemberLoadWorkBlock& wb = gMemberLoadWorkBlock;
+  const PartLoadControl& pc = gPartLoadControl;
+  mlpart::Work& w = gWork;
+  const int lev = ml::trace();
+  const EnvironmentConstants& env = gEnvironmentConstants;
+  const float RO = env.waterDensity, GR = env.gravity;
+
+  // 1. Entry.
+  w = mlpart::Work{};
+  g.WVEL.fill(0.0f);
+  g.WACC.fill(0.0f);
+  g.CVEL.fill(0.0f);
+  s.HSPRES.fill(0.0f);
+  l.IMGZON = 0;
+  const float entrySums[5] = {g.ROUGHNUM, g.RNCD, g.RNCM, g.KCCD, g.KCCM};
+  mlpart::derive_buoyancy_options();
+  if (lev >= 6) ml::entering("MLOA84");
+  if (lev >= 7) {
+    ListingWrite(1, "(A)", "    WITH COMMON INPUT PARAMETERS:");
+    ListingWrite(1, "(A,1P,3E12.4,A,3E12.4)", "    XP1: ", rio::arr(g.XP1.data(), 3), " XP2: ", rio::arr(g.XP2.data(), 3));
+    ListingWrite(1, "(A,1P,E12.4,A,E12.4,A,E12.4,A,E12.4,A,I3,A,I3)", "    XLENG=", s.XLENG, " DIA=", s.DIA, " RO=", RO,
+                 " G=", GR, " IFLOO=", s.IFLOO, " IWBUOY=", l.IWBUOY);
+  }
+  const Array1<float, 3> entryXP1 = g.XP1, entryXP2 = g.XP2;
+  const float entryXLENG = s.XLENG;
+  auto restore = [&]() {
+    g.XP1 = entryXP1;
+    g.XP2 = entryXP2;
+    s.XLENG = entryXLENG;
+  };
+  auto fail = [&](int status) {
+    IERR = status;
+    restore();
+    error_lines(status);
+    if (lev >= 6) ml::leaving("MLOA84");
+  };
+
+  // 2. Reference arm from MOMT to XP1 in member axes.
+  const float* momt = env.momentReference;
+  const float mudp = gGeometryTables.mudplane;
+  const float arm[3] = {g.XP1(1) - momt[0], g.XP1(2) - momt[1], g.XP1(3) - momt[2] + mudp};
+  ROTV84(arm, s.ROTM.data(), w.R);
+  const MemberNodeTables& m = gMemberNodeTables;
+  const int ibelm = s.IBELM;
+  w.DB = ibelm >= 1 && ibelm <= static_cast<int>(m.DIAM.size()) ? m.DIAM[static_cast<size_t>(ibelm - 1)] : s.DIA;
+  w.vertical = s.P1(1) == s.P2(1) && s.P1(2) == s.P2(2);
+
+  // 3. The extension piece up to XPCUT carries the growth weight alone.
+  const bool extension = pc.LMGWT != 0 && m.NMGPTS > 0 && l.IMDRY == 0;
+  const bool loadedFirst = !extension || IWET1 != 0;
+
+  // 4. A wave of zero height is a very long wave for the segmentation.
+  const int iw = l.IW;
+  const float waveLength = s.H == 0.0f ? 1.0e8f : (iw >= 1 && iw <= 3000 ? gWaveTable.WACO(iw, 1) : 1.0e8f);
+
+  // 5. Number of segments of the loaded part.
+  int nseg = 2;
+  const AutoSegmentationSettings& auto_ = gAutoSegmentationSettings;
+  if (auto_.enabled) {
+    if (s.H > 1.0e-6f || l.ICTAB > 0) {
+      int ierr = 0;
+      LSEG84(g.XP1.data(), g.XP2.data(), s.H, auto_.segmentMaximum, nseg, ierr);
+    } else {
+      LAUTSG = 0;
+    }
+  } else {
+    const float mid[3] = {0.5f * (g.XP1(1) + g.XP2(1)), 0.5f * (g.XP1(2) + g.XP2(2)), 0.5f * (g.XP1(3) + g.XP2(3))};
+    Array2<float, 10, 6> segm;
+    for (int r = 1; r <= 10; ++r)
+      for (int c = 1; c <= 6; ++c) segm(r, c) = gSegmentationRanges.SEGM[r - 1][c - 1];
+    int ierr = 0;
+    GETSEG(gCardCountBlock.nSEGM, 10, s.IMEMSG, ml::listing(), mid, s.XLENG, env.segmentationCoefficient, segm.data(),
+           waveLength, nseg, ierr);
+    if (ierr < 0) return fail(-1);
+  }
+
+  // 6. Load points per sub-part.
+  struct Sub {
+    Array1<float, 3> a, b;
+    bool loaded;
+  };
+  std::vector<Sub> subs;
+  if (!extension) {
+    subs.push_back({g.XP1, g.XP2, true});
+  } else {
+    Array1<float, 3> cut;
+    for (int i = 1; i <= 3; ++i) cut(i) = pc.XPCUT[i - 1];
+    if (loadedFirst) {
+      subs.push_back({g.XP1, g.XP2, true});
+      subs.push_back({g.XP2, cut, false});
+    } else {
+      subs.push_back({cut, g.XP1, false});
+      subs.push_back({g.XP1, g.XP2, true});
+    }
+  }
+  for (size_t i = 0; i < subs.size(); ++i) {
+    const Sub& sub = subs[i];
+    l.NSEG = sub.loaded ? nseg : 2;
+    if (!sub.loaded) LAUTSG = 0;
+    g.XP1 = sub.a;
+    g.XP2 = sub.b;
+    s.XLENG = ml::dist3(sub.a.data(), sub.b.data());
+    int ierr = 0;
+    MGSG84(ierr);
+    if (ierr < 0) return fail(-1);
+    const int n = gSegmentedGrowthTable.NLCP / 2;
+    if (w.N + n > kMaxLoadSegments) {
+      ListingWrite(2, "(/,A,I8,A,I6)", " *** LOADED PART NEEDS MORE THAN", w.N + n, " LOAD SEGMENTS; THE LIMIT IS",
+                   kMaxLoadSegments);
+      return fail(-1);
+    }
+    for (int p = 1; p <= 2 * n; ++p)
+      for (int c = 1; c <= 9; ++c) w.P.push_back(gSegmentedGrowthTable.T(p, c));
+    if (sub.loaded) {
+      w.firstWet = w.N + 1;
+      w.lastWet = w.N + n;
+    }
+    w.N += n;
+    if (i == 0) w.N1 = n;
+  }
+  restore();
+
+  // 7. Current levels.
+  if (l.ICTAB > 0 && auto_.secondSwitch) insert_current_levels();
+  const int N = w.N;
+
+  // 8. Segment lengths.
+  w.M.assign(static_cast<size_t>(2 * N) * 9, 0.0f);
+  w.F.assign(static_cast<size_t>(2 * N) * 3, 0.0f);
+  w.SEGMGW.assign(static_cast<size_t>(N) + 1, 0.0f);
+  for (int k = 1; k <= N; ++k) {
+    const float a[3] = {w.pt(2 * k - 1, 1), w.pt(2 * k - 1, 2), w.pt(2 * k - 1, 3)};
+    const float b[3] = {w.pt(2 * k, 1), w.pt(2 * k, 2), w.pt(2 * k, 3)};
+    w.mid(2 * k - 1, 1) = ml::dist3(a, b);
+  }
+
+  // 9. Buoyancy set-up.
+  if (const int st = mlpart::buoyancy_setup(IERR); st < 0) return fail(st);
+
+  // 10. Positions of the load points.
+  float* rec = s.RECVAL.data();
+  for (int p = 1; p <= 2 * N; ++p) rec[5 + p - 1] = w.pt(p, 4) * g.P1P2;
+
+  // 11. Segment loop.
+  float sums[8] = {};  // CD1, CD2, CD3, CM1, CM2, CM3, DIAI, DIAD
+  float modelSums[5] = {};
+  float aoverd = 0.0f;
+  float eta = 0.0f, C[3] = {0, 0, 0};
+  const bool writes = gRunControlBlock.passFlags[0] > 0;
+  const int opt5 = gSpecialOptions.OPT[4];
+  const float addep = gNewWaveCardValues.values[8], adpri = gNewWaveCardValues.values[9];
+  bool adHeader = false;
+  for (int k = 1; k <= N; ++k) {
+    l.ISEG = k;
+    const bool wetSeg = w.wet(k);
+    for (int j = 1; j <= 2; ++j) {
+      const int p = 2 * k - 2 + j;
+      const float point[3] = {w.pt(p, 1), w.pt(p, 2), w.pt(p, 3)};
+      s.HMGRW = w.pt(p, 5);
+      s.HROUGH = w.pt(p, 6);
+      l.IMGZON = int_sat(w.pt(p, 8));
+      const float seglen = w.mid(2 * k - 1, 1);
+      const float weight = pc.WETLEN > 0.0f ? 0.5f * seglen / pc.WETLEN : 0.0f;
+      mlpart::growth_point_load(p, k, wetSeg);
+
+      if ((j == 2 || k == w.firstWet) && wetSeg) {
+        int ierr = 0;
+        WSUR84(point, eta, ierr);
+        if (ierr < 0) return fail(-1);
+        s.ICREST = eta - DEPTH >= 0.0f ? 1 : 0;
+        if (s.H > 0.0f) {
+          WKIN84(point, ierr);
+          if (ierr < 0) return fail(-1);
+        }
+        wb.VI = wb.VN = 0.0f;
+        C[0] = C[1] = C[2] = 0.0f;
+        if (l.ICTAB > 0) {
+          int cerr = 0;
+          CVEL84(eta - DEPTH, point, l.ICTAB, s.ICSTR, C, cerr);
+          if (cerr < 0) {
+            ListingWrite(2, "(/,A,1PG16.8)", " *** NO CURRENT AVAILABLE AT THIS ELEVATION, Z= ", point[2]);
+            ListingWrite(2, "(/,A,I6,A)", "     THE CURRENT PROFILE ", l.ICTAB, " MUST BE DEFINED IN THE RANGE:");
+            ListingWrite(1, "(A)", "     - FROM (OR BELOW) THE MUDPLANE LEVEL ");
+            ListingWrite(2, "(A,/)", "     - TO (OR ABOVE) THE HIGHEST WAVE CREST ELEVATION");
+            return fail(-2);
+          }
+          wb.VI = s.CBETA * C[0] + s.SBETA * C[1];
+          wb.VN = std::fabs(s.CBETA * C[1] - s.SBETA * C[0]);
+          ROTV84(C, s.ROTM.data(), g.CVEL.data());
+        }
+      }
+      if (writes && opt5 != 0) {
+        float v[3], a[3], tv[3], ta[3], tc[3];
+        ROTV84(g.WVEL.data(), s.ROTINV.data(), v);
+        ROTV84(g.WACC.data(), s.ROTINV.data(), a);
+        ROTV84(v, s.TRANS.data(), tv);
+        ROTV84(a, s.TRANS.data(), ta);
+        ROTV84(C, s.TRANS.data(), tc);
+        w.mid(p, 3) = eta;
+        for (int i = 0; i < 3; ++i) {
+          w.mid(p, 4 + i) = tv[i] + tc[i];
+          w.mid(p, 7 + i) = ta[i];
+        }
+      }
+      if (!wetSeg) continue;
+
+      bool cdset = false, cmset = false;
+      float dinr = 0.0f, ddrg = 0.0f;
+      int ierr = 0;
+      CHYD84(point, cdset, cmset, dinr, ddrg, ierr);
+      if (ierr < 0) return fail(-1);
+      const CoefficientSource& src = gCoefficientSource;
+      const float mv[5] = {src.roughness, src.reynoldsDrag, src.reynoldsInertia, src.kcDrag, src.kcInertia};
+      for (int i = 0; i < 5; ++i) modelSums[i] += weight * mv[i];
+
+      if (l.IWTHE == 8 && int_sat(addep) > 0 && !(cdset && cmset)) {
+        const int type = s.HROUGH < 1.0e-10f ? 1 : 2;
+        float cda = 0, cma = 0, ad = 0;
+        FCOF84(type, point[2] - DEPTH, ddrg, std::hypot(C[0], C[1]), s.H, cda, cma, ad, ierr);
+        if (ierr < 0) return fail(-1);
+        if (!cdset) s.CD(1) = s.CD(3) = cda;
+        if (!cmset) s.CM(1) = s.CM(3) = cma;
+        aoverd += weight * ad;
+        if (int_sat(adpri) > 0) {
+          if (k == 1 && !adHeader) {
+            ListingWrite(2, "(/,10X,A,2X,A,5X,A)", "           MEMBER   POINT NO.  A/D TYPE  A/D ratio", "   CD", "CM");
+            adHeader = true;
+          }
+          const char* typeText = type == 1 ? "  Smooth" : "  Rough ";
+          if (cdset && cmset)
+            ListingWrite(1, "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,A5,2X,A5)", user_member(), k, typeText, ad, "Fixed", "Fixed");
+          else if (cdset)
+            ListingWrite(1, "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,A5,2X,F5.3)", user_member(), k, typeText, ad, "Fixed", s.CM(1));
+          else if (cmset)
+            ListingWrite(1, "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,F5.3,2X,A5)", user_member(), k, typeText, ad, s.CD(1), "Fixed");
+          else
+            ListingWrite(1, "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,F5.3,2X,F5.3)", user_member(), k, typeText, ad, s.CD(1),
+                         s.CM(1));
+        }
+      }
+
+      for (int i = 0; i < 3; ++i) {
+        sums[i] += weight * s.CD(i + 1);
+        sums[3 + i] += weight * s.CM(i + 1);
+      }
+      sums[6] += weight * dinr;
+      sums[7] += weight * ddrg;
+
+      float fsin[3] = {0, 0, 0}, fsdr[3] = {0, 0, 0};
+      if (pc.LNOHYD == 0) {
+        MORD84(dinr, ddrg, fsin, fsdr);
+        if (gSpecialOptions.OPT[8] > 0) MLPR84(51, 52, 53, 54, 55, user_member(), point, seglen, dinr, ddrg, fsin, fsdr);
+      }
+      for (int i = 0; i < 3; ++i) w.force(p, i + 1) = fsin[i] + fsdr[i];
+      if (lev >= 9) {
+        ListingWrite(1, "(A,I4,A,1P,3E12.4,A,3E12.4)", "    ISEG=", k, " FSIN: ", rio::arr(fsin, 3), " FSDR: ",
+                     rio::arr(fsdr, 3));
+        float f[3] = {w.force(p, 1), w.force(p, 2), w.force(p, 3)}, gl[3], oc[3];
+        ROTV84(f, s.ROTINV.data(), gl);
+        ROTV84(gl, s.TRANS.data(), oc);
+        ListingWrite(1, "(A,I3,A,I3,A,I6,A,I4,A,I4,A,I4,A,1P,3E12.4)", "    ITYPE=", l.ITYPE, " ISEL=", l.ISEL,
+                     " IBELM=", s.IBELM, " ISEA=", l.ISEA, " ISTEP=", l.ISTEP, " ISEG=", k, " FINT:", rio::arr(oc, 3));
+      }
+    }
+  }
+  // The values of the distributed-load record: the Morison force of every point (member axes).
+  for (int p = 1; p <= 2 * N; ++p)
+    for (int i = 1; i <= 3; ++i) rec[6 + 2 * N + 3 * (p - 1) + i - 2] = w.force(p, i);
+
+  // 12. Integration over the segments.
+  float FMTW[3] = {0, 0, 0}, XMTW[3] = {0, 0, 0};
+  float M1 = 0.0f, M3 = 0.0f;
+  for (int k = 1; k <= N; ++k) {
+    const float h = 0.5f * w.mid(2 * k - 1, 1);
+    for (int i = 1; i <= 3; ++i) FMTW[i - 1] += h * (w.force(2 * k - 1, i) + w.force(2 * k, i));
+    const float x = 0.5f * (w.pt(2 * k - 1, 4) + w.pt(2 * k, 4)) * g.P1P2 - s.DIST1;
+    M1 += h * (w.force(2 * k - 1, 3) + w.force(2 * k, 3)) * x;
+    M3 -= h * (w.force(2 * k - 1, 1) + w.force(2 * k, 1)) * x;
+    const float c[3] = {0.5f * (w.pt(2 * k - 1, 1) + w.pt(2 * k, 1)), 0.5f * (w.pt(2 * k - 1, 2) + w.pt(2 * k, 2)),
+                        0.5f * (w.pt(2 * k - 1, 3) + w.pt(2 * k, 3))};
+    mlpart::growth_segment_terms(k, h, c);
+  }
+  if (pc.LNOHYD == 0) {
+    const float* R = w.R;
+    XMTW[0] = M1 + R[1] * FMTW[2] - R[2] * FMTW[1];
+    XMTW[1] = R[2] * FMTW[0] - R[0] * FMTW[2];
+    XMTW[2] = M3 - R[1] * FMTW[0] + R[0] * FMTW[1];
+  }
+  ROTV84(FMTW, s.ROTINV.data(), w.FPARTS[3]);
+
+  // 13. Records.
+  if (const int st = mlpart::part_records(); st < 0) return fail(st);
+
+  // 14. Totals of the step.
+  float FMTOT[3], XMTOT[3], gf[3], gm[3];
+  for (int i = 0; i < 3; ++i) {
+    FMTOT[i] = FMTW[i] + w.BUOYF[i];
+    XMTOT[i] = XMTW[i] + w.XMTB[i];
+  }
+  ROTV84(FMTOT, s.ROTINV.data(), gf);
+  ROTV84(XMTOT, s.ROTINV.data(), gm);
+  for (int i = 1; i <= 3; ++i) {
+    s.VLOAD(i) += gf[i - 1];
+    s.VMOMT(i) += gm[i - 1];
+  }
+  s.VLOAD(3) += w.GF[2];
+  s.VMOMT(1) += w.GM[0];
+  s.VMOMT(2) += w.GM[1];
+  if (mlpart::gBuoyancyOptions.LMGPRS) {
+    s.VLOAD(1) += w.GF[0];
+    s.VLOAD(2) += w.GF[1];
+    s.VMOMT(3) += w.GM[2];
+  }
+  g.CD1 += sums[0];
+  g.CD2 += sums[1];
+  g.CD3 += sums[2];
+  g.CM1 += sums[3];
+  g.CM2 += sums[4];
+  g.CM3 += sums[5];
+  g.DIAI += sums[6];
+  g.DIAD += sums[7];
+  wb.AOVERD += aoverd;
+  g.ROUGHNUM = entrySums[0] + modelSums[0];
+  g.RNCD = entrySums[1] + modelSums[1];
+  g.RNCM = entrySums[2] + modelSums[2];
+  g.KCCD = entrySums[3] + modelSums[3];
+  g.KCCM = entrySums[4] + modelSums[4];
+  l.NSEG = subs.back().loaded ? nseg : 2;
+  l.ISEG = N + 1;
+  if (lev >= 9) {
+    ListingWrite(1, "(A,1P,3E12.4,A,3E12.4)", "    XMTW: ", rio::arr(XMTW, 3), " XMTB: ", rio::arr(w.XMTB, 3));
+    ListingWrite(1, "(A,1P,3E12.4,A,3E12.4)", "    FMTOT: ", rio::arr(FMTOT, 3), " XMTOT: ", rio::arr(XMTOT, 3));
+  }
+  if (writes) mlpart::load_check();
+  if (lev >= 9)
+    ListingWrite(1, "(A,1P,3E12.4,A,3E12.4)", "    VLOAD: ", rio::arr(s.VLOAD.data(), 3), " VMOMT: ",
+                 rio::arr(s.VMOMT.data(), 3));
+  if (lev >= 6) ml::leaving("MLOA84");
+}

@@ -1,0 +1,431 @@
+// Buoyancy and marine-growth loads of a loaded part: buoyancy areas,
+// hydrostatic end pressures and the end forces that go to the node loads,
+// growth buoyancy by pressure integration with its thickness jumps, and the
+// growth load per load point and segment.
+#include <algorithm>
+#include <cmath>
+
+#include "input/geometry_tables.h"
+#include "input/run_blocks.h"
+#include "loads/loads_services.h"
+#include "memberloads/member_common.h"
+#include "memberloads/memberloads_services.h"
+#include "memberloads/morison_part.h"
+#include "model/model_services.h"
+#include "numerics/small_matrix.h"
+#include "platform/record_io.h"
+#include "waves/point_kinematics.h"
+#include "waves/wave_services.h"
+
+BuoyancyTotalsBlock gBuoyancyTotalsBlock;
+
+namespace mlpart {
+
+BuoyancyOptions gBuoyancyOptions;
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kNoDiameter = -999999.0f;
+
+CurrentMemberState& S() { return gCurrentMemberState; }
+
+float bawmg(int c) {
+  const int i = S().IBELM;
+  MemberNodeTables& m = gMemberNodeTables;
+  return i >= 1 && i <= static_cast<int>(m.MEMBEX.size()) && m.BAWMG_BUO.size() >= 2 * m.MEMBEX.size() ? m.bawmg(i, c)
+                                                                                                       : 1.0f;
+}
+float cperm() {
+  const int i = S().IBELM;
+  MemberNodeTables& m = gMemberNodeTables;
+  return i >= 1 && i <= static_cast<int>(m.CPERM.size()) ? m.cperm(i) : 1.0f;
+}
+bool has_diameter() { return gWork.DB != kNoDiameter && gWork.DB >= 0.0f; }
+bool has_growth() { return gMemberNodeTables.NMGPTS > 0; }
+
+// Surface level above the sea bed over point p from the member's profile.
+float profile_level(const float* p) {
+  const MemberProfile& m = gMemberProfile;
+  const float xy[4] = {p[0], p[0], p[1], p[1]};
+  float out[6];
+  SFPJ84(xy, gSurfaceCutGeometry.BETA, DEPTH, out);
+  float eta = 0.0f;
+  SFEL84(static_cast<int>(m.XPRF.size()), m.XPRF.data(), m.EPRF.data(), out[0], eta);
+  return eta + DEPTH;
+}
+
+// Growth buoyancy of a frustum of length L between radii R1 and R2 with
+// the pressures P at its ends: the global force (global z up).
+void frustum(float L, float R1, float R2, float P1, float P2, float* out) {
+  const EnvironmentConstants& e = gEnvironmentConstants;
+  const float DB = gWork.DB;
+  const float B = e.waterDensity * e.gravity *
+                  (kPi / 3.0f * L * (R1 * R1 + R1 * R2 + R2 * R2) - kPi / 4.0f * DB * DB * L);
+  const float up[3] = {0.0f, 0.0f, B};
+  float m[3];
+  ROTV84(up, S().ROTM.data(), m);
+  if (R1 != R2)
+    m[1] -= P1 * (kPi * R1 * R1 - kPi / 4.0f * DB * DB) - P2 * (kPi * R2 * R2 - kPi / 4.0f * DB * DB);
+  else
+    m[1] = 0.0f;
+  ROTV84(m, S().ROTINV.data(), out);
+}
+
+}  // namespace
+
+void derive_buoyancy_options() {
+  BuoyancyOptions& o = gBuoyancyOptions;
+  const bool flooded = S().IFLOO == 1;
+  switch (gSpecialOptions.OPT[10]) {
+    case 0: o = {true, true, true, true, false}; return;
+    case 1: o = {false, false, false, false, true}; return;
+    case 2: o = {!flooded, true, false, !flooded, flooded}; return;
+    default:
+      o.LENDF = o.LENDST || (o.LENDAI && !flooded);
+      o.LAXDIS = !o.LENDST || !o.LENDAI;
+  }
+}
+
+namespace {
+
+// Hydrostatic end pressures of the part.
+int end_pressures() {
+  Work& w = gWork;
+  CurrentMemberState& s = S();
+  const MemberGeometryBlock& g = gMemberGeometryBlock;
+  const PartLoadControl& pc = gPartLoadControl;
+  const EnvironmentConstants& e = gEnvironmentConstants;
+  const float z1 = g.XP1(3), z2 = g.XP2(3);
+  const int opt6 = gSpecialOptions.OPT[5];
+  float d1 = 0.0f, d2 = 0.0f;
+  if (gTankParameters.tankGiven == 0) {
+    const float S1 = profile_level(g.XP1.data()), S2 = profile_level(g.XP2.data());
+    if (opt6 != 0) {
+      d1 = S1 - z1;
+      d2 = S2 - z2;
+    } else {
+      const float level = pc.START + pc.FINISH == 2.0f ? std::max(S1, S2) : std::min(S1, S2);
+      d1 = level - z1;
+      d2 = level - z2;
+    }
+    if (nint_sat(pc.START) < 1) d1 = 0.0f;
+    if (nint_sat(pc.FINISH) < 1) d2 = 0.0f;
+    d1 = std::max(d1, 0.0f);
+    d2 = std::max(d2, 0.0f);
+  } else {
+    float S1 = 0.0f, S2 = 0.0f;
+    int ierr = 0;
+    WSUR84(g.XP1.data(), S1, ierr);
+    if (ierr >= 0) WSUR84(g.XP2.data(), S2, ierr);
+    if (ierr < 0) return -101;
+    float f = S1 - z1, gg = S2 - z2;
+    float h = 0.0f;
+    if (IWET1 != 0 && IWET2 != 0)
+      h = 0.0f;
+    else if (IWET2 != 0)
+      h = f;
+    else
+      h = gg;
+    if (opt6 == 0) {
+      const float level = f >= 1.0e-6f && gg >= 1.0e-6f ? std::max(S1, S2) : std::min(S1, S2);
+      f = level - z1;
+      gg = level - z2;
+    }
+    d1 = std::max(f - h, 0.0f);
+    d2 = std::max(gg - h, 0.0f);
+  }
+  s.HSPRES(1) = d1 * e.waterDensity * e.gravity;
+  s.HSPRES(2) = d2 * e.waterDensity * e.gravity;
+  (void)w;
+  return 0;
+}
+
+// Growth buoyancy of the wet segments by pressure integration.
+void growth_buoyancy() {
+  Work& w = gWork;
+  const CurrentMemberState& s = S();
+  const int nWet = std::max(w.lastWet - w.firstWet + 1, 0);
+  w.growthBuoyancy.assign(static_cast<size_t>(nWet) * 9, 0.0f);
+  w.growthJump.assign(static_cast<size_t>(nWet) * 3, 0.0f);
+  w.NJUMP = 0;
+  const BuoyancyOptions& o = gBuoyancyOptions;
+  if (!(has_growth() && o.LMGPRS && gPartLoadControl.LMGBUO != 0 && has_diameter()) || nWet == 0) return;
+  const float rlFirst = w.pt(2 * w.firstWet - 1, 4), rlLast = w.pt(2 * w.lastWet, 4);
+  const float span = rlLast - rlFirst;
+  auto pressure = [&](float rl) {
+    const float u = span != 0.0f ? (rl - rlFirst) / span : 0.0f;
+    return s.HSPRES(1) + u * (s.HSPRES(2) - s.HSPRES(1));
+  };
+  const float rb = 0.5f * w.DB;
+  const bool checkMode = gPrintOptionTable.printOptions[0][1] == 5555.0f;
+  float prevT = 0.0f, prevGrad = 0.0f, prevEnd[3] = {0, 0, 0};
+  bool havePrev = false;
+  for (int k = w.firstWet; k <= w.lastWet; ++k) {
+    const int i = k - w.firstWet + 1;
+    const int a = 2 * k - 1, b = 2 * k;
+    const float t1 = w.pt(a, 5), t2 = w.pt(b, 5);
+    const float len = w.mid(a, 1);
+    const float grad = len > 0.0f ? (t2 - t1) / len : 0.0f;
+    const bool none = t1 == 0.0f && t2 == 0.0f;
+    const bool uniformVertical = w.vertical && t1 == t2;
+    if (!none && !uniformVertical && len > 0.0f) {
+      const float p1 = pressure(w.pt(a, 4)), p2 = pressure(w.pt(b, 4));
+      float force[3];
+      frustum(len, rb + t1, rb + t2, p1, p2, force);
+      for (int c = 0; c < 3; ++c) w.gb(i, 1 + c) = force[c];
+      // Intensities from short pieces of 2/100 of the segment centred on its ends.
+      const float piece = 2.0f * len / 100.0f;
+      const float dt = 0.01f * (t2 - t1), dp = 0.01f * (p2 - p1);
+      float at[2][3];
+      const float ends[2][2] = {{t1, p1}, {t2, p2}};
+      for (int e = 0; e < 2; ++e) {
+        float f[3];
+        frustum(piece, rb + ends[e][0] - dt, rb + ends[e][0] + dt, ends[e][1] - dp, ends[e][1] + dp, f);
+        for (int c = 0; c < 3; ++c) at[e][c] = f[c] / piece;
+      }
+      if (havePrev && std::fabs(t1 - prevT) <= 1.0e-6f && std::fabs(grad - prevGrad) <= 1.0e-6f)
+        for (int c = 0; c < 3; ++c) at[0][c] = prevEnd[c];
+      if (checkMode) {
+        for (int c = 0; c < 3; ++c) {
+          const float trap = 0.5f * len * (at[0][c] + at[1][c]);
+          if (trap != 0.0f) {
+            at[0][c] *= force[c] / trap;
+            at[1][c] *= force[c] / trap;
+          }
+        }
+      }
+      for (int c = 0; c < 3; ++c) {
+        w.gb(i, 4 + c) = at[0][c];
+        w.gb(i, 7 + c) = at[1][c];
+        prevEnd[c] = at[1][c];
+      }
+    } else {
+      for (int c = 0; c < 3; ++c) prevEnd[c] = 0.0f;
+    }
+    prevT = t2;
+    prevGrad = grad;
+    havePrev = true;
+    // Jump of the thickness to the next wet segment.
+    if (k < w.lastWet) {
+      const float tn = w.pt(2 * k + 1, 5);
+      if (std::fabs(tn - t2) > 1.0e-6f) {
+        const float P = pressure(w.pt(b, 4));
+        const float axial[3] = {0.0f, P * (kPi * (rb + tn) * (rb + tn) - kPi * (rb + t2) * (rb + t2)), 0.0f};
+        float gl[3];
+        ROTV84(axial, s.ROTINV.data(), gl);
+        for (int c = 0; c < 3; ++c) w.gj(i, 1 + c) = gl[c];
+        ++w.NJUMP;
+      }
+    }
+  }
+  const float f1 = bawmg(1);
+  if (f1 != 1.0f) {
+    for (float& v : w.growthBuoyancy) v *= f1;
+    for (float& v : w.growthJump) v *= f1;
+  }
+}
+
+// End forces of the part to the node loads of the member's end nodes.
+int node_loads() {
+  Work& w = gWork;
+  const CurrentMemberState& s = S();
+  const MemberNodeTables& m = gMemberNodeTables;
+  const int ibelm = s.IBELM;
+  const int nodes[2] = {ibelm >= 1 && ibelm <= static_cast<int>(m.INOD1.size()) ? m.INOD1[static_cast<size_t>(ibelm - 1)] : 0,
+                        ibelm >= 1 && ibelm <= static_cast<int>(m.INOD2.size()) ? m.INOD2[static_cast<size_t>(ibelm - 1)] : 0};
+  const float fe[2] = {w.FE1, w.FE2};
+  const bool moments = gSpecialOptions.OPT[7] == 0;
+  for (int e = 0; e < 2; ++e) {
+    const float axial[3] = {0.0f, fe[e], 0.0f};
+    float gl[3], oc[6] = {};
+    ROTV84(axial, s.ROTINV.data(), gl);
+    ROTV84(gl, s.TRANS.data(), oc);
+    if (moments) {
+      const int n = nodes[e];
+      float node[3] = {0, 0, 0};
+      if (n >= 1 && n <= static_cast<int>(m.NODEX.size()))
+        for (int c = 1; c <= 3; ++c) node[c - 1] = const_cast<MemberNodeTables&>(m).xyz(n, c);
+      node[2] -= gGeometryTables.mudplane;
+      const float* end = e == 0 ? s.P1.data() : s.P2.data();
+      const float d[3] = {end[0] - node[0], end[1] - node[1], end[2] - node[2]};
+      float arm[3];
+      ROTV84(d, s.TRANS.data(), arm);
+      CROSSP(arm, oc, oc + 3);
+    }
+    int ilc = 0, nlc = 0, ierr = 0;
+    LDIX84(ilc, ierr);
+    if (ierr < 0) return -801;
+    NLCS84(nlc, ierr);
+    if (ierr < 0) return -802;
+    ierr = 0;
+    NODELO(ilc, nodes[e], nlc, s.NNOD, 0, moments ? 6 : 3, oc, gLoadOutputControl.word[8], ierr);
+    if (ierr < 0) return -803;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int buoyancy_setup(int& IERR) {
+  Work& w = gWork;
+  CurrentMemberState& s = S();
+  const MemberGeometryBlock& g = gMemberGeometryBlock;
+  const PartLoadControl& pc = gPartLoadControl;
+  const BuoyancyOptions& o = gBuoyancyOptions;
+  const EnvironmentConstants& e = gEnvironmentConstants;
+  const float RO = e.waterDensity, G = e.gravity;
+
+  BARE84(s.IFLOO == 1, pc.LBUOY != 0, w.DB == kNoDiameter, gSpecialOptions.OPT[6], gBuoyancyTotalsBlock.ABUONF,
+         gBuoyancyTotalsBlock.ABUOFL, w.ABUO, w.AFL, w.AIN);
+  w.AEND = (o.LENDAI ? w.AIN : 0.0f) + (o.LENDST ? w.AFL : 0.0f);
+  w.AR1 = w.AR2 = 0.0f;
+  if (o.LMGPRS && pc.LMGBUO != 0 && has_growth() && has_diameter() && w.lastWet >= w.firstWet) {
+    const float t1 = w.pt(2 * w.firstWet - 1, 5), t2 = w.pt(2 * w.lastWet, 5);
+    if (t1 > 0.0f) w.AR1 = kPi * (w.DB + t1) * t1;
+    if (t2 > 0.0f) w.AR2 = kPi * (w.DB + t2) * t2;
+  }
+  if (o.LENDF) {
+    const int st = end_pressures();
+    if (st < 0) return IERR = st;
+  }
+  growth_buoyancy();
+
+  const float C = cperm();
+  if (w.ABUO + w.AR1 > 1.0e-6f || w.ABUO + w.AR2 > 1.0e-6f) {
+    const float wgt = w.ABUO * RO * G * C;
+    w.BUOYI[0] = s.ROTM(1, 3) * wgt;
+    w.BUOYI[1] = 0.0f;
+    w.BUOYI[2] = s.ROTM(3, 3) * wgt;
+    w.BUOYF[0] = s.XLENG * w.BUOYI[0];
+    w.BUOYF[2] = s.XLENG * w.BUOYI[2];
+    if (o.LENDF) {
+      w.FE1 = (w.AR1 * bawmg(1) + w.AEND * C) * s.HSPRES(1) * pc.START;
+      w.FE2 = -s.HSPRES(2) * (w.AEND * C + w.AR2 * bawmg(1)) * pc.FINISH;
+      w.BUOYF[1] = w.FE1 + w.FE2;
+    }
+    if (o.LAXDIS) {
+      w.BUOYI[1] = (w.ABUO - w.AEND) * s.ROTM(2, 3) * RO * G * C;
+      w.BUOYF[1] += s.XLENG * w.BUOYI[1];
+    }
+    const float* R = w.R;
+    const float m = R[1] + 0.5f * s.XLENG;
+    w.XMTB[0] = m * w.BUOYF[2] - R[2] * w.BUOYF[1];
+    w.XMTB[1] = R[2] * w.BUOYF[0] - R[0] * w.BUOYF[2];
+    w.XMTB[2] = R[0] * w.BUOYF[1] - m * w.BUOYF[0];
+    if (gRunControlBlock.passFlags[0] > 0 && o.LENDF) {
+      const int st = node_loads();
+      if (st < 0) return IERR = st;
+    }
+  }
+  ROTV84(w.BUOYF, s.ROTINV.data(), w.FPARTS[0]);
+  if (gRunControlBlock.passFlags[0] > 0 && o.LENDF) {
+    const float axial[3] = {0.0f, w.FE1 + w.FE2, 0.0f};
+    ROTV84(axial, s.ROTINV.data(), w.FRECS[0]);
+  }
+  if (ml::trace() >= 9) {
+    ListingWrite(1, "(A)", "    INTERNAL PARAMETERS MLOA84:");
+    ListingWrite(1, "(A,1P,3E12.4,A,3E12.4,A,2E12.4)", "    BUOYI: ", rio::arr(w.BUOYI, 3), " BUOYF: ",
+                 rio::arr(w.BUOYF, 3), " HSPRES: ", rio::arr(s.HSPRES.data(), 2));
+  }
+  (void)g;
+  return 0;
+}
+
+void growth_point_load(int p, int seg, bool wetSegment) {
+  Work& w = gWork;
+  const PartLoadControl& pc = gPartLoadControl;
+  const EnvironmentConstants& e = gEnvironmentConstants;
+  float q = 0.0f;
+  if (has_growth() && pc.LMGANY != 0 && w.DB >= 0.0f) {
+    const float t = w.pt(p, 5);
+    const float A = kPi * (w.DB + t) * t;
+    float f = pc.LMGWT != 0 ? -(1.0f + w.pt(p, 7)) * bawmg(2) : 0.0f;
+    if (!gBuoyancyOptions.LMGPRS && pc.LMGBUO != 0 && wetSegment) f += bawmg(1);
+    q = A * e.waterDensity * e.gravity * f;
+  }
+  w.mid(p, 2) = q;
+  w.SEGMGW[static_cast<size_t>(seg)] += 0.5f * q;
+}
+
+void growth_segment_terms(int k, float h, const float* c) {
+  Work& w = gWork;
+  const float* momt = gEnvironmentConstants.momentReference;
+  const float Gs = w.SEGMGW[static_cast<size_t>(k)] * 2.0f * h;
+  w.GF[2] += Gs;
+  w.GM[0] += (c[1] - momt[1]) * Gs;
+  w.GM[1] -= (c[0] - momt[0]) * Gs;
+  w.FPARTS[2][2] += Gs;
+  if (!gBuoyancyOptions.LMGPRS || !w.wet(k) || w.growthBuoyancy.empty()) return;
+  const int i = k - w.firstWet + 1;
+  float seg[3];
+  for (int a = 0; a < 3; ++a) {
+    const float add = h * (w.gb(i, 4 + a) + w.gb(i, 7 + a));
+    w.GF[a] += add;
+    w.FPARTS[1][a] += add;
+    seg[a] = w.gb(i, 1 + a);
+  }
+  if (w.NJUMP > 0 && k < w.lastWet)
+    for (int a = 0; a < 3; ++a) {
+      w.GF[a] += w.gj(i, 1 + a);
+      w.FPARTS[1][a] += w.gj(i, 1 + a);
+      seg[a] += w.gj(i, 1 + a);
+    }
+  const float arm[3] = {c[0] - momt[0], c[1] - momt[1], c[2] - momt[2] + gGeometryTables.mudplane};
+  float mo[3];
+  ml::cross3(arm, seg, mo);
+  for (int a = 0; a < 3; ++a) w.GM[a] += mo[a];
+}
+
+}  // namespace mlpart
+
+void BARE84(bool flooded, bool LBUOY, bool noDiameter, int OPT7, float ABUONF, float ABUOFL, float& ABUO, float& AFL,
+            float& AIN) {
+  if (!flooded && LBUOY && !noDiameter) {
+    ABUO = ABUONF;
+    AFL = ABUOFL;
+    AIN = ABUONF - ABUOFL;
+  } else {
+    ABUO = AFL = OPT7 == 0 && LBUOY ? ABUOFL : 0.0f;
+    AIN = 0.0f;
+  }
+}
+
+void MGZN84(float Z1, float Z2, bool& FOUND, float* POINT1, float* POINT2) {
+  FOUND = false;
+  for (int i = 0; i < 3; ++i) POINT1[i] = POINT2[i] = -1.0f;
+  const MemberGrowthTables& g = gMemberGrowthTables;
+  const int m = gMemberNodeTables.IMEMBG;
+  const int n = gMemberNodeTables.NMGPTS;
+  if (m < 1 || m > g.M || n < 1) return;
+  auto pt = [&](int p, int c) { return const_cast<MemberGrowthTables&>(g).point(p, m, c); };
+  const int pairs = (n + 1) / 2;
+  const bool up = Z1 <= Z2;
+  const float zh = std::max(Z1, Z2);
+  // Pair q in scan order: its first and its far point.
+  auto first_of = [&](int q) { return up ? 2 * q - 1 : n - 2 * (q - 1); };
+  auto far_of = [&](int q) { return up ? std::min(2 * q, n) : std::max(n - 2 * (q - 1) - 1, 1); };
+  auto grows = [&](int q) { return pt(first_of(q), 5) > 0.0f || pt(far_of(q), 5) > 0.0f; };
+  bool firstGrowth = false;
+  int found = 0;
+  for (int q = 1; q <= pairs; ++q) {
+    if (!grows(q)) continue;
+    if (!firstGrowth) {
+      firstGrowth = true;
+      for (int c = 0; c < 3; ++c) POINT1[c] = pt(first_of(q), c + 1);
+    }
+    if (pt(first_of(q), 3) > zh || pt(far_of(q), 3) > zh) {
+      found = q;
+      break;
+    }
+  }
+  if (found == 0) return;
+  FOUND = true;
+  int last = found;
+  for (int q = pairs; q > found; --q)
+    if (grows(q)) {
+      last = q;
+      break;
+    }
+  for (int c = 0; c < 3; ++c) POINT2[c] = pt(far_of(last), c + 1);
+}

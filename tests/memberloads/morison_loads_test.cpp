@@ -1,0 +1,245 @@
+// Morison loads of one loaded part: the closed-form Morison integrals of a
+// submerged vertical cylinder, buoyancy as end forces or spread along the
+// member, growth weight and buoyancy, current levels, the records and the
+// load check.
+#include <cmath>
+
+#include "part_fixture.h"
+#include "input/control_tables.h"
+#include "storage/storage_services.h"
+
+namespace {
+
+using mltest::kPi;
+using mltest::PartTest;
+
+// A vertical cylinder of D 1 m from the bed of 20 m water to 5 m below
+// still water, CD 1, CM 2, in a linear wave of period 10 s and amplitude
+// 1 m, rho 1025, g 9.81. Integrating Morison's equation with the Airy
+// kinematics (Dean and Dalrymple, Water Wave Mechanics, ch. 12) over
+// 0 <= z <= 15 m:
+//   F_I = rho CM pi D^2/4 w^2 A sinh(15k) / (k sinh(kd))                 = 8540.00 N
+//   F_D = rho CD D/2 (w A / sinh(kd))^2 (15/2 + sinh(30k) / (4k))        = 2452.52 N
+//   M_I = rho CM pi D^2/4 w^2 A / sinh(kd) (15 sinh(15k)/k - (cosh(15k) - 1)/k^2) = 67091.9 N m
+//   M_D = rho CD D/2 (w A / sinh(kd))^2 (15^2/4 + 15 sinh(30k)/(4k) - (cosh(30k) - 1)/(8k^2)) = 20163.1 N m
+// moments about the sea bed; the 20 trapezoids of the load integration stay
+// within 1e-3 of them.
+TEST_F(PartTest, SubmergedCylinderMatchesTheMorisonIntegrals) {
+  linear(10.0, 1.0);
+  // Drag alone at the crest phase (t = 0), inertia alone a quarter period before.
+  ASSERT_EQ(loads(), 0);
+  EXPECT_EQ(gMemberLoopControl.NSEG, 20);
+  EXPECT_NEAR(gCurrentMemberState.VLOAD(1), 2452.52, 2452.52 * 1e-3);
+  EXPECT_NEAR(gCurrentMemberState.VMOMT(2), 20163.1, 20163.1 * 1e-3);
+  EXPECT_NEAR(gCurrentMemberState.VLOAD(2), 0.0, 1e-3);
+  // The step averages carry the coefficients of the points.
+  EXPECT_NEAR(gMemberGeometryBlock.CM1, 2.0f, 1e-5);
+  EXPECT_NEAR(gMemberGeometryBlock.DIAI, 1.0f, 1e-6);
+  gCurrentMemberState.TIME = 7.5f;
+  ASSERT_EQ(loads(), 0);
+  EXPECT_NEAR(gCurrentMemberState.VLOAD(1), 8540.00, 8540.00 * 1e-3);
+  EXPECT_NEAR(gCurrentMemberState.VMOMT(2), 67091.9, 67091.9 * 1e-3);
+}
+
+// Archimedes: the buoyancy of the submerged 15 m of the cylinder is
+// rho g pi D^2 / 4 15, whether it comes as the two end forces or spread
+// along the member.
+TEST_F(PartTest, BuoyancyAsEndForcesOrSpreadAlongTheMember) {
+  switches(0);
+  const double buoyancy = 1025.0 * 9.81 * kPi / 4 * 15.0;
+  writeLoads(0);
+  NSTAT = 1;
+  std::vector<float> zeros(12, 0.0f);
+  int ipt = 1;
+  MAWT02(4, ipt, 12, zeros.data());
+  gSpecialOptions.OPT[10] = 0;  // end forces
+  ASSERT_EQ(loads(), 0);
+  EXPECT_NEAR(gCurrentMemberState.VLOAD(3), buoyancy, buoyancy * 1e-5);
+  float w[12];
+  ipt = 1;
+  MARD02(4, ipt, 12, w);
+  EXPECT_NEAR(w[2], 1025.0 * 9.81 * kPi / 4 * 20.0, 1e-1);   // bottom end, 20 m down
+  EXPECT_NEAR(w[8], -1025.0 * 9.81 * kPi / 4 * 5.0, 1e-1);   // top end, 5 m down
+  EXPECT_EQ(w[0], 0.0f);
+
+  gSpecialOptions.OPT[10] = 1;  // spread along the member, no node loads
+  ipt = 1;
+  MAWT02(4, ipt, 12, zeros.data());
+  ASSERT_EQ(loads(), 0);
+  EXPECT_NEAR(gCurrentMemberState.VLOAD(3), buoyancy, buoyancy * 1e-5);
+  ipt = 1;
+  MARD02(4, ipt, 12, w);
+  EXPECT_EQ(w[2], 0.0f);
+}
+
+TEST_F(PartTest, NoMorisonLoadButBuoyancyKept) {
+  linear(10.0, 1.0);
+  switches(2);  // buoyancy only
+  gSpecialOptions.OPT[10] = 1;
+  ASSERT_EQ(loads(), 0);
+  EXPECT_EQ(gCurrentMemberState.VLOAD(1), 0.0f);
+  EXPECT_NEAR(gCurrentMemberState.VLOAD(3), 1025.0 * 9.81 * kPi / 4 * 15.0, 1.0);
+}
+
+// Marine growth of thickness t and density factor F on a member that
+// crosses still water: the growth weight rho g pi (D + t) t (1 + F) acts on
+// the wet part and on the extension up to XPCUT, the growth buoyancy
+// rho g pi (D + t) t on the wet part only.
+TEST_F(PartTest, ExtensionPieceCarriesTheGrowthWeight) {
+  vertical(0.0f, 25.0f);
+  const float t = 0.1f, F = 0.3f;
+  growth({{0.0f, 25.0f, t, F}}, 0.0f, 25.0f);
+  gMemberGeometryBlock.XP2(3) = 20.0f;  // wet part cut at still water
+  gCurrentMemberState.XLENG = 20.0f;
+  gCurrentMemberState.DIST2 = 5.0f;
+  gPartLoadControl.WETLEN = 20.0f;
+  gPartLoadControl.XPCUT[2] = 25.0f;
+  gPartLoadControl.FINISH = 0.0f;
+  gMemberLoopControl.IMDRY = 0;
+  IWET1 = -1;
+  IWET2 = 0;
+  switches(1);
+  ASSERT_EQ(loads(), 0);
+  const double ring = kPi * (1.0 + t) * t * 1025.0 * 9.81;
+  EXPECT_NEAR(gCurrentMemberState.VLOAD(3), ring * (-(1 + F) * 25.0 + 20.0), 1e-1);
+  EXPECT_EQ(mlpart::gWork.N, 4);  // calm sea: 2 wet segments, and 2 of the extension
+  EXPECT_EQ(gMemberLoopControl.NSEG, 2);
+  EXPECT_EQ(gMemberGeometryBlock.XP2(3), 20.0f);  // the part as it came
+}
+
+TEST_F(PartTest, CurrentLevelsMoveOrSplitTheSegments) {
+  gEnvironmentConstants.segmentationCoefficient = 1.0f;  // 2 segments: 0-7.5, 7.5-15
+  gAutoSegmentationSettings.secondSwitch = true;
+  CurrentTables& c = gCurrentTables;
+  c.nTables = 1;
+  c.nLevels(1) = 4;
+  c.flag(1) = 1.0f;
+  const float z[4] = {0.0f, 7.505f, 12.0f, 30.0f};
+  for (int i = 1; i <= 4; ++i) {
+    c.Z(i, 1) = z[i - 1];
+    c.VX(i, 1) = 0.5f;
+  }
+  gMemberLoopControl.ICTAB = 1;
+  gCurrentMemberState.CBETA = 1.0f;
+  ASSERT_EQ(loads(), 0);
+  mlpart::Work& w = mlpart::gWork;
+  ASSERT_EQ(w.N, 3);
+  const float expected[6] = {0.0f, 7.505f, 7.505f, 12.0f, 12.0f, 15.0f};
+  for (int p = 1; p <= 6; ++p) EXPECT_FLOAT_EQ(w.pt(p, 3), expected[p - 1]) << p;
+  // The current drags the member: rho/2 D CD |u| u over 15 m.
+  EXPECT_NEAR(gCurrentMemberState.VLOAD(1), 0.5 * 1025.0 * 1.0 * 0.25 * 15.0, 1e-2);
+}
+
+TEST_F(PartTest, MissingCurrentStopsThePart) {
+  CurrentTables& c = gCurrentTables;
+  c.nTables = 1;
+  c.nLevels(1) = 2;
+  c.flag(1) = 1.0f;
+  c.Z(1, 1) = 5.0f;
+  c.Z(2, 1) = 30.0f;
+  gMemberLoopControl.ICTAB = 1;
+  EXPECT_EQ(loads(), -2);
+  const auto l = listing();
+  ASSERT_GE(l.size(), 10u);
+  EXPECT_EQ(l[1], " *** NO CURRENT AVAILABLE AT THIS ELEVATION, Z=    0.0000000    ");
+  EXPECT_EQ(l[3], "     THE CURRENT PROFILE      1 MUST BE DEFINED IN THE RANGE:");
+  EXPECT_EQ(l[4], "     - FROM (OR BELOW) THE MUDPLANE LEVEL ");
+  EXPECT_EQ(l[5], "     - TO (OR ABOVE) THE HIGHEST WAVE CREST ELEVATION");
+  EXPECT_EQ(l[8], " *** ERROR RETURN FROM MorisonLoads");
+}
+
+TEST_F(PartTest, RecordKindsByOption5) {
+  linear(10.0, 1.0);
+  struct Case {
+    int opt5, beload, bewakin;
+  } const cases[] = {{0, 20, 0}, {1, 0, 1}, {2, 20, 1}};
+  for (const Case& c : cases) {
+    writeLoads(c.opt5);
+    ASSERT_EQ(loads(), 0);
+    int beload = 0, bewakin = 0;
+    std::string header;
+    for (const std::string& line : loadLines()) {
+      if (line.rfind("BELOAD1", 0) == 0) ++beload;
+      if (line.rfind("BEWAKIN", 0) == 0) {
+        ++bewakin;
+        header = line;
+      }
+    }
+    EXPECT_EQ(beload, c.beload) << c.opt5;  // one record per segment
+    EXPECT_EQ(bewakin, c.bewakin) << c.opt5;
+    if (c.bewakin) EXPECT_EQ(header.substr(56, 16), "  2.10000000E+01");  // N + 1 points
+  }
+  // 8 N + 13 values: 173, on 44 lines of four.
+  writeLoads(1);
+  ASSERT_EQ(loads(), 0);
+  EXPECT_EQ(loadLines().size(), 44u);
+}
+
+TEST_F(PartTest, GrowthThicknessJumpGivesAConcentratedRecord) {
+  growth({{0.0f, 10.0f, 0.1f, 0.2f}, {10.0f, 15.0f, 0.2f, 0.2f}}, 0.0f, 15.0f);
+  gSpecialOptions.OPT[10] = 0;
+  switches(0);
+  writeLoads(0);
+  ASSERT_EQ(loads(), 0);
+  EXPECT_EQ(mlpart::gWork.NJUMP, 1);
+  int pointRecords = 0;
+  for (const std::string& line : loadLines())
+    if (line.rfind("BELOAD1", 0) == 0 && line.substr(24, 16) == "  2.00000000E+00") ++pointRecords;
+  EXPECT_EQ(pointRecords, 1);
+}
+
+TEST_F(PartTest, LoadCheckPrintsTheRecordedLoad) {
+  linear(10.0, 1.0);
+  gMemberDebugTable.count = 1;
+  const int row[8] = {0, 0, 0, 0, 7, 7, -1, 301};
+  std::copy(row, row + 8, gMemberDebugTable.rows[0]);
+  writeLoads(0);
+  ASSERT_EQ(loads(), 0);
+  const auto l = listing();
+  auto find = [&](const std::string& prefix) -> std::string {
+    for (const auto& line : l)
+      if (line.rfind(prefix, 0) == 0) return line;
+    return "";
+  };
+  ASSERT_NE(find(std::string(60, '=')), "");
+  const std::string hal = find(" HAL: "), lif = find(" LIF: ");
+  ASSERT_FALSE(hal.empty());
+  ASSERT_FALSE(lif.empty());
+  // The record carries the transverse load: the same x force.
+  EXPECT_NEAR(std::stod(hal.substr(6, 15)), std::stod(lif.substr(6, 15)), 1e-2);
+  EXPECT_EQ(find("IBELM= "), "IBELM=         1");
+  EXPECT_EQ(find("XBELM= "), "XBELM=         7");
+}
+
+TEST_F(PartTest, ZeroHeightWaveLeavesTheWaveTableAlone) {
+  linear(10.0, 1.0);
+  gCurrentMemberState.H = 0.0f;
+  const float L = gWaveTable.WACO(1, 1);
+  ASSERT_EQ(loads(), 0);
+  EXPECT_EQ(gWaveTable.WACO(1, 1), L);
+  EXPECT_EQ(gCurrentMemberState.VLOAD(1), 0.0f);
+}
+
+TEST_F(PartTest, NodeLoadFailureEndsThePart) {
+  switches(0);
+  gSpecialOptions.OPT[10] = 0;
+  writeLoads(0);
+  standin_status("MARD02") = -1;
+  EXPECT_EQ(loads(), -803);
+  gSAFE.IERR = 0;
+  const std::string text = listingText();
+  EXPECT_NE(text.find(" *** ERROR RETURN FROM NODELO"), std::string::npos);
+  EXPECT_NE(text.find("     ERROR FLAG =  -803"), std::string::npos);
+  // Nothing of the part was recorded.
+  EXPECT_TRUE(loadLines().empty());
+}
+
+TEST_F(PartTest, PartWithTooManySegmentsIsRefused) {
+  std::vector<std::array<float, 4>> intervals;
+  for (int i = 0; i < 520; ++i)
+    intervals.push_back({15.0f * i / 520, 15.0f * (i + 1) / 520, 0.01f * (i % 2 + 1), 0.2f});
+  growth(intervals, 0.0f, 15.0f);
+  EXPECT_EQ(loads(), -1);
+}
+
+}  // namespace
