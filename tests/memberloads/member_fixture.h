@@ -124,6 +124,30 @@ class MemberTest : public ::testing::Test {
   }
 };
 
+// The storage library opened as the program opens it (quietly), with
+// storage file 4 opened as a scratch file when asked.
+inline void openStorage(bool withFile4) {
+  reset_storage_state();
+  SAFE& s = gSAFE;
+  s.LENGT = 99991;
+  s.IPSWCD = s.IPSWMD = s.IPSWAL = s.IPSWSA = -1;
+  int ncda = 99, nsf = 0, nwr = 0;
+  const int mnws[7] = {1, 1, 1, 1, 1, 1, 1}, mcdfu[2] = {8, 9}, mmdfu[7] = {10, 0, 0, 0, 0, 0, 0};
+  OPEN00(ncda, 7, nsf, nwr, nullptr, mnws, mcdfu, mmdfu, nullptr);
+  if (withFile4) {
+    int nws = 1;
+    Text<8> name;
+    Text<8> status("SCRATCH ");
+    MAOP02(4, nws, 14, name, status);
+  }
+  s.IW = 0;  // the library's own reports go to standard error, not the listing
+}
+
+inline void closeStorage() {
+  MACL02(0);
+  reset_storage_state();
+}
+
 // Member-range card n of a table with a range in columns c..c+4.
 template <class Table>
 void rangeCard(Table& t, int n, float first, float last, float step, float type = 1, float occ = 1, int c = 1) {

@@ -48,6 +48,7 @@ TEST_F(PartTest, BuoyancyAsEndForcesOrSpreadAlongTheMember) {
   switches(0);
   const double buoyancy = 1025.0 * 9.81 * kPi / 4 * 15.0;
   writeLoads(0);
+  mltest::openStorage(true);
   NSTAT = 1;
   std::vector<float> zeros(12, 0.0f);
   int ipt = 1;
@@ -70,6 +71,7 @@ TEST_F(PartTest, BuoyancyAsEndForcesOrSpreadAlongTheMember) {
   ipt = 1;
   MARD02(4, ipt, 12, w);
   EXPECT_EQ(w[2], 0.0f);
+  mltest::closeStorage();
 }
 
 TEST_F(PartTest, NoMorisonLoadButBuoyancyKept) {
@@ -180,7 +182,9 @@ TEST_F(PartTest, GrowthThicknessJumpGivesAConcentratedRecord) {
   gSpecialOptions.OPT[10] = 0;
   switches(0);
   writeLoads(0);
+  mltest::openStorage(true);
   ASSERT_EQ(loads(), 0);
+  mltest::closeStorage();
   EXPECT_EQ(mlpart::gWork.NJUMP, 1);
   int pointRecords = 0;
   for (const std::string& line : loadLines())
@@ -224,9 +228,9 @@ TEST_F(PartTest, NodeLoadFailureEndsThePart) {
   switches(0);
   gSpecialOptions.OPT[10] = 0;
   writeLoads(0);
-  standin_status("MARD02") = -1;
+  mltest::openStorage(false);  // storage file 4 is not open
   EXPECT_EQ(loads(), -803);
-  gSAFE.IERR = 0;
+  mltest::closeStorage();
   const std::string text = listingText();
   EXPECT_NE(text.find(" *** ERROR RETURN FROM NODELO"), std::string::npos);
   EXPECT_NE(text.find("     ERROR FLAG =  -803"), std::string::npos);

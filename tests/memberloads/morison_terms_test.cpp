@@ -324,36 +324,8 @@ TEST_F(ElementRecords, WriteFailureSetsMinusOne) {
 
 // --------------------------------------------------------------- node loads
 
-namespace {
-
-// The storage library opened as the program opens it (quietly), with
-// storage file 4 opened as a scratch file when asked.
-void openStorage(bool withFile4) {
-  reset_storage_state();
-  SAFE& s = gSAFE;
-  s.LENGT = 99991;
-  s.IPSWCD = s.IPSWMD = s.IPSWAL = s.IPSWSA = -1;
-  int ncda = 99, nsf = 0, nwr = 0;
-  const int mnws[7] = {1, 1, 1, 1, 1, 1, 1}, mcdfu[2] = {8, 9}, mmdfu[7] = {10, 0, 0, 0, 0, 0, 0};
-  OPEN00(ncda, 7, nsf, nwr, nullptr, mnws, mcdfu, mmdfu, nullptr);
-  if (withFile4) {
-    int nws = 1;
-    Text<8> name;
-    Text<8> status("SCRATCH ");
-    MAOP02(4, nws, 14, name, status);
-  }
-  s.IW = 0;  // the library's own reports go to standard error, not the listing
-}
-
-void closeStorage() {
-  MACL02(0);
-  reset_storage_state();
-}
-
-}  // namespace
-
 TEST_F(MemberTest, NodeLoadsSumAtTheirWordAddress) {
-  openStorage(true);
+  mltest::openStorage(true);
   constexpr int kFile = 4;
   const int nlc = 5, nnod = 3;
   std::vector<float> zeros(static_cast<size_t>(nlc * nnod * 6), 0.0f);
@@ -377,11 +349,11 @@ TEST_F(MemberTest, NodeLoadsSumAtTheirWordAddress) {
   MARD02(kFile, ipt, 4, w);
   EXPECT_EQ(w[2], 3.0f);
   EXPECT_EQ(w[3], 0.0f);
-  closeStorage();
+  mltest::closeStorage();
 }
 
 TEST_F(MemberTest, NodeLoadStorageFailure) {
-  openStorage(false);  // storage file 4 is not open: the read fails
+  mltest::openStorage(false);  // storage file 4 is not open: the read fails
   const float a[3] = {1, 2, 3};
   int ierr = 0;
   NODELO(1, 1, 1, 1, 0, 3, a, 4, ierr);
@@ -390,7 +362,7 @@ TEST_F(MemberTest, NodeLoadStorageFailure) {
   ASSERT_EQ(l.size(), 2u);
   EXPECT_EQ(l[0], " *** ERROR RETURN FROM NODELO");
   EXPECT_EQ(l[1], "     ERROR FLAG =    -1");
-  closeStorage();
+  mltest::closeStorage();
 }
 
 // ------------------------------------------------------- per-point listing
