@@ -13,7 +13,7 @@ struct ToolkitStorageFiles {
 extern ToolkitStorageFiles gToolkitStorageFiles;
 
 // Starts the interface-file toolkit and the storage library.
-void QVXTOL(int printUnit, int traceValue, int numberOfDataArrays, const int units[2],
+void QVXTOL(int printUnit, int messageUnit, int numberOfDataArrays, const int units[2],
             int numberOfStorageFiles, int numberOfSaveFiles, const int* storageFileUnits,
             int hostNumber, int& status);
 // Copies the model files of prefix into the scratch model store.

@@ -2,19 +2,35 @@
 #include <cstdlib>
 
 #include "frame/message.h"
+#include "frame/named_values.h"
 #include "model/model_services.h"
 #include "model/qvx_slots.h"
 #include "storage/storage_services.h"
 
 ToolkitStorageFiles gToolkitStorageFiles;
 
-void QVXTOL(int printUnit, int traceValue, int numberOfDataArrays, const int units[2],
+void QVXTOL(int printUnit, int messageUnit, int numberOfDataArrays, const int units[2],
             int numberOfStorageFiles, int numberOfSaveFiles, const int* storageFileUnits,
             int hostNumber, int& status) {
   // The storage is opened once per process (or again when its option flag asks).
+  status = 0;
   if (!(NCNT00() < 1 || (IFLG00() & 1) != 0)) return;
   INCR00();
   SAFE& s = gSAFE;
+  int input = 5, print = printUnit;
+  IOUNIT(1, input, print);
+  Text<7> name;
+  Text<100> title, text2;
+  Text<10> version, text1;
+  Text<11> date;
+  QVXTOOLD(name, title, version, text1, text2, date);
+  if (messageUnit != -1) {
+    MSGPUT("Qvxtool    version $$$$$$$$ $$$$$$$$$$$");
+    MSGSTA(rtrim(version.view()));
+    MSGSTA(date.view());
+    MSGPUT(" ");
+    MSGUSE(0);
+  }
   const int nmdf = numberOfStorageFiles;
   if (nmdf > 99) {
     MSGPUT("*****    QVXTOOL ACCESS IS REFUSED      *****");
@@ -26,11 +42,11 @@ void QVXTOL(int printUnit, int traceValue, int numberOfDataArrays, const int uni
     status = -1;
   } else {
     status = 0;
-    if (traceValue == -1) {
+    if (messageUnit == -1) {
       s.IW = printUnit;
       s.IPSWCD = s.IPSWMD = s.IPSWAL = s.IPSWSA = -1;
     } else {
-      s.IW = traceValue;
+      s.IW = messageUnit;
     }
     int ncda = numberOfDataArrays == 10 ? 30 : numberOfDataArrays;
     setupArraySlots(ncda);

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "model/geo_access.h"
+#include "model/model_services.h"
+#include "model/qvx_slots.h"
+#include "storage/storage_services.h"
 #include "model/model_store.h"
 #include "model/toolkit.h"
 #include "model_fixture.h"
@@ -88,6 +91,54 @@ TEST_F(Toolkit, OccurrenceTransformation) {
   GEOLLC("GET", sw);
   EXPECT_EQ(sw, 1);
   reset_block(g);
+}
+
+TEST_F(Toolkit, OpeningTheStorageOnce) {
+  reset_storage_state();
+  const int cdUnits[2] = {8, 9};
+  const int mdUnits[7] = {10, -11, -12, -13, -14, -15, -16};
+  int status = 9;
+  QVXTOL(kUnit, -1, 99, cdUnits, 7, 1, mdUnits, 0, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(gSAFE.IERR, 0);
+  EXPECT_EQ(gSAFE.IW, kUnit);
+  EXPECT_EQ(gSAFE.IPSWMD, -1);
+  EXPECT_EQ(gToolkitStorageFiles.count, 7);
+  EXPECT_EQ(gToolkitStorageFiles.units[3], 13);
+  // The slot table of the program's 99 arrays, as a dump would list it.
+  std::string dump;
+  for (int k = 1; k <= 99; ++k) {
+    const ArraySlot& s = gArraySlotTable.slots[k - 1];
+    dump += std::to_string(k) + ":" + std::string(rtrim(s.text.view())) + ";";
+  }
+  std::string want;
+  for (int k = 1; k <= 99; ++k) {
+    const char* text = k <= 9 || k >= 51 ? "FREE"
+                       : k == 10 || k >= 45 ? "INTERNAL QVXTOOL ARRAY"
+                                            : "INTERNAL TEVLIN ARRAY";
+    want += std::to_string(k) + ":" + text + ";";
+  }
+  EXPECT_EQ(dump, want);
+
+  // A second call initialises nothing.
+  int held = 0, st = 0;
+  QVXSLA("USER", "MINE", held, st);
+  QVXTOL(kUnit, -1, 99, cdUnits, 7, 1, mdUnits, 0, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(gArraySlotTable.slots[held - 1].status, 1);
+  MACL02(0);
+  reset_storage_state();
+
+  // More than 99 storage files are refused before anything is opened.
+  std::vector<int> many(100, 0);
+  QVXTOL(kUnit, -1, 99, cdUnits, 100, 1, many.data(), 0, status);
+  EXPECT_EQ(status, -1);
+  reset_storage_state();
+  const std::vector<std::string> lines = printed();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(rtrim(lines[0]), "  *****    QVXTOOL ACCESS IS REFUSED      *****");
+  EXPECT_EQ(rtrim(lines[2]), "  *****      NMD=     100, MAX=    99     *****");
+  EXPECT_EQ(rtrim(lines[3]), "  ERROR RETURN FROM QVXTOL, ERROR FLAG =     -1");
 }
 
 using ToolkitDeathTest = modeltest::MessageFixture;
