@@ -1,14 +1,14 @@
 // Vertical levels of the simulation grid and their decay tests.
 #include "irregular_sea/levels.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "irregular_sea/grid_geometry.h"
 #include "platform/numconv.h"
 #include "waves/linear_dispersion.h"
 
 namespace {
-
-constexpr int kStoredLevels = 10;
 
 // Decay ratio of a wave of number k at the level z.
 float ratio(float k, float DEPTH, float z) {
@@ -50,6 +50,8 @@ void DECAY2(float DEPTH, float Z, float& WL, int& NIT) {
 
 void ZLEV83(float TWOPI, float GRAV, float DEPTH, float TZ, float CUTOFF, float& RLAMIN, float* ZPOINT, float* DLEX,
             int& LEV, int* LREM) {
+  // Ten levels (more where the grid's capacity is raised) are stored.
+  const int kStoredLevels = std::max(gGridCapacity.levels, 10);
   for (int i = 0; i < kStoredLevels; ++i) ZPOINT[i] = DLEX[i] = 0.0f, LREM[i] = 0;
   const float T15 = 1.5f * TZ;
   if (RLAMIN < 1.0e-6f) RLAMIN = GRAV / TWOPI * CUTOFF * CUTOFF;

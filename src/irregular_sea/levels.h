@@ -6,7 +6,9 @@
 
 // Levels ZPOINT(1..10), spacings DLEX(1..10) (all RLAMIN/2), LREM(1..10) = 0
 // and their number LEV. RLAMIN below 1e-6 becomes g CUTOFF^2/(2 pi). LEV
-// counts on past 10 when the sea needs it; only ten levels are stored.
+// counts on past 10 when the sea needs it; only ten levels are stored (the
+// levels of the grid's capacity where that is raised above 10: the arrays
+// then hold as many).
 void ZLEV83(float TWOPI, float GRAV, float DEPTH, float TZ, float CUTOFF, float& RLAMIN, float* ZPOINT, float* DLEX,
             int& LEV, int* LREM);
 

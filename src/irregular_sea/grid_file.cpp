@@ -1,0 +1,289 @@
+// Re-ordering of the grid kinematics into the final format: the cell table,
+// the transposition into time-step rows and the gathering per cell.
+#include <cblas.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "frame/page.h"
+#include "irregular_sea/grid_simulation.h"
+#include "irregular_sea/sea_print.h"
+#include "platform/record_io.h"
+#include "storage/storage_services.h"
+
+namespace {
+
+bool storage_failed() { return gSAFE.IERR < 0; }
+
+std::vector<int> read_ints(int IFIL, int address, int n) {
+  std::vector<int> v(static_cast<std::size_t>(std::max(n, 0)));
+  int ip = address;
+  if (n > 0) MARI02(IFIL, ip, n, v.data());
+  return v;
+}
+
+std::vector<float> read_reals(int IFIL, int address, int n) {
+  std::vector<float> v(static_cast<std::size_t>(std::max(n, 0)));
+  int ip = address;
+  if (n > 0) MARD02(IFIL, ip, n, v.data());
+  return v;
+}
+
+void trace_ints(const char* label, const int* v, int n) {
+  for (int i = 0; i < n; i += 10) ListingWrite(1, "(A,10I8)", label, rio::arr(v + i, std::min(10, n - i)));
+}
+
+}  // namespace
+
+void CELNUM(int IFIL, int& IERR) {
+  SimulationHeader h;
+  read_simulation_header(IFIL, h);
+  const int LEV = std::clamp(h(1), 0, kMostLevels), NTOTAL = std::max(h(24), 0);
+  const std::vector<int> npolev = read_ints(IFIL, h(16), LEV), nline = read_ints(IFIL, h(17), LEV),
+                         ncoul = read_ints(IFIL, h(18), LEV);
+  std::vector<int> directory(kMostLevels);
+  read_level_directory(IFIL, LEV, directory.data());
+  std::vector<std::vector<int>> tables(static_cast<std::size_t>(LEV));
+  for (int L = 1; L <= LEV && !storage_failed(); ++L) {
+    const std::size_t l = static_cast<std::size_t>(L - 1);
+    tables[l] = read_ints(IFIL, directory[l], nline[l] * ncoul[l]);
+  }
+  const std::vector<float> px = read_reals(IFIL, h(19), NTOTAL), py = read_reals(IFIL, h(20), NTOTAL);
+
+  std::vector<int> cells;
+  if (!storage_failed()) {
+    int before = LEV >= 1 ? npolev[0] : 0;  // points of the levels above level E - 1
+    int upperFirst = 1;                     // first point of level E - 1
+    for (int E = 2; E <= LEV; ++E) {
+      const std::size_t e = static_cast<std::size_t>(E - 1);
+      const int upperLast = before;  // last point of level E - 1
+      auto node = [&](int j, int i) { return tables[e][static_cast<std::size_t>((j - 1) * ncoul[e] + (i - 1))]; };
+      auto above = [&](int P) {
+        int found = 0;
+        for (int Q = upperFirst; Q <= upperLast; ++Q) {
+          if (std::fabs(px[static_cast<std::size_t>(Q - 1)] - px[static_cast<std::size_t>(P - 1)]) < 0.01f &&
+              std::fabs(py[static_cast<std::size_t>(Q - 1)] - py[static_cast<std::size_t>(P - 1)]) < 0.01f) {
+            found = Q;
+          }
+        }
+        return found;
+      };
+      for (int j = 2; j <= nline[e]; ++j) {
+        for (int i = 1; i <= ncoul[e] - 1; ++i) {
+          const int corner[4] = {node(j, i), node(j, i + 1), node(j - 1, i + 1), node(j - 1, i)};
+          if (std::min({corner[0], corner[1], corner[2], corner[3]}) == 0) continue;
+          int upper[4];
+          bool all = true;
+          for (int k = 0; k < 4 && all; ++k) all = (upper[k] = above(corner[k])) != 0;
+          if (!all) continue;
+          cells.insert(cells.end(), corner, corner + 4);
+          cells.insert(cells.end(), upper, upper + 4);
+        }
+      }
+      upperFirst = upperLast + 1;
+      before += npolev[e];
+    }
+  }
+  const int NCEL = static_cast<int>(cells.size() / 8);
+  if (!storage_failed() && NCEL > 0) {
+    int file = IFIL;
+    const int at = IAMD03(file, 8 * NCEL);
+    int ip = at;
+    MAWI02(IFIL, ip, 8 * NCEL, cells.data());
+    int w = kHeaderWord + 24;
+    const int words[2] = {at, NCEL};
+    MAWI02(IFIL, w, 2, words);
+  } else if (!storage_failed()) {
+    int w = kHeaderWord + 24;
+    const int words[2] = {0, 0};
+    MAWI02(IFIL, w, 2, words);
+  }
+  if (storage_failed()) {
+    IERR = -1;
+    print_error_return("CELNUM", IERR);
+    return;
+  }
+  if (sea_trace_level() > 1) {
+    for (int c = 0; c < NCEL; ++c) trace_ints("CELNUM NUMCEL:", cells.data() + 8 * c, 8);
+    ListingWrite(1, "(A,I8)", " CELNUM NCEL  =", NCEL);
+  }
+}
+
+void TRANSP(int IP1, int MDFIL1, int IP2, int MDFIL2, int M, int N, int MSUB, int NSUB, int NW, float* BUF,
+            int& IERR) {
+  const SAFE& s = gSAFE;
+  auto values = [&](int unit) {
+    rio::writef(unit, "(A,9I10,I6)", " IP1,MDFIL1,IP2,MDFIL2,M,N,MSUB,NSUB,NW,IERR=", IP1, MDFIL1, IP2, MDFIL2, M, N,
+                MSUB, NSUB, NW, IERR);
+  };
+  if (s.IPSWMD >= 1) {
+    rio::writef(s.IW, "(A)", " ENTERING TRANSP");
+    values(s.IW);
+  }
+  if (IP1 < 1 || MDFIL1 < 1 || IP2 < 1 || MDFIL2 < 1 || M < 1 || N < 1 || MSUB < 1 || NSUB < 1 ||
+      static_cast<long long>(NW) < static_cast<long long>(NSUB) * (MSUB + 1)) {
+    IERR = -1;
+    rio::writef(s.IW, "(A)", " INPUT ERROR IN TRANSP ");
+    values(s.IW);
+    return;
+  }
+  float* gather = BUF + static_cast<std::size_t>(MSUB) * NSUB;
+  for (int c0 = 1; c0 <= N && !storage_failed(); c0 += NSUB) {
+    const int nc = std::min(NSUB, N - c0 + 1);
+    for (int r0 = 1; r0 <= M && !storage_failed(); r0 += MSUB) {
+      const int nr = std::min(MSUB, M - r0 + 1);
+      // The column runs of the block, one after the other.
+      for (int c = 0; c < nc; ++c) {
+        int ip = IP1 + (c0 + c - 1) * M + (r0 - 1);
+        MARD02(MDFIL1, ip, nr, BUF + static_cast<std::size_t>(c) * nr);
+      }
+      if (storage_failed()) {
+        rio::writef(s.IW, "(A)", " ERROR IN MARD02 CALLED FROM TRANSP ");
+        break;
+      }
+      // Each row of the block gathered and written as one run.
+      for (int r = 0; r < nr; ++r) {
+        cblas_scopy(nc, BUF + r, nr, gather, 1);
+        int ip = IP2 + (r0 + r - 1) * N + (c0 - 1);
+        MAWT02(MDFIL2, ip, nc, gather);
+      }
+      if (storage_failed()) {
+        rio::writef(s.IW, "(A)", " ERROR IN MAWT02 CALLED FROM TRANSP ");
+        break;
+      }
+    }
+  }
+  if (storage_failed()) {
+    IERR = s.IERR;
+    values(s.IW);
+  }
+  if (s.IPSWMD >= 1) {
+    rio::writef(s.IW, "(A)", " LEAVING  TRANSP");
+    values(s.IW);
+  }
+}
+
+void SHUFF1(int IFIL, int IFIL2, int& IP2, int& IERR) {
+  SimulationHeader h;
+  read_simulation_header(IFIL, h);
+  const std::vector<int> npolev = read_ints(IFIL, h(16), std::clamp(h(1), 0, kMostLevels));
+  const int NSER = (npolev.empty() ? 0 : npolev[0]) + 6 * h(24);
+  const int NT = h(3) + 1;
+  if (!storage_failed()) {
+    int file = IFIL2;
+    IP2 = IAMD03(file, NSER * NT);
+  }
+  if (!storage_failed()) {
+    std::vector<float> buffer(kTransposeBufferWords);
+    int status = 0;
+    TRANSP(h(23), IFIL, IP2, IFIL2, NT, NSER, 200, 200, kTransposeBufferWords, buffer.data(), status);
+    if (status < 0 && !storage_failed()) IERR = -1;
+  }
+  if (storage_failed()) IERR = -1;
+  if (IERR < 0) {
+    print_error_return("SHUFF1", -1);
+    return;
+  }
+  const int lev = sea_trace_level();
+  if (lev > 1) trace_ints("SHUFF1 IHELP :", h.H, 24);
+  if (lev == 7) {
+    ListingWrite(1, "(A,A,I11,A,I11)", " SHUFF1 WAVE KINEMATICS FILE ON INTERMEDIATE FORMAT:", " IP=", IP2, " NW=",
+                 NSER * NT);
+    int status = 0;
+    WKNDMP(IFIL2, IP2, NSER * NT, status);
+    if (status < 0) {
+      IERR = -1;
+      print_error_return("SHUFF1", -1);
+    }
+  }
+}
+
+void SHUFF2(int IFIL2, int IP2, int IFIL, int& LAST, int& IERR) {
+  SimulationHeader h;
+  int ip = kHeaderWord;
+  MARI02(IFIL, ip, 26, h.H);
+  const std::vector<int> npolev = read_ints(IFIL, h(16), std::clamp(h(1), 0, kMostLevels));
+  const int NPOLEV1 = npolev.empty() ? 0 : npolev[0];
+  const int NSER = NPOLEV1 + 6 * h(24), NT = h(3) + 1, NCEL = std::max(h(26), 0);
+  const std::vector<int> cells = read_ints(IFIL, h(25), 8 * NCEL);
+  int IPWKIN = 0;
+  const bool pointsKnown = std::all_of(cells.begin(), cells.end(), [&](int P) { return P >= 1 && P <= h(24); });
+  if (!storage_failed()) {
+    REMD03(IFIL, h(23), NSER * NT + 8 * NCEL);
+    int file = IFIL;
+    h(25) = IAMD03(file, 8 * NCEL);
+    file = IFIL;
+    IPWKIN = IAMD03(file, 56 * NT * NCEL);
+    int w = h(25);
+    MAWI02(IFIL, w, 8 * NCEL, cells.data());
+  }
+  // Records of 56 words gathered from the time-step rows of the intermediate
+  // format: a chunk of rows is read at once (rows follow one another on the
+  // scratch file) and each cell's records of those steps, which follow one
+  // another on the kinematics file, are written as one run.
+  const int chunk = std::clamp(kGatherRowWords / std::max(NSER, 1), 1, std::max(NT, 1));
+  std::vector<float> rows(static_cast<std::size_t>(chunk) * static_cast<std::size_t>(std::max(NSER, 1)));
+  std::vector<float> out(static_cast<std::size_t>(56) * static_cast<std::size_t>(chunk));
+  int highest = IPWKIN;  // the word after the last written
+  for (int s0 = 1; s0 <= NT && pointsKnown && !storage_failed(); s0 += chunk) {
+    const int ns = std::min(chunk, NT - s0 + 1);
+    int r = IP2 + (s0 - 1) * NSER;
+    MARD02(IFIL2, r, ns * NSER, rows.data());
+    for (int c = 0; c < NCEL && !storage_failed(); ++c) {
+      for (int s = 0; s < ns; ++s) {
+        const float* row = rows.data() + static_cast<std::size_t>(s) * static_cast<std::size_t>(NSER);
+        for (int k = 0; k < 8; ++k) {
+          const int P = cells[static_cast<std::size_t>(8 * c + k)];
+          float* rec = out.data() + 56 * s + 7 * k;
+          if (P <= NPOLEV1) {
+            std::copy(row + 7 * (P - 1), row + 7 * (P - 1) + 7, rec);
+          } else {
+            const float* v = row + 7 * NPOLEV1 + 6 * (P - NPOLEV1 - 1);
+            rec[0] = 0.0f;
+            std::copy(v, v + 6, rec + 1);
+          }
+        }
+      }
+      int w = IPWKIN + c * 56 * NT + (s0 - 1) * 56;
+      MAWT02(IFIL, w, 56 * ns, out.data());
+      highest = std::max(highest, w);
+    }
+  }
+  const int address = highest;
+  if (storage_failed()) {
+    IERR = -1;
+    print_error_return("SHUFF2", IERR);
+    return;
+  }
+  const long long expected = IPWKIN + 56LL * NT * NCEL;
+  if (address != expected) {
+    IERR = -2;
+    print_error_return("SHUFF2", IERR);
+    ListingWrite(2, "(A,/,A,I3,A,I11,A,I11,A,I11)", " FILE ADRESSING INCONSISTANCY,", " IFIL=", IFIL, " IPWKIN=", IPWKIN,
+                 " NWALL=", static_cast<int>(std::min<long long>(56LL * NT * NCEL, INT_MAX)), " IPBUF=", address);
+    return;
+  }
+  LAST = address - 1;
+  h(23) = IPWKIN;
+  ip = kHeaderWord;
+  MAWI02(IFIL, ip, 26, h.H);
+  if (storage_failed()) {
+    IERR = -1;
+    print_error_return("SHUFF2", IERR);
+    return;
+  }
+  const int lev = sea_trace_level();
+  if (lev > 1) trace_ints("SHUFF2 IHELP :", h.H, 26);
+  if (lev == 6) {
+    ListingWrite(1, "(A,A,I11,A,I11)", " SHUFF2 WAVE KINEMATICS FILE IN FINAL FORMAT:", " IP=", IPWKIN, " NW=",
+                 56 * NT * NCEL);
+    int status = 0;
+    WKNDMP(IFIL, IPWKIN, 56 * NT * NCEL, status);
+    if (status < 0) {
+      IERR = -1;
+      print_error_return("SHUFF2", IERR);
+    }
+  }
+}
