@@ -95,6 +95,10 @@ TEST_F(GridSimulation, LayoutOfTheGeneratedSimulation) {
   EXPECT_EQ(h(8), 4);
   EXPECT_EQ(h(9), 3);
   EXPECT_EQ(h(24), 3 * 98);
+  // The example of docs/kinematics_file.md: a fresh file of 1024-word sectors.
+  EXPECT_EQ(ipmdal, 1025);
+  EXPECT_EQ((std::vector<int>(h.H + 9, h.H + 24)),
+            (std::vector<int>{1201, 1204, 1207, 1210, 1215, 1220, 1225, 1228, 1231, 1234, 1528, 1822, 2116, 2479, 294}));
   const std::vector<float> scalars = reals(F5, h(5), 6);
   EXPECT_EQ(scalars[0], 2.0f);   // TCUT
   EXPECT_EQ(scalars[1], 40.0f);  // RLAMIN
@@ -237,6 +241,7 @@ TEST_F(GridSimulation, FinalFormatHoldsTheEightPointsOfEveryCell) {
   // The rest of the allocation was released from the end of the kinematics
   // (counted from where the storage put the area), so the cell table follows them.
   EXPECT_EQ(h(25), h(23) + NSER * NT);
+  EXPECT_EQ(h(25), 63925);
   const std::vector<int> cells = ints(F5, h(25), 8 * h(26));
   int ip2 = 0, last = 0;
   SHUFF1(F5, F6, ip2, status);
@@ -247,6 +252,10 @@ TEST_F(GridSimulation, FinalFormatHoldsTheEightPointsOfEveryCell) {
   read_simulation_header(F5, after);
   const int NCEL = after(26);
   EXPECT_EQ(last, after(23) + 56 * NT * NCEL - 1);
+  // The cell table and the final format take the place of the generated format.
+  EXPECT_EQ(after(25), 2479);
+  EXPECT_EQ(after(23), 2479 + 8 * NCEL);
+  EXPECT_EQ(last, 288302);
   EXPECT_EQ(ints(F5, after(25), 8 * NCEL), cells);
   // Cell c, step s at H23 + (c - 1) 56 NT + (s - 1) 56: 8 points of 7 values.
   auto value = [&](int P, int q, int s) {  // q 1..7 (elevation 0 below level 1)
