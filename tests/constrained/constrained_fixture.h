@@ -53,6 +53,11 @@ class ConstrainedTest : public ::testing::Test {
     gPrintControlBlock.linesPerPage = 1000000;
     gPrintControlBlock.traceLevel = 0;
     path_ = dir_.file("listing.txt");
+    restart_listing();
+  }
+  // The listing file emptied.
+  void restart_listing() {
+    rio::close(kUnit);
     rio::OpenSpec spec;
     spec.file = path_;
     spec.status = "REPLACE";
