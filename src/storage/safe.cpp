@@ -307,4 +307,5 @@ void reset_storage_state() {
   reset_block(gSAFE);
   reset_block(gDhsParameters);
   reset_block(gDhsInitState);
+  reset_block(gISELTY);
 }

@@ -12,24 +12,6 @@ namespace {
 
 int highestElementType() { return gSAFE.elementTypeLoad[0]; }
 
-void loadWords(int nw, int* dest) {
-  int ip = 0;
-  LOAD04(nw, 0, ip, dest, 0);
-}
-
-void storeWords(int nw, const int* src) {
-  int ip = 0;
-  STOR04(nw, 0, ip, src, 0);
-}
-
-int loadOne() {
-  int v = 0;
-  loadWords(1, &v);
-  return v;
-}
-
-void storeOne(int v) { storeWords(1, &v); }
-
 // Number of directory entries of a supermatrix of type t with M row and N column partitions.
 long long directoryEntries(int t, long long M, long long N) {
   if (t == 2 || t == 3) return M;
@@ -420,6 +402,77 @@ std::string maskLine(const char* head, const std::vector<int>& v) {
   return s;
 }
 
+// SAVE04's status for a failure of STYP04.
+int typeSaveStatus(int ierr) {
+  if (ierr == -2 || ierr == -5) return -5;
+  return ierr == -1 ? -1 : -3;
+}
+
+// The element-type data of a record whose MARK(1) is not 0: element type
+// MARK(1), or the element types of superelement -MARK(1), each preceded by
+// its number unless the mask begins with code 1 (whose data begin with it),
+// and a closing 0. Returns SAVE04's status (0, or 1 after the warning).
+int saveElementTypes(int mark1, int NMASK, const int* MASK, int ISFILE, const std::string& entering) {
+  SAFE& s = gSAFE;
+  const int u = s.IW;
+  if (mark1 > 0) {
+    STYP04(mark1, NMASK, MASK, ISFILE);
+    return s.IERR < 0 ? typeSaveStatus(s.IERR) : 0;
+  }
+  const int E = s.elementTypeSave[0];
+  const int highest = highestElementType();
+  auto firstWord = [&](int type) { return ICDR00(11, (type - 1) * E + 1); };
+  auto saveType = [&](int type) {
+    if (MASK[0] != 1) storeOne(type);
+    STYP04(type, NMASK, MASK, ISFILE);
+    return s.IERR < 0 ? typeSaveStatus(s.IERR) : 0;
+  };
+  const int S = -mark1;
+  const int w1 = firstWord(S);
+  if (s.IERR < 0) return -1;
+  if (w1 == 0) {
+    s.IERR = 1;
+    blankLines(u, 3);
+    line(u, " *** WARNING FROM SAVE04 ***");
+    blankLines(u, 1);
+    line(u, "     ERROR FLAG =" + iw(1, 3));
+    line(u, "     THIS CALL ON SAVE04 IGNORED");
+    line(u, entering);
+    return 0;
+  }
+  if (w1 < 0) {
+    const int T = -w1;
+    if (T > highest) return -4;
+    const int f = firstWord(T);
+    if (s.IERR < 0) return -1;
+    if (f == 0) {
+      const int st = saveType(T);
+      if (st != 0) return st;
+    }
+  } else {
+    const int record = ICDR00(11, S * E - 1);
+    const int list = record >= 1 ? ICDR00(12, record + 13) : 0;
+    if (s.IERR < 0 || list < 1) return -1;
+    std::vector<int> types(static_cast<size_t>(w1));
+    int ip = list;
+    NCDR01(14, ip, w1, types.data());
+    if (s.IERR < 0) return -1;
+    std::vector<int> done;
+    for (const int T : types) {
+      if (T < 1 || T > highest) return -4;
+      if (std::find(done.begin(), done.end(), T) != done.end()) continue;
+      done.push_back(T);
+      const int f = firstWord(T);
+      if (s.IERR < 0) return -1;
+      if (f != 0) continue;
+      const int st = saveType(T);
+      if (st != 0) return st;
+    }
+  }
+  storeOne(0);
+  return s.IERR < 0 ? -1 : 0;
+}
+
 }  // namespace
 
 void SAVE04(int ISFILE, const int* MARK, int NMASK, const int* MASK) {
@@ -496,10 +549,7 @@ void SAVE04(int ISFILE, const int* MARK, int NMASK, const int* MASK) {
       if (code == 0) position += step;
     }
   } else {
-    // Element-type records need the element-type administration, which this
-    // program never fills.
-    line(u, "     ELEMENT-TYPE DATA ARE NOT BUILT IN THIS LIBRARY");
-    code = -1;
+    code = saveElementTypes(MARK[0], NMASK, mask.data(), ISFILE, entering);
   }
   if (code != 0) report(code);
   // The record is closed so that the file stays readable.
@@ -613,8 +663,10 @@ void ADDF04(int IFLAG, int NPMARK, const int* MPMARK, int NNMARK, const int* MNM
     int errorKind = 0;  // 1: skip the rest; 2: search from the current block
     bool fatal = false;
     if (mark[0] != 0) {
-      line(u, "     ELEMENT-TYPE DATA ARE NOT BUILT IN THIS LIBRARY");
-      errorKind = 1;
+      LTYP04(mark[0], IAF, mdFile, idatyp);
+      if (s.IERR == -2) errorKind = 2;
+      else if (s.IERR <= -3 && s.IERR >= -7) errorKind = 1;
+      else if (s.IERR < 0) fatal = true;
     } else {
       const SaveRecordControl& rc = gSaveRecordControl;
       std::vector<int> m(101, 0);

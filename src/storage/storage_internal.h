@@ -159,6 +159,23 @@ struct SaveFileState {
 };
 extern SaveFileState gSaveFileState;
 
+// Word-stream helpers of the saving and loading routines: n words of an
+// array appended to the record being saved, or taken from the record found.
+inline void storeWords(int nw, const int* src) {
+  int ip = 0;
+  STOR04(nw, 0, ip, src, 0);
+}
+inline void storeOne(int v) { storeWords(1, &v); }
+inline void loadWords(int nw, int* dest) {
+  int ip = 0;
+  LOAD04(nw, 0, ip, dest, 0);
+}
+inline int loadOne() {
+  int v = 0;
+  loadWords(1, &v);
+  return v;
+}
+
 // Marks and mask of the record last found by LCON04.
 struct SaveRecordControl {
   int MARK[2] = {};

@@ -229,6 +229,34 @@ void DMCD05(int MDI, int IPMDI, int IOPT);
 void PSMS05(int MDI, int IPMDI, int IOP, int& NSTORE, int& NALLOC);
 void PMDI05(const int* DESCR);
 
+// ------------------------------------------------------------ element types
+// Element-type control block: the superelement list (IAS array) of NSEL
+// entries of NIAS words (at most 10) from word 1 of CD-array IASCD.
+struct ISELTY {
+  int NIAS = 4;
+  int NSEL = 0;
+  int IASCD = 43;
+};
+extern ISELTY gISELTY;
+// Releases the MARS entry at IP38 of CD-array 38 with its supermatrices.
+void RMAR03(int IP38);
+// Position of the superelement-list entry whose word 2 is ICODE, or 0.
+int ETYP09(int ICODE);
+// Prints the superelement list; IERRX -1 or -2 on failure, else unchanged.
+void PIAS05(int& IERRX);
+// Saves element type IELT by its element-type mask on save file |IFLAG|
+// (negative: MD data left out). Result in IERR.
+void STYP04(int IELT, int NMASK, const int* MASK, int IFLAG);
+// Loads the element-type data of the current record (mask in the record
+// control data); IELT negative: a superelement record. Result in IERR.
+void LTYP04(int IELT, int IAF, int IFILE, int IFLAG);
+// Saves or loads one code of 101 to 107 from MASK (the current code on);
+// IAMASK returns the mask words the code used.
+void SSES09(int IELT, const int* MASK, int& IAMASK, int IFLAG);
+void LSES09(int IELT, const int* MASK, int& IAMASK, int IFLAG);
+// Enters the superelement-list entry of IELT read from the record.
+void LIAS09(int IELT, int& IPIAS, int& IER);
+
 // ------------------------------------------------------------ save files
 // Block layer of the save files: set-up of one save or load call, control
 // block, words stored, flush, end marker, record search and words loaded
