@@ -186,6 +186,9 @@ int TPRD04(int ISFILE, int* BUF) {
     status = ITPI00(indu, BUF);
   } else {
     status = IINP00(indu, nws, BUF, IPOS(ISFILE), indu);
+    // A block cut short by the end of the file is not there: the end of
+    // the written data, as when no word could be read.
+    if (status >= 0 && status < nws) status = -3;
     if (status > 0) IPOS(ISFILE) += status;
   }
   if (status < 0) return blockFailure("TPRD04", status, ISFILE);
@@ -561,7 +564,9 @@ void LOAD04(int NW, int IF, int& IP, int* IA, int ISTYP) {
   const bool staged = run.staged;
   int wordPtr = run.wordPtr;
   int* cur = work(bufStart(s.IPOBUF));
-  if (cur[0] != 1 && cur[0] != 2) return fail(-3);
+  // A data block's count lies in 0..NWSR - 3; a damaged count is no data block.
+  auto countOk = [&](const int* b) { return b[0] != 2 || (b[2] >= 0 && b[2] <= s.NWSR - 3); };
+  if ((cur[0] != 1 && cur[0] != 2) || !countOk(cur)) return fail(-3);
   long long a = 0;
   const long long total = left;
   bool readAhead = false;
@@ -571,7 +576,8 @@ void LOAD04(int NW, int IF, int& IP, int* IA, int ISTYP) {
         cur[0] == 2 ? std::max<long long>(0, bufStart(s.IPOBUF) + 3 + cur[2] - s.IPPBUF) : 0;
     const int other = s.IPOBUF == 1 ? 2 : 1;
     if (left > available && !readAhead) {
-      if (TPRD04(s.ISFILE, work(bufStart(other))) < 0) return fail(sf.IERR < 0 ? sf.IERR : -1);
+      // A transfer error (the end of the written data among them) is -1.
+      if (TPRD04(s.ISFILE, work(bufStart(other))) < 0) return fail(-1);
       readAhead = true;
     }
     const int n = static_cast<int>(std::min(left, available));
@@ -597,7 +603,7 @@ void LOAD04(int NW, int IF, int& IP, int* IA, int ISTYP) {
     readAhead = false;
     s.IPPBUF = bufStart(other) + 3;
     const int* nb = work(bufStart(other));
-    if (nb[0] != 2) return fail(-3);
+    if (nb[0] != 2 || !countOk(nb)) return fail(-3);
     if (nb[1] != s.NDBR) return fail(-4);
     ++s.NDBR;
   }

@@ -256,3 +256,322 @@ TEST_F(SaveLoadTest, RandomFreeDataComesBack) {
     }
   }
 }
+
+namespace {
+
+// A supermatrix of type 2 or 5 described in CD-array 25 (directory in
+// CD-array 26) with random partitions, zero-block flags and values on
+// MD-file 2. Returns its descriptor pointer; `blocks` receives the values
+// of each block in directory order (empty for a zero block).
+int randomSupermatrix(std::mt19937& rng, std::vector<std::vector<int>>& blocks) {
+  const int type = rng() % 2 ? 2 : 5;
+  const int nrp = 1 + static_cast<int>(rng() % 3), ncp = type == 5 ? 1 + static_cast<int>(rng() % 3) : -1;
+  std::vector<int> rows{1}, cols{1};
+  for (int i = 0; i < nrp; ++i) rows.push_back(rows.back() + 1 + static_cast<int>(rng() % 5));
+  for (int j = 0; j < ncp; ++j) cols.push_back(cols.back() + 1 + static_cast<int>(rng() % 5));
+  const int n = type == 2 ? nrp : nrp * ncp;
+  std::vector<int> dir(static_cast<size_t>(n + 2), 0);
+  for (int k = 0; k < n; ++k) dir[static_cast<size_t>(k + 2)] = rng() % 4 ? 1 : 0;
+  const int dp = IACD03(26, n + 2);
+  int ip = dp;
+  NCDW01(26, ip, n + 2, dir.data());
+  std::vector<int> d = {0, 0, type, 26, dp, nrp, ncp};
+  d.insert(d.end(), rows.begin(), rows.end());
+  if (type == 5) d.insert(d.end(), cols.begin(), cols.end());
+  const int p = IACD03(25, static_cast<int>(d.size()));
+  ip = p;
+  NCDW01(25, ip, static_cast<int>(d.size()), d.data());
+  int f = 2;
+  ALSM03(25, p, f);
+  blocks.clear();
+  for (int k = 0; k < n; ++k) {
+    const int i = type == 2 ? k : k % nrp, j = type == 2 ? 0 : k / nrp;
+    const int size = (rows[static_cast<size_t>(i + 1)] - rows[static_cast<size_t>(i)]) *
+                     (type == 5 ? cols[static_cast<size_t>(j + 1)] - cols[static_cast<size_t>(j)] : 1);
+    std::vector<int> v;
+    const int ptr = ICDR00(26, dp + 2 + k);
+    if (ptr > 0) {
+      for (int w = 0; w < size; ++w) v.push_back(static_cast<int>(rng()));
+      int q = ptr;
+      MAWS02(f, q, size, v.data());
+    }
+    blocks.push_back(v);
+  }
+  return p;
+}
+
+// The block values of a loaded supermatrix whose descriptor lies in CD-array 41.
+std::vector<std::vector<int>> loadedBlocks(int p, const std::vector<std::vector<int>>& like) {
+  const int ma = ICDR00(41, p + 3), ipma = ICDR00(41, p + 4);
+  const int file = ICDR00(ma, ipma);
+  std::vector<std::vector<int>> out;
+  for (size_t k = 0; k < like.size(); ++k) {
+    const int ptr = ICDR00(ma, ipma + 2 + static_cast<int>(k));
+    std::vector<int> v(like[k].size());
+    if (ptr > 0 && !v.empty()) {
+      int q = ptr;
+      MARS02(file, q, static_cast<int>(v.size()), v.data());
+    }
+    out.push_back(ptr > 0 ? v : std::vector<int>{});
+  }
+  return out;
+}
+
+}  // namespace
+
+// Randomized round trip with selections: CD and MD areas, supermatrices and
+// data-type-111 lists under random marks on the three save files, loaded
+// back with a random positive and negative mark. The free list names every
+// loaded CD, MD and supermatrix item once, in file order, and each holds
+// the saved words; the rebuilt lists name areas holding the saved words.
+TEST_F(SaveLoadTest, RandomRecordsComeBackBySelection) {
+  const unsigned seed = 90125;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  open();
+  struct Item {
+    int kind;
+    std::vector<int> words;                 // areas and lists
+    std::vector<std::vector<int>> blocks;   // supermatrices
+  };
+  struct Record {
+    int file, mark2;
+    std::vector<Item> items;
+  };
+  std::vector<Record> records;
+  for (int r = 0; r < 14; ++r) {
+    Record rec{1 + static_cast<int>(rng() % 3), 1 + static_cast<int>(rng() % 4), {}};
+    std::vector<int> mask;
+    const int n = 1 + static_cast<int>(rng() % 3);
+    for (int k = 0; k < n; ++k) {
+      const int kind = std::vector<int>{10, 11, 12, 111}[rng() % 4];
+      Item it{kind, {}, {}};
+      const int len = 1 + static_cast<int>(rng() % 150);
+      for (int w = 0; w < len; ++w) it.words.push_back(static_cast<int>(rng()));
+      if (kind == 10) {
+        mask.insert(mask.end(), {10, 0, 0, 25, randomSupermatrix(rng, it.blocks)});
+        it.words.clear();
+      } else if (kind == 11) {
+        const int p = IACD03(20, len);
+        int ip = p;
+        NCDW01(20, ip, len, it.words.data());
+        mask.insert(mask.end(), {11, 0, 0, 20, p, len});
+      } else if (kind == 12) {
+        int f = 3;
+        const int p = IAMS03(f, len);
+        int ip = p;
+        MAWS02(3, ip, len, it.words.data());
+        mask.insert(mask.end(), {12, 0, 0, 3, p, len});
+      } else {
+        const int p = IACD03(21, len);
+        int ip = p;
+        NCDW01(21, ip, len, it.words.data());
+        const int t[3] = {21, p, len};
+        const int list = IACD03(22, 3);
+        ip = list;
+        NCDW01(22, ip, 3, t);
+        mask.insert(mask.end(), {111, 0, 0, 22, list, 3});
+      }
+      rec.items.push_back(it);
+    }
+    const int mark[2] = {0, rec.mark2};
+    SAVE04(rec.file, mark, static_cast<int>(mask.size()), mask.data());
+    ASSERT_EQ(gSAFE.IERR, 0);
+    records.push_back(rec);
+  }
+  for (int f = 1; f <= 3; ++f) {
+    const int want = static_cast<int>(rng() % 3);  // 0: every record
+    const int pmark[2] = {0, want}, nmark[2] = {0, 1 + static_cast<int>(rng() % 4)};
+    const int lists = IACD03(23, 0);
+    int ipfree = 0, nfree = 0;
+    // The rebuilt lists go to CD-array 23: the mask's word 4 names 22, so the
+    // lists are compared where LCMD09 puts them, in CD-array 22.
+    const int listStart = IACD03(22, 0);
+    ADDF04(f, 1, pmark, 1, nmark, 30, 2, 0, 31, ipfree, nfree);
+    ASSERT_EQ(gSAFE.IERR, 0) << f;
+    (void)lists;
+    int at = ipfree, listAt = listStart;
+    for (const Record& rec : records) {
+      if (rec.file != f || (want != 0 && rec.mark2 != want) || rec.mark2 == nmark[1]) continue;
+      for (const Item& it : rec.items) {
+        if (it.kind == 111) {
+          std::vector<int> t(3);
+          int ip = listAt;
+          NCDR01(22, ip, 3, t.data());
+          listAt += 3;
+          std::vector<int> back(static_cast<size_t>(t[2]));
+          ip = t[1];
+          NCDR01(t[0], ip, t[2], back.data());
+          EXPECT_EQ(back, it.words);
+          continue;
+        }
+        const int w = it.kind == 10 ? 5 : 6;
+        std::vector<int> e(static_cast<size_t>(w));
+        int ip = at;
+        NCDR01(31, ip, w, e.data());
+        at += w;
+        ASSERT_EQ(e[0], it.kind);
+        if (it.kind == 10) {
+          EXPECT_EQ(e[3], 41);
+          EXPECT_EQ(loadedBlocks(e[4], it.blocks), it.blocks);
+          continue;
+        }
+        std::vector<int> back(static_cast<size_t>(e[5]));
+        ip = e[4];
+        if (it.kind == 11) NCDR01(e[3], ip, e[5], back.data());
+        else MARS02(e[3], ip, e[5], back.data());
+        EXPECT_EQ(back, it.words);
+      }
+    }
+    EXPECT_EQ(at - ipfree, nfree) << "every listed item was expected, once";
+  }
+}
+
+namespace {
+
+// The direct-access handle of save file i.
+int saveFileHandle(int i) { return W(slotWord(gSAFE.NMDF + i, 16) + 6); }
+
+}  // namespace
+
+// Damaged save files: block types, block numbers and counts changed, and
+// files cut short, on both kinds. Loading skips or counts the damaged
+// records with the documented warnings and ends; the records before the
+// damage still load.
+TEST_F(SaveLoadTest, DamagedSaveFilesEndWithWarnings) {
+  struct Case {
+    const char* what;
+    int block;   // 0-based block of the file
+    int word;    // 0-based word in it (-1: the file is cut there)
+    int value;
+    int ierr;    // IERR expected at the end of the load
+  };
+  // Records: A (control, data 1, data 2, end), B (control, data 1, end), end.
+  const Case cases[] = {
+      {"data block numbered out of sequence", 2, 1, 5, 2},
+      {"data block count too large", 1, 2, 1000, 2},
+      {"negative data block count", 2, 2, -7, 2},
+      {"unknown block type", 1, 0, 7, 2},
+      // The second record is lost behind a stray data block, with the warning of LCON04.
+      {"control block turned into a data block", 4, 0, 2, 0},
+      {"mask length out of range", 4, 3, 0, 0},
+      {"end marker turned into an empty data block", 3, 0, 2, 0},
+      // A record cut short leaves the file position unknown: the load ends with -1.
+      {"cut inside the second record", 5, -1, 0, -1},
+      {"cut inside the first record", 2, -1, 0, -1},
+      {"cut after the first record", 4, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    for (int file : {1, 2}) {
+      // A sequential save file cut short is not covered here: the record
+      // layer cannot move back over the end of such a file yet.
+      if (file == 2 && c.word < 0) continue;
+      SCOPED_TRACE(std::string(c.what) + (file == 1 ? " (direct access)" : " (sequential)"));
+      print_.reset();
+      print_ = std::make_unique<haldutest::UnitCapture>(6);
+      reset_storage_state();
+      open();
+      std::vector<int> a(100), b(30);
+      for (int k = 0; k < 100; ++k) a[static_cast<size_t>(k)] = 1000 + k;
+      for (int k = 0; k < 30; ++k) b[static_cast<size_t>(k)] = 2000 + k;
+      const int pa = IACD03(20, 100), pb = IACD03(20, 30);
+      int ip = pa;
+      NCDW01(20, ip, 100, a.data());
+      ip = pb;
+      NCDW01(20, ip, 30, b.data());
+      const int ma[6] = {11, 0, 0, 20, pa, 100}, mb[6] = {11, 0, 0, 20, pb, 30};
+      const int marka[2] = {0, 1}, markb[2] = {0, 2};
+      SAVE04(file, marka, 6, ma);
+      SAVE04(file, markb, 6, mb);
+      ASSERT_EQ(gSAFE.IERR, 0);
+      if (file == 1) {
+        const int fd = saveFileHandle(1);
+        if (c.word < 0) {
+          ASSERT_EQ(ftruncate(fd, static_cast<off_t>(c.block) * 64 * 4 + 40), 0);
+        } else {
+          ASSERT_EQ(pwrite(fd, &c.value, 4, (static_cast<off_t>(c.block) * 64 + c.word) * 4), 4);
+        }
+      } else {
+        // Read up to the block, then write it damaged (which ends the file
+        // there) or end the file, and write the rest back unchanged.
+        const int unit = 42;
+        ASSERT_EQ(rio::rewind(unit), 0);
+        std::vector<std::vector<int>> blocks;
+        std::vector<int> blk(64);
+        auto readBlock = [&]() {
+          const rio::Item item[] = {rio::arr(blk.data(), 64)};
+          return rio::uread(unit, item);
+        };
+        while (readBlock() == 0) blocks.push_back(blk);
+        ASSERT_GE(blocks.size(), 7u);
+        ASSERT_EQ(rio::rewind(unit), 0);
+        for (int k = 0; k < c.block; ++k) ASSERT_EQ(readBlock(), 0);
+        if (c.word < 0) {
+          ASSERT_EQ(rio::endfile(unit), 0);
+        } else {
+          blocks[static_cast<size_t>(c.block)][static_cast<size_t>(c.word)] = c.value;
+          for (size_t k = static_cast<size_t>(c.block); k < blocks.size(); ++k) {
+            const rio::Item item[] = {rio::arr(blocks[k].data(), 64)};
+            ASSERT_EQ(rio::uwrite(unit, item), 0);
+          }
+        }
+        // The channel's position is the file's end again.
+        ASSERT_EQ(TPRW04(2), 0);
+      }
+      const int pmark[2] = {0, 0};
+      int ipfree = 0, nfree = 0;
+      gSAFE.IPSWSA = 0;
+      ADDF04(file, 1, pmark, 0, nullptr, 30, 2, 0, 31, ipfree, nfree);
+      gSAFE.IPSWSA = -1;
+      EXPECT_EQ(gSAFE.IERR, c.ierr);
+      // What loaded is listed and holds the saved words.
+      for (int k = 0; k < nfree; k += 6) {
+        std::vector<int> e(6);
+        ip = ipfree + k;
+        NCDR01(31, ip, 6, e.data());
+        std::vector<int> back(static_cast<size_t>(e[5]));
+        ip = e[4];
+        NCDR01(30, ip, e[5], back.data());
+        EXPECT_TRUE(back == a || back == b);
+      }
+      gSAFE.IERR = 0;
+    }
+  }
+}
+
+// Random damage of any words of both kinds of save file: the load always
+// ends, with a warning level or the error report, never a crash or a hang.
+TEST_F(SaveLoadTest, RandomlyDamagedSaveFilesAlwaysEnd) {
+  const unsigned seed = 424242;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  for (int round = 0; round < 24; ++round) {
+    reset_storage_state();
+    open();
+    std::vector<int> v(200);
+    for (auto& x : v) x = static_cast<int>(rng() % 5);  // small values look like block words
+    const int p = IACD03(20, 200);
+    int ip = p;
+    NCDW01(20, ip, 200, v.data());
+    for (int r = 0; r < 5; ++r) {
+      const int len = 1 + static_cast<int>(rng() % 200);
+      const int mask[6] = {11, 0, 0, 20, p, len};
+      const int mark[2] = {0, r};
+      SAVE04(1, mark, 6, mask);
+    }
+    ASSERT_EQ(gSAFE.IERR, 0);
+    const int fd = saveFileHandle(1);
+    const int words = slotWord(gSAFE.NMDF + 1, 19);
+    for (int k = 0; k < 1 + static_cast<int>(rng() % 8); ++k) {
+      const int at = static_cast<int>(rng() % static_cast<unsigned>(words));
+      const int value = static_cast<int>(rng() % 8) - 2 + (rng() % 5 == 0 ? 100000 : 0);
+      ASSERT_EQ(pwrite(fd, &value, 4, static_cast<off_t>(at) * 4), 4);
+    }
+    if (rng() % 3 == 0) ASSERT_EQ(ftruncate(fd, static_cast<off_t>(rng() % static_cast<unsigned>(words)) * 4), 0);
+    const int pmark[2] = {0, 0};
+    int ipfree = 0, nfree = 0;
+    ADDF04(1, 1, pmark, 0, nullptr, 30, 2, 0, 31, ipfree, nfree);
+    EXPECT_GE(gSAFE.IERR, -1) << "round " << round;
+    EXPECT_LE(gSAFE.IERR, 2) << "round " << round;
+  }
+}
