@@ -521,7 +521,9 @@ void CHYD84(const float* XYZS, bool& CDSET, bool& CMSET, float& DINR, float& DDR
       (k < 3 ? s.CD(k + 1) : s.CM(k - 2)) = defaults[k];
       if (k != 1 && k != 4) normalDefaulted = true;
     }
-    if (normalDefaulted && l.ISEG == l.NSEG && l.ISTEP == l.NSTEP) gDefaultCoefficientFlag = -1;
+    // Once the warning is out (flag 0) it stays out for the member's call.
+    if (normalDefaulted && l.ISEG == l.NSEG && l.ISTEP == l.NSTEP && gDefaultCoefficientFlag > 0)
+      gDefaultCoefficientFlag = -1;
   }
 
   if (run.IMASS <= 0 && run.LOADFS == 1 && MacCamyFuchsSwitch != 0 && l.IW >= 1 && l.IW <= 3000) {

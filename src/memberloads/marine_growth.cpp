@@ -263,6 +263,18 @@ void print_header(int lc, bool fullyExposed) {
 
 }  // namespace
 
+namespace {
+
+// Clears the rows of the table that the last call filled.
+void clear_rows(SegmentedGrowthTable& t) {
+  const int n = std::clamp(t.NLCP, 0, kMaxLoadPoints);
+  for (int c = 1; c <= 9; ++c) std::fill(t.T.col(c), t.T.col(c) + n, 0.0f);
+  std::fill(t.marks.data(), t.marks.data() + n, -1);
+  t.NLCP = 0;
+}
+
+}  // namespace
+
 void MGSG84(int& IERR) {
   IERR = 0;
   CurrentMemberState& s = gCurrentMemberState;
@@ -326,8 +338,7 @@ void MGSG84(int& IERR) {
       ml::error_return("MGSG84", IERR);
       return;
     }
-    out.T.fill(0.0f);
-    out.marks.fill(-1);
+    clear_rows(out);
     for (int p = 1; p <= count; ++p) {
       for (int c = 1; c <= 9; ++c) out.T(p, c) = w(p, c);
       out.marks(p) = marks[static_cast<size_t>(p - 1)];
@@ -346,8 +357,7 @@ void MGSG84(int& IERR) {
   }
 
   // No growth points: equal segments, or the selected twentieths.
-  out.T.fill(0.0f);
-  out.marks.fill(-1);
+  clear_rows(out);
   const float dist = ml::dist3(s.P1.data(), g.XP1.data());
   const float P1P2 = g.P1P2;
   auto put = [&](int row, float f, float rl) {

@@ -132,7 +132,7 @@ void MLOA84(int& IERR) {
   const float RO = env.waterDensity, GR = env.gravity;
 
   // 1. Entry.
-  w = mlpart::Work{};
+  w.clear();
   g.WVEL.fill(0.0f);
   g.WACC.fill(0.0f);
   g.CVEL.fill(0.0f);

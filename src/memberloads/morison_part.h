@@ -44,6 +44,26 @@ struct Work {
 
   bool wet(int k) const { return k >= firstWet && k <= lastWet; }
   bool vertical = false;
+
+  // Back to the start of a part, keeping the room of the tables.
+  void clear() {
+    N = N1 = 0;
+    firstWet = 1;
+    lastWet = 0;
+    P.clear();
+    M.clear();
+    SEGMGW.clear();
+    F.clear();
+    growthBuoyancy.clear();
+    growthJump.clear();
+    NJUMP = 0;
+    ABUO = AFL = AIN = AEND = AR1 = AR2 = DB = 0.0f;
+    for (int i = 0; i < 3; ++i) BUOYI[i] = BUOYF[i] = XMTB[i] = R[i] = GF[i] = GM[i] = 0.0f;
+    FE1 = FE2 = 0.0f;
+    for (int r = 0; r < 5; ++r)
+      for (int c = 0; c < 3; ++c) FPARTS[r][c] = FRECS[r][c] = 0.0f;
+    vertical = false;
+  }
 };
 
 extern Work gWork;

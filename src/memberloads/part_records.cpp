@@ -80,6 +80,10 @@ int part_records() {
   const int unit = gRunControlBlock.interfaceUnit;
   const int formatted = gRunControlBlock.loadFileFormatted ? 1 : 0;
   float* rec = s.RECVAL.data();
+  // Without records and without the point trace there is nothing to compose:
+  // the load check, which reads the sums below, runs only when records are
+  // written.
+  if (!writes && ml::trace() < 10) return 0;
 
   // Point values and the trapezoid sums of what the records deliver.
   for (int k = 1; k <= N; ++k) {

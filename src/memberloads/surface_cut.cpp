@@ -79,23 +79,43 @@ void SFGE84(int& IERR) {
   g.LHORIZ = std::fabs(g.Z2 - g.Z1) < 1.0e-7f ? -1 : 0;
 }
 
-void SFRP84(const int* NRANGE, std::vector<float>& XPRF, std::vector<float>& EPRF) {
+namespace {
+
+// The work vectors repeated over wave-length indices nr[0] .. nr[1] - 1,
+// every position moved by shift.
+void repeat_table(const int* nr, double shift, std::vector<float>& XPRF, std::vector<float>& EPRF) {
   const SurfaceProfileArrays& w = gSurfaceProfileArrays;
   const float L = gSurfaceCutGeometry.WLEN;
-  const long long periods = std::max(0, NRANGE[1] - NRANGE[0]);
+  const long long periods = std::max(0, nr[1] - nr[0]);
   const size_t np = static_cast<size_t>(NSURFP * periods + 1);
-  XPRF.assign(np, 0.0f);
-  EPRF.assign(np, 0.0f);
-  if (static_cast<int>(w.work1.size()) < NSURFP || static_cast<int>(w.work2.size()) < NSURFP || periods == 0) return;
-  size_t k = 0;
-  for (int n = NRANGE[0]; n <= NRANGE[1] - 1; ++n)
+  XPRF.resize(np);
+  EPRF.resize(np);
+  if (static_cast<int>(w.work1.size()) < NSURFP || static_cast<int>(w.work2.size()) < NSURFP || periods == 0) {
+    std::fill(XPRF.begin(), XPRF.end(), 0.0f);
+    std::fill(EPRF.begin(), EPRF.end(), 0.0f);
+    return;
+  }
+  const float* dist = w.work1.data();
+  const float* elev = w.work2.data();
+  float* x = XPRF.data();
+  float* e = EPRF.data();
+  for (int n = nr[0]; n <= nr[1] - 1; ++n) {
+    const double base = static_cast<double>(n) * L + shift;
     for (int p = 0; p < NSURFP; ++p) {
-      XPRF[k] = w.work1[static_cast<size_t>(p)] + static_cast<float>(n) * L;
-      EPRF[k] = w.work2[static_cast<size_t>(p)];
-      ++k;
+      *x++ = static_cast<float>(dist[p] + base);
+      *e++ = elev[p];
     }
+  }
   EPRF[np - 1] = EPRF[0];
-  XPRF[np - 1] = XPRF[np - 2] + (w.work1[1] - w.work1[0]);
+  // The last point closes the period one table spacing after the one before.
+  XPRF[np - 1] = static_cast<float>(static_cast<double>(dist[NSURFP - 1]) + (nr[1] - 1) * static_cast<double>(L) + shift +
+                                    (dist[1] - dist[0]));
+}
+
+}  // namespace
+
+void SFRP84(const int* NRANGE, std::vector<float>& XPRF, std::vector<float>& EPRF) {
+  repeat_table(NRANGE, 0.0, XPRF, EPRF);
 }
 
 void SFPB84(const float* SRANGE, float OMEGA, float TIME, float L, std::vector<float>& XPRF,
@@ -114,8 +134,7 @@ void SFPB84(const float* SRANGE, float OMEGA, float TIME, float L, std::vector<f
   const double dr = d - std::floor(d / L) * L;
   const double a = SRANGE[0] - dr, b = SRANGE[1] - dr;
   const int nr[2] = {static_cast<int>(std::floor(a / L)) - 1, static_cast<int>(std::floor(b / L)) + 2};
-  SFRP84(nr, XPRF, EPRF);
-  for (float& x : XPRF) x = static_cast<float>(x + dr);
+  repeat_table(nr, dr, XPRF, EPRF);
 }
 
 void SFPR84(int ITANK, int& IERR) {
