@@ -345,6 +345,35 @@ void LogInterpolate(const float* X, const float* Y, float XP, float& YP);
 // Equal-segment count of the last call that found one (0 before).
 extern int gEqualSegmentCount;
 
+// -------------------------------------------------------- member-load driver
+
+// Force and moment totals of every member per load case of the depth
+// (deterministic runs), read by the load summaries.
+struct LoadCaseTotals {
+  static constexpr int kCases = 200000;
+  Array1<float, kCases> FX, FY, FZ, MX, MY, MZ;
+};
+extern LoadCaseTotals gLoadCaseTotals;
+
+// Loads of the current member for every sea state and step of the depth.
+// IERR 0, or -1 when a called routine or the storage failed (the member
+// stops at once). Time-domain grid runs are refused with -1: their member
+// loads come with the irregular sea.
+void DETL84(int& IERR);
+// Growth weight of the loaded part of a member out of the water, added to
+// its force and moment and written as one distributed-load record. IERR the
+// status of the routines it calls; IRET 11 when no record was written.
+void MGWT84(int& IERR, int& IRET);
+// Routines the run does not call: the member-load switches of the sea
+// state; the weight of a growth layer between two levels; the surface
+// profile of one sea state and time along the member.
+void BUOS84(int& IERR);
+void MGLW84(const float* R, const float* F, const float* Z, float W, int MODE, float D, float RHO, float G, float& VALUE,
+            int& IERR);
+void MPRO84(int ISEA, float TIME, int& IERR);
+// Wind loads of the dry part XP1..XP2 of the member in the current step.
+void MWINLO(int& IERR);
+
 // Puts the member-state blocks and every module table of the member loads
 // back to their initial values.
 void reset_memberloads_state();

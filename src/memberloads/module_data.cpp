@@ -27,5 +27,6 @@ void reset_module_data() {
   gPartLoadControl = PartLoadControl{};
   gBuoyancyTotalsBlock = BuoyancyTotalsBlock{};
   gEqualSegmentCount = 0;
+  reset_block(gLoadCaseTotals);
   mlpart::gBuoyancyOptions = mlpart::BuoyancyOptions{};
 }

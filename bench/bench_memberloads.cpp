@@ -1,0 +1,242 @@
+// Deterministic member loads (DETL84): a vertical and an inclined member in
+// 15 m of water, each through 36 phase steps of a linear wave with Wheeler
+// stretching and of a stream-function wave of order 10 (H 3 m, T 12 s),
+// 20 load segments per wet part. Each is timed beside a plain loop of the
+// same Airy kinematics and Morison arithmetic at the same points and steps
+// in the same run; the ratio is the counter "ratio_to_plain_loop" and the
+// rate "member_point_steps_per_s" counts the 21 load-point locations of each
+// member and step.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "frame/page.h"
+#include "input/card_tables.h"
+#include "input/hydro_tables.h"
+#include "input/input_state.h"
+#include "input/load_tables.h"
+#include "input/run_blocks.h"
+#include "loads/loads_services.h"
+#include "memberloads/memberloads_services.h"
+#include "platform/block.h"
+#include "waves/linear_dispersion.h"
+#include "waves/point_kinematics.h"
+#include "waves/stream_function.h"
+#include "waves/wave_services.h"
+#include "waves/wave_setup.h"
+
+namespace {
+
+constexpr float kH = 3.0f, kT = 12.0f, kDepth = 15.0f;
+constexpr int kSteps = 36, kLocations = 21, kMembers = 2;
+
+struct Member {
+  float p1[3], p2[3];
+};
+const Member kMemberList[kMembers] = {{{0, 0, 0}, {0, 0, 20}}, {{-10, 0, 0}, {10, 3, 20}}};
+
+// The default member axes: ez horizontal and normal to the member (x for a
+// vertical one), ex along it, ey = ez x ex.
+void axes(const Member& m) {
+  CurrentMemberState& s = gCurrentMemberState;
+  float ex[3], ez[3], ey[3];
+  float L = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    ex[i] = m.p2[i] - m.p1[i];
+    L += ex[i] * ex[i];
+  }
+  L = std::sqrt(L);
+  for (float& e : ex) e /= L;
+  if (1.0f - std::fabs(ex[2]) < 1e-4f) {
+    ez[0] = 1, ez[1] = 0, ez[2] = 0;
+  } else {
+    const float n = std::hypot(ex[0], ex[1]);
+    ez[0] = ex[1] / n, ez[1] = -ex[0] / n, ez[2] = 0;
+  }
+  ey[0] = ez[1] * ex[2] - ez[2] * ex[1];
+  ey[1] = ez[2] * ex[0] - ez[0] * ex[2];
+  ey[2] = ez[0] * ex[1] - ez[1] * ex[0];
+  for (int j = 1; j <= 3; ++j) {
+    s.ROTM(1, j) = ez[j - 1];
+    s.ROTM(2, j) = ex[j - 1];
+    s.ROTM(3, j) = ey[j - 1];
+  }
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) s.ROTINV(i, j) = s.ROTM(j, i);
+  s.THETA = std::asin(ex[2]);
+  for (int i = 1; i <= 3; ++i) {
+    s.P1(i) = m.p1[i - 1];
+    s.P2(i) = m.p2[i - 1];
+  }
+  gMemberGeometryBlock.P1P2 = L;
+}
+
+struct Setup {
+  bool ok = true;
+  Setup() {
+    reset_input_state();
+    reset_memberloads_state();
+    reset_block(gWaveTable);
+    reset_block(gPrintControlBlock);
+    gPrintControlBlock.linesPerPage = 1000000;
+    gPrintControlBlock.largeReal = 1.70141183e38f;
+    gPrintControlBlock.listingUnit = 6;
+    DEPTH = kDepth;
+    DepthIndex = 1;
+    KINSCA = 1.0f;
+    gEnvironmentConstants.segmentationCoefficient = 1.0e6f;  // 20 segments
+    gRunControlBlock.LOADFS = 1;
+    WaveTable& w = gWaveTable;
+    w.NWAVE = 2;
+    const float theory[2] = {1, 6}, option[2] = {3, 10};
+    SeaStateTable& t = gSeaStateTable;
+    t.NSEAST = 2;
+    for (int i = 1; i <= 2; ++i) {
+      w.WAVE(i, 1) = theory[i - 1];
+      w.WAVE(i, 2) = kH;
+      w.WAVE(i, 3) = kT;
+      const float row[12] = {static_cast<float>(i), option[i - 1], 0, 1, 0, 10, kSteps, 0, 1, 1, 1, 0};
+      for (int c = 1; c <= 12; ++c) t.SEAST(i, c) = row[c - 1];
+      gSeaStateCountTable.at(i, 7) = 1;  // run at depth 1
+    }
+    gMemberLoopControl.IW = 1;
+    gMemberLoopControl.IWFLG = 3;
+    int ierr = 0;
+    AIRY83(1, ierr);
+    ok = ok && ierr == 0;
+    gMemberLoopControl.IW = 2;
+    gMemberLoopControl.IWFLG = 10;
+    WMAX83(2, 6, ierr);
+    SSFN83(2, ierr);
+    ok = ok && ierr == 0;
+    SURT83(ierr);
+    const SurfaceProfileArrays& sp = gSurfaceProfileArrays;
+    for (int i = 1; i <= 2; ++i) {
+      float hi = 0.0f, lo = 0.0f;
+      for (int p = 1; p <= NSURFP; ++p) {
+        hi = std::max(hi, sp.elevation[static_cast<size_t>(p - 1 + (i - 1) * NSURFP)]);
+        lo = std::min(lo, sp.elevation[static_cast<size_t>(p - 1 + (i - 1) * NSURFP)]);
+      }
+      w.crestElevation(i) = hi;
+      w.troughDepth(i) = -lo;
+    }
+    createMemberNodeTables(1, 2);
+    gMemberNodeTables.MEMBEX[0] = 1;
+    gMemberNodeTables.DIAM[0] = 1.2f;
+    gMemberNodeTables.INOD1[0] = 1;
+    gMemberNodeTables.INOD2[0] = 2;
+    gBuoyancyTotalsBlock.ABUONF = 1.1309734f;
+    gBuoyancyTotalsBlock.ABUOFL = 0.1f;
+    gMemberLoopControl.ISETYP = gMemberLoopControl.ISEL = 1;
+    gCurrentMemberState.IBELM = 1;
+    gCurrentMemberState.DIA = 1.2f;
+    gCurrentMemberState.NSEL = 1;
+    for (int i = 1; i <= 3; ++i) gCurrentMemberState.TRANS(i, i) = 1.0f;
+  }
+};
+
+const Setup& setup() {
+  static const Setup s;
+  return s;
+}
+
+int gLastStatus = 0;
+
+float members_pass() {
+  float sum = 0.0f;
+  for (const Member& m : kMemberList) {
+    axes(m);
+    int ierr = 0;
+    DETL84(ierr);
+    if (ierr < 0) gLastStatus = ierr;
+    sum += gLoadCaseTotals.FX(kSteps);
+  }
+  return sum;
+}
+
+// The plain loop: linear kinematics with Wheeler stretching and Morison
+// drag and inertia at the 21 locations of each member and step.
+float plain_pass() {
+  const float omega = gWaveTable.WACO(1, 2), k = gWaveTable.WACO(1, 3);
+  const float A = gWaveTable.WACO(1, 4), S = gWaveTable.WACO(1, 5);
+  const float rho = 1025.0f, D = 1.2f, cd = 0.7f, cm = 2.0f;
+  float sum = 0.0f;
+  for (int sea = 0; sea < 2; ++sea)
+    for (const Member& m : kMemberList)
+      for (int step = 0; step < kSteps; ++step) {
+        const float t = kT * step * 10.0f / 360.0f;
+        for (int p = 0; p < kLocations; ++p) {
+          const float f = static_cast<float>(p) / (kLocations - 1);
+          const float x = m.p1[0] + f * (m.p2[0] - m.p1[0]);
+          const float z = m.p1[2] + f * (m.p2[2] - m.p1[2]);
+          const float phi = omega * t - k * x;
+          const float c = std::cos(phi), sn = std::sin(phi);
+          const float eta = A * c;
+          if (z > kDepth + eta) continue;
+          const float zs = kDepth + (z - kDepth - eta) / (1.0f + eta / kDepth);
+          const float ch = A * std::cosh(k * zs) / S, sh = A * std::sinh(k * zs) / S;
+          const float u = omega * ch * c, w = -omega * sh * sn;
+          const float ax = -omega * omega * ch * sn, az = -omega * omega * sh * c;
+          const float speed = std::sqrt(u * u + w * w);
+          const float fx = 0.7853982f * D * D * rho * cm * ax + 0.5f * rho * speed * D * cd * u;
+          const float fz = 0.7853982f * D * D * rho * cm * az + 0.5f * rho * speed * D * cd * w;
+          sum += fx + fz;
+        }
+      }
+  return sum;
+}
+
+double thread_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+template <class F>
+double seconds_per_pass(F f) {
+  double best = 1e30;
+  for (int run = 0; run < 5; ++run) {
+    const double t0 = thread_seconds();
+    int reps = 0;
+    double elapsed = 0.0;
+    do {
+      benchmark::DoNotOptimize(f());
+      ++reps;
+      elapsed = thread_seconds() - t0;
+    } while (elapsed < 0.05);
+    best = std::min(best, elapsed / reps);
+  }
+  return best;
+}
+
+constexpr double kPointSteps = 2.0 * kMembers * kSteps * kLocations;
+
+void BM_PlainLoop(benchmark::State& state) {
+  if (!setup().ok) return state.SkipWithError("wave set-up failed");
+  for (auto _ : state) benchmark::DoNotOptimize(plain_pass());
+  state.counters["member_point_steps_per_s"] =
+      benchmark::Counter(kPointSteps * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlainLoop);
+
+void BM_DeterministicMemberLoads(benchmark::State& state) {
+  if (!setup().ok) return state.SkipWithError("wave set-up failed");
+  members_pass();
+  if (gLastStatus < 0) return state.SkipWithError("member loads failed");
+  for (auto _ : state) benchmark::DoNotOptimize(members_pass());
+  state.counters["member_point_steps_per_s"] =
+      benchmark::Counter(kPointSteps * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  const double loads = seconds_per_pass(members_pass);
+  const double plain = seconds_per_pass(plain_pass);
+  state.counters["ratio_to_plain_loop"] = loads / plain;
+  state.counters["us_per_member_call"] = 1e6 * loads / kMembers;
+}
+BENCHMARK(BM_DeterministicMemberLoads);
+
+}  // namespace
+
+BENCHMARK_MAIN();

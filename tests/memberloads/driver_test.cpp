@@ -1,0 +1,313 @@
+// The deterministic member-load driver: time stepping of the sea states,
+// wet and dry pieces with their end-pressure factors, load-case counting,
+// totals, the step table of print requests with its variants, the
+// default-coefficient warning, the growth weight of a dry member; and the
+// automatic number of load segments.
+#include <cmath>
+
+#include "input/control_tables.h"
+#include "part_fixture.h"
+
+namespace {
+
+using mltest::PartTest;
+
+class Driver : public PartTest {
+ protected:
+  void SetUp() override {
+    PartTest::SetUp();
+    gRunControlBlock.LOADFS = 1;
+    DepthIndex = 1;
+    gWaveTable.WAVE(1, 1) = 9.0f;  // calm sea of period 10 s
+    gWaveTable.WAVE(1, 3) = 10.0f;
+    gWaveTable.WACO(1, 1) = 100.0f;
+    gSeaStateTable.NSEAST = 0;
+    gEnvironmentConstants.segmentationCoefficient = 1.0f;
+  }
+  // Sea state n: wave row, time-input mode, start, increment, steps,
+  // heading, IWBUOY.
+  static void sea(int n, int row, float mode, float start, float inc, float steps, float heading = 0.0f,
+                  float iwbuoy = 1.0f) {
+    SeaStateTable& t = gSeaStateTable;
+    t.NSEAST = std::max(t.NSEAST, n);
+    const float v[12] = {static_cast<float>(row), 0, 0, mode, start, inc, steps, heading, iwbuoy, 1, 1, 0};
+    for (int c = 1; c <= 12; ++c) t.SEAST(n, c) = v[c - 1];
+    for (int d = 1; d <= 20; ++d) gSeaStateCountTable.at(n, 6 + d) = 1;
+  }
+  static int drive() {
+    int ierr = 0;
+    DETL84(ierr);
+    return ierr;
+  }
+};
+
+TEST_F(Driver, TimeInputModes) {
+  // Mode 1 in degrees on a wave of period 12 s: T0 3 s, DELTAT 1 s.
+  gWaveTable.WAVE(1, 1) = 1.0f;
+  gWaveTable.WAVE(1, 3) = 12.0f;
+  linear(12.0, 0.0);
+  gWaveTable.WAVE(1, 1) = 1.0f;
+  sea(1, 1, 1, 90, 30, 3);
+  vertical(0.0f, 5.0f);
+  gCardCountBlock.nMPRT = 1;
+  gMemberLoopControl.IMPRT(1) = 4;  // NSTAT + NSEAST + 1: every step of every sea state
+  NSTAT = 3;
+  gRunControlBlock.passFlags[1] = 1;
+  ASSERT_EQ(drive(), 0);
+  EXPECT_FLOAT_EQ(gCurrentMemberState.T0, 3.0f);
+  EXPECT_FLOAT_EQ(gCurrentMemberState.DELTAT, 1.0f);
+  std::vector<std::string> rows;
+  for (const auto& l : listing())
+    if (l.size() > 20 && l.substr(0, 8) == "        ") rows.push_back(l.substr(8, 15));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "   1       90.0");
+  EXPECT_EQ(rows[1], "   2      120.0");
+  EXPECT_EQ(rows[2], "   3      150.0");
+}
+
+TEST_F(Driver, ModeThreeAndStepCounts) {
+  // Mode 3: a start of one wave length is one period.
+  gWaveTable.WACO(1, 1) = 120.0f;
+  sea(1, 1, 3, 120, 30, -2.4f);
+  ASSERT_EQ(drive(), 0);
+  EXPECT_FLOAT_EQ(gCurrentMemberState.T0, 10.0f);
+  EXPECT_FLOAT_EQ(gCurrentMemberState.DELTAT, 2.5f);
+  EXPECT_EQ(gMemberLoopControl.NSTEP, 2);  // the absolute value
+  EXPECT_EQ(gMemberLoopControl.ISTAT, 2);
+  sea(1, 1, 2, 0, 1, 0.8f);  // less than one step: set up, no step
+  ASSERT_EQ(drive(), 0);
+  EXPECT_EQ(gMemberLoopControl.NSTEP, 0);
+  EXPECT_EQ(gMemberLoopControl.ISTAT, 0);
+  gSeaStateTable.NSEAST = 0;  // no sea state at all
+  ASSERT_EQ(drive(), 0);
+  EXPECT_EQ(gMemberLoopControl.ISEA, 1);
+}
+
+TEST_F(Driver, TotalsPerLoadCaseAndExtraWindCases) {
+  switches(0);
+  sea(1, 1, 2, 0, 1, 2, 0, 0);
+  sea(2, 1, 2, 0, 1, 1, 0, 0);
+  gSeaStateTable.SEAST(2, 16) = 0.0f;
+  ASSERT_EQ(drive(), 0);
+  const double buoyancy = 1025.0 * 9.81 * 0.7853982 * 15.0;
+  for (int c = 1; c <= 3; ++c) EXPECT_NEAR(gLoadCaseTotals.FZ(c), buoyancy, 1.0) << c;
+  EXPECT_EQ(gLoadCaseTotals.FZ(4), 0.0f);
+  EXPECT_EQ(gMemberLoopControl.ISTAT, 3);
+  EXPECT_EQ(gMemberLoopControl.ISEA, 3);
+  // Extra wind cases: the step counter moves by 3 a step; the submerged
+  // member needs no wind load.
+  reset_block(gLoadCaseTotals);
+  gSeaStateTable.NSEAST = 1;
+  gSeaStateTable.SEAST(1, 16) = 1.0f;
+  gSeaStateTable.SEAST(1, 17) = 1.0f;
+  ASSERT_EQ(drive(), 0);
+  EXPECT_EQ(gMemberLoopControl.ISTAT, 6);
+  EXPECT_NEAR(gLoadCaseTotals.FZ(4), buoyancy, 1.0);
+  EXPECT_EQ(gLoadCaseTotals.FZ(2), 0.0f);
+  // A dry member needs the wind routine, which is not built: it stops.
+  vertical(30.0f, 40.0f);
+  EXPECT_EQ(drive(), -1);
+  EXPECT_NE(listingText().find(" *** WIND LOADS ON MEMBERS ARE NOT BUILT"), std::string::npos);
+}
+
+TEST_F(Driver, WetDryWetMemberGetsTwoParts) {
+  // A long horizontal member in a linear wave, half a metre below still
+  // water: in a 4 m wave of 50 m length it is dry over the crest.
+  const double k = mltest::waveNumber(5.657, 20.0);
+  linear(5.657, 2.0);
+  gWaveTable.crestElevation(1) = 2.0f;
+  gWaveTable.troughDepth(1) = 2.0f;
+  SurfaceProfileArrays& sp = gSurfaceProfileArrays;
+  sp.nSea = 1;
+  sp.distance.assign(NSURFP, 0.0f);
+  sp.elevation.assign(NSURFP, 0.0f);
+  const float L = static_cast<float>(2 * mltest::kPi / k);
+  for (int p = 1; p <= NSURFP; ++p) {
+    sp.dist(p, 1) = (p - 1) * L / NSURFP;
+    sp.elev(p, 1) = 2.0f * std::cos(static_cast<float>(k) * sp.dist(p, 1));
+  }
+  member(1, {0.1f * L, 0, 19.5f}, {0.9f * L, 0, 19.5f}, 1.0f);
+  CurrentMemberState& s = gCurrentMemberState;
+  s.ROTM = {};
+  s.ROTM(1, 2) = -1.0f;
+  s.ROTM(2, 1) = 1.0f;
+  s.ROTM(3, 3) = 1.0f;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) s.ROTINV(i, j) = s.ROTM(j, i);
+  gMemberGeometryBlock.P1P2 = 0.8f * L;
+  switches(0);
+  gSpecialOptions.OPT[10] = 0;
+  sea(1, 1, 2, 0, 1, 1);
+  gSeaStateTable.SEAST(1, 9) = 0.0f;
+  gRunControlBlock.passFlags[0] = 0;
+  gPrintControlBlock.traceLevel = 6;
+  ASSERT_EQ(drive(), 0);
+  const std::string text = listingText();
+  int calls = 0;
+  for (size_t at = text.find(" ENTERING SUBROUTINE MLOA84"); at != std::string::npos;
+       at = text.find(" ENTERING SUBROUTINE MLOA84", at + 1))
+    ++calls;
+  EXPECT_EQ(calls, 2);
+  const SurfaceCutTable& t = gSurfaceCutTable;
+  ASSERT_EQ(t.NPC, 3);
+  EXPECT_EQ(t.W, (std::vector<int>{1, 0, 2}));
+  // The trailing wet piece came last, with START 0 and FINISH 1.
+  EXPECT_EQ(gPartLoadControl.START, 0.0f);
+  EXPECT_EQ(gPartLoadControl.FINISH, 1.0f);
+  EXPECT_EQ(gMemberLoopControl.IMDRY, -1);
+  EXPECT_NEAR(gPartLoadControl.WETLEN, 0.8f * L * (1 - (t.F[2] - t.F[1])), 1e-3);
+}
+
+TEST_F(Driver, MemberAboveTheCrestGetsOnlyGrowthWeight) {
+  vertical(25.0f, 30.0f);
+  const float th = 0.05f, F = 0.25f;
+  growth({{25.0f, 30.0f, th, F}}, 25.0f, 30.0f);
+  gWaveTable.crestElevation(1) = 1.0f;
+  sea(1, 1, 2, 0, 1, 2);
+  ASSERT_EQ(drive(), 0);
+  const double weight = -1025.0 * 9.81 * mltest::kPi * (1.0 + th) * th * (1 + F) * 5.0;
+  EXPECT_NEAR(gLoadCaseTotals.FZ(1), weight, 1e-2);
+  EXPECT_NEAR(gLoadCaseTotals.FZ(2), weight, 1e-2);
+  EXPECT_EQ(gLoadCaseTotals.FX(1), 0.0f);
+}
+
+TEST_F(Driver, DryMemberStatusesStopTheMember) {
+  // A dry member whose growth weight cannot be segmented.
+  vertical(25.0f, 30.0f);
+  growth({{25.0f, 30.0f, 0.05f, 0.25f}}, 25.0f, 30.0f);
+  std::vector<std::array<float, 4>> many;
+  for (int i = 0; i < 520; ++i) many.push_back({25.0f + 5.0f * i / 520, 25.0f + 5.0f * (i + 1) / 520, 0.01f * (i % 2 + 1), 0.2f});
+  growth(many, 25.0f, 30.0f);
+  sea(1, 1, 2, 0, 1, 2);
+  EXPECT_EQ(drive(), -1);
+  EXPECT_NE(listingText().find(" *** ERROR RETURN FROM DETL84"), std::string::npos);
+}
+
+TEST_F(Driver, DefaultCoefficientWarningOncePerMemberCall) {
+  gRunControlBlock.passFlags[1] = 1;
+  sea(1, 1, 2, 0, 1, 2);
+  sea(2, 1, 2, 0, 1, 3);
+  gMemberRangeTables.nCDIR = 0;  // no coefficients: defaults
+  gCurrentMemberState.ISDIR = 0;
+  ASSERT_EQ(drive(), 0);
+  const std::string text = listingText();
+  const std::string warning = " *** WARNING FROM DETL84";
+  const size_t first = text.find(warning);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(text.find(warning, first + 1), std::string::npos);
+  EXPECT_NE(text.find("     HYDRODYNAMIC COEFFICIENTS WERE NOT SPECIFIED FOR MEMBER NO.    7 STYPE=  1 INDEX=  1 ISEA=  1"),
+            std::string::npos);
+  EXPECT_NE(text.find("     DEFAULT VALUES WERE USED, CD:   0.700  0.000  0.700 CM:   2.000  0.000  2.000"),
+            std::string::npos);
+}
+
+// The step tables of the four variants, against the golden listing.
+TEST_F(Driver, StepTablesOfEveryVariant) {
+  sea(1, 1, 2, 0, 30, 2, 0, 2);  // calm sea, buoyancy only
+  switches(2);
+  gRunControlBlock.passFlags[1] = 1;
+  gCardCountBlock.nMPRT = 1;
+  NSTAT = 2;
+  CoefficientTables& c = gCoefficientTables;
+  auto run = [&]() {
+    gMemberLoopControl.IMPRT(1) = 4;
+    ASSERT_EQ(drive(), 0);
+  };
+  run();  // CDIR card: the directional variant
+  gMemberRangeTables.nCDIR = 0;
+  gCurrentMemberState.ISDIR = 0;
+  gSpecialOptions.OPT[12] = 1;  // no default warning here
+  run();  // defaults: the A/D variant
+  for (int kind = 1; kind <= 2; ++kind) {
+    for (CoefficientFunctionTable* f : {&c.drag, &c.inertia}) {
+      *f = CoefficientFunctionTable{};
+      f->count = 1;
+      f->kind = kind;
+      f->T[0] = 1.0f;
+      f->T[1] = 1.0f;
+      f->T[11] = 1.0f;
+      f->T[16] = 1.0f;
+    }
+    run();  // FUNC with Reynolds (1) and Keulegan-Carpenter (2) numbers
+  }
+  const std::string expected = haldutest::readFile(mltest::fixture("step_tables.lis"));
+  EXPECT_EQ(listingText(), expected);
+}
+
+// ------------------------------------------------ automatic segment count
+
+class AutoSegments : public PartTest {
+ protected:
+  int nseg(float zTop = 15.0f) {
+    const float a[3] = {0, 0, 0}, b[3] = {0, 0, zTop};
+    int n = 0, ierr = 0;
+    LSEG84(a, b, 0.0f, 0, n, ierr);
+    return n;
+  }
+};
+
+TEST_F(AutoSegments, LinearLoadSelectsTheMiddle) {
+  // A current growing linearly with height gives a drag... take the
+  // buoyancy of an inclined member: constant; and a linear load directly.
+  float F[42], S[21];
+  for (int k = 0; k < 21; ++k) {
+    S[k] = k / 20.0f;
+    F[k] = 3.0f + 2.0f * S[k];
+    F[21 + k] = 0.0f;
+  }
+  gAutoSegmentationSettings.factor = 1.0f;
+  int nsel = 0, marks[21];
+  SegmentPointSelection(21, F, S, nsel, marks);
+  EXPECT_EQ(nsel, 3);
+  EXPECT_EQ(marks[0], 1);
+  EXPECT_EQ(marks[10], 1);
+  EXPECT_EQ(marks[20], 1);
+  // Zero load: the same three points.
+  for (float& f : F) f = 0.0f;
+  SegmentPointSelection(21, F, S, nsel, marks);
+  EXPECT_EQ(nsel, 3);
+  EXPECT_EQ(marks[10], 1);
+}
+
+TEST_F(AutoSegments, CountCappedAndModes) {
+  gAutoSegmentationSettings.enabled = true;
+  gAutoSegmentationSettings.factor = 0.01f;
+  gAutoSegmentationSettings.segmentMaximum = 20;
+  linear(10.0, 1.0);
+  const int free = nseg();
+  EXPECT_GT(free, 5);
+  EXPECT_EQ(LAUTSG, -1);
+  gAutoSegmentationSettings.segmentMaximum = 5;
+  EXPECT_EQ(nseg(), 5);
+  // Equal segments of a load that is zero everywhere: 2.
+  gAutoSegmentationSettings.firstSwitch = false;
+  switches(2);
+  gSpecialOptions.OPT[10] = 1;
+  EXPECT_EQ(nseg(), 2);  // no Morison load at all
+  EXPECT_EQ(LAUTSG, 0);
+  switches(1);
+  gCurrentMemberState.H = 0.0f;
+  gMemberLoopControl.IWTHE = 9;
+  EXPECT_EQ(nseg(), 2);
+  EXPECT_EQ(LAUTSG, 0);
+}
+
+TEST(GrowthLayer, WeightOfAUniformAndATaperedLayer) {
+  const double pi = 3.14159265358979;
+  const float R[2] = {0.1f, 0.1f}, F[2] = {0.3f, 0.3f}, Z[2] = {0.0f, 4.0f};
+  float v = 0.0f;
+  int ierr = 9;
+  MGLW84(R, F, Z, 2.0f, 0, 1.0f, 1025.0f, 9.81f, v, ierr);
+  EXPECT_EQ(ierr, 0);
+  // pi (R + D) R (1 + F) rho g over 4 m, times W / DZ.
+  EXPECT_NEAR(v, pi * 1.1 * 0.1 * 1.3 * 1025 * 9.81 * 4 * 2 / 4, 0.05);
+  // A frustum of growth: the mean of the cross-section areas of a cone.
+  const float R2[2] = {0.1f, 0.2f};
+  MGLW84(R2, F, Z, 4.0f, 0, 1.0f, 1025.0f, 9.81f, v, ierr);
+  const double exact = 1025 * 9.81 * 1.3 * 4 * pi * ((0.01 + 0.04) / 3 + 0.02 / 3 + 0.3 * 1.0 / 2);
+  EXPECT_NEAR(v, exact, 0.1);
+  MGLW84(R2, F, Z, 4.0f, 1, 1.0f, 1025.0f, 9.81f, v, ierr);
+  EXPECT_NEAR(v, (pi * 1.1 * 0.1 * 1.3 + pi * 1.2 * 0.2 * 1.3) * 1025 * 9.81 * 4 / 2, 0.1);
+}
+
+}  // namespace
