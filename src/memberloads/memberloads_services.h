@@ -374,6 +374,35 @@ void MPRO84(int ISEA, float TIME, int& IERR);
 // Wind loads of the dry part XP1..XP2 of the member in the current step.
 void MWINLO(int& IERR);
 
+// ------------------------------------------------ buoyancy and added mass
+
+// Structure sums of added mass and damping in global x, y, z: hydrodynamic
+// added mass, marine-growth mass, internal water, total, linear damping.
+struct StructureTotalsBlock {
+  Array1<float, 3> AMHYD, AMMGR, AMWAT, AMTOT, DMPTOT;
+};
+extern StructureTotalsBlock gStructureTotalsBlock;
+
+// Buoyancy and growth sums of the member (D its table diameter, negative
+// for a flooded member; the second value is not used): by the MGRW rows at
+// evenly spaced points, or by the member's actual growth points with the
+// dry growth above still water. IERR 0, or -1 (COBUOY), -100, -200 or the
+// growth-point status (COBUOY_NEWMGRW), after " *** ERROR RETURN FROM COBUOY".
+void COBUOY(float D, float second, int& IERR);
+void COBUOY_NEWMGRW(float D, float second, int& IERR);
+// Added mass and damping of the member into the structure sums and the
+// BEMASS1 and BEDRAG1 records. IERR 0 or -1.
+void AMAS84(int& IERR);
+// Three evenly spaced points of the wet part. IERR -1 a failed model, -2 a
+// record not written.
+void MMAS84(int& IERR);
+// The member's actual growth points: the switches of mass, damping, growth,
+// hydrodynamic mass and internal water (1 on).
+void MMAS84_NEWMGRW(int massSwitch, int dampSwitch, int growthSwitch, int hydroSwitch, int waterSwitch, int& IERR);
+// Splits the load points of a crossing member at the still-water level (not
+// called by the run).
+void SWLS84(int& KLAST, int& IDIR, int& NSEGT);
+
 // Puts the member-state blocks and every module table of the member loads
 // back to their initial values.
 void reset_memberloads_state();

@@ -28,5 +28,6 @@ void reset_module_data() {
   gBuoyancyTotalsBlock = BuoyancyTotalsBlock{};
   gEqualSegmentCount = 0;
   reset_block(gLoadCaseTotals);
+  reset_block(gStructureTotalsBlock);
   mlpart::gBuoyancyOptions = mlpart::BuoyancyOptions{};
 }
