@@ -249,13 +249,17 @@ TEST_F(MainProgramRun, ConstrainedWaveNeverHidesAnEarlierFailure) {
   const float wavgen[][2] = {{3, 1}, {4, 1}, {7, 5}, {8, 2}, {9, 4}, {10, 8}, {15, 4}, {16, 1}, {22, 1}};
   for (const auto& w : wavgen) gWAVGEN.field(static_cast<int>(w[0])) = w[1];
   DEPTH = 20.0f;
-  standin_status("PrepareConstrainedWave") = -3;
+  gSeaSimulationInput.SEASIM[2] = 3.0f;  // a spectrum without variance: the preparation fails
+  gSeaSimulationInput.SPECTR[1] = 8.0f;
   status = 0;
   WAVE93(status);
-  EXPECT_EQ(status, -3);
+  EXPECT_EQ(status, -1);
   const std::string l = listing();
+  EXPECT_TRUE(has(l, "INTEGRAL OF WAVE SPECTRUM IS ZERO"));
   EXPECT_TRUE(has(l, "IN:WAVE93, FUN: PrepareConstrainedWave"));
-  EXPECT_TRUE(has(l, "     ERROR FLAG =    -3"));
+  EXPECT_TRUE(has(l, "     ERROR FLAG =    -1"));
+  EXPECT_FALSE(gConstrainedWaveModule.constrainedWaveReady);
+  FreeConstrainedWaveArrays();
 }
 
 TEST_F(MainProgramRun, UnknownLoadTypeStatusMinusTwoNamesLoadType) {
