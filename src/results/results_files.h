@@ -34,10 +34,32 @@ void LKIN73(std::string_view IDGR, int& IND, int& NREF, int& IREC, int& IERR);
 // releases the slot of that file. 7399: no free slot left.
 void SRES73(int& IFIN, std::string_view KINDIN, int& IFOUT, std::string_view KINDOUT, int IPRINT, int& IERR);
 
+// Opens MD-file IMD (name CPATH + CNAME + CEXT, opening status CSTAT as the
+// storage library takes it) and makes it the input file (CSTAT "OLD" or
+// "READ"; CSTAT returns "RESULTS") or the output file. CSTAT "ERROR" when
+// the file cannot be opened or no slot is left for it.
+void OPEN73(int IMD, std::string_view CPATH, std::string_view CNAME, std::string_view CEXT, CharRef CSTAT);
+// Releases every data group, closes the direct-access and formatted files of
+// the current slots; IOPT below 0 then ends the run under the toolkit's
+// name. -7311, -7349 on failures.
+void CLOS73(int IOPT, int& IERR);
+
 // Creates or enlarges the pointer table of IDGR on the output file (sizes
 // ITAB(1..NREF), code NTAB = precision x 100 + record type x 10 + NREF); on a
 // sequential file writes the group's pointer-table information record.
 void PTAB73(std::string_view IDGR, const int* ITAB, int NTAB, int& IERR);
+
+// Writes or updates the header record of the pointer table of the group
+// whose descriptor starts at IND on the output MD-file.
+void PHED73(std::string_view IDGR, int IND, int NREF, int& IERR);
+// Moves the temporary pointer table of IDGR (built in a work array in
+// arrival order) onto the output MD-file. 7307 reported for two records
+// under the same references.
+void PTCL73(std::string_view IDGR, int& IERR);
+// Hands out NW words of record space on MD-file IFILE at IPOS, in chunks of
+// a sector per row of first reference values IREF(1); IFILE 0 releases the
+// unused ends of the chunks; NW 0 only prepares the rows.
+void CHNK73(std::string_view IDGR, const int* IREF, int NREF, int IFILE, int& IPOS, int NW, int& IERR);
 
 // Puts one record of IDGR (NW words of RECORD, LENREC words available) on
 // the output file. 7304: only the first LENREC words went (LENREC out).
@@ -52,44 +74,46 @@ void GREM73(std::string_view IDGR, int& NW, const int* IREF, int NIREF, int IPRE
 // of the record being written (sequential).
 void PREM73(std::string_view IDGR, int NWG, const int* IREF, int NIREF, int IPREC, float* RECORD, int& NREC,
             int& IERR);
-// Reading data groups of a formatted input file, least form until the
-// direct-access reading is built: the file of the input slot is read once,
-// on the first request after the slot is chosen, into an in-memory store of
-// records kept by data group; the data-group walks, record counts and text
-// lookups then work on that store. Records are taken as the formatted writer
-// lays them out; reading ends at an "IEND" record whose first value is 0, 2
-// or 4, or at the end of the file. Statuses: 0 done; 7303 end of the data
-// group; 7304 record longer than the room given; 7305 reference outside the
-// stored references; 7306 no record with that reference; 7309 data group not
-// on the file; -7308 no formatted input slot; -7326 the file could not be
-// read.
-//
-// Number of records of data group IDGR on the input file; IREF (room for 3)
-// receives the largest rounded RECORD(2), RECORD(3), RECORD(4) over them and
-// NREF 3. Not on the file: 7309 with NREC 0 and IREF 0.
-void GNRC73(std::string_view IDGR, int& NREC, int* IREF, int& NREF, int& IERR);
-// The next GREC73 of IDGR returns its first record.
-void RWND73(std::string_view IDGR, int LEVEL, int& IERR);
-// Next record of data group IDGR (in): RECORD(1..NW); at most LENREC words
-// are stored (more: 7304, NW = LENREC). After the last record 7303, and the
-// walk starts again.
+// The record of data group IDGR with the reference values IREF(1..NIREF)
+// (direct access only; -7308 on a sequential file). 7305 reference outside
+// the table, 7306 no record there, 7309 no table; 7351/7352 more records of
+// a type-5 chain follow / the last one; -7356 the record's own references
+// differ.
+void GRES73(std::string_view IDGR, int& NW, const int* IREF, int NIREF, float* RECORD, int& LENREC, int& IERR);
+// The next record: on a direct-access file the next of data group IDGR (in)
+// through its pointer table (7303 after the last, and the walk starts
+// again); on a sequential file the next record of the file, its name in
+// IDGR (out) (7301 end of the data, 7302 end of a superelement, 7354 the
+// field width changed, -7301 end of the file).
 void GREC73(CharRef IDGR, int& NW, float* RECORD, int& LENREC, int& IERR);
-// The text record of IDGR whose reference value (RECORD(2)) is IREF(1):
-// NNAM 1 and its name in TNAME when it carries a name line, else NNAM 0
-// with TNAME left as it was; up to MAXLIN text lines into TLINE (elements of
-// lineLength characters), their number in NLIN; TLINE(1) is blank when
-// there are none. 7305, 7306 or 7309 with NNAM = NLIN = 0 when there is no
-// such record.
+// Number of records of IDGR and its largest reference values IREF(1..3)
+// (direct access only).
+void GNRC73(std::string_view IDGR, int& NREC, int* IREF, int& NREF, int& IERR);
+// The next GREC73 of IDGR returns its first record; LEVEL 1, 2 or 3 sets the
+// order of a walk over two or three reference values (0 keeps it).
+void RWND73(std::string_view IDGR, int LEVEL, int& IERR);
+// The text record of IDGR with the references IREF: NNAM (0 or 1) name line
+// in TNAME and NLIN of at most MAXLIN text lines into TLINE (elements of
+// lineLength characters) (direct access only).
 void GTXT73(std::string_view IDGR, const int* IREF, int NIREF, CharRef TNAME, int& NNAM, int MAXLIN, char* TLINE,
             int lineLength, int& NLIN, int& IERR);
 
-// The record of data group IDGR whose reference values are IREF(1..NIREF):
-// RECORD(1) the length word, then the fields; at most LENREC words are
-// stored (more: 7304, LENREC the number stored). 7306 no such record, 7309
-// no such data group. Least form (results_standin.cpp) on the formatted
-// input slot until the direct-access reading is built.
-void GRES73(std::string_view IDGR, int& NW, const int* IREF, int NIREF, float* RECORD, int& LENREC,
-            int& IERR);
+// Saves the output file's data groups as the result set of superelement
+// IREF (7342: an existing set of IREF replaced).
+void PSEL73(int IREF, int& IERR);
+// Selects result set IREF of the input file (0: the first, IREF returns
+// it) and restores its data groups. 7345: no such set.
+void CSEL73(int& IREF, int& IERR);
+// Releases the data groups of the current files (the hierarchy groups stay
+// unless the release option says "SPLIT").
+void RSEL73(int& IERR);
+// Release option: OP "PUT" stores IVAL; "GET" answers for the option word.
+bool ROPT73(std::string_view OP, std::string_view OPTION, int& IVAL);
+// Copies the current input file's data groups to the current output file;
+// IOPT units digit 1: all but "HIERARCH" and "HSUPTRAN", 2: only those (from
+// a direct-access input); IOPT 10 or more: no release before. +7308 for
+// one file on both sides.
+void MRES73(int IOPT, int& IERR);
 
 // Puts every slot, descriptor and position of the layer back to the start of
 // the run.

@@ -23,11 +23,7 @@ int recordReferences(const float* RECORD, int lenrec, int irec, int nref, int ir
   return n;
 }
 
-// The direct-access kind waits for the storage library.
-void directNotBuilt(std::string_view routine, int& IERR) {
-  IERR = -kImpossibleFileType;
-  rio::writef(printUnit(), "(3A)", " *** ERROR ", routine, ": direct-access results files are not built yet.");
-}
+std::string_view kindOf(int s) { return s >= 1 ? st().slotKind[s - 1].view() : std::string_view(); }
 
 void impossibleKind(int& IERR) {
   IERR = -kImpossibleFileType;
@@ -52,18 +48,6 @@ void putRecordError(std::string_view IDGR, const float* RECORD, int lenrec, int 
 
 using namespace results;
 
-void PTAB73(std::string_view IDGR, const int* ITAB, int NTAB, int& IERR) {
-  IERR = 0;
-  const int s = st().outputSlot;
-  if (isSequential(s)) {
-    writeInformationRecord(s, IDGR, ITAB, NTAB, IERR);
-  } else if (isDirect(s)) {
-    directNotBuilt("PTAB73", IERR);
-  } else {
-    impossibleKind(IERR);
-  }
-}
-
 void PRES73(std::string_view IDGR, int NW, float* RECORD, int& LENREC, int& IERR) {
   IERR = 0;
   const int s = st().outputSlot;
@@ -71,7 +55,7 @@ void PRES73(std::string_view IDGR, int NW, float* RECORD, int& LENREC, int& IERR
   if (isSequential(s)) {
     putSequential(s, IDGR, NW, RECORD, LENREC, IERR, false);
   } else if (isDirect(s)) {
-    directNotBuilt("PRES73", IERR);
+    putDirect(IDGR, NW, RECORD, LENREC, IERR);
   } else {
     impossibleKind(IERR);
   }
@@ -84,13 +68,14 @@ void PREM73(std::string_view IDGR, int NWG, const int* IREF, int NIREF, int IPRE
   const int s = st().outputSlot;
   if (isSequential(s)) {
     putSequentialMembers(s, IDGR, NWG, RECORD, NREC, IERR);
+    if (IERR < 0) errorReturn("PREM73", IERR);
   } else if (isDirect(s)) {
-    directNotBuilt("PREM73", IERR);
+    putMembersDirect(IDGR, NWG, IREF, NIREF, IPREC, RECORD, NREC, IERR, false);
   } else {
     IERR = -kImpossibleFileType;
     line("     Impossible file type for operation.");
+    errorReturn("PREM73", IERR);
   }
-  if (IERR < 0) errorReturn("PREM73", IERR);
 }
 
 void GREM73(std::string_view IDGR, int& NW, const int* IREF, int NIREF, int IPREC, float* RECORD, int& LENREC,
@@ -101,12 +86,69 @@ void GREM73(std::string_view IDGR, int& NW, const int* IREF, int NIREF, int IPRE
   if (isSequential(s)) {
     readSequentialMembers(s, IDGR, NW, IPREC, RECORD, LENREC, IERR, false);
   } else if (isDirect(s)) {
-    directNotBuilt("GREM73", IERR);
-    errorReturn("GREM73", IERR);
+    membersDirect(IDGR, NW, IREF, NIREF, IPREC, RECORD, LENREC, IERR, "GREM73");
   } else {
     IERR = -kImpossibleFileType;
-    rio::writef(printUnit(), "(2A)", "     Impossible file type for operation. ",
-                s >= 1 ? st().slotKind[s - 1].view() : std::string_view());
+    rio::writef(printUnit(), "(2A)", "     Impossible file type for operation. ", kindOf(s));
     errorReturn("GREM73", IERR);
   }
+}
+
+void GRES73(std::string_view IDGR, int& NW, const int* IREF, int NIREF, float* RECORD, int& LENREC, int& IERR) {
+  IERR = 0;
+  NW = 0;
+  const int s = st().inputSlot;
+  if (isDirect(s)) {
+    getDirect(IDGR, NW, IREF, NIREF, RECORD, LENREC, IERR);
+    return;
+  }
+  IERR = -kImpossibleFileType;
+  rio::writef(printUnit(), "(2A)", "     Impossible file type for operation.", kindOf(s));
+  errorReturn("GRES73", IERR);
+}
+
+void GREC73(CharRef IDGR, int& NW, float* RECORD, int& LENREC, int& IERR) {
+  IERR = 0;
+  NW = 0;
+  const int s = st().inputSlot;
+  if (isSequential(s)) {
+    readSequential(s, IDGR, NW, RECORD, LENREC, IERR, false);
+  } else if (isDirect(s)) {
+    readDirect(IDGR, NW, RECORD, LENREC, IERR, "GREC73");
+  } else {
+    IERR = -kImpossibleFileType;
+    rio::writef(printUnit(), "(2A)", "     Impossible file type for operation.", kindOf(s));
+    errorReturn("GREC73", IERR);
+  }
+}
+
+void RWND73(std::string_view IDGR, int LEVEL, int& IERR) {
+  IERR = 0;
+  if (isDirect(st().inputSlot)) rewindDirect(IDGR, LEVEL, IERR);
+}
+
+void GNRC73(std::string_view IDGR, int& NREC, int* IREF, int& NREF, int& IERR) {
+  IERR = 0;
+  NREC = 0;
+  const int s = st().inputSlot;
+  if (isDirect(s)) {
+    countDirect(IDGR, NREC, IREF, NREF, IERR);
+    return;
+  }
+  IERR = -kImpossibleFileType;
+  errorFlagLine("GNRC73", IERR, " Impossible file type for operation.");
+}
+
+void GTXT73(std::string_view IDGR, const int* IREF, int NIREF, CharRef TNAME, int& NNAM, int MAXLIN, char* TLINE,
+            int lineLength, int& NLIN, int& IERR) {
+  IERR = 0;
+  NNAM = NLIN = 0;
+  const int s = st().inputSlot;
+  if (isDirect(s)) {
+    textDirect(IDGR, IREF, NIREF, TNAME, NNAM, MAXLIN, TLINE, lineLength, NLIN, IERR);
+    return;
+  }
+  IERR = -kImpossibleFileType;
+  rio::writef(printUnit(), "(2A)", "     Impossible file type for operation.", kindOf(s));
+  errorReturn("GTXT73", IERR);
 }

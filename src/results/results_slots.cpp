@@ -60,13 +60,23 @@ void sideLine(bool input, std::string_view kind, int file, bool direct) {
               direct ? std::string_view(" MD-file") : kUnitLabel, file);
 }
 
+// Completes the temporary pointer tables of the groups on the given files.
+void completeTemporaryTables(int fileA, int fileB, int& IERR) {
+  for (int g = 1; g <= st().groupCount; ++g) {
+    const int ind = indOf(g);
+    if (is_blank(st().groupNames[g - 1].view()) || dw(ind, NWALL) >= 0) continue;
+    if (dw(ind, IFTAB) != fileA && dw(ind, IFTAB) != fileB) continue;
+    const Text<8> name = st().groupNames[g - 1];
+    PTCL73(name.view(), IERR);
+  }
+}
+
 // After the input slot is chosen: when the same file is also the output
 // file, the temporary pointer tables of its groups are completed.
 void sameFileAsOutput(int IF, std::string_view KIND, int otherFile, int& IERR) {
   ResultsFileState& r = st();
   if (r.outputSlot < 1 || !slotIs(r.outputSlot, KIND) || r.slotFile[r.outputSlot - 1] != IF) return;
-  (void)otherFile;
-  (void)IERR;  // temporary pointer tables exist only on direct-access files (not built yet)
+  completeTemporaryTables(IF, otherFile, IERR);
 }
 
 // One side of SRES73. Returns true when SRES73 must return at once.
@@ -106,7 +116,8 @@ bool chooseSide(bool input, int& IF, std::string_view KIND, int& IERR, int other
   } else if (kind == "TEVLIN") {
     current = freeSlot;
     if (r.layerCdArray == 0) {
-      initialiseLayer();  // the head walk of the MD-file waits for the storage library
+      initialiseLayer();
+      examineResultsHead(input, IF, IERR);
     }
     if (r.printSwitch >= 1) sideLine(input, KIND, IF, true);
     defineSlot(freeSlot, IF, kind);
@@ -141,5 +152,7 @@ void SRES73(int& IFIN, std::string_view KINDIN, int& IFOUT, std::string_view KIN
 
 void reset_results_state() {
   reset_block(gResultsFileState);
-  resetLeastForm();
+  resetChunks();
+  resetResultSets();
+  resetCopy();
 }

@@ -173,7 +173,37 @@ inline bool sameName(std::string_view a, std::string_view b) { return text_eq(a,
 // True when the name begins with "FORMAT".
 inline bool isFormatName(std::string_view name) { return name.substr(0, 6) == "FORMAT"; }
 
-// Forgets the records that the least-form reading routines loaded.
-void resetLeastForm();
+// PRES73 on the direct-access output slot.
+void putDirect(std::string_view IDGR, int NW, float* RECORD, int& LENREC, int& IERR);
+
+// The roads of the readers on the direct-access input slot (routine names
+// the error-return lines).
+void readDirect(CharRef IDGR, int& NW, float* RECORD, int& LENREC, int& IERR, std::string_view routine);
+void rewindDirect(std::string_view IDGR, int LEVEL, int& IERR);
+void countDirect(std::string_view IDGR, int& NREC, int* IREF, int& NREF, int& IERR);
+void getDirect(std::string_view IDGR, int& NW, const int* IREF, int NIREF, float* RECORD, int& LENREC, int& IERR);
+void membersDirect(std::string_view IDGR, int& NW, const int* IREF, int NIREF, int IPREC, float* RECORD, int& LENREC,
+                   int& IERR, std::string_view routine);
+void putMembersDirect(std::string_view IDGR, int NWG, const int* IREF, int NIREF, int IPREC, float* RECORD, int& NREC,
+                      int& IERR, bool copy);
+void textDirect(std::string_view IDGR, const int* IREF, int NIREF, CharRef TNAME, int& NNAM, int MAXLIN, char* TLINE,
+                int lineLength, int& NLIN, int& IERR);
+// Packed texts of a record read from a file of the other byte order put
+// back in text order.
+void TXRS73(std::string_view IDGR, int IFILE, float* RECORD, int NW);
+
+// The closing lines of every error of PRES73.
+void putRecordError(std::string_view IDGR, const float* RECORD, int lenrec, int IERR);
+// Release of group g by routine: the trace line, and a temporary table's
+// work-array slot given back (false with -7311 when that fails).
+bool releaseWorkArray(int g, std::string_view routine, int& IERR);
+
+// Work storage of the record chunks, result sets and the copy back to the start.
+void resetChunks();
+void resetResultSets();
+void resetCopy();
+// Examines the head of MD-file `file` at the first direct-access slot of the
+// run: 7341 in IERR when an input file holds no results packet.
+void examineResultsHead(bool input, int file, int& IERR);
 
 }  // namespace results

@@ -43,11 +43,9 @@ bool valueLines(int irec, int nref) { return irec == 2 || irec == 3 || irec == 5
 // ------------------------------------------------------------- writing
 
 struct Writer {
-  int slot;
   int unit;
   bool formatted;
   bool wide;
-  std::string_view routine;  // for the echo lines
   int ios = 0;
 
   // A first line or first record: the name and n values (formatted: the
@@ -179,7 +177,7 @@ void putSequential(int s, std::string_view IDGR, int NW, float* RECORD, int& LEN
   const bool isFormat = isFormatName(name.view());
   const bool control = isEnd || isFormat;
   const int givenLenrec = LENREC;
-  Writer w{s, unitOf(s), formatted, wideFields(s), "PRES73"};
+  Writer w{unitOf(s), formatted, wideFields(s)};
 
   int nref = 0, irec = 0;
   if (!formatted && key == "IRECSIZE") {
@@ -267,7 +265,7 @@ void putSequentialMembers(int s, std::string_view IDGR, int NWG, float* RECORD, 
   IERR = 0;
   const bool formatted = isFormatted(s);
   const Text<8> name(IDGR);
-  Writer w{s, unitOf(s), formatted, wideFields(s), "PREM73"};
+  Writer w{unitOf(s), formatted, wideFields(s)};
   int nref = 0, irec = 0;
   if (!formatted && rtrim(name.view()) == "IRECSIZE") {
     IERR = -kUnsupportedType;
@@ -327,7 +325,7 @@ void writeInformationRecord(int s, std::string_view IDGR, const int* ITAB, int N
   const int precision = precisionOf(NTAB);
   const int nref = NTAB % 10;
   const Text<8> name(IDGR);
-  Writer w{s, unitOf(s), formatted, wideFields(s), "PTAB73"};
+  Writer w{unitOf(s), formatted, wideFields(s)};
   if (!(formatted && precision == 1 && predefinedRow(name.view()) > 0)) {
     std::vector<float> v;
     if (NTAB < 0 && nref < 0) {
@@ -558,7 +556,20 @@ void readCountedRecord(Reader& in, std::string_view key, const float v[4], float
 
 }  // namespace
 
+namespace {
+void readNext(int s, CharRef IDGR, int& NW, float* RECORD, int& LENREC, int& IERR, bool copy);
+}  // namespace
+
 void readSequential(int s, CharRef IDGR, int& NW, float* RECORD, int& LENREC, int& IERR, bool copy) {
+  const int room = LENREC;
+  readNext(s, IDGR, NW, RECORD, LENREC, IERR, copy);
+  // NW counts the words placed in RECORD, also when the read failed.
+  NW = std::clamp(NW, 0, std::max(room, 0));
+}
+
+namespace {
+
+void readNext(int s, CharRef IDGR, int& NW, float* RECORD, int& LENREC, int& IERR, bool copy) {
   ResultsFileState& r = st();
   IERR = 0;
   NW = 0;
@@ -673,6 +684,8 @@ void readSequential(int s, CharRef IDGR, int& NW, float* RECORD, int& LENREC, in
     return;
   }
 }
+
+}  // namespace
 
 void readSequentialMembers(int s, std::string_view IDGR, int& NW, int IPREC, float* RECORD, int& LENREC,
                            int& IERR, bool copy) {

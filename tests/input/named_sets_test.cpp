@@ -1,5 +1,6 @@
-// Named sets of a small formatted model file: membership, unknown sets,
-// letter case, sets spread over records, and the read failures.
+// Named sets of a small formatted model file loaded into the model store:
+// membership, unknown sets, letter case, sets spread over records, and the
+// read failures.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "input/named_sets.h"
 #include "platform/record_io.h"
 #include "results/results_files.h"
+#include "support/model_store.h"
 #include "support/test_support.h"
 
 namespace {
@@ -20,22 +22,11 @@ std::string fixture(const std::string& name) { return std::string(HALDU_TEST_DAT
 
 class NamedSets : public ::testing::Test {
  protected:
-  void SetUp() override { reset_results_state(); }
-  void TearDown() override {
-    rio::close(kUnit);
-    reset_results_state();
-  }
-  // Connects the file read-only and makes it the layer's input file.
-  void use(const std::string& path) {
-    rio::OpenSpec openSpec;
-    openSpec.file = path;
-    openSpec.status = "OLD";
-    openSpec.action = "READ";
-    ASSERT_EQ(rio::open(kUnit, openSpec), 0) << path;
-    int in = kUnit, out = 0, ierr = 0;
-    SRES73(in, "FORMATTED", out, "DEFAULT", 0, ierr);
-    ASSERT_EQ(ierr, 0);
-  }
+  void SetUp() override { ASSERT_EQ(haldutest::openModelStorage(), 0); }
+  void TearDown() override { haldutest::closeModelStorage(); }
+  // Copies the model file into the model store, which becomes the layer's
+  // input file; the copy's status.
+  static int use(const std::string& path) { return haldutest::loadModelStore(path, kUnit); }
   static int ask(std::string_view name, int member, int type = 2) {
     int result = -99;
     INSETM(name, member, type, result);
@@ -89,7 +80,7 @@ TEST_F(NamedSets, MemberListLongerThanBufferIsReadError) {
   // One record of 2004 values: 1999 members after the five leading words.
   const int n = 2004;
   for (int i = 1; i <= n; ++i) {
-    const float v = i == 1 ? float(n) : i == 2 ? 1.0f : i == 4 ? 2.0f : i <= 5 ? 0.0f : float(i);
+    const float v = i == 1 ? float(n) : i <= 3 ? 1.0f : i == 4 ? 2.0f : i == 5 ? 0.0f : float(i);
     if ((i - 1) % 4 == 0) std::fprintf(f, "%s", i == 1 ? "GSETMEMB" : "        ");
     std::fprintf(f, "% 16.8E", v);
     if (i % 4 == 0) std::fprintf(f, "\n");
@@ -106,8 +97,7 @@ TEST_F(NamedSets, UnreadableFileOrNoFileIsReadError) {
   haldutest::writeFile(path,
                        "GSETMEMB  6.00000000E+00  1.00000000E+00  1.00000000E+00  2.00000000E+00\n"
                        "          0.0000000XE+00  1.00000000E+01\n");
-  use(path);
-  EXPECT_EQ(ask("LEGS", 10), -1);
+  EXPECT_EQ(use(path), -7326);  // the model cannot be copied
 
   reset_results_state();  // no input file chosen
   EXPECT_EQ(ask("LEGS", 10), -1);

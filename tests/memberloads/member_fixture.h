@@ -27,6 +27,7 @@
 #include "platform/record_io.h"
 #include "results/results_files.h"
 #include "storage/storage_services.h"
+#include "support/model_store.h"
 #include "support/test_support.h"
 #include "waves/point_kinematics.h"
 #include "waves/wave_services.h"
@@ -79,8 +80,7 @@ class MemberTest : public ::testing::Test {
   }
   void TearDown() override {
     listing_.reset();
-    rio::close(kModelUnit);
-    reset_results_state();
+    haldutest::closeModelStorage();
   }
 
   // The listing written so far, as lines (closes the capture).
@@ -111,16 +111,12 @@ class MemberTest : public ::testing::Test {
     }
     s.DIA = d;
   }
-  // Makes the model fixture the results layer's input file.
+  // Loads the model fixture into the model store, which becomes the results
+  // layer's input file.
   static void useModel(const std::string& path) {
-    rio::OpenSpec openSpec;
-    openSpec.file = path;
-    openSpec.status = "OLD";
-    openSpec.action = "READ";
-    ASSERT_EQ(rio::open(kModelUnit, openSpec), 0) << path;
-    int in = kModelUnit, out = 0, ierr = 0;
-    SRES73(in, "FORMATTED", out, "DEFAULT", 0, ierr);
-    ASSERT_EQ(ierr, 0);
+    ASSERT_EQ(haldutest::openModelStorage(), 0);
+    const int copied = haldutest::loadModelStore(path, kModelUnit);
+    ASSERT_TRUE(copied == 7301 || copied == 7302) << path << " " << copied;
   }
 };
 

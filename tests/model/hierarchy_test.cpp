@@ -9,6 +9,7 @@
 #include "model/toolkit.h"
 #include "model_fixture.h"
 #include "results/results_files.h"
+#include "support/model_store.h"
 
 namespace {
 
@@ -20,16 +21,15 @@ class ModelFile : public modeltest::MessageFixture {
     reset_results_state();
   }
   void TearDown() override {
-    rio::close(kModelUnit);
-    reset_results_state();
+    haldutest::closeModelStorage();
     MessageFixture::TearDown();
   }
+  // Loads the model file into the model store, the layer's input file.
   void use(const std::string& name) {
     file_ = std::string(HALDU_TEST_DATA) + "/model/" + name;
-    ASSERT_EQ(rio::open(kModelUnit, {.file = file_, .status = "OLD", .action = "READ"}), 0);
-    int in = kModelUnit, out = 0, ierr = 0;
-    SRES73(in, "FORMATTED", out, "DEFAULT", 0, ierr);
-    ASSERT_EQ(ierr, 0);
+    ASSERT_EQ(haldutest::openModelStorage(kUnit), 0);
+    const int copied = haldutest::loadModelStore(file_, kModelUnit);
+    ASSERT_TRUE(copied == 7301 || copied == 7302) << copied;
   }
   std::string file_;
 };

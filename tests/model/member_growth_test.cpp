@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/card_tables.h"
+#include "support/model_store.h"
 #include "input/run_blocks.h"
 #include "model/member_growth.h"
 #include "model/model_services.h"
@@ -145,10 +146,7 @@ class MemgCards : public ::testing::Test {
     reset_block(gCardCountBlock);
     reset_results_state();
   }
-  void TearDown() override {
-    rio::close(kUnit);
-    reset_results_state();
-  }
+  void TearDown() override { haldutest::closeModelStorage(); }
   // A MEMG card: from, through, step, type, occurrence, definition (set name when from is 0).
   void card(float from, float through, float step, float type, float occurrence, float imem,
             const char* set = "") {
@@ -157,16 +155,12 @@ class MemgCards : public ::testing::Test {
     for (int c = 1; c <= 6; ++c) gMemberRangeTables.XMEMG(n, c) = v[c - 1];
     gMemberRangeTables.memgSets(n) = set;
   }
+  // Loads the model file with named sets into the model store.
   void useModel() {
     const std::string path = std::string(HALDU_TEST_DATA) + "/interface/model_sets.fem";
-    rio::OpenSpec spec;
-    spec.file = path;
-    spec.status = "OLD";
-    spec.action = "READ";
-    ASSERT_EQ(rio::open(kUnit, spec), 0);
-    int in = kUnit, out = 0, ierr = 0;
-    SRES73(in, "FORMATTED", out, "DEFAULT", 0, ierr);
-    ASSERT_EQ(ierr, 0);
+    ASSERT_EQ(haldutest::openModelStorage(), 0);
+    const int copied = haldutest::loadModelStore(path, kUnit);
+    ASSERT_TRUE(copied == 7301 || copied == 7302) << copied;
   }
   static std::pair<int, int> ask(int external, int internal = 1, int type = 1, int occurrence = 1) {
     int definition = 0, status = 0;

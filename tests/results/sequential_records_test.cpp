@@ -2,6 +2,7 @@
 // layouts against golden files written by hand, the continuation of records
 // longer than the caller's array, and reading records back in sequence.
 #include <cstring>
+#include <string>
 #include <span>
 
 #include "results/results_test_support.h"
@@ -288,6 +289,98 @@ TEST_F(SequentialRecords, OverflowOnReadKeepsTheRecord) {
   EXPECT_EQ(next(), 0);
   EXPECT_EQ(nw, 6);
   EXPECT_TRUE(contains(messages(), "     Overflow or Underflow occurred when reading formatted results file."));
+}
+
+// The text records of the golden files as record arrays: "DATE" with four
+// lines and "TDSETNAM" of set 2 with a name line and a text line.
+std::vector<float> packedRecord(std::vector<float> head, const std::vector<std::string>& lines) {
+  std::vector<float> r = std::move(head);
+  for (const std::string& l : lines) {
+    int words[21] = {}, length = 0, nw = 0;
+    std::string text = l;
+    TXPK00(CharRef(text.data(), static_cast<int>(text.size())), length, words, nw, 1);
+    const size_t at = r.size();
+    r.resize(at + static_cast<size_t>(nw));
+    std::memcpy(r.data() + at, words, static_cast<size_t>(nw) * 4);
+  }
+  r[0] = static_cast<float>(r.size());
+  return r;
+}
+
+std::vector<float> dateRecord() {
+  return packedRecord({0, 1, 0, 4, 72}, {padded("        DATE:     01-JAN-2024         TIME:         12:00:00", 72),
+                                         padded("        PROGRAM: HALDU        VERSION: 7.5-00", 72),
+                                         padded("        COMPUTER: TEST", 72), padded("        USER: tester", 72)});
+}
+
+std::vector<float> setNameRecord() { return packedRecord({0, 2, 108, 129}, {"  Braces", "diagonal braces of the jacket"}); }
+
+TEST_F(SequentialRecords, TextRecordsMatchGoldenFiles) {
+  for (const bool formatted : {true, false}) {
+    SCOPED_TRACE(formatted ? "QVX" : "QVB");
+    reset_results_state();
+    const char* kind = formatted ? "FORMATTED" : "UNFORMATTED";
+    const std::string path = output(kind, kind);
+    if (!formatted) results::st().recordSize[results::st().outputSlot - 1] = 1024;
+    const std::vector<float> date = dateRecord(), names = setNameRecord();
+    EXPECT_EQ(date.size(), 81u);  // 5 + four lines of 19 words
+    EXPECT_EQ(put("DATE", date, 81, 81), 0);
+    EXPECT_EQ(put("TDSETNAM", names, 16, 16), 0);
+    rio::close(kOut);
+    EXPECT_EQ(readFile(path), readFile(dataFile(formatted ? "text.qvx" : "text.qvb")));
+
+    // Read back: the same record arrays.
+    input(readFile(path), kind, kind);
+    EXPECT_EQ(next(), 0);  // "DATE" is read by its name
+    EXPECT_EQ(name.str(), "DATE    ");
+    EXPECT_EQ(nw, 81);
+    EXPECT_EQ(std::memcmp(record.data(), date.data(), 81 * 4), 0);
+    EXPECT_EQ(next(), 7309);
+    EXPECT_EQ(nw, 16);
+    EXPECT_EQ(std::memcmp(record.data(), names.data(), 16 * 4), 0);
+    rio::close(kIn);
+  }
+}
+
+TEST_F(SequentialRecords, TextRecordCutAndContinued) {
+  const std::string path = output("FORMATTED", "FORMATTED");
+  std::vector<float> date = dateRecord();
+  // Room for the header and two lines: the other two follow as members.
+  int lenrec = 43, ierr = -1;
+  PRES73("DATE", 81, date.data(), lenrec, ierr);
+  EXPECT_EQ(ierr, 7304);
+  EXPECT_EQ(lenrec, 43);
+  int nrec = 38;
+  const int iref[3] = {};
+  PREM73("DATE", 38, iref, 0, 44, date.data() + 43, nrec, ierr);
+  EXPECT_EQ(ierr, 0);
+  rio::close(kOut);
+  EXPECT_EQ(readFile(path).substr(0, 73 * 5), readFile(dataFile("text.qvx")).substr(0, 73 * 5));
+  // Reading with the same room: 7304, then the rest as members.
+  input(readFile(path), "FORMATTED", "FORMATTED");
+  EXPECT_EQ(next(43), 7304);
+  EXPECT_EQ(lenrecOut, 43);
+  std::vector<float> rest(40, 0.0f);
+  int n = 0, room = 40;
+  GREM73("DATE", n, iref, 0, 44, rest.data(), room, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(n, 38);
+  EXPECT_EQ(std::memcmp(rest.data(), date.data() + 43, 38 * 4), 0);
+}
+
+TEST_F(SequentialRecords, NameAndTextLinesKeepAtMost64Characters) {
+  // A type-4 record whose codes ask for 99 characters a line.
+  input("TDSETNAM  1.00000000E+00  4.00000000E+00  1.99000000E+02  1.99000000E+02\n"
+        "        " + std::string(99, 'N') + "\n"
+        "        " + std::string(99, 'T') + "\n"
+        "IEND      2.00000000E+00\n",
+        "FORMATTED", "FORMATTED");
+  EXPECT_EQ(next(), 7309);
+  EXPECT_EQ(nw, 4 + 2 * 17);  // two texts of 64 characters in 17 words each
+  int header = 0;
+  std::memcpy(&header, record.data() + 4, 4);
+  EXPECT_EQ(header, 256 * 64 + 17);
+  EXPECT_EQ(next(), 7301);
 }
 
 }  // namespace
