@@ -3,7 +3,8 @@
 // stretching and of a stream-function wave of order 10 (H 3 m, T 12 s),
 // 20 load segments per wet part. Each is timed beside a plain loop of the
 // same Airy kinematics and Morison arithmetic at the same points and steps
-// in the same run; the ratio is the counter "ratio_to_plain_loop" and the
+// in the same run; the ratio is the counter "ratio_to_plain_loop" (the
+// linear wave alone against the plain loop is the figure to watch) and the
 // rate "member_point_steps_per_s" counts the 21 load-point locations of each
 // member and step.
 #include <benchmark/benchmark.h>
@@ -146,6 +147,11 @@ const Setup& setup() {
 
 int gLastStatus = 0;
 
+// Runs sea state 1 (linear), 2 (stream function) or both (0).
+void select_seas(int only) {
+  for (int i = 1; i <= 2; ++i) gSeaStateCountTable.at(i, 7) = only == 0 || only == i ? 1 : 0;
+}
+
 float members_pass() {
   float sum = 0.0f;
   for (const Member& m : kMemberList) {
@@ -160,12 +166,12 @@ float members_pass() {
 
 // The plain loop: linear kinematics with Wheeler stretching and Morison
 // drag and inertia at the 21 locations of each member and step.
-float plain_pass() {
+float plain_pass_seas(int nsea) {
   const float omega = gWaveTable.WACO(1, 2), k = gWaveTable.WACO(1, 3);
   const float A = gWaveTable.WACO(1, 4), S = gWaveTable.WACO(1, 5);
   const float rho = 1025.0f, D = 1.2f, cd = 0.7f, cm = 2.0f;
   float sum = 0.0f;
-  for (int sea = 0; sea < 2; ++sea)
+  for (int sea = 0; sea < nsea; ++sea)
     for (const Member& m : kMemberList)
       for (int step = 0; step < kSteps; ++step) {
         const float t = kT * step * 10.0f / 360.0f;
@@ -189,6 +195,8 @@ float plain_pass() {
       }
   return sum;
 }
+float plain_pass() { return plain_pass_seas(2); }
+float plain_pass_linear() { return plain_pass_seas(1); }
 
 double thread_seconds() {
   timespec ts{};
@@ -223,19 +231,31 @@ void BM_PlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoop);
 
-void BM_DeterministicMemberLoads(benchmark::State& state) {
+// only: 0 both sea states, 1 the linear wave alone (the ratio the target
+// names: the same Airy and Morison work as the plain loop), 2 the stream
+// function alone (no plain counterpart; its rate only).
+void member_loads(benchmark::State& state, int only) {
   if (!setup().ok) return state.SkipWithError("wave set-up failed");
+  select_seas(only);
   members_pass();
   if (gLastStatus < 0) return state.SkipWithError("member loads failed");
   for (auto _ : state) benchmark::DoNotOptimize(members_pass());
+  const double seas = only == 0 ? 2.0 : 1.0;
+  const double pointSteps = seas * kMembers * kSteps * kLocations;
   state.counters["member_point_steps_per_s"] =
-      benchmark::Counter(kPointSteps * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+      benchmark::Counter(pointSteps * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   const double loads = seconds_per_pass(members_pass);
-  const double plain = seconds_per_pass(plain_pass);
-  state.counters["ratio_to_plain_loop"] = loads / plain;
   state.counters["us_per_member_call"] = 1e6 * loads / kMembers;
+  if (only == 2) return;
+  const double plain = only == 1 ? seconds_per_pass(plain_pass_linear) : seconds_per_pass(plain_pass);
+  state.counters["ratio_to_plain_loop"] = loads / plain;
 }
+void BM_DeterministicMemberLoads(benchmark::State& state) { member_loads(state, 0); }
+void BM_MemberLoadsLinearWave(benchmark::State& state) { member_loads(state, 1); }
+void BM_MemberLoadsStreamFunction(benchmark::State& state) { member_loads(state, 2); }
 BENCHMARK(BM_DeterministicMemberLoads);
+BENCHMARK(BM_MemberLoadsLinearWave);
+BENCHMARK(BM_MemberLoadsStreamFunction);
 
 }  // namespace
 

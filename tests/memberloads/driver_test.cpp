@@ -94,6 +94,27 @@ TEST_F(Driver, TotalsPerLoadCaseAndExtraWindCases) {
   EXPECT_EQ(gLoadCaseTotals.FZ(4), 0.0f);
   EXPECT_EQ(gMemberLoopControl.ISTAT, 3);
   EXPECT_EQ(gMemberLoopControl.ISEA, 3);
+  // A second, shorter member off the axis adds its own force and moment of
+  // each step (the same every step in calm water) to every load case.
+  float before[3][6];
+  LoadCaseTotals& t = gLoadCaseTotals;
+  for (int c = 1; c <= 3; ++c) {
+    const float v[6] = {t.FX(c), t.FY(c), t.FZ(c), t.MX(c), t.MY(c), t.MZ(c)};
+    std::copy(v, v + 6, before[c - 1]);
+  }
+  vertical(2.0f, 12.0f);
+  CurrentMemberState& s = gCurrentMemberState;
+  s.P1(1) = s.P2(1) = 4.0f;
+  s.P1(2) = s.P2(2) = 3.0f;
+  ASSERT_EQ(drive(), 0);
+  EXPECT_NEAR(s.VLOAD(3), 1025.0 * 9.81 * 0.7853982 * 10.0, 1.0);
+  EXPECT_GT(std::fabs(s.VMOMT(1)), 1.0f);
+  for (int c = 1; c <= 3; ++c) {
+    const float v[6] = {t.FX(c), t.FY(c), t.FZ(c), t.MX(c), t.MY(c), t.MZ(c)};
+    const float m[6] = {s.VLOAD(1), s.VLOAD(2), s.VLOAD(3), s.VMOMT(1), s.VMOMT(2), s.VMOMT(3)};
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(v[k] - before[c - 1][k], m[k], 1e-4 * (1.0f + std::fabs(m[k]))) << c << " " << k;
+  }
+  vertical(0.0f, 15.0f);
   // Extra wind cases: the step counter moves by 3 a step; the submerged
   // member needs no wind load.
   reset_block(gLoadCaseTotals);
