@@ -383,6 +383,7 @@ void MGSG84(int& IERR) {
   } else {
     if (2 * nseg > kMaxLoadPoints) {
       IERR = -1;
+      ListingWrite(2, "(A,I8,A,I8)", " *** MEMBER PART NEEDS", nseg, " LOAD SEGMENTS, THE LIMIT IS ", kMaxLoadSegments);
       ml::error_return("MGSG84", IERR);
       return;
     }

@@ -287,6 +287,37 @@ TEST_F(LoadPoints, WithGrowthPointsCutAndDivided) {
   EXPECT_EQ(gSegmentedGrowthTable.NLCP, 4);
 }
 
+TEST_F(LoadPoints, MorePointsThanTheTableHoldsAreRefused) {
+  // Equal segments: at the limit the table is filled, one beyond it the
+  // part is refused with a line; segments between growth points likewise.
+  for (const int points : {0, 4}) {
+    if (points > 0) {
+      gMarineGrowthTable.count = 2;
+      createMemberGrowthTables(8, 1);
+      MemberGrowthTables& m = gMemberGrowthTables;
+      m.MemberGrowthCounts[0] = points;
+      const float z[4] = {0, 10, 20, 30};
+      for (int p = 1; p <= 4; ++p) {
+        m.point(p, 1, 3) = z[p - 1];
+        m.point(p, 1, 4) = z[p - 1] / 30.0f;
+        m.point(p, 1, 5) = 0.05f;
+      }
+    }
+    part(0, 30);
+    int ierr = 9;
+    if (points == 0) {
+      gMemberLoopControl.NSEG = kMaxLoadSegments;
+      MGSG84(ierr);
+      EXPECT_EQ(ierr, 0);
+      EXPECT_EQ(gSegmentedGrowthTable.NLCP, kMaxLoadPoints);
+    }
+    gMemberLoopControl.NSEG = points == 0 ? kMaxLoadSegments + 1 : 2 * kMaxLoadSegments;
+    MGSG84(ierr);
+    EXPECT_EQ(ierr, -1) << points;
+    EXPECT_NE(listingText().find(" LOAD SEGMENTS, THE LIMIT IS      512"), std::string::npos) << points;
+  }
+}
+
 TEST_F(LoadPoints, DebugPrintOfRoutineCode222) {
   MemberDebugTable& d = gMemberDebugTable;
   d.count = 1;
