@@ -5,6 +5,8 @@
 #include "waves/point_kinematics.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 
@@ -59,7 +61,9 @@ void prepare_blocks(bool keepConstrained) {
     s.H = gCurrentMemberState.H;
     s.T = gCurrentMemberState.T;
   }
-  std::fill(std::begin(s.X), std::end(s.X), 0.0);
+  // Plain stores: a string store of this size costs more than the rest.
+#pragma GCC unroll 32
+  for (double& x : s.X) x = 0.0;
   s.currentType = 0;
   s.Us = s.Ub = s.Omega = 0.0;
   CnoidalBlock& c = gCnoidalBlock;
@@ -70,9 +74,19 @@ void prepare_blocks(bool keepConstrained) {
   c.A = c.m1 = c.L = c.K = c.yt = 0.0;
 }
 
+std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
 // Phase 2 pi (X - c t) / L of a wave travelling at c = L / T.
+// The celerity of the last wave is kept: the division stands at the head
+// of every evaluation.
 float steady_phase(float L, float X, float t) {
-  const float c = L / gCurrentMemberState.T;
+  static float lastL = 0.0f, lastT = 0.0f, c = std::nanf("");
+  const float T = gCurrentMemberState.T;
+  if (bits(L) != bits(lastL) || bits(T) != bits(lastT) || std::isnan(c)) {
+    c = L / T;
+    lastL = L;
+    lastT = T;
+  }
   return kTwoPi * (X - c * t) / L;
 }
 
@@ -84,7 +98,10 @@ float steady_phase(float L, float X, float t) {
 // asks for one phase at every point.
 struct StreamSurfaceMemo {
   bool valid = false;
-  float row[28] = {};
+  int N = 0;
+  float L = 0.0f, M = 0.0f;  // row columns 1 and 2
+  float coef[kMaxStreamOrder + 2] = {};  // row columns 3 .. N + 4
+  double X[kMaxStreamOrder + 2] = {};    // the same widened
   float theta = 0.0f, H = 0.0f, T = 0.0f, d = 0.0f;
   int currentType = 0;
   double Us = 0.0, Ub = 0.0;
@@ -94,36 +111,53 @@ struct StreamSurfaceMemo {
 StreamSurfaceMemo gStreamSurfaceMemo;
 
 // Surface elevation of the stream-function wave of row r at distance X and
-// time t; leaves the coefficients and the phase row in the block.
+// time t; leaves the coefficients and the phase row in the block. Of the
+// row only the length, the number of unknowns and X(0) .. X(N+1) are read
+// (each entry of the row lies on a page of its own); the block's later
+// coefficients stay as prepared (zero), as no routine reads them.
 double stream_surface(int r, float X, float t) {
   StreamFunctionBlock& s = gStreamFunctionBlock;
-  float row[28];
-  for (int c = 1; c <= 28; ++c) row[c - 1] = waco(r, c);
-  const int M = static_cast<int>(row[1] + 0.1f);
-  s.nUnknowns = M;
-  s.N = std::clamp(M - 1, 0, kMaxStreamOrder);
-  for (int j = 0; j <= kMaxStreamOrder + 1; ++j) s.X[j] = row[2 + j];
-  const float theta = steady_phase(row[0], X, t);
-  const float H = gCurrentMemberState.H;
   StreamSurfaceMemo& m = gStreamSurfaceMemo;
+  const float L = waco(r, 1), Mf = waco(r, 2);
+  const int M = static_cast<int>(Mf + 0.1f);
+  s.nUnknowns = M;
+  const int N = s.N = std::clamp(M - 1, 0, kMaxStreamOrder);
+  const float theta = steady_phase(L, X, t);
+  const float H = gCurrentMemberState.H;
   // The diagnostic lines of the iteration print at every call.
-  if (m.valid && trace_level() >= 0 && std::memcmp(row, m.row, sizeof row) == 0 &&
-      m.theta == theta && m.H == H && m.T == s.T && m.d == s.d &&
-      m.currentType == s.currentType && m.Us == s.Us && m.Ub == s.Ub) {
-    for (int j = 1; j <= s.N; ++j) {
+  bool same = m.valid && trace_level() >= 0 && m.N == N && bits(m.L) == bits(L) &&
+              bits(m.M) == bits(Mf) && m.theta == theta && m.H == H && m.T == s.T && m.d == s.d &&
+              m.currentType == s.currentType && m.Us == s.Us && m.Ub == s.Ub;
+  if (same) {
+    std::uint32_t diff = 0;
+    for (int j = 0; j <= N + 1; ++j) diff |= bits(waco(r, 3 + j)) ^ bits(m.coef[j]);
+    same = diff == 0;
+  }
+  if (same) {
+    for (int j = 0; j <= N + 1; ++j) s.X[j] = m.X[j];
+    for (int j = 1; j <= N; ++j) {
       s.COSN(1, j) = m.cosn[j];
       s.SINN(1, j) = m.sinn[j];
     }
     return m.eta;
   }
-  for (int j = 1; j <= s.N; ++j) {
-    s.COSN(1, j) = std::cos(j * theta);
-    s.SINN(1, j) = std::sin(j * theta);
+  m.valid = false;
+  for (int j = 0; j <= N + 1; ++j) {
+    const float v = waco(r, 3 + j);
+    m.coef[j] = v;
+    s.X[j] = m.X[j] = v;
   }
-  double eta = 0.5 * H * (s.N >= 1 ? s.COSN(1, 1) : std::cos(theta));
+  for (int j = 1; j <= N; ++j) {
+    const double c = std::cos(j * theta), sn = std::sin(j * theta);
+    s.COSN(1, j) = m.cosn[j] = c;
+    s.SINN(1, j) = m.sinn[j] = sn;
+  }
+  double eta = 0.5 * H * (N >= 1 ? s.COSN(1, 1) : std::cos(theta));
   double err = 0.0;
   FSCALC(2, err, 1, H, &eta);
-  std::memcpy(m.row, row, sizeof row);
+  m.N = N;
+  m.L = L;
+  m.M = Mf;
   m.theta = theta;
   m.H = H;
   m.T = s.T;
@@ -132,10 +166,6 @@ double stream_surface(int r, float X, float t) {
   m.Us = s.Us;
   m.Ub = s.Ub;
   m.eta = eta;
-  for (int j = 1; j <= s.N; ++j) {
-    m.cosn[j] = s.COSN(1, j);
-    m.sinn[j] = s.SINN(1, j);
-  }
   m.valid = true;
   return eta;
 }

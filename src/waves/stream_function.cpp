@@ -2,6 +2,8 @@
 #include "waves/stream_function.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <string_view>
 
@@ -39,33 +41,90 @@ double simpson(int i, int n) {
   return (i % 2 == 0 ? 4 : 2) * f;
 }
 
-// sinh(n x) and cosh(n x), n = 1 .. N, into sh[n] and ch[n]: one expm1
-// for the first harmonic, then the addition theorems, whose terms never
-// cancel (relative error a few units of the last place at the highest
-// order). Four interleaved chains (n to n + 4) keep the multiplications
-// from waiting on each other.
-void harmonic_hyperbolics(double x, int N, double* __restrict sh, double* __restrict ch) {
+// Two values at once (lanes of one register).
+using Pair = double __attribute__((vector_size(16)));
+
+Pair swapped(Pair p) { return __builtin_shuffle(p, (__attribute__((vector_size(16))) long){1, 0}); }
+
+// sinh(n x) and cosh(n x), n = 1 .. N, into hc[n] = (sinh, cosh): one
+// expm1 for the first harmonic, then the addition theorems, whose terms
+// never cancel (relative error a few units of the last place at the
+// highest order). Four interleaved chains (n to n + 4) keep the
+// multiplications from waiting on each other.
+void harmonic_hyperbolics(double x, int N, Pair* __restrict hc) {
   if (N < 1) return;
   const double em = std::expm1(x);
   const double r = 1.0 / (em + 1.0);
   const double s1 = 0.5 * (em + em * r), c1 = 0.5 * (em + 1.0 + r);
-  double s = s1, c = c1;
-  sh[1] = s;
-  ch[1] = c;
+  const Pair C1 = {c1, c1}, S1 = {s1, s1};
+  Pair h = {s1, c1};
+  hc[1] = h;
   const int head = std::min(N, 4);
   for (int n = 2; n <= head; ++n) {
-    const double sn = s * c1 + c * s1;
-    c = c * c1 + s * s1;
-    s = sn;
-    sh[n] = s;
-    ch[n] = c;
+    h = h * C1 + swapped(h) * S1;
+    hc[n] = h;
   }
-  const double s4 = s, c4 = c;
-  for (int n = 5; n <= N; ++n) {
-    sh[n] = sh[n - 4] * c4 + ch[n - 4] * s4;
-    ch[n] = ch[n - 4] * c4 + sh[n - 4] * s4;
-  }
+  const Pair C4 = {h[1], h[1]}, S4 = {h[0], h[0]};
+  for (int n = 5; n <= N; ++n) hc[n] = hc[n - 4] * C4 + swapped(hc[n - 4]) * S4;
 }
+
+// Number of coefficient slots of the harmonic sums: the orders rounded up
+// to groups of four, the slots above the order held at zero.
+constexpr int kSlots = (kMaxStreamOrder + 3) / 4 * 4;
+
+// A = sum a[n] y^n and Bs = sum b[n] y^n, n = 1 .. N (zero coefficients
+// from N + 1 to the next multiple of four), for both lanes of y: the groups of four terms side by side, then
+// the groups in powers of y^4, so that the multiplications seldom wait on
+// each other. With y = (e^x, e^-x) the sum of c[n] sinh(n x) is half the
+// difference of the lanes and that of c[n] cosh(n x) half their sum.
+void harmonic_sums(const double* a, const double* b, int N, Pair y, Pair& A, Pair& Bs) {
+  const int G = (N + 3) / 4;
+  if (G < 1) {
+    A = Bs = Pair{0, 0};
+    return;
+  }
+  const Pair y2 = y * y, y4 = y2 * y2;
+  auto group = [&](const double* c, int g) {
+    const double* q = c + 4 * g + 1;
+    return (q[0] + y * q[1]) + y2 * (q[2] + y * q[3]);
+  };
+  Pair ha = group(a, G - 1), hb = group(b, G - 1);
+  for (int g = G - 2; g >= 0; --g) {
+    ha = ha * y4 + group(a, g);
+    hb = hb * y4 + group(b, g);
+  }
+  A = y * ha;
+  Bs = y * hb;
+}
+
+// Wave number 2 pi / L and celerity L / T of the last wave asked for: a
+// point routine asks for the same wave at every call, and the divisions
+// stand at the head of every evaluation.
+struct WaveNumber {
+  double k = 0, c = 0;
+};
+WaveNumber wave_number(double L, float T) {
+  static bool known = false;
+  static std::uint64_t lastL = 0, lastPi = 0;
+  static std::uint32_t lastT = 0;
+  static WaveNumber w;
+  const double pi = B().piD;
+  const auto l = std::bit_cast<std::uint64_t>(L), p = std::bit_cast<std::uint64_t>(pi);
+  const auto t = std::bit_cast<std::uint32_t>(T);
+  if (!known || l != lastL || t != lastT || p != lastPi) {
+    known = true;
+    w.k = 2 * pi / L;
+    w.c = L / T;
+    lastL = l;
+    lastT = t;
+    lastPi = p;
+  }
+  return w;
+}
+
+// exp(x) and exp(-x), two calls side by side rather than a division after
+// one (a division waits as long as the exponential itself).
+Pair exp_pair(double x) { return Pair{std::exp(x), std::exp(-x)}; }
 
 }  // namespace
 
@@ -91,15 +150,18 @@ namespace {
 struct PhaseRow {
   int N = 0;
   double k = 0, uc = 0, top = 0, d = 0;
-  double a[kMaxStreamOrder + 1] = {}, b[kMaxStreamOrder + 1] = {};
+  // Coefficients of slots 1 .. N; the three slots above N are zero (the
+  // sums read up to the next multiple of four).
+  double a[kSlots + 4], b[kSlots + 4];
 };
 
 void phase_row(int I, PhaseRow& p) {
   const StreamFunctionBlock& b = B();
   const double L = b.X[0];
+  const WaveNumber w = wave_number(L, b.T);
   p.N = b.N;
-  p.k = 2 * b.piD / L;
-  p.uc = bottom_speed() - L / b.T;
+  p.k = w.k;
+  p.uc = bottom_speed() - w.c;
   p.top = b.X[b.N + 1];
   p.d = b.d;
   for (int n = 1; n <= b.N; ++n) {
@@ -107,20 +169,16 @@ void phase_row(int I, PhaseRow& p) {
     p.a[n] = xc;
     p.b[n] = n * p.k * xc;
   }
+  for (int n = b.N + 1; n <= b.N + 3; ++n) p.a[n] = p.b[n] = 0.0;
 }
 
 void psi_at(const PhaseRow& p, double ETA, double OMEGA, double& F, double& DF) {
   const double s = p.d + ETA;
-  double sh[kMaxStreamOrder + 1], ch[kMaxStreamOrder + 1];
-  harmonic_hyperbolics(p.k * s, p.N, sh, ch);
-  // Two partial sums each, so that the additions need not wait on each other.
-  double f[2] = {0, 0}, df[2] = {0, 0};
-  for (int n = 1; n <= p.N; ++n) {
-    f[n & 1] += p.a[n] * sh[n];
-    df[n & 1] += p.b[n] * ch[n];
-  }
-  F = p.top + p.uc * ETA + 0.5 * OMEGA * s * s - (f[0] + f[1]);
-  DF = p.uc + OMEGA * s - (df[0] + df[1]);
+  const Pair y = exp_pair(p.k * s);
+  Pair f, df;
+  harmonic_sums(p.a, p.b, p.N, y, f, df);
+  F = p.top + p.uc * ETA + 0.5 * OMEGA * s * s - 0.5 * (f[0] - f[1]);
+  DF = p.uc + OMEGA * s - 0.5 * (df[0] + df[1]);
 }
 
 }  // namespace
@@ -143,10 +201,13 @@ void FSITER(int I, double& ETA, int& NIT, int& FAIL, double OMEGA) {
     if (e1 == e0) break;
     double f1 = 0, d1 = 0;
     psi_at(p, e1, OMEGA, f1, d1);
-    const double a = ((d0 + 2 * d1) - 3 * (f1 - f0) / (e1 - e0)) / (e1 - e0);
-    const double r = f1 / d1;
-    const double e2 = e1 - r * (1 + a * r / d1);
-    if (std::fabs((e2 - e1) / e2) <= 0.001) {
+    // The reciprocals are independent of each other, so that the step
+    // waits on one division instead of four.
+    const double ih = 1 / (e1 - e0), id = 1 / d1;
+    const double a = ((d0 + 2 * d1) - 3 * (f1 - f0) * ih) * ih;
+    const double r = f1 * id;
+    const double e2 = e1 - r * (1 + a * r * id);
+    if (std::fabs(e2 - e1) <= 0.001 * std::fabs(e2)) {
       e1 = e2;
       break;
     }
@@ -366,18 +427,21 @@ void SFVELS(float L, float S) {
   StreamFunctionBlock& b = B();
   if (b.currentType == 1) b.Ub = b.Us;
   const double om = shear();
-  const double k = 2 * b.piD / L, c = static_cast<double>(L) / b.T;
-  double u = b.Ub + om * S, w = 0, uz = om, ux = 0;
-  double sh[kMaxStreamOrder + 1], ch[kMaxStreamOrder + 1];
-  harmonic_hyperbolics(k * S, b.N, sh, ch);
+  const WaveNumber wn = wave_number(L, b.T);
+  const double k = wn.k, c = wn.c;
+  // Lanes (u, w) and (uz, -ux): u and ux take cosh(n k S), w and uz
+  // sinh(n k S); each lane sums its terms in the order of the harmonics.
+  Pair hc[kMaxStreamOrder + 1];
+  harmonic_hyperbolics(k * S, b.N, hc);
+  Pair uw = {b.Ub + om * S, 0.0}, zx = {om, -0.0};
   for (int n = 1; n <= b.N; ++n) {
     const double nk = n * k;
-    const double cn = b.COSN(1, n), sn = b.SINN(1, n);
-    u -= nk * b.X[n] * ch[n] * cn;
-    w -= nk * b.X[n] * sh[n] * sn;
-    uz -= nk * nk * b.X[n] * sh[n] * cn;
-    ux += nk * nk * b.X[n] * ch[n] * sn;
+    const double t = nk * b.X[n], t2 = nk * nk * b.X[n];
+    const Pair cs = {b.COSN(1, n), b.SINN(1, n)};
+    uw -= Pair{t, t} * swapped(hc[n]) * cs;
+    zx -= Pair{t2, t2} * hc[n] * cs;
   }
+  const double u = uw[0], w = uw[1], uz = zx[0], ux = -zx[1];
   b.u = u;
   b.w = w;
   b.ax = w * uz + ux * (u - c);
