@@ -10,9 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "frame/page.h"
 #include "platform/block.h"
+#include "waves/linear_dispersion.h"
 #include "support/test_support.h"
 
 namespace {
@@ -120,7 +125,12 @@ TEST(LargeCylinder, DepthIntegralsAndPolarForms) {
   CHINT(1, -50, 0, 0, 0.2f, F, M, arm, st);
   EXPECT_EQ(st, 0);
   EXPECT_NEAR(F, (1 - std::exp(-10.0)) / 0.2, 1e-5);
+  // Deep water far below the surface only underflows; above it the
+  // exponential overflows.
   CHINT(1, -400, 0, 400, 0.2f, F, M, arm, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_NEAR(F, 5.0, 1e-5);
+  CHINT(1, -10, 200, 400, 0.2f, F, M, arm, st);
   EXPECT_EQ(st, 2);
   EXPECT_EQ(F, 0.0f);
   float mod = 0, ph = 0, re = -3, im = 4;
@@ -131,6 +141,150 @@ TEST(LargeCylinder, DepthIntegralsAndPolarForms) {
   POLREC(2, mod, ph, re, im);
   EXPECT_NEAR(re, -3, 1e-5);
   EXPECT_NEAR(im, 4, 1e-5);
+}
+
+CylinderDiffractionInput run_input(float RAD, float HC, float WH = 2.0f) {
+  CylinderDiffractionInput in;
+  in.DEPTH = static_cast<float>(kD);
+  in.RAD = RAD;
+  in.HC = HC;
+  in.Z1 = -static_cast<float>(kD);
+  in.Z2 = in.Z1 + HC;
+  in.WH = WH;
+  in.PERMIN = static_cast<float>(kT);
+  in.PZ = in.Z1;
+  in.RHO = static_cast<float>(kRho);
+  in.GRAV = static_cast<float>(kG);
+  return in;
+}
+
+// A submerged cylinder whose top lies just above the bed barely disturbs
+// the wave: no scattered wave, and the pressure on its top plane is the
+// incident bed pressure, whose force on a disc of radius a is
+// 0.5 H 2 pi a J1(ka) / (k cosh kd) per unit rho g (the disc integral of
+// J0, Abramowitz and Stegun 11.3.20). The inner field matches the outer one
+// at the wall.
+TEST(LargeCylinder, SubmergedCylinderOfNoHeightScattersNothing) {
+  const double k = wave_number(), a = 5;
+  int ierr = 0;
+  WA503(run_input(static_cast<float>(a), 0.001f), ierr);
+  ASSERT_EQ(ierr, 0);
+  const CylinderDiffractionResults& r = gCylinderDiffractionResults;
+  const double disc = 0.5 * 2 * 2 * kPi * a * std::cyl_bessel_j(1, k * a) / (k * std::cosh(k * kD));
+  // Froude-Krylov force in phase with the incident elevation at the axis
+  // (the crest: the program's imaginary part).
+  EXPECT_NEAR(r.VFIM, disc, 2e-3 * disc);
+  EXPECT_NEAR(r.VFRE, 0.0, 2e-3 * disc);
+  // The wall pressure is the incident one: at the flank that of the axis...
+  const double inc = 1 / std::cosh(k * kD);
+  EXPECT_NEAR(r.pressureIm[9], inc, 2e-3 * inc);
+  EXPECT_NEAR(r.pressureRe[9], 0.0, 2e-3 * inc);
+  // ...and the coefficients themselves.
+  float BES[2][21][2] = {};
+  const float ka[2] = {static_cast<float>(k * a), static_cast<float>(k * a)};
+  BES503(10, 2, ka, BES);
+  for (int n = 0; n < 5; ++n) {
+    float cr = 0, ci = 0, dr = 0, di = 0;
+    DIFCOF(n, cr, ci, dr, di, static_cast<float>(k * kD), static_cast<float>(k * kD), 0, BES);
+    EXPECT_NEAR(std::hypot(cr, ci), 0.0, 1e-5) << n;
+    EXPECT_NEAR(std::hypot(dr, di), n == 0 ? 1.0 : 2.0, 1e-5) << n;  // epsilon_n i^n
+  }
+}
+
+// A taller submerged cylinder: the scattered wave of each order keeps the
+// incident energy (|1 - 2 C_n / (epsilon_n i^n)| = 1, as with the
+// surface-piercing cylinder), and the horizontal force lies between none
+// and the surface-piercing cylinder's.
+TEST(LargeCylinder, SubmergedCylinderLiesBetweenTheLimits) {
+  const float a = 5;
+  int ierr = 0;
+  WA503(run_input(a, 20.0f), ierr);  // surface-piercing
+  const double full = std::hypot(gCylinderDiffractionResults.HORFRE, gCylinderDiffractionResults.HORFIM) / 20;
+  WA503(run_input(a, 14.0f), ierr);  // top 6 m below the surface
+  ASSERT_EQ(ierr, 0);
+  const CylinderDiffractionResults& r = gCylinderDiffractionResults;
+  const double part = std::hypot(r.HORFRE, r.HORFIM) / 14;
+  EXPECT_GT(part, 0.3 * full);
+  EXPECT_LT(part, full);
+  EXPECT_NE(r.VFIM, 0.0f);
+  const double k = wave_number();
+  float BES[2][21][2] = {};
+  float kin = 0;
+  int nit = 0;
+  WK503(static_cast<float>(2 * kPi / kT), kin, static_cast<float>(kG), 6.0f, 0.0f, nit);
+  const float ka[2] = {static_cast<float>(k * a), kin * a};
+  BES503(10, 2, ka, BES);
+  for (int n = 0; n < 5; ++n) {
+    float cr = 0, ci = 0, dr = 0, di = 0;
+    DIFCOF(n, cr, ci, dr, di, static_cast<float>(k * kD), 6 * kin, 0, BES);
+    const std::complex<double> e = n == 0 ? 1.0 : 2.0 * std::pow(std::complex<double>(0, 1), n);
+    EXPECT_NEAR(std::abs(1.0 - 2.0 * std::complex<double>(cr, ci) / e), 1.0, 1e-5) << n;
+  }
+}
+
+// The report: text blocks, one page per period, the resultants with their
+// captions, the wave heights at the faces against the run-up of MacCamy and
+// Fuchs (1954) as tabulated with the task (ka 1: 1.7071 up-wave, 0.8882 in
+// the lee; ka 2: 1.8585 and 0.7318, times the wave height 2), and the drag
+// estimate against the linear-theory drag force on a pile to the still-water
+// level, rho g CD D H^2 n / 8 (Dean and Dalrymple 1991, section 12.2).
+TEST(LargeCylinder, ReportPrintsResultantsRunUpAndDragEstimate) {
+  const double k = wave_number();
+  struct Case {
+    double ka, up, lee;
+  } cases[] = {{1.0, 1.7071, 0.8882}, {2.0, 1.8585, 0.7318}};
+  for (const Case& c : cases) {
+    haldutest::UnitCapture out(77);
+    gPrintControlBlock.printUnit = 77;
+    CylinderDiffractionInput in = run_input(static_cast<float>(c.ka / k), 20.0f);
+    in.IREPRT = 1;
+    in.CD = 0.0f;  // the default 0.75
+    int ierr = 0;
+    WA503(in, ierr);
+    gPrintControlBlock.printUnit = 0;
+    ASSERT_EQ(ierr, 0);
+    const std::vector<std::string> L = out.textLines();
+    auto after = [&](const std::string& caption, int nth = 1) -> std::string {
+      for (size_t i = 0; i + 1 < L.size(); ++i)
+        if (L[i] == caption && --nth == 0) return L[i + 1];
+      ADD_FAILURE() << "no line " << caption;
+      return "0";
+    };
+    EXPECT_NEAR(std::stod(after(" WAVE HEIGHT AT THE UP-WAVE FACE")), 2 * c.up, 2e-3 * c.up) << c.ka;
+    EXPECT_NEAR(std::stod(after(" WAVE HEIGHT AT THE LEE FACE")), 2 * c.lee, 2e-3 * c.lee) << c.ka;
+    const double kd = k * kD, n = 0.5 * (1 + 2 * kd / std::sinh(2 * kd));
+    const double drag = kRho * kG * 0.75 * (2 * c.ka / k) * 4 * n / 8;
+    EXPECT_NEAR(std::stod(after(" MAXIMAL HORIZONTAL DRAG FORCE")), drag, 2e-3 * drag);
+    const std::string text = out.text();
+    for (const char* s : {"  ABSOLUTE PHASE        REAL   IMAGINARY", "   VALUE    IN DEGREES   TERM   TERM     ",
+                          " THE CYLINDER PENETRATES THE SURFACE.", " HORIZONTAL INERTIA FORCE",
+                          " INFINITELY PERMEABLE SOIL:", " IMPERMEABLE SOIL:", " LITERATURE"})
+      EXPECT_NE(text.find(s), std::string::npos) << s;
+    EXPECT_EQ(text.find(" VERTICAL FORCE ON THE TOP PLANE"), std::string::npos);
+    // The horizontal force line: absolute value, phase and the two terms as
+    // kept in the resultants, times rho g.
+    const CylinderDiffractionResults& r = gCylinderDiffractionResults;
+    std::istringstream row(after(" HORIZONTAL INERTIA FORCE"));
+    double mod = 0, ph = 0, re = 0, im = 0;
+    row >> mod >> ph >> re >> im;
+    const double pg = kRho * kG;
+    EXPECT_NEAR(re, pg * r.HORFRE, 1e-3 * mod);
+    EXPECT_NEAR(im, pg * r.HORFIM, 1e-3 * mod);
+    EXPECT_NEAR(mod, std::hypot(re, im), 1e-3 * mod);
+    EXPECT_NEAR(ph, std::atan2(im, re) * 180 / kPi, 0.01);
+  }
+  // A submerged cylinder says so and prints its top-plane values.
+  haldutest::UnitCapture out(77);
+  gPrintControlBlock.printUnit = 77;
+  CylinderDiffractionInput in = run_input(5.0f, 14.0f);
+  in.IREPRT = 1;
+  int ierr = 0;
+  WA503(in, ierr);
+  gPrintControlBlock.printUnit = 0;
+  const std::string text = out.text();
+  EXPECT_NE(text.find(" THE CYLINDER IS FULLY SUBMERGED."), std::string::npos);
+  EXPECT_NE(text.find(" VERTICAL FORCE ON THE TOP PLANE (DOWNWARDS)"), std::string::npos);
+  EXPECT_NE(text.find(" WAVE LENGTH ABOVE THE CYLINDER"), std::string::npos);
 }
 
 }  // namespace
