@@ -1,0 +1,101 @@
+// Series of a point of the constrained wave (ConstrainedWaveKinematics with
+// kinematics, one direction, no stretching: five transforms) for N = 2**14,
+// against five bare fftwf_execute calls of a complex-to-real plan of the
+// same length in the same run ("ratio_to_5_fftw").
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "constrained/constrained_services.h"
+#include "irregular_sea/fft_series.h"
+#include "irregular_sea/linear_superposition.h"
+#include "irregular_sea/sea_input.h"
+#include "irregular_sea/sea_services.h"
+#include "platform/block.h"
+#include "waves/linear_dispersion.h"
+#include "waves/wave_services.h"
+
+namespace {
+
+template <class F>
+double seconds_per_call(F f) {
+  int reps = 1;
+  for (;;) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int r = 0; r < reps; ++r) f();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (s > 0.2 || reps > (1 << 20)) return s / reps;
+    reps *= 2;
+  }
+}
+
+double five_bare_c2r(int n) {
+  fftwf_complex* in = fftwf_alloc_complex(static_cast<size_t>(n / 2 + 1));
+  float* out = fftwf_alloc_real(static_cast<size_t>(n));
+  fftwf_plan p = fftwf_plan_dft_c2r_1d(n, in, out, FFTW_MEASURE);
+  for (int k = 0; k <= n / 2; ++k) in[k][0] = 1.0f / (1.0f + k), in[k][1] = 0.5f / (1.0f + k);
+  const double s = seconds_per_call([&] {
+    for (int r = 0; r < 5; ++r) {
+      fftwf_execute(p);
+      benchmark::DoNotOptimize(out[0]);
+    }
+  });
+  fftwf_destroy_plan(p);
+  fftwf_free(in);
+  fftwf_free(out);
+  return s;
+}
+
+// A generated sea of n/2 + 1 components in 50 m of water, cut-off 1 s.
+void set_up_sea(int m) {
+  const int n = 1 << m, nf = n / 2 + 1;
+  reset_sea_input();
+  reset_block(gLinearSuperpositionComponents);
+  SEIPLN(n);
+  DEPTH = 50.0f;
+  LinearSuperpositionComponents& c = gLinearSuperpositionComponents;
+  c.NORAN = nf;
+  c.NELDIR = 1;
+  c.COMPOM.resize(nf);
+  c.COMPWK.resize(nf);
+  c.COMPSD.resize(nf);
+  c.COMPPH.resize(nf);
+  const float dw = 6.2831855f / static_cast<float>(n / 2);
+  for (int j = 1; j <= nf; ++j) {
+    c.om(j) = static_cast<float>(j - 1) * dw;
+    int count = 0;
+    WK503(c.om(j), c.wk(j), 9.81f, DEPTH, 1.0e-5f, count);
+    const float w = c.om(j) - 0.8f;
+    c.sd(j, 1) = std::exp(-8.0f * w * w);
+    c.ph(j, 1) = std::fmod(0.37f * static_cast<float>(j), 6.2831855f);
+  }
+  gSeaInputModule.NCOMP = gSeaInputModule.NCRED = nf;
+  gSeaInputModule.NLSTEP = n + 1;
+  reset_block(gConstrainedWaveModule);
+  gConstrainedWaveModule.kinematicsWanted = true;
+}
+
+void BM_PointSeries(benchmark::State& state) {
+  const int m = static_cast<int>(state.range(0)), n = 1 << m, nf = n / 2 + 1;
+  set_up_sea(m);
+  std::vector<float> series(7 * (static_cast<size_t>(n) + 1));
+  const float angle = 0.0f, dw = 6.2831855f / static_cast<float>(n / 2);
+  auto call = [&] {
+    int ierr = 0;
+    ConstrainedWaveKinematics(10.0f, 5.0f, -8.0f, 1, &angle, nf, m, n, dw, series.data(), ierr);
+    benchmark::DoNotOptimize(series[0]);
+  };
+  for (auto _ : state) call();
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["ratio_to_5_fftw"] = seconds_per_call(call) / five_bare_c2r(n);
+  reset_sea_input();
+  reset_block(gLinearSuperpositionComponents);
+}
+BENCHMARK(BM_PointSeries)->Arg(14)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
