@@ -1,0 +1,160 @@
+// A time-domain run by linear superposition with a WAVC card, through the
+// input phase, the model set-up and the wave phase of the program; the
+// surface series at the origin is then taken from the series routine, as
+// the load run driver takes it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "constrained/constrained_services.h"
+#include "frame/frame_state.h"
+#include "frame/main_program.h"
+#include "frame/page.h"
+#include "frame/run.h"
+#include "input/load_tables.h"
+#include "input/run_blocks.h"
+#include "irregular_sea/linear_superposition.h"
+#include "irregular_sea/sea_input.h"
+#include "irregular_sea/sea_services.h"
+#include "model/model_services.h"
+#include "model/structure_setup.h"
+#include "platform/block.h"
+#include "platform/record_io.h"
+#include "storage/storage_services.h"
+#include "support/test_support.h"
+#include "waves/wave_services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Pierson-Moskowitz sea of Hs 4 m and Tz 8 s in 60 m of water, 2**9 steps
+// of 0.5 s, loads over 250 s; the WAVC card puts a crest of 10 m (crest to
+// trough) at the origin at 128 s.
+// Card fields right-justified in their columns.
+std::string card(std::string name, int lead, std::initializer_list<std::pair<int, std::string>> fields) {
+  name.resize(static_cast<std::size_t>(lead), ' ');
+  for (const auto& [width, text] : fields) name += std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+  return name + "\n";
+}
+
+// Pierson-Moskowitz sea of Hs 4 m and Tz 8 s in 60 m of water, 2**9 steps
+// of 0.5 s, loads over 250 s; the WAVC card puts a crest of 10 m (crest to
+// trough) at the origin at 128 s.
+std::string deck(int mode) {
+  return "HALDU\n"
+         "GEOM\n"
+         "NODE              1.        0.        0.      -60.\n"
+         "NODE              2.        0.        0.       10.\n"
+         "DIAM              1.       1.0\n"
+         "MEMB              1.        1.        2.        1.\n"
+         "LOAD\n" +
+         card("DPTH", 10, {{10, "60."}}) +
+         card("SEASIM", 6, {{4, "0."}, {10, "0."}, {10, "1."}, {10, "1."}, {10, "0."}, {10, "256."},
+                            {10, "1234."}, {10, "1."}, {10, "0.5"}}) +
+         card("GRID", 10, {{10, "100."}}) +
+         card("SPECTR", 10, {{10, "4."}, {10, "8."}}) +
+         card("LOASIM", 10, {{10, "0."}, {10, "250."}, {10, "0.5"}, {10, "0."}, {10, "0."}, {10, "0."}, {10, "0."}}) +
+         card("WAVC", 5, {{5, std::to_string(mode) + "."}, {10, "128."}, {10, "10."}, {10, "12."}, {10, "0."},
+                          {10, "0."}, {5, ""}, {5, ""}, {5, "8."}, {5, "1."}}) +
+         "END\n";
+}
+
+class WholeRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldDir_ = fs::current_path();
+    fs::current_path(dir_.path());
+    reset_storage_state();
+    reset_frame_state();
+    reset_run_blocks();
+    reset_load_tables();
+    reset_sea_input();
+    reset_block(gLinearSuperpositionComponents);
+    reset_block(gConstrainedWaveModule);
+    reset_block(gWaveTable);
+    RunDefaults();
+    rio::OpenSpec listing;
+    listing.file = "HALDU.LIS";
+    listing.status = "REPLACE";
+    ASSERT_EQ(rio::open(6, listing), 0);
+  }
+  void TearDown() override {
+    FreeConstrainedWaveArrays();
+    freeStructData();
+    rio::close_all();
+    fs::current_path(oldDir_);
+    reset_frame_state();
+    reset_run_blocks();
+    reset_load_tables();
+    reset_sea_input();
+    reset_block(gLinearSuperpositionComponents);
+    reset_block(gConstrainedWaveModule);
+  }
+  // Input phase, model set-up and the wave phase of the one water depth;
+  // then the elevation at the origin over the grid.
+  std::vector<float> run(int mode) {
+    haldutest::writeFile(dir_.path() / "HALDU.INP", deck(mode));
+    rio::OpenSpec in;
+    in.file = "HALDU.INP";
+    in.status = "OLD";
+    EXPECT_EQ(rio::open(5, in), 0);
+    bool check = false, errors = false;
+    InputPhase(check, errors);
+    EXPECT_FALSE(check || errors) << listing();
+    int status = 0;
+    ModelSetup(status);
+    EXPECT_EQ(status, 0) << listing();
+    // The bounding box of the two nodes, until the structure tables of the
+    // model access are built.
+    const float box[6] = {0.0f, 0.0f, -60.0f, 0.0f, 0.0f, 10.0f};
+    std::copy_n(box, 6, gStructureSetupTable.box);
+    DEPTH = gDepthTable.depth[0];
+    DepthSetup(status);
+    EXPECT_EQ(status, 0) << listing();
+    WAVE93(status);
+    EXPECT_EQ(status, 0) << listing();
+    const ConstrainedWaveModule& m = gConstrainedWaveModule;
+    EXPECT_TRUE(m.constrainedWaveReady);
+    std::vector<float> series(7 * static_cast<std::size_t>(std::max(m.gridPointCount, 0)));
+    ConstrainedWaveKinematics(0.0f, 0.0f, 0.0f, m.numberOfDirections, m.directionAngles, m.fftFrequencyCount,
+                              m.log2Steps, m.stepCount, m.frequencyStep, series.data(), status);
+    EXPECT_EQ(status, 0);
+    series.resize(static_cast<std::size_t>(std::max(m.gridPointCount, 0)));
+    return series;
+  }
+  std::string listing() {
+    rio::flush(6);
+    return haldutest::readFile(dir_.path() / "HALDU.LIS");
+  }
+  haldutest::TempDir dir_;
+  fs::path oldDir_;
+};
+
+TEST_F(WholeRun, NewWaveCrestOfTheWavcHeightAtTheRequestedTime) {
+  const std::vector<float> eta = run(1);
+  ASSERT_EQ(eta.size(), 513u);
+  const ConstrainedWaveModule& m = gConstrainedWaveModule;
+  EXPECT_EQ(m.timeStep, 0.5f);
+  const std::size_t peak = 256;  // 128 s
+  // The crest: the highest value within a zero-crossing period.
+  const std::size_t tz = 16;  // 8 s
+  EXPECT_EQ(std::max_element(eta.begin() + peak - tz, eta.begin() + peak + tz + 1) - eta.begin(),
+            static_cast<std::ptrdiff_t>(peak));
+  const float lowest = *std::min_element(eta.begin() + peak - tz, eta.begin() + peak + tz + 1);
+  EXPECT_NEAR(eta[peak] - lowest, 10.0f, 1e-3f * 10.0f);
+}
+
+TEST_F(WholeRun, StreamFunctionCrestAtTheRequestedTime) {
+  const std::vector<float> eta = run(3);
+  ASSERT_EQ(eta.size(), 513u);
+  EXPECT_NEAR(eta[256], gWaveTable.crestElevation(1), 1e-4f);
+  EXPECT_GT(gWaveTable.crestElevation(1), 5.0f);
+}
+
+}  // namespace
