@@ -71,12 +71,7 @@ class WholeRun : public ::testing::Test {
     oldDir_ = fs::current_path();
     fs::current_path(dir_.path());
     reset_storage_state();
-    reset_frame_state();
-    reset_run_blocks();
-    reset_load_tables();
-    reset_sea_input();
-    reset_block(gLinearSuperpositionComponents);
-    reset_block(gConstrainedWaveModule);
+    reset();
     reset_block(gWaveTable);
     RunDefaults();
     rio::OpenSpec listing;
@@ -89,6 +84,9 @@ class WholeRun : public ::testing::Test {
     freeStructData();
     rio::close_all();
     fs::current_path(oldDir_);
+    reset();
+  }
+  static void reset() {
     reset_frame_state();
     reset_run_blocks();
     reset_load_tables();
