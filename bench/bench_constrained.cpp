@@ -1,11 +1,14 @@
 // Series of a point of the constrained wave (ConstrainedWaveKinematics with
 // kinematics, one direction, no stretching: five transforms) for N = 2**14,
 // against five bare fftwf_execute calls of a complex-to-real plan of the
-// same length in the same run ("ratio_to_5_fftw").
+// same length in the same run ("ratio_to_5_fftw"), and against five bare
+// FFTSER calls of the same sea ("ratio_to_5_fftser"), which shows the share
+// of the series routine's own work.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -90,7 +93,21 @@ void BM_PointSeries(benchmark::State& state) {
   };
   for (auto _ : state) call();
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ratio_to_5_fftw"] = seconds_per_call(call) / five_bare_c2r(n);
+  const double own = seconds_per_call(call);
+  state.counters["ratio_to_5_fftw"] = own / five_bare_c2r(n);
+  std::vector<float> phases(static_cast<size_t>(nf));
+  gFftSeriesArrays.FFTHC.assign(static_cast<size_t>(n) + 1, 0.0f);
+  gFftSeriesArrays.FFTOUT.assign(static_cast<size_t>(n) + 1, 0.0f);
+  const double fftser = seconds_per_call([&] {
+    for (int r = 0; r < 5; ++r) {
+      std::copy(gLinearSuperpositionComponents.COMPPH.begin(), gLinearSuperpositionComponents.COMPPH.end(),
+                phases.begin());
+      int status = 0;
+      FFTSER(m, n, dw, nf, gLinearSuperpositionComponents.COMPSD.data(), phases.data(), status);
+      benchmark::DoNotOptimize(gFftSeriesArrays.FFTOUT[0]);
+    }
+  });
+  state.counters["ratio_to_5_fftser"] = own / fftser;
   reset_sea_input();
   reset_block(gLinearSuperpositionComponents);
 }
