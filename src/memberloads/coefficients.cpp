@@ -455,8 +455,8 @@ void CHYD84(const float* XYZS, bool& CDSET, bool& CMSET, float& DINR, float& DDR
       }
       case 5: {  // SPEC card, optionally with wave-direction coefficients
         if (s.ISPEC < 1 || s.ISPEC > kMemberRangeRows) break;
-        const auto spec = [&](int c) { return gMemberRangeTables.XSPEC(s.ISPEC, c); };
-        const int igwd = int_sat(spec(11));
+        const auto specCard = [&](int c) { return gMemberRangeTables.XSPEC(s.ISPEC, c); };
+        const int igwd = int_sat(specCard(11));
         bool useValues = true;
         if (igwd >= 1) {
           if (run.IDAMP > 0) {
@@ -476,20 +476,20 @@ void CHYD84(const float* XYZS, bool& CDSET, bool& CMSET, float& DINR, float& DDR
         }
         if (!useValues) break;
         bool any = false;
-        if (spec(7) >= 0.0f) {
-          s.CD(1) = s.CD(3) = spec(7);
+        if (specCard(7) >= 0.0f) {
+          s.CD(1) = s.CD(3) = specCard(7);
           defined[0] = defined[2] = any = true;
         }
-        if (spec(8) >= 0.0f) {
-          s.CD(2) = spec(8);
+        if (specCard(8) >= 0.0f) {
+          s.CD(2) = specCard(8);
           defined[1] = any = true;
         }
-        if (spec(9) >= 0.0f) {
-          s.CM(1) = s.CM(3) = spec(9);
+        if (specCard(9) >= 0.0f) {
+          s.CM(1) = s.CM(3) = specCard(9);
           defined[3] = defined[5] = any = true;
         }
-        if (spec(10) >= 0.0f) {
-          s.CM(2) = spec(10);
+        if (specCard(10) >= 0.0f) {
+          s.CM(2) = specCard(10);
           defined[4] = any = true;
         }
         if (any) named(5);

@@ -15,10 +15,10 @@ namespace {
 void connect(int unit) {
   if (rio::is_open(unit)) return;
   const std::string name = "fort." + std::to_string(unit);
-  rio::OpenSpec spec;
-  spec.file = name;
-  spec.status = "REPLACE";
-  rio::open(unit, spec);
+  rio::OpenSpec how;
+  how.file = name;
+  how.status = "REPLACE";
+  rio::open(unit, how);
 }
 
 // Heading of a unit: 7 blanks and two 60-character items of five

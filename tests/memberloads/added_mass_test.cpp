@@ -190,11 +190,11 @@ TEST_F(AddedMass, RecordsAgainstGoldenFiles) {
   for (int formatted : {1, 0}) {
     writeLoads(0);
     rio::close(kLoadUnit);
-    rio::OpenSpec spec;
-    spec.file = loadFile_;
-    spec.status = "REPLACE";
-    spec.form = formatted ? "FORMATTED" : "UNFORMATTED";
-    ASSERT_EQ(rio::open(kLoadUnit, spec), 0);
+    rio::OpenSpec how;
+    how.file = loadFile_;
+    how.status = "REPLACE";
+    how.form = formatted ? "FORMATTED" : "UNFORMATTED";
+    ASSERT_EQ(rio::open(kLoadUnit, how), 0);
     gRunControlBlock.loadFileFormatted = formatted == 1;
     ASSERT_EQ(mass(), 0);
     rio::close(kLoadUnit);

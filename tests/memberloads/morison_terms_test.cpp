@@ -291,11 +291,11 @@ class ElementRecords : public MemberTest {
   static std::string write_all(int formatted) {
     haldutest::TempDir dir;
     const std::string path = dir.file(formatted ? "loads.fem" : "loads_u.fem");
-    rio::OpenSpec spec;
-    spec.file = path;
-    spec.status = "REPLACE";
-    spec.form = formatted ? "FORMATTED" : "UNFORMATTED";
-    EXPECT_EQ(rio::open(4, spec), 0);
+    rio::OpenSpec how;
+    how.file = path;
+    how.status = "REPLACE";
+    how.form = formatted ? "FORMATTED" : "UNFORMATTED";
+    EXPECT_EQ(rio::open(4, how), 0);
     for (const Case& c : cases()) {
       int ierr = 0;
       BELW84(c.iend, 4, formatted, c.s.data(), ierr, c.iarr, c.itype);
@@ -372,10 +372,10 @@ TEST_F(MemberTest, PerPointListingRowsAndCounter) {
   const int units[6] = {51, 52, 53, 54, 55, 46};
   for (int u : units) {
     const std::string name = dir.file("u" + std::to_string(u));
-    rio::OpenSpec spec;
-    spec.file = name;
-    spec.status = "REPLACE";
-    ASSERT_EQ(rio::open(u, spec), 0);
+    rio::OpenSpec how;
+    how.file = name;
+    how.status = "REPLACE";
+    ASSERT_EQ(rio::open(u, how), 0);
   }
   CurrentMemberState& s = gCurrentMemberState;
   MemberLoopControl& l = gMemberLoopControl;
