@@ -49,3 +49,29 @@ void GEOXFM(float point[3]);
 void GEOORG(float origin[3]);
 // First position 1..count of key in list, -1 when absent.
 int GEOFND(int key, const int* list, int count);
+
+// Makes the store (inputFile, outputFile: its MD-file) the current results
+// file, builds the occurrence table and prints the model's DATE records.
+// IERR 0 or -1 (the layer's selection failed).
+void GEOSET(std::string_view modelPrefix, int inputFile, int outputFile, int& IERR);
+// The occurrence table from hierarchy reference start (GEOSET uses 1).
+void GEOSRF(int start, int& IERR);
+// The DATE records of the model, one block per superelement type, on unit.
+void GEODAT(std::string_view header, int unit, int start);
+// Type number, occurrences, elements, nodes and highest load case of
+// superelement index (all 0 for an index without occurrences).
+void GEOSEL(int index, int& type, int& occurrences, int& elements, int& nodes, int& highestLoadCase);
+// Makes occurrence `occurrence` of superelement index current: its
+// local-to-global transformation and its data selected.
+void GEOCUR(int index, int occurrence);
+// Element of the current superelement by internal number: external number,
+// element type, number of nodes and the nodes' internal numbers (room for
+// capacity; an element with more nodes is a system error).
+void GEOELE(int element, int& external, int& type, int& nodeCount, int* nodes, int capacity);
+// Node by internal number: external number and global (GEONOD) or local
+// (GEONDL) coordinates.
+void GEONOD(int node, int& external, float xyz[3]);
+void GEONDL(int node, int& external, float xyz[3]);
+// Outer dimension, area and section datatype of section number `section`
+// (-999999, 0 and a blank name when no section datatype holds it).
+void GEOSEC(int section, float& outer, float& area, CharRef name);

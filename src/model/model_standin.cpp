@@ -3,11 +3,8 @@
 #include "frame/standin_status.h"
 #include "model/model_services.h"
 
-void GEOQVD(std::string_view, int, int, int, int& status) { status = standin_status("GEOQVD"); }
-void GEOSET(std::string_view, int, int, int& status) { status = standin_status("GEOSET"); }
 void getStructData(int& status) { status = standin_status("getStructData"); }
 void getMarineGrowth(int& status) {
   status = standin_status("getMarineGrowth");
   if (status >= 0) createGrowthSegmentTables(40, 9);
 }
-void GEONSE(int& count) { count = 0; }

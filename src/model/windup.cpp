@@ -5,6 +5,7 @@
 #include "frame/named_values.h"
 #include "frame/run.h"
 #include "platform/record_io.h"
+#include "results/results_files.h"
 
 void WINDUP() {
   int in = 0, pr = 0;
@@ -18,7 +19,9 @@ void WINDUP() {
     PRGEXT(1);
   }
   SETWFL();
-  // The data groups and files of the results-file layer are closed here once
-  // that layer keeps open files; until then there is nothing to close.
+  // The results layer writes back and releases the data groups of its
+  // direct-access files.
+  int ierr = 0;
+  CLOS73(0, ierr);
   rio::write_line(pr, " Qvxtool files saved by \"Qvxtool:WINDUP\"");
 }

@@ -1,0 +1,278 @@
+// The model store built from model files on disk and the model access over
+// it: a one-level jacket (formatted and unformatted) and a two-level model
+// written by the test, occurrence keys, transformations, nodes, elements,
+// sections, DATE records and the failures of the transfer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "model/geo_access.h"
+#include "model/model_services.h"
+#include "model/model_store.h"
+#include "model_fixture.h"
+#include "platform/record_io.h"
+#include "results/results_files.h"
+#include "support/model_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A formatted model file of (A8,1P,4E16.8) lines.
+class FemWriter {
+ public:
+  void record(const std::string& name, const std::vector<double>& values) {
+    for (size_t g = 0; g < values.size() || g == 0; g += 4) {
+      char line[100];
+      std::string out = (g == 0 ? name : std::string()) + std::string(8 - (g == 0 ? name.size() : 0), ' ');
+      for (size_t k = g; k < g + 4 && k < values.size(); ++k) {
+        std::snprintf(line, sizeof line, "%16.8E", values[k]);
+        out += line;
+      }
+      text_ += out + "\n";
+      if (values.empty()) break;
+    }
+  }
+  void save(const std::string& path) {
+    std::ofstream(path) << text_ << "IEND                0.00            0.00            0.00            0.00\n";
+  }
+
+ private:
+  std::string text_;
+};
+
+// A first-level superelement of two nodes and one beam, local coordinates.
+void writeLeaf(const std::string& path, int type, double z) {
+  FemWriter w;
+  w.record("IDENT", {1, type, 3});
+  w.record("GNODE", {1, 1, 6, 123456});
+  w.record("GNODE", {2, 2, 6, 123456});
+  w.record("GCOORD", {1, 0, 0, 0});
+  w.record("GCOORD", {2, 1, 2, z});
+  w.record("GELMNT1", {1, 1, 15, 0, 1, 2});
+  w.save(path);
+}
+
+// GELMNT2 of child `seq` of type `type`: the transformation from the
+// parent's axes to the child's, local = R g + t, with R the rotation about z
+// by 90 degrees (columns (0,1,0), (-1,0,0), (0,0,1)) and translation t.
+std::vector<double> child(int seq, int type, double tx, double ty, double tz) {
+  return {static_cast<double>(seq), 1, static_cast<double>(type), 0, 0, 1, 0, -1, 0, 0, 0, 0, 1, tx, ty, tz};
+}
+
+class ModelStore : public modeltest::MessageFixture {
+ protected:
+  static constexpr int kModelUnit = 47;
+  void SetUp() override {
+    MessageFixture::SetUp();
+    reset_model_store_state();
+    ASSERT_EQ(haldutest::openModelStorage(kUnit), 0);
+  }
+  void TearDown() override {
+    haldutest::closeModelStorage();
+    reset_model_store_state();
+    MessageFixture::TearDown();
+  }
+  // GEOQVD and GEOSET of the model at prefix; the status of the first that fails.
+  int open(const std::string& prefix, int isetop = 0) {
+    int status = 0;
+    GEOQVD(prefix, isetop, 1, kModelUnit, status);
+    if (status == 0) GEOSET(prefix, 1, 1, status);
+    return status;
+  }
+  std::string data(const std::string& name) { return std::string(HALDU_TEST_DATA) + "/model/" + name; }
+  std::string text() {
+    std::string all;
+    for (const std::string& l : printed()) all += l + "\n";
+    return all;
+  }
+  haldutest::TempDir files_;
+};
+
+TEST_F(ModelStore, JacketGivesOneOccurrenceAndItsNodesElementsAndSections) {
+  for (const char* form : {"", "unformatted/"}) {
+    SCOPED_TRACE(form);
+    fs::copy_file(data(std::string(form) + "JACKET.FEM"), files_.file("JACKET.FEM"),
+                  fs::copy_options::overwrite_existing);
+    ASSERT_EQ(open(files_.file("JACKET")), 0);
+    const GeoModelCommon& c = gGeoModelCommon;
+    EXPECT_EQ(c.NOCC, 1);
+    EXPECT_EQ(c.INDOCC[0], 1001);
+    int n = 0;
+    GEONSE(n);
+    EXPECT_EQ(n, 1);
+    int type = 0, occ = 0, elements = 0, nodes = 0, hlc = -1;
+    GEOSEL(1, type, occ, elements, nodes, hlc);
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(occ, 1);
+    EXPECT_EQ(elements, 12);
+    EXPECT_EQ(nodes, 12);
+    GEOSEL(2, type, occ, elements, nodes, hlc);
+    EXPECT_EQ(occ, 0);
+    GEOCUR(1, 1);
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(c.transformation[k], k % 5 == 0 ? 1.0f : 0.0f);
+    int ext = 0;
+    float xyz[3] = {};
+    GEONOD(9, ext, xyz);
+    EXPECT_EQ(ext, 31);
+    EXPECT_FLOAT_EQ(xyz[0], -6.0f);
+    EXPECT_FLOAT_EQ(xyz[2], 40.0f);
+    int etype = 0, count = 0, list[27] = {};
+    GEOELE(12, ext, etype, count, list, 27);
+    EXPECT_EQ(ext, 112);
+    EXPECT_EQ(etype, 15);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(list[0], 8);
+    EXPECT_EQ(list[1], 5);
+    // GPIPE 1: inner 1.9, outer 2.0, wall 0.05: area pi (D^2 - Di^2) / 4.
+    float outer = 0, area = 0;
+    Text<8> name;
+    GEOSEC(1, outer, area, name);
+    EXPECT_EQ(rtrim(name.view()), "GPIPE");
+    EXPECT_FLOAT_EQ(outer, 2.0f);
+    EXPECT_NEAR(area, M_PI * (4.0 - 3.61) / 4.0, 1e-5);
+    GEOSEC(77, outer, area, name);
+    EXPECT_EQ(outer, -999999.0f);
+    EXPECT_EQ(area, 0.0f);
+    EXPECT_TRUE(rtrim(name.view()).empty());
+    haldutest::closeModelStorage();
+    reset_model_store_state();
+    ASSERT_EQ(haldutest::openModelStorage(kUnit), 0);
+  }
+  // The DATE block once per opening, titled prefix + "T1.FEM".
+  const std::string all = text();
+  const std::string title = " " + files_.file("JACKET") + "T1.FEM";
+  size_t at = all.find(title), seen = 0;
+  while (at != std::string::npos) {
+    ++seen;
+    at = all.find(title, at + 1);
+  }
+  EXPECT_EQ(seen, 2u);
+  EXPECT_NE(all.find(" DATE:     15-MAR-2024"), std::string::npos);
+}
+
+TEST_F(ModelStore, TwoLevelModelGivesKeysPerTypeAndGlobalNodes) {
+  const std::string prefix = files_.file("TWO");
+  FemWriter top;
+  top.record("IDENT", {2, 9, 3});
+  top.record("DATE", {});
+  top.record("GELMNT2", child(1, 1, 10, 0, 0));
+  top.record("GELMNT2", child(2, 1, 0, 20, 0));
+  top.record("GELMNT2", child(3, 2, 0, 0, -5));
+  top.save(prefix + ".FEM");
+  writeLeaf(prefix + "T1.FEM", 1, 3.0);
+  writeLeaf(prefix + "T2.FEM", 2, 4.0);
+  ASSERT_EQ(open(prefix), 0) << text();
+  const GeoModelCommon& c = gGeoModelCommon;
+  ASSERT_EQ(c.NOCC, 3);
+  EXPECT_EQ(std::vector<int>(c.INDOCC, c.INDOCC + 3), (std::vector<int>{1001, 1002, 2001}));
+  int n = 0;
+  GEONSE(n);
+  EXPECT_EQ(n, 2);
+  int type = 0, occ = 0, elements = 0, nodes = 0, hlc = 0;
+  GEOSEL(1, type, occ, elements, nodes, hlc);
+  EXPECT_EQ(type, 1);
+  EXPECT_EQ(occ, 2);
+  EXPECT_EQ(nodes, 2);
+  // Node 2 at local (1, 2, z) lies at g = R^T (local - t) in global axes:
+  // (2, 9, 3), (-18, -1, 3) and (2, -1, 9) for the three children.
+  struct Case {
+    int index, occurrence;
+    float x, y, z;
+  };
+  for (const Case& k : {Case{1, 1, 2, 9, 3}, Case{1, 2, -18, -1, 3}, Case{2, 1, 2, -1, 9}}) {
+    GEOCUR(k.index, k.occurrence);
+    int ext = 0;
+    float xyz[3] = {};
+    GEONOD(2, ext, xyz);
+    EXPECT_EQ(ext, 2);
+    EXPECT_NEAR(xyz[0], k.x, 1e-5) << k.index << k.occurrence;
+    EXPECT_NEAR(xyz[1], k.y, 1e-5);
+    EXPECT_NEAR(xyz[2], k.z, 1e-5);
+    GEONDL(2, ext, xyz);
+    EXPECT_NEAR(xyz[0], 1.0f, 1e-6);
+    float R[9];
+    GEOTRA(R);
+    EXPECT_NEAR(R[1], 1.0f, 1e-6);  // GEOTRA gives R back: R(2,1) = 1
+    EXPECT_NEAR(R[3], -1.0f, 1e-6);
+  }
+}
+
+TEST_F(ModelStore, NegativeTopNumberLeavesTheStoreEmpty) {
+  int status = 9;
+  GEOQVD(files_.file("NONE"), -1, 1, kModelUnit, status);
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(ModelStore, TransferFailuresReturnMinusOneWithTheirLines) {
+  const std::string prefix = files_.file("GAP");
+  FemWriter top;
+  top.record("IDENT", {2, 9, 3});
+  top.record("GELMNT2", child(1, 1, 0, 0, 0));
+  top.record("GELMNT2", child(3, 1, 0, 0, 0));
+  top.save(prefix + ".FEM");
+  writeLeaf(prefix + "T1.FEM", 1, 3.0);
+  EXPECT_EQ(open(prefix), -1);
+  // A lower-level file that does not exist.
+  const std::string lost = files_.file("LOST");
+  FemWriter lone;
+  lone.record("IDENT", {2, 9, 3});
+  lone.record("GELMNT2", child(1, 5, 0, 0, 0));
+  lone.save(lost + ".FEM");
+  EXPECT_EQ(open(lost), -1);
+  // No top file at all.
+  EXPECT_EQ(open(files_.file("MISSING")), -1);
+  const std::string all = text();
+  EXPECT_NE(all.find("ERROR FROM GREM73, IERR ="), std::string::npos) << all;
+  EXPECT_NE(all.find("ERROR FROM READING SUPERELEMENT"), std::string::npos);
+  EXPECT_NE(all.find("Cannot read " + files_.file("MISSING") + ".FEM"), std::string::npos);
+  EXPECT_NE(all.find("GEOQVD: Error from QVXHIR, IERR ="), std::string::npos);
+}
+
+TEST_F(ModelStore, ReadersRefuseAnIllegalKindAndRetryTheOtherForm) {
+  int status = 0;
+  QVXREH(files_.file("X"), " ", 0, "ABC", "NONE", 1, kModelUnit, 0, status);
+  EXPECT_EQ(status, -1);
+  EXPECT_NE(text().find("QVXREH called with illegal FILTYP: ABC . It must be FEM, QVX or QVB."),
+            std::string::npos);
+
+  // The unformatted jacket asked for formatted opens unformatted; an empty
+  // file is accepted in the form asked for.
+  fs::copy_file(data("unformatted/JACKET.FEM"), files_.file("U.FEM"));
+  std::ofstream(files_.file("E.FEM")).close();
+  struct Case {
+    const char* stem;
+    const char* asked;
+    const char* got;
+  };
+  for (const Case& k : {Case{"U", "FORMATTED", "UNFORMATTED"}, Case{"E", "UNFORMATTED", "UNFORMATTED"},
+                        Case{"E", "FORMATTED", "FORMATTED"}}) {
+    Text<11> form = k.asked;
+    Text<512> full;
+    int ios = 9;
+    QVXOPN(files_.file(""), k.stem, 0, form, kModelUnit, 0, full, ios);
+    EXPECT_EQ(ios, 0) << k.stem << k.asked;
+    EXPECT_EQ(rtrim(form.view()), k.got);
+    EXPECT_EQ(rtrim(full.view()), files_.file(std::string(k.stem) + ".FEM"));
+    rio::close(kModelUnit);
+  }
+}
+
+TEST_F(ModelStore, UnknownOccurrenceDumpsTheTableAndEnds) {
+  fs::copy_file(data("JACKET.FEM"), files_.file("JACKET.FEM"));
+  ASSERT_EQ(open(files_.file("JACKET")), 0);
+  EXPECT_EXIT(GEOCUR(3, 1), testing::ExitedWithCode(1), "");
+  const auto tooSmall = [] {
+    int ext = 0, type = 0, count = 0, nodes[1];
+    GEOCUR(1, 1);
+    GEOELE(1, ext, type, count, nodes, 1);  // two nodes, room for one
+  };
+  EXPECT_EXIT(tooSmall(), testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
