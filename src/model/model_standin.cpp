@@ -3,7 +3,6 @@
 #include "frame/standin_status.h"
 #include "model/model_services.h"
 
-void getStructData(int& status) { status = standin_status("getStructData"); }
 void getMarineGrowth(int& status) {
   status = standin_status("getMarineGrowth");
   if (status >= 0) createGrowthSegmentTables(40, 9);

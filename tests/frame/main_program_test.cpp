@@ -14,13 +14,16 @@
 #include "frame/run.h"
 #include "frame/standin_status.h"
 #include "frame_test_support.h"
+#include "input/geometry_tables.h"
 #include "input/input_services.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "loads/loads_services.h"
 #include "model/model_services.h"
+#include "model/model_store.h"
 #include "platform/block.h"
 #include "platform/record_io.h"
+#include "results/results_files.h"
 #include "storage/cio.h"
 #include "storage/storage_services.h"
 #include "waves/wave_services.h"
@@ -196,7 +199,7 @@ TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
       {"SLOA84", "SLOA84", regular, "", 0, " *** ERROR RETURN FROM LOAD94"},
       {"conductors", "", regular, "", 1, " *** ERROR RETURN FROM LOAD94"},  // always fail
       {"storage opening", "", regular, modelFiles, 0, " *** ERROR RETURN FROM OPNDHS"},
-      {"getStructData", "getStructData", regular, "", 0, nullptr},
+      {"getStructData", "", regular, modelFiles, 0, " *** ERROR RETURN FROM getStructData()"},
   };
   for (const Case& c : cases) {
     TearDown();
@@ -204,6 +207,18 @@ TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
     input(deck(c.load, c.control));
     NCOND = c.conductors;
     if (*c.standin) standin_status(c.standin) = -5;
+    // A model of one shell element: no member to load.
+    if (std::string_view(c.name) == "getStructData") {
+      reset_results_state();
+      reset_model_store_state();
+      writeFile(dir_.path() / "T1.FEM",
+                "IDENT     1.00000000E+00  1.00000000E+00  3.00000000E+00\n"
+                "GNODE     1.00000000E+00  1.00000000E+00  6.00000000E+00  1.23456000E+05\n"
+                "GCOORD    1.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00\n"
+                "GELMNT1   7.00000000E+00  1.00000000E+00  2.40000000E+01  0.00000000E+00\n"
+                "          1.00000000E+00  1.00000000E+00  1.00000000E+00  1.00000000E+00\n"
+                "IEND                0.00            0.00            0.00            0.00\n");
+    }
     // The storage cannot open its files: the disk refuses every open.
     if (std::string_view(c.name) == "storage opening") {
       cio_backend().open = [](const char*, int, mode_t) -> int {
@@ -272,6 +287,8 @@ TEST_F(MainProgramRun, UnknownLoadTypeStatusMinusTwoNamesLoadType) {
 TEST_F(MainProgramRun, ModelSetupStopsAtFailedMarineGrowth) {
   gRunControlBlock.LOADFS = 1;
   gMarineGrowthTable.count = 1;
+  gCardCountBlock.nMEMB = 1;  // one member on cards
+  gGeometryTables.MEMB(1, 1) = 1;
   standin_status("getMarineGrowth") = -3;
   int status = 0;
   ModelSetup(status);  // markRepeatedGrowth (status 0) must not run and hide it

@@ -14,6 +14,8 @@
 #include "model/geo_access.h"
 #include "model/model_services.h"
 #include "model/model_store.h"
+#include "model/structure_setup.h"
+#include "input/run_blocks.h"
 #include "model_fixture.h"
 #include "platform/record_io.h"
 #include "results/results_files.h"
@@ -273,6 +275,73 @@ TEST_F(ModelStore, UnknownOccurrenceDumpsTheTableAndEnds) {
     GEOELE(1, ext, type, count, nodes, 1);  // two nodes, room for one
   };
   EXPECT_EXIT(tooSmall(), testing::ExitedWithCode(1), "");
+}
+
+TEST_F(ModelStore, StructureSetUpCountsEveryOccurrence) {
+  gRunControlBlock.IMODE = 1;
+  fs::copy_file(data("JACKET.FEM"), files_.file("JACKET.FEM"));
+  ASSERT_EQ(open(files_.file("JACKET")), 0);
+  int status = 0;
+  getStructData(status);
+  EXPECT_EQ(status, 0);
+  const StructureSetupTable& t = gStructureSetupTable;
+  EXPECT_EQ(t.NBELM(1), 12);
+  EXPECT_EQ(t.NNODE(1), 12);
+  EXPECT_EQ(t.NMEMB(1), 12);
+  EXPECT_EQ(t.MNUMMAX(1), 112);
+  EXPECT_EQ(gStructureTotals.NUM_MEMBERS_TOTAL, 12);
+  const float box[6] = {-10, -10, 0, 10, 10, 40};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(t.box[k], box[k]) << k;
+  EXPECT_EQ(ElementMemberFlags.size(), 12u);
+
+  // Two levels: type 1 twice, type 2 once, a shell element in type 2.
+  haldutest::closeModelStorage();
+  reset_model_store_state();
+  ASSERT_EQ(haldutest::openModelStorage(kUnit), 0);
+  const std::string prefix = files_.file("TWO");
+  FemWriter top;
+  top.record("IDENT", {2, 9, 3});
+  top.record("GELMNT2", child(1, 1, 10, 0, 0));
+  top.record("GELMNT2", child(2, 1, 0, 20, 0));
+  top.record("GELMNT2", child(3, 2, 0, 0, -5));
+  top.save(prefix + ".FEM");
+  writeLeaf(prefix + "T1.FEM", 1, 3.0);
+  FemWriter shells;
+  shells.record("IDENT", {1, 2, 3});
+  for (int n = 1; n <= 4; ++n) shells.record("GNODE", {double(n), double(n), 6, 123456});
+  for (int n = 1; n <= 4; ++n) shells.record("GCOORD", {double(n), double(n), 0, 0});
+  shells.record("GELMNT1", {7, 1, 24, 0, 1, 2, 3, 4});
+  shells.save(prefix + "T2.FEM");
+  ASSERT_EQ(open(prefix), 0) << text();
+  status = 0;
+  getStructData(status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(gStructureTotals.NODES_TOTAL, 2 * 2 + 4);
+  EXPECT_EQ(gStructureTotals.BASIC_ELEMENTS_TOTAL, 3);
+  EXPECT_EQ(gStructureTotals.NUM_MEMBERS_TOTAL, 2);
+  EXPECT_EQ(ElementMemberFlags, (std::vector<unsigned char>{1, 1, 0}));
+  int re = 0, rm = 0;
+  getMemberIndex(1, 2, 1, re, rm);
+  EXPECT_EQ(re, 2);
+  EXPECT_EQ(rm, 2);
+
+  // A model of shells only: the five error lines and -2.
+  haldutest::closeModelStorage();
+  reset_model_store_state();
+  ASSERT_EQ(haldutest::openModelStorage(kUnit), 0);
+  shells.save(files_.file("SHELL.FEM"));
+  ASSERT_EQ(open(files_.file("SHELL")), 0);
+  status = 0;
+  getStructData(status);
+  EXPECT_EQ(status, -2);
+  const std::string all = text();
+  const std::string rule = "     " + std::string(56, '=');
+  EXPECT_NE(all.find(" *** ERROR RETURN FROM getStructData()\n" + rule +
+                     "\n       No valid 1st order elements are present in  the model.\n"
+                     "       Please check the input file.\n" + rule + "\n"),
+            std::string::npos)
+      << all;
+  gRunControlBlock = RunControlBlock{};
 }
 
 }  // namespace
