@@ -287,12 +287,13 @@ TEST_F(MainProgramRun, UnknownLoadTypeStatusMinusTwoNamesLoadType) {
 TEST_F(MainProgramRun, ModelSetupStopsAtFailedMarineGrowth) {
   gRunControlBlock.LOADFS = 1;
   gMarineGrowthTable.count = 1;
-  gCardCountBlock.nMEMB = 1;  // one member on cards
+  gCardCountBlock.nMEMB = 1;  // one member on cards whose nodes are not given
   gGeometryTables.MEMB(1, 1) = 1;
-  standin_status("getMarineGrowth") = -3;
+  gGeometryTables.MEMB(1, 2) = 1;
+  gGeometryTables.MEMB(1, 3) = 2;
   int status = 0;
   ModelSetup(status);  // markRepeatedGrowth (status 0) must not run and hide it
-  EXPECT_EQ(status, -3);
+  EXPECT_EQ(status, -101);
 
   gMarineGrowthTable.count = 0;
   status = 0;

@@ -16,6 +16,9 @@
 #include "model/model_store.h"
 #include "model/structure_setup.h"
 #include "input/run_blocks.h"
+#include "input/hydro_tables.h"
+#include "input/control_tables.h"
+#include "platform/block.h"
 #include "model_fixture.h"
 #include "platform/record_io.h"
 #include "results/results_files.h"
@@ -341,6 +344,45 @@ TEST_F(ModelStore, StructureSetUpCountsEveryOccurrence) {
                      "       Please check the input file.\n" + rule + "\n"),
             std::string::npos)
       << all;
+  gRunControlBlock = RunControlBlock{};
+}
+
+TEST_F(ModelStore, MarineGrowthOfEveryMemberOfTheModel) {
+  gRunControlBlock.IMODE = 1;
+  fs::copy_file(data("JACKET.FEM"), files_.file("JACKET.FEM"));
+  ASSERT_EQ(open(files_.file("JACKET")), 0);
+  int status = 0;
+  getStructData(status);
+  ASSERT_EQ(status, 0);
+  // Default growth 0.1 thick from 0 to 20; the debug table of member 101.
+  reset_block(gMarineGrowthTable);
+  gMarineGrowthTable.count = 1;
+  const float row[7] = {0, 20, 0.1f, 0.02f, 1, 0, 1};
+  for (int v = 1; v <= 7; ++v) gMarineGrowthTable.rows(1, v) = row[v - 1];
+  reset_block(gMemberDebugTable);
+  gMemberDebugTable.count = 1;
+  const int debug[8] = {0, 0, 0, 0, 101, 101, -1, 333};
+  std::copy(debug, debug + 8, gMemberDebugTable.rows[0]);
+  getMarineGrowth(status);
+  ASSERT_EQ(status, 0);
+  MemberGrowthTables& g = gMemberGrowthTables;
+  ASSERT_EQ(g.M, 12);
+  // Legs 1-4 from z 0 to 20 are covered, legs 5-8 (20 to 40) lie above
+  // the profile, the horizontal frame 9-12 at z 20 takes its top end.
+  for (int m = 1; m <= 12; ++m) EXPECT_EQ(g.MemberGrowthCounts[m - 1], m <= 4 || m >= 9 ? 2 : 0) << m;
+  EXPECT_EQ(g.point(2, 1, 3), 20.0f);
+  EXPECT_EQ(g.point(2, 1, 4), 1.0f);
+  EXPECT_FLOAT_EQ(g.point(2, 1, 5), 0.1f);
+  EXPECT_EQ(g.MemberGrowthFlags[0], 1);
+  EXPECT_EQ(g.MemberGrowthFlags[4], 0);
+  const std::string all = text();
+  for (const char* line : {"MARINE GROWTH DEFINITION", "    STRUCTURE DATA", "MGRW INFORMATION FOR MEMBER :101",
+                           "    NUM_MEMBERS_TOTAL    =          12"})
+    EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
+  EXPECT_EQ(all.find("MGRW INFORMATION FOR MEMBER :102"), std::string::npos);
+  freeStructData();
+  reset_block(gMarineGrowthTable);
+  reset_block(gMemberDebugTable);
   gRunControlBlock = RunControlBlock{};
 }
 
