@@ -28,7 +28,7 @@ constexpr int kListRoom = 1024;
 constexpr int kTypesRoom = 1000;
 // Hierarchy references the transfer hands out: a model whose files name
 // each other as children would otherwise grow without end.
-constexpr int kMaxReferences = 10000;
+constexpr int kMaxReferences = 1000;
 
 bool storeOpen = false;
 
@@ -498,6 +498,26 @@ void QVXHIR(std::string_view, std::string_view, std::string_view updateOption, s
     IERR = -1;
     return;
   }
+  // Type and parent of every reference handed out: a superelement that
+  // contains its own type (through any number of levels) never ends.
+  std::vector<int> typeOf(2, 0), parentOf(2, 0);
+  typeOf[1] = nint_sat(buffer[2]);
+  auto containsItself = [&](int parent, int type) {
+    for (int r = parent, steps = 0; r >= 1 && steps < kMaxReferences; r = parentOf[static_cast<size_t>(r)], ++steps) {
+      if (typeOf[static_cast<size_t>(r)] == type) return true;
+      if (r == 1) break;
+    }
+    return false;
+  };
+  auto hand = [&](int parent, int reference, int type) {
+    if (static_cast<int>(typeOf.size()) <= reference) {
+      typeOf.resize(static_cast<size_t>(reference) + 1, 0);
+      parentOf.resize(static_cast<size_t>(reference) + 1, 0);
+    }
+    typeOf[static_cast<size_t>(reference)] = type;
+    parentOf[static_cast<size_t>(reference)] = parent;
+    queue.push_back({parent, reference, type});
+  };
   select(1, ierr);
   for (int i = 1; i <= children; ++i) {
     float v[18] = {};
@@ -509,7 +529,14 @@ void QVXHIR(std::string_view, std::string_view, std::string_view updateOption, s
       IERR = -1;
       return;
     }
-    queue.push_back({1, nextFree + i - 1, nint_sat(v[3])});
+    if (containsItself(1, nint_sat(v[3]))) {
+      MSGPUT("SUPERELEMENT TYPE $$$$$$$$ CONTAINS ITSELF");
+      MSGIFL(nint_sat(v[3]));
+      MSGUSE(-1);
+      transferError();
+      return;
+    }
+    hand(1, nextFree + i - 1, nint_sat(v[3]));
   }
   if (nextFree + children > kMaxReferences) {
     transferError();
@@ -554,7 +581,13 @@ void QVXHIR(std::string_view, std::string_view, std::string_view updateOption, s
             ierr = 0;
             if (nw >= 4 && nint_sat(v[1]) == i) break;
           }
-          if (ierr == 0) queue.push_back({e.reference, nextFree + i - 1, nint_sat(v[3])});
+          if (ierr == 0 && containsItself(e.reference, nint_sat(v[3]))) {
+            MSGPUT("SUPERELEMENT TYPE $$$$$$$$ CONTAINS ITSELF");
+            MSGIFL(nint_sat(v[3]));
+            MSGUSE(-1);
+            ierr = -1;
+          }
+          if (ierr == 0) hand(e.reference, nextFree + i - 1, nint_sat(v[3]));
         }
         if (ierr != 0) {
           transferError();
