@@ -209,6 +209,7 @@ TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
     if (*c.standin) standin_status(c.standin) = -5;
     // A model of one shell element: no member to load.
     if (std::string_view(c.name) == "getStructData") {
+      cio_reset_backend();  // the disk of the case before refused every open
       reset_results_state();
       reset_model_store_state();
       writeFile(dir_.path() / "T1.FEM",
@@ -234,7 +235,7 @@ TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
     EXPECT_FALSE(has(l, "N O R M A L   E N D")) << c.name;
     EXPECT_FALSE(has(l, "I N P U T   E R R O R S")) << c.name;
     if (c.errorLine) {
-      EXPECT_TRUE(has(l, c.errorLine)) << c.name;
+      EXPECT_TRUE(has(l, c.errorLine)) << c.name << "\n" << l;
     }
   }
 }
