@@ -85,6 +85,22 @@ int typeOfReference(int reference) {
   return 0;
 }
 
+// "Reading" and the name (when asked), then the copy of the input's data
+// groups with option `option`, saved under reference and released; the
+// positive statuses of the layer are conditions. ierr 0 or the failure.
+void copyAndSave(int option, int reference, bool report, std::string_view fullName, int& ierr) {
+  if (ierr == 0 && report) {
+    MSGPUT("Reading");
+    MSGTXT(1, rtrim(fullName));
+    MSGUSE(0);
+  }
+  if (ierr == 0) MRES73(option, ierr);
+  if (ierr > 0) ierr = 0;
+  if (ierr == 0) PSEL73(reference, ierr);
+  if (ierr > 0) ierr = 0;
+  if (ierr == 0) RSEL73(ierr);
+}
+
 }  // namespace
 
 void QVXOPN(std::string_view prefix, std::string_view stem, int number_, CharRef form, int unit, int printLevel,
@@ -215,11 +231,7 @@ void QVXREH(std::string_view prefix, std::string_view stem, int superelement, st
     in = unit;
     out = mdFile;
     SRES73(in, rtrim(form.view()), out, "TEVLIN", lpr, ierr);
-    if (ierr == 0) MRES73(1, ierr);
-    if (ierr > 0) ierr = 0;
-    if (ierr == 0) PSEL73(1, ierr);
-    if (ierr > 0) ierr = 0;
-    if (ierr == 0) RSEL73(ierr);
+    copyAndSave(1, 1, false, fullName.view(), ierr);
     releaseUnit(unit, lpr);
     if (ierr == 0) ierr = storeBothSides(mdFile, lpr);
     if (ierr != 0) IERR = -1;
@@ -268,16 +280,7 @@ void QVXRET(std::string_view prefix, int reference, int type, std::string_view k
   }
   int in = unit, out = mdFile, ierr = 0;
   SRES73(in, rtrim(form.view()), out, "TEVLIN", lpr, ierr);
-  if (ierr == 0 && printLevel > 0) {
-    MSGPUT("Reading");
-    MSGTXT(1, rtrim(fullName.view()));
-    MSGUSE(0);
-  }
-  if (ierr == 0) MRES73(1, ierr);
-  if (ierr > 0) ierr = 0;
-  if (ierr == 0) PSEL73(reference, ierr);
-  if (ierr > 0) ierr = 0;
-  if (ierr == 0) RSEL73(ierr);
+  copyAndSave(1, reference, printLevel > 0, fullName.view(), ierr);
   closeUnit(unit);
   releaseUnit(unit, lpr);
   const int back = storeBothSides(mdFile, lpr);
@@ -318,16 +321,7 @@ void QVXLOD(std::string_view prefix, int reference, std::string_view form, int m
   }
   int in = unit, out = mdFile;
   if (ierr == 0) SRES73(in, rtrim(f.view()), out, "TEVLIN", lpr, ierr);
-  if (ierr == 0 && printLevel != 0) {
-    MSGPUT("Reading");
-    MSGTXT(1, rtrim(fullName.view()));
-    MSGUSE(0);
-  }
-  if (ierr == 0) MRES73(11, ierr);
-  if (ierr > 0) ierr = 0;
-  if (ierr == 0) PSEL73(reference, ierr);
-  if (ierr > 0) ierr = 0;
-  if (ierr == 0) RSEL73(ierr);
+  copyAndSave(11, reference, printLevel != 0, fullName.view(), ierr);
   releaseUnit(unit, lpr);
   const int back = storeBothSides(mdFile, lpr);
   closeUnit(unit);

@@ -90,6 +90,24 @@ struct Pending {
   int type = 0;
 };
 
+// Saves the store's groups as superelement 1, releases them and selects
+// reference again; IERR -1 after the failing call's report.
+void saveAndReselect(int reference, int& IERR) {
+  int ierr = 0;
+  PSEL73(1, ierr);  // the store's first superelement
+  if (ierr < 0) {
+    layerError("PSEL73", ierr);
+    IERR = -1;
+    return;
+  }
+  RSEL73(ierr);
+  select(reference, ierr);
+  if (ierr != 0) {
+    layerError("CSEL73", ierr);
+    IERR = -1;
+  }
+}
+
 }  // namespace
 
 void CREHIR(int parent, int reference, int nextFree, int& children, int bufferLength, float* buffer, int& IERR) {
@@ -165,18 +183,7 @@ void CREHIR(int parent, int reference, int nextFree, int& children, int bufferLe
     IERR = -1;
     return;
   }
-  PSEL73(1, ierr);
-  if (ierr < 0) {
-    layerError("PSEL73", ierr);
-    IERR = -1;
-    return;
-  }
-  RSEL73(ierr);
-  select(reference, ierr);
-  if (ierr != 0) {
-    layerError("CSEL73", ierr);
-    IERR = -1;
-  }
+  saveAndReselect(reference, IERR);
 }
 
 void CREHSU(int parent, int reference, int type, int sequence, int& IERR) {
@@ -249,18 +256,7 @@ void CREHSU(int parent, int reference, int type, int sequence, int& IERR) {
     IERR = -1;
     return;
   }
-  PSEL73(1, ierr);  // the first superelement that CSEL73(0) selected
-  if (ierr < 0) {
-    layerError("PSEL73", ierr);
-    IERR = -1;
-    return;
-  }
-  RSEL73(ierr);
-  select(reference, ierr);
-  if (ierr != 0) {
-    layerError("CSEL73", ierr);
-    IERR = -1;
-  }
+  saveAndReselect(reference, IERR);
 }
 
 void QVXTRA(int reference, int stop, float matrix[16], int& IERR) {
