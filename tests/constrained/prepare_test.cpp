@@ -98,7 +98,7 @@ TEST_F(Prepare, NewWaveCrestOfTheRequestedHeight) {
   EXPECT_LT(std::fabs(slope), 0.05f * std::fabs(m.randomCrestSlope) + 1e-3f) << m.randomCrestSlope;
   // After the height iteration: crest minus trough within h steps is H.
   const float* c2 = c1 + rows;
-  EXPECT_NEAR(static_cast<double>(c2[p - 1]) - window_min(c2), 10.0, 2e-6);
+  EXPECT_NEAR(static_cast<double>(c2[p - 1]) - window_min(c2), 10.0, 1e-6);
   EXPECT_NEAR(m.crestIncrement, c2[p - 1] - m.randomElevation[static_cast<std::size_t>(p - 1)], 1e-6f);
 
   // The series routine at the crest point gives column 2 within the full
