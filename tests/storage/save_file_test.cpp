@@ -318,3 +318,118 @@ TEST_F(SaveFileTest, RandomRecordsComeBackAsSaved) {
     TPMB04(f);
   }
 }
+
+// A save file too small for a record: by the kind of block that did not
+// fit, the lost blocks are named and the file moves back two blocks, so
+// that the next record is written from that block boundary and the file
+// can still be searched to its end.
+TEST_F(SaveFileTest, TooSmallLosesTheNamedBlocksAndTheNextSaveContinues) {
+  struct Case {
+    const char* what;
+    int limitA, limitB;  // assigned blocks while record A, then B is written
+    int wordsB;
+    const char* lost;
+    std::vector<int> found;  // MARK(1) of the records found afterwards
+  };
+  const Case cases[] = {
+      {"data block 3", 16, 6, 150, "            1  DATA BLOCKS HAVE BEEN SAVED FOR THE PRESENT RECORD", {1, 2, 3}},
+      {"control block", 4, 3, 10,
+       "     THE LAST DATA BLOCK OF THE PREVIOUS SAVED RECORD HAVE ALSO BEEN DESTROYED", {1, 3}},
+      {"second end marker", 16, 6, 10,
+       "     THE ONE OR TWO LAST DATA BLOCKS OF THE PRESENT RECORD HAVE BEEN DESTROYED", {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    for (int f = 1; f <= 2; ++f) {
+      SCOPED_TRACE(std::string(c.what) + (f == 1 ? " (direct access)" : " (sequential)"));
+      print_.reset();
+      print_ = std::make_unique<haldutest::UnitCapture>(6);
+      reset_storage_state();
+      openWithSaveFiles();
+      ASSERT_EQ(gSAFE.IERR, 0);
+      int& limit = slotWord(gSAFE.NMDF + f, 15);
+      limit = c.limitA * 64;
+      saveRecord(f, 1, 1, {1}, ramp(30, 1));  // control, data, end, end
+      ASSERT_EQ(gSAFE.IERR, 0);
+      limit = c.limitB * 64;
+      saveRecord(f, 2, 2, {1}, ramp(c.wordsB, 100));
+      EXPECT_EQ(gSAFE.IERR, -1);
+      const auto out = printed();
+      EXPECT_TRUE(contains(out, "     SAVE FILE IS TOO SMALL"));
+      EXPECT_TRUE(contains(out, c.lost));
+      gSAFE.IERR = 0;
+      limit = 64 * 64;
+      saveRecord(f, 3, 3, {1}, ramp(70, 500));
+      ASSERT_EQ(gSAFE.IERR, 0);
+      SADM04(f);
+      TPRW04(f);
+      std::vector<int> found;
+      int icon = 0, mark[2] = {};
+      for (;;) {
+        LCON04(icon, mark);
+        if (icon == 1 || icon == -1 || found.size() > 5) break;
+        found.push_back(mark[0]);
+        if (mark[0] != 3) {
+          icon = 1;
+          continue;
+        }
+        std::vector<int> back(70);
+        int ip = 0;
+        LOAD04(70, 0, ip, back.data(), 0);
+        EXPECT_EQ(back, ramp(70, 500));
+        icon = 0;
+      }
+      EXPECT_EQ(icon, 1);
+      EXPECT_EQ(found, c.found);
+      EXPECT_EQ(gSAFE.IERR, 0);
+    }
+  }
+}
+
+// Blocks that belong to no record before a record: each kind gives its
+// LCON04 warning code, which the record found next carries as its ICON; a
+// block of type 3 is passed over silently.
+TEST_F(SaveFileTest, BlocksOutsideRecordsAreSkippedWithTheirCodes) {
+  struct Case {
+    const char* what;
+    std::vector<int> head;  // words 1-4 of the block written before the record
+    int icon;
+  };
+  const Case cases[] = {
+      {"stray data block", {2, 1, 5, 9}, -2},
+      {"empty stray data block", {2, 1, 0, 0}, 0},
+      {"mask length 0", {1, 8, 8, 0}, -4},
+      {"mask length 101", {1, 8, 8, 101}, -4},
+      {"unknown block type", {9, 0, 0, 0}, -3},
+      {"block type 3", {3, 0, 0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    for (int f = 1; f <= 2; ++f) {
+      SCOPED_TRACE(std::string(c.what) + (f == 1 ? " (direct access)" : " (sequential)"));
+      print_.reset();
+      print_ = std::make_unique<haldutest::UnitCapture>(6);
+      reset_storage_state();
+      openWithSaveFiles();
+      std::vector<int> block(64, 0);
+      std::copy(c.head.begin(), c.head.end(), block.begin());
+      SADM04(f);
+      TPWT04(f, block.data());
+      saveRecord(f, 6, 7, {1}, ramp(3, 1));
+      SADM04(f);
+      TPRW04(f);
+      int icon = 0, mark[2] = {};
+      LCON04(icon, mark);
+      EXPECT_EQ(icon, c.icon);
+      EXPECT_EQ(mark[0], 6);
+      EXPECT_EQ(mark[1], 7);
+      const auto out = printed();
+      EXPECT_EQ(contains(out, " *** WARNING FROM LCON04 ***"), c.icon != 0);
+      if (c.icon != 0) {
+        EXPECT_TRUE(contains(out, "     ERROR FLAG =" + iw(c.icon, 3)));
+      }
+      icon = 1;  // skip the record's data
+      LCON04(icon, mark);
+      EXPECT_EQ(icon, 1);
+      EXPECT_EQ(gSAFE.IERR, 0);
+    }
+  }
+}

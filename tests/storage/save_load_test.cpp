@@ -8,6 +8,18 @@ using namespace dhs;
 
 namespace {
 
+int saveFileHandle(int i) { return W(slotWord(gSAFE.NMDF + i, 16) + 6); }
+
+// The 64-word blocks of direct-access save file i as they are on disk.
+std::vector<std::vector<int>> diskBlocks(int i) {
+  std::vector<std::vector<int>> r;
+  std::vector<int> b(64);
+  for (off_t at = 0; ::pread(saveFileHandle(i), b.data(), 256, at) == 256; at += 256) r.push_back(b);
+  return r;
+}
+
+std::vector<int> head(const std::vector<int>& block, size_t n) { return {block.begin(), block.begin() + n}; }
+
 class SaveLoadTest : public StorageTest {
  protected:
   void SetUp() override {
@@ -48,6 +60,20 @@ TEST_F(SaveLoadTest, AnMdAreaSavedAndLoadedIntoANewArea) {
   const int mask[6] = {12, 0, 0, 5, area_, 100};
   SAVE04(3, mark, 6, mask);
   ASSERT_EQ(gSAFE.IERR, 0);
+  // Control block, the word 12 and the 100 reals in two data blocks, end markers.
+  const auto b = diskBlocks(3);
+  ASSERT_EQ(b.size(), 5u);
+  std::vector<int> control(64, 0);
+  const int words[10] = {1, 0, 1, 6, 12, 0, 0, 5, area_, 100};
+  std::copy(words, words + 10, control.begin());
+  EXPECT_EQ(b[0], control);
+  EXPECT_EQ(head(b[1], 4), (std::vector<int>{2, 1, 61, 12}));
+  EXPECT_EQ(std::vector<int>(b[1].begin() + 4, b[1].end()), std::vector<int>(data.begin(), data.begin() + 60));
+  EXPECT_EQ(head(b[2], 3), (std::vector<int>{2, 2, 40}));
+  EXPECT_EQ(std::vector<int>(b[2].begin() + 3, b[2].begin() + 43), std::vector<int>(data.begin() + 60, data.end()));
+  EXPECT_EQ(head(b[3], 3), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(head(b[4], 3), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(slotWord(gSAFE.NMDF + 3, 10), 4 * 64);  // the next record starts on the last end marker
   const int pmark[2] = {0, 1};
   int ipfree = 0, nfree = 0;
   ADDF04(3, 1, pmark, 0, nullptr, 0, 5, 0, 9, ipfree, nfree);
@@ -57,6 +83,8 @@ TEST_F(SaveLoadTest, AnMdAreaSavedAndLoadedIntoANewArea) {
   int ip = ipfree;
   NCDR01(9, ip, 6, list.data());
   EXPECT_EQ(list[0], 12);
+  EXPECT_EQ(list[1], 0);
+  EXPECT_EQ(list[2], 0);
   EXPECT_EQ(list[3], 5);
   EXPECT_EQ(list[5], 100);
   EXPECT_NE(list[4], area_);
@@ -76,8 +104,14 @@ TEST_F(SaveLoadTest, MarksSelectAndMissingCodeWordsAreErrors) {
     SAVE04(1, mark, 6, mask);
   }
   const int mark[2] = {0, 11};
+  const size_t before = diskBlocks(1).size();
   SAVE04(-1, mark, 6, mask);  // MD data left out: the control block only
   ASSERT_EQ(gSAFE.IERR, 0);
+  const auto b = diskBlocks(1);
+  ASSERT_EQ(b.size(), before + 2);
+  EXPECT_EQ(head(b[before - 1], 5), (std::vector<int>{1, 0, 11, 6, 12}));
+  EXPECT_EQ(head(b[before], 3), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(head(b[before + 1], 3), (std::vector<int>{0, 0, 0}));
   const int pmark[2] = {0, 0}, nmark[2] = {0, 7};
   int ipfree = 0, nfree = 0;
   gSAFE.IPSWSA = 2;
@@ -137,30 +171,110 @@ TEST_F(SaveLoadTest, MdDataRefusedInTheKeepingModes) {
   EXPECT_TRUE(contains(printed(), " *** ERROR IN CODE ADDF04, SAVE FILE CONTAINS MD DATA"));
 }
 
+// The saved administration belongs to one configuration: in the restoring
+// mode (IFLAG < 0, LDSTOP < 0) a saved entry length, CD-array stride, NMDF
+// or CD-array count that differs from the run's own ends LMAC04 with -13,
+// -12, -11 or -10 and both sets of values; ADDF04 then ends with -1.
 TEST_F(SaveLoadTest, TheStorageAdministrationMustMatch) {
-  open();
-  const int mark[2] = {0, 1};
-  const int mask[6] = {13, 0, 0, 0, 0, 0};
-  SAVE04(1, mark, 6, mask);
-  ASSERT_EQ(gSAFE.IERR, 0);
-  gSAFE.entryLength = 20;  // a different configuration
-  const int pmark[2] = {0, 0};
-  int ipfree = 0, nfree = -1;  // IFLAG < 0 and LDSTOP < 0: restore
-  ADDF04(-1, 1, pmark, 0, nullptr, 0, 1, 0, 9, ipfree, nfree);
-  gSAFE.entryLength = 19;
-  EXPECT_TRUE(contains(printed(), " *** ERROR IN DATA FROM SAVE FILE ***"));
+  struct Case {
+    int word;  // 0-based word of the saved table (NMDF 5: words 8 to 11 are the configuration)
+    int code;
+  };
+  const Case cases[] = {{8, -13}, {9, -12}, {10, -11}, {11, -10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    print_.reset();
+    print_ = std::make_unique<haldutest::UnitCapture>(6);
+    reset_storage_state();
+    open();
+    const int mark[2] = {0, 1};
+    const int mask[6] = {13, 0, 0, 0, 0, 0};
+    SAVE04(1, mark, 6, mask);
+    ASSERT_EQ(gSAFE.IERR, 0);
+    // Data block 1: the table length NMDF + 7, then the table.
+    const auto b = diskBlocks(1);
+    ASSERT_EQ(head(b[1], 4), (std::vector<int>{2, 1, 61, 12}));
+    EXPECT_EQ(std::vector<int>(b[1].begin() + 12, b[1].begin() + 16), (std::vector<int>{19, 4, 5, 45}));
+    const int changed = b[1][static_cast<size_t>(4 + c.word)] + 1;
+    ASSERT_EQ(pwrite(saveFileHandle(1), &changed, 4, (64 + 4 + c.word) * 4), 4);
+    const int pmark[2] = {0, 0};
+    int ipfree = 0, nfree = -1;
+    ADDF04(-1, 1, pmark, 0, nullptr, 0, 1, 0, 9, ipfree, nfree);
+    EXPECT_EQ(gSAFE.IERR, -1);
+    std::vector<int> saved = {19, 4, 5, 45};
+    saved[static_cast<size_t>(c.word - 8)] += 1;
+    std::string savedLine, currentLine;
+    for (int k = 0; k < 4; ++k) {
+      savedLine += iw(saved[static_cast<size_t>(k)], 10);
+      currentLine += iw(std::vector<int>{19, 4, 5, 45}[static_cast<size_t>(k)], 10);
+    }
+    const auto out = printed();
+    EXPECT_TRUE(contains(out, " *** ERROR IN DATA FROM SAVE FILE ***"));
+    EXPECT_TRUE(contains(out, savedLine));
+    EXPECT_TRUE(contains(out, currentLine));
+    EXPECT_TRUE(contains(out, "     ERROR FLAG =" + iw(c.code, 5)));
+  }
 }
 
+// A record whose data did not fit on a save file too small: SAVE04 reports
+// it in error and closes it; ADDF04 finds it without its data, reports it,
+// counts it in error and goes on with the next record.
+TEST_F(SaveLoadTest, ARecordThatDidNotFitIsLoadedInError) {
+  open();
+  const int p = IACD03(20, 150);
+  std::vector<int> v(150);
+  for (int k = 0; k < 150; ++k) v[static_cast<size_t>(k)] = 3000 + k;
+  int ip = p;
+  NCDW01(20, ip, 150, v.data());
+  const int small[6] = {11, 0, 0, 20, p, 30}, big[6] = {11, 0, 0, 20, p, 150};
+  const int markA[2] = {0, 1}, markB[2] = {0, 2}, markC[2] = {0, 3};
+  int& limit = slotWord(gSAFE.NMDF + 1, 15);
+  limit = 6 * 64;
+  gSAFE.IPSWSA = 0;
+  SAVE04(1, markA, 6, small);  // control, data, end, end
+  ASSERT_EQ(gSAFE.IERR, 0);
+  SAVE04(1, markB, 6, big);  // its third data block does not fit
+  EXPECT_EQ(gSAFE.IERR, -1);
+  auto out = printed();
+  EXPECT_TRUE(contains(out, "     SAVE FILE IS TOO SMALL"));
+  EXPECT_TRUE(contains(out, "     RECORD IS IN ERROR"));
+  gSAFE.IERR = 0;
+  limit = 64 * 64;
+  SAVE04(1, markC, 6, small);
+  ASSERT_EQ(gSAFE.IERR, 0);
+  print_.reset();
+  print_ = std::make_unique<haldutest::UnitCapture>(6);
+  const int pmark[2] = {0, 0};
+  int ipfree = 0, nfree = 0;
+  gSAFE.IPSWSA = 1;
+  ADDF04(1, 1, pmark, 0, nullptr, 30, 2, 0, 31, ipfree, nfree);
+  EXPECT_EQ(gSAFE.IERR, 2);
+  EXPECT_EQ(nfree, 12);  // A and C
+  out = printed();
+  EXPECT_TRUE(contains(out, "     ERROR WHEN PROCESSING RECORD WITH ID. MARK         0         2"));
+  EXPECT_TRUE(contains(out, "     NO. OF RECORDS LOADED   :    2"));
+  EXPECT_TRUE(contains(out, "     NO. OF RECORDS IN ERROR :    1"));
+}
+
+// 1000 records in error still load with the warning level 2; the 1001st
+// ends the load with -6. (The sequential save file: a record is closed
+// without a commit to the disk, which keeps the test fast.)
 TEST_F(SaveLoadTest, TooManyRecordsInErrorEndTheLoad) {
   open();
   writeArea(5, 1, 5);
   const int mark[2] = {0, 1};
   const int mask[6] = {12, 0, 0, 5, area_, 1};
-  for (int r = 0; r < 1001; ++r) SAVE04(-3, mark, 6, mask);
+  for (int r = 0; r < 1000; ++r) SAVE04(-2, mark, 6, mask);
   ASSERT_EQ(gSAFE.IERR, 0);
   const int pmark[2] = {0, 0};
   int ipfree = 0, nfree = 0;
-  ADDF04(3, 1, pmark, 0, nullptr, 0, 5, 0, 9, ipfree, nfree);
+  ADDF04(2, 1, pmark, 0, nullptr, 0, 5, 0, 9, ipfree, nfree);
+  EXPECT_EQ(gSAFE.IERR, 2);
+  gSAFE.IERR = 0;
+  SAVE04(-2, mark, 6, mask);
+  ASSERT_EQ(gSAFE.IERR, 0);
+  nfree = 0;
+  ADDF04(2, 1, pmark, 0, nullptr, 0, 5, 0, 9, ipfree, nfree);
   EXPECT_EQ(gSAFE.IERR, -6);
 }
 
@@ -430,8 +544,6 @@ TEST_F(SaveLoadTest, RandomRecordsComeBackBySelection) {
 namespace {
 
 // The direct-access handle of save file i.
-int saveFileHandle(int i) { return W(slotWord(gSAFE.NMDF + i, 16) + 6); }
-
 }  // namespace
 
 // Damaged save files: block types, block numbers and counts changed, and
@@ -567,7 +679,9 @@ TEST_F(SaveLoadTest, RandomlyDamagedSaveFilesAlwaysEnd) {
       const int value = static_cast<int>(rng() % 8) - 2 + (rng() % 5 == 0 ? 100000 : 0);
       ASSERT_EQ(pwrite(fd, &value, 4, static_cast<off_t>(at) * 4), 4);
     }
-    if (rng() % 3 == 0) ASSERT_EQ(ftruncate(fd, static_cast<off_t>(rng() % static_cast<unsigned>(words)) * 4), 0);
+    if (rng() % 3 == 0) {
+      ASSERT_EQ(ftruncate(fd, static_cast<off_t>(rng() % static_cast<unsigned>(words)) * 4), 0);
+    }
     const int pmark[2] = {0, 0};
     int ipfree = 0, nfree = 0;
     ADDF04(1, 1, pmark, 0, nullptr, 30, 2, 0, 31, ipfree, nfree);
