@@ -1,6 +1,7 @@
 // Saving and loading data on the save files: free-data records of CD-array
 // and MD-file areas, supermatrices, data-type-111 lists and the storage
 // administration, selected by their marks when loading.
+#include <functional>
 #include <algorithm>
 #include <vector>
 
@@ -55,13 +56,12 @@ void SSPM04(int IARR, int IP, int IFLAG) {
   SAFE& s = gSAFE;
   if (s.IERR < 0) return;
   const std::string entering = "      ENTERING SSPM04: IARR=" + iw(IARR, 4) + " IP=" + iw(IP, 8) + " IFLAG=" + iw(IFLAG, 5);
-  if (s.IPSWSA >= 3) line(s.IW, entering);
+  if (s.IPSWSA >= 3) spaced(s.IW, entering);
   auto fail = [&](int code) {
     s.IERR = code;
-    blankLines(s.IW, 3);
-    line(s.IW, " *** ERROR RETURN FROM SSPM04 ***");
-    line(s.IW, "     ERROR FLAG =" + iw(code, 3));
-    line(s.IW, entering);
+    spaced(s.IW, " *** ERROR RETURN FROM SSPM04 ***");
+    spaced(s.IW, "     ERROR FLAG =" + iw(code, 3));
+    spaced(s.IW, entering);
   };
   if (IARR < 1 || IARR > s.NCDA || IP < 1) return fail(-2);
   const bool data = IFLAG >= 0;
@@ -109,18 +109,17 @@ void SSPM04(int IARR, int IP, int IFLAG) {
     }
   }
   if (s.IERR < 0) return fail(-1);
-  if (s.IPSWSA >= 3) line(s.IW, "     LEAVING SSPM04");
+  if (s.IPSWSA >= 3) spaced(s.IW, "     LEAVING SSPM04");
 }
 
 void LSPM04(int& IARR, int& IP, int& IFILE) {
   SAFE& s = gSAFE;
   if (s.IERR < 0) return;
-  if (s.IPSWSA >= 3) line(s.IW, "     ENTERING LSPM04 : IFILE =" + iw(IFILE, 4));
+  if (s.IPSWSA >= 3) spaced(s.IW, "     ENTERING LSPM04 : IFILE =" + iw(IFILE, 4));
   auto fail = [&](int code) {
     s.IERR = code;
-    blankLines(s.IW, 3);
-    line(s.IW, " *** ERROR RETURN FROM LSPM04 ***");
-    line(s.IW, "     ERROR FLAG =" + iw(code, 3));
+    spaced(s.IW, " *** ERROR RETURN FROM LSPM04 ***");
+    spaced(s.IW, "     ERROR FLAG =" + iw(code, 3));
   };
   auto loadFailed = [&]() { return fail(s.IERR < -2 ? -3 : -1); };
   const int lead = loadOne();
@@ -197,7 +196,7 @@ void LSPM04(int& IARR, int& IP, int& IFILE) {
     }
   }
   if (s.IERR < 0) return fail(-1);
-  if (s.IPSWSA >= 3) line(s.IW, "     LEAVING LSPM04 : IARR =" + iw(IARR, 4) + " IP =" + iw(IP, 8));
+  if (s.IPSWSA >= 3) spaced(s.IW, "     LEAVING LSPM04 : IARR =" + iw(IARR, 4) + " IP =" + iw(IP, 8));
 }
 
 void SCMD09(int IA, int IP, int NW, int ISTYP, int IFLAG) {
@@ -220,6 +219,9 @@ void SCMD09(int IA, int IP, int NW, int ISTYP, int IFLAG) {
     }
     return errorLines(-2);
   }
+  if (s.IPSWSA >= 3) {
+    spaced(s.IW, " ENTERING SCMD09     IA,IP,NW,ISTYP    =" + iw(IA, 5) + iw(IP, 5) + iw(NW, 5) + iw(ISTYP, 5));
+  }
   storeOne(NW);
   for (int i = 0; i < NW && s.IERR >= 0; i += 3) {
     int t[3];
@@ -240,7 +242,8 @@ void SCMD09(int IA, int IP, int NW, int ISTYP, int IFLAG) {
       return errorLines(code);
     }
   }
-  if (s.IERR < 0) errorLines(-1);
+  if (s.IERR < 0) return errorLines(-1);
+  if (s.IPSWSA >= 3) spaced(s.IW, " LEAVING  SCMD09");
 }
 
 void LCMD09(int IA, int ISTYP, int& IPA, int& NWA, int IFLAG) {
@@ -266,6 +269,9 @@ void LCMD09(int IA, int ISTYP, int& IPA, int& NWA, int IFLAG) {
       line(s.IW, "     ISTYP =" + iw(ISTYP, 5));
     }
     return errorLines(-2);
+  }
+  if (s.IPSWSA >= 3) {
+    spaced(s.IW, " ENTERING LCMD09     IA,ISTYP,IFLAG  =" + iw(IA, 5) + iw(ISTYP, 5) + iw(IFLAG, 5));
   }
   NWA = loadOne();
   if (s.IERR < 0) return loadFailed();
@@ -300,12 +306,14 @@ void LCMD09(int IA, int ISTYP, int& IPA, int& NWA, int IFLAG) {
       if (s.IERR < 0) return loadFailed();
     }
   }
+  if (s.IERR < 0) return errorLines(-1);
+  if (s.IPSWSA >= 3) spaced(s.IW, " LEAVING  LCMD09     IPA,NWA   =" + iw(IPA, 5) + iw(NWA, 5));
 }
 
 void SMAC04(int ISFILE) {
   SAFE& s = gSAFE;
   if (s.IERR < 0) return;
-  if (s.IPSWSA >= 3) line(s.IW, " ENTERING SMAC04");
+  if (s.IPSWSA >= 3) spaced(s.IW, " ENTERING SMAC04");
   std::vector<int> table;
   for (int f = 1; f <= s.NMDF; ++f) table.push_back(slotWord(f, 19));
   table.push_back(s.elementTypeSave[0]);
@@ -323,29 +331,29 @@ void SMAC04(int ISFILE) {
   if (nwc > 0) STOR04(nwc, 10, ip, nullptr, 1);
   if (s.IERR < 0) {
     s.IERR = -1;
-    line(s.IW, " *** ERROR RETURN FROM SMAC04");
-    line(s.IW, "     ERROR FLAG =" + iw(-1, 5));
-    line(s.IW, "     NEGATIVE ERROR FLAG RECEIVED FROM TEVLIN (DHS)");
-    line(s.IW, "     I=" + iw(ip, 5));
+    spaced(s.IW, " *** ERROR RETURN FROM SMAC04");
+    spaced(s.IW, "     ERROR FLAG =" + iw(-1, 5));
+    spaced(s.IW, "     NEGATIVE ERROR FLAG RECEIVED FROM TEVLIN (DHS)");
+    spaced(s.IW, "     I=" + iw(ip, 5));
     return;
   }
   (void)ISFILE;
-  if (s.IPSWSA >= 3) line(s.IW, " LEAVING  SMAC04");
+  if (s.IPSWSA >= 3) spaced(s.IW, " LEAVING  SMAC04");
 }
 
 void LMAC04(int IDATYP) {
   SAFE& s = gSAFE;
   if (s.IERR < 0) return;
-  if (s.IPSWSA >= 3) line(s.IW, " ENTERING LMAC04 IFLAG  =" + iw(IDATYP, 5));
+  if (s.IPSWSA >= 3) spaced(s.IW, " ENTERING LMAC04 IFLAG  =" + iw(IDATYP, 5));
   auto failLines = [&](int code) {
     s.IERR = code;
-    line(s.IW, " *** ERROR RETURN FROM LMAC04");
-    line(s.IW, "     ERROR FLAG =" + iw(code, 5));
+    spaced(s.IW, " *** ERROR RETURN FROM LMAC04");
+    spaced(s.IW, "     ERROR FLAG =" + iw(code, 5));
   };
   auto loadFailed = [&]() {
     const int code = s.IERR < -2 ? -3 : -1;
-    if (code == -3) line(s.IW, "     A NON-DATA BLOCK ENCOUNTERED, OR DATA BLOCK NUMBER OUT OF SEQUENCE.");
-    else line(s.IW, "     NEGATIVE ERROR FLAG RECEIVED FROM TEVLIN (DHS)");
+    if (code == -3) spaced(s.IW, "     A NON-DATA BLOCK ENCOUNTERED, OR DATA BLOCK NUMBER OUT OF SEQUENCE.");
+    else spaced(s.IW, "     NEGATIVE ERROR FLAG RECEIVED FROM TEVLIN (DHS)");
     failLines(code);
   };
   const int n = loadOne();
@@ -363,9 +371,9 @@ void LMAC04(int IDATYP) {
     const int current[4] = {s.entryLength, 4, s.NMDF, s.NCDA};
     for (int k = 0; k < 4; ++k) {
       if (saved[k] != current[k]) {
-        line(s.IW, " *** ERROR IN DATA FROM SAVE FILE ***");
-        line(s.IW, iw(saved[0], 10) + iw(saved[1], 10) + iw(saved[2], 10) + iw(saved[3], 10));
-        line(s.IW, iw(current[0], 10) + iw(current[1], 10) + iw(current[2], 10) + iw(current[3], 10));
+        spaced(s.IW, " *** ERROR IN DATA FROM SAVE FILE ***");
+        spaced(s.IW, "     " + iw(saved[0], 10) + iw(saved[1], 10) + iw(saved[2], 10) + iw(saved[3], 10));
+        spaced(s.IW, "     " + iw(current[0], 10) + iw(current[1], 10) + iw(current[2], 10) + iw(current[3], 10));
         return failLines(-13 + k);
       }
     }
@@ -390,16 +398,24 @@ void LMAC04(int IDATYP) {
     if (s.IERR < 0) return loadFailed();
   }
   if (s.IERR < 0) return failLines(-1);
-  if (s.IPSWSA > 6) line(s.IW, " LMAC04: NWMAC OG IARR" + iw(nwc, 8));
-  if (s.IPSWSA >= 3) line(s.IW, " LEAVING  LMAC04 NWMAC   =" + iw(nwc, 8));
+  if (s.IPSWSA > 6) spaced(s.IW, " LMAC04: NWMAC OG IARR" + iw(nwc, 8));
+  if (s.IPSWSA >= 3) spaced(s.IW, " LEAVING  LMAC04 NWMAC   =" + iw(nwc, 8));
 }
 
 namespace {
 
-std::string maskLine(const char* head, const std::vector<int>& v) {
-  std::string s = head;
-  for (const int x : v) s += iw(x, 10);
-  return s;
+// Lines of a listing of values, 10 a line in 10 columns each, the first
+// line led by `head` and the others indented to its first value.
+void valueLines(int u, const std::string& head, const std::vector<int>& v) {
+  std::string l = head;
+  for (size_t k = 0; k < v.size(); ++k) {
+    if (k > 0 && k % 10 == 0) {
+      line(u, l);
+      l = std::string(head.size(), ' ');
+    }
+    l += iw(v[k], 10);
+  }
+  line(u, l);
 }
 
 // SAVE04's status for a failure of STYP04.
@@ -412,7 +428,7 @@ int typeSaveStatus(int ierr) {
 // MARK(1), or the element types of superelement -MARK(1), each preceded by
 // its number unless the mask begins with code 1 (whose data begin with it),
 // and a closing 0. Returns SAVE04's status (0, or 1 after the warning).
-int saveElementTypes(int mark1, int NMASK, const int* MASK, int ISFILE, const std::string& entering) {
+int saveElementTypes(int mark1, int NMASK, const int* MASK, int ISFILE, const std::function<void()>& entering) {
   SAFE& s = gSAFE;
   const int u = s.IW;
   if (mark1 > 0) {
@@ -437,7 +453,7 @@ int saveElementTypes(int mark1, int NMASK, const int* MASK, int ISFILE, const st
     blankLines(u, 1);
     line(u, "     ERROR FLAG =" + iw(1, 3));
     line(u, "     THIS CALL ON SAVE04 IGNORED");
-    line(u, entering);
+    entering();
     return 0;
   }
   if (w1 < 0) {
@@ -482,12 +498,14 @@ void SAVE04(int ISFILE, const int* MARK, int NMASK, const int* MASK) {
   const int f = std::abs(ISFILE);
   std::vector<int> mask(101, 0);
   for (int k = 0; k < std::clamp(NMASK, 0, 100); ++k) mask[static_cast<size_t>(k)] = MASK[k];
-  std::string entering = "     ENTERING SAVE04 : ISFILE=" + iw(f, 4) + " MARK=" + iw(MARK[0], 5) + iw(MARK[1], 5) +
-                         " NMASK=" + iw(NMASK, 3) + " MASK=";
-  for (int k = 0; k < std::clamp(NMASK, 0, 100); ++k) entering += iw(MASK[k], 10);
+  const std::string enteringHead = "     ENTERING SAVE04 : ISFILE=" + iw(f, 4) + " MARK=" + iw(MARK[0], 5) +
+                                   iw(MARK[1], 5) + " NMASK=" + iw(NMASK, 3) + " MASK=";
+  const std::vector<int> given(MASK, MASK + std::clamp(NMASK, 0, 100));
+  auto entering = [&]() { valueLines(u, enteringHead, given); };
   float treal = 0, tcpu = 0, tchan = 0;
   if (s.IPSWSA > 0) {
-    line(u, entering);
+    blankLines(u, 1);
+    entering();
     TIME00(treal, tcpu, tchan, 2);
   }
   int position = 1;
@@ -497,7 +515,7 @@ void SAVE04(int ISFILE, const int* MARK, int NMASK, const int* MASK) {
     line(u, " *** ERROR RETURN FROM SAVE04 ***");
     blankLines(u, 1);
     line(u, "     ERROR FLAG =" + iw(code, 3));
-    line(u, entering);
+    entering();
     line(u, "     IMASK=" + iw(position, 3));
   };
   if (f < 1 || f > s.requestedSaveFiles || NMASK < 1 || NMASK > 100 ||
@@ -560,10 +578,12 @@ void SAVE04(int ISFILE, const int* MARK, int NMASK, const int* MASK) {
   TPMB04(f);
   if (keep < 0) s.IERR = keep;
   if (s.IPSWSA > 0) {
+    blankLines(u, 1);
     line(u, "     LEAVING SAVE04");
     TIME00(treal, tcpu, tchan, 3);
   }
   if (s.IPSWSA >= 0) {
+    blankLines(u, 1);
     line(u, "     FINISHED SAVING OF RECORD WITH MARK(1)=" + iw(MARK[0], 6) + " MARK(2)=" + iw(MARK[1], 6));
     if (s.IERR < 0) line(u, "     RECORD IS IN ERROR");
   }
@@ -580,8 +600,12 @@ void ADDF04(int IFLAG, int NPMARK, const int* MPMARK, int NNMARK, const int* MNM
                                iw(NPMARK, 4) + " NNMARK=" + iw(NNMARK, 4);
   auto markLines = [&]() {
     line(u, "  -LDSTOP" + iw(ldstop, 7));
-    line(u, maskLine("      MPMARK=", std::vector<int>(MPMARK, MPMARK + 2 * std::max(0, NPMARK))));
-    if (NNMARK > 0) line(u, maskLine("      MNMARK=", std::vector<int>(MNMARK, MNMARK + 2 * NNMARK)));
+    blankLines(u, 1);
+    valueLines(u, "      MPMARK=", std::vector<int>(MPMARK, MPMARK + 2 * std::max(0, NPMARK)));
+    if (NNMARK > 0) {
+      blankLines(u, 1);
+      valueLines(u, "      MNMARK=", std::vector<int>(MNMARK, MNMARK + 2 * NNMARK));
+    }
   };
   float treal = 0, tcpu = 0, tchan = 0;
   if (s.IPSWSA >= 1) {

@@ -42,6 +42,11 @@ inline void line(int unit, std::string_view text) { rio::write_line(unit, text);
 inline void blankLines(int unit, int n) {
   for (int i = 0; i < n; ++i) rio::write_line(unit, "");
 }
+// One line after an empty line.
+inline void spaced(int unit, std::string_view text) {
+  rio::write_line(unit, "");
+  rio::write_line(unit, text);
+}
 
 // Right-justified integer in w columns (stars when it does not fit).
 std::string iw(long long v, int w);

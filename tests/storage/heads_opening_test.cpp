@@ -1,6 +1,7 @@
 // Storage-file heads, opening and closing MD-files, opening the library.
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include "frame/named_values.h"
 #include "frame/sysinfo.h"
@@ -363,4 +364,64 @@ TEST_F(OpeningTest, AProgramRunLeavesNoScratchFiles) {
   const std::string listing = readFile(path("run/HALDU.LIS"));
   EXPECT_EQ(listing.find("CONTROL INFORMATION FROM TEVLIN"), std::string::npos);  // silent
   EXPECT_EQ(listing.find("ERROR RETURN FROM OPNDHS"), std::string::npos);
+}
+
+// Randomized transfers with closes and OLD reopens of two named MD-files
+// against one reference vector per file: what was written and closed reads
+// back after the reopen, and the file's data words on disk equal the
+// reference after each close.
+TEST_F(HeadTest, RandomTransfersSurviveCloseAndReopen) {
+  const unsigned seed = 20261218;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  openLibrary();
+  ASSERT_EQ(gSAFE.IERR, 0);
+  const int span = 60000;
+  int area[2] = {};
+  std::vector<std::vector<int>> ref(2, std::vector<int>(span, 0));
+  for (int f = 2; f <= 3; ++f) {
+    const std::string name = path("r" + std::to_string(f) + ".qvd");
+    ASSERT_EQ(open(f, name, "NEW", 10 + f), "EMPTY");
+    int ff = f;
+    area[f - 2] = IAMS03(ff, span);
+    ASSERT_EQ(ff, f);
+    std::vector<int> zero(span, 0);
+    int ip = area[f - 2];
+    MAWS02(f, ip, span, zero.data());
+  }
+  std::vector<int> buf;
+  for (int step = 0; step < 120; ++step) {
+    const int f = 2 + static_cast<int>(rng() % 2);
+    auto& r = ref[static_cast<size_t>(f - 2)];
+    const int op = static_cast<int>(rng() % 10);
+    const int n = 1 + static_cast<int>(rng() % (rng() % 4 == 0 ? 20000 : 1500));
+    const int start = static_cast<int>(rng() % static_cast<unsigned>(span - n));
+    int ipt = area[f - 2] + start;
+    if (op < 5) {
+      buf.resize(static_cast<size_t>(n));
+      for (auto& x : buf) x = static_cast<int>(rng());
+      MAWS02(f, ipt, n, buf.data());
+      std::copy(buf.begin(), buf.end(), r.begin() + start);
+    } else if (op < 9) {
+      buf.assign(static_cast<size_t>(n), 0);
+      MARS02(f, ipt, n, buf.data());
+      ASSERT_TRUE(std::equal(buf.begin(), buf.end(), r.begin() + start)) << "step " << step;
+    } else {
+      MACL02(f);
+      ASSERT_EQ(gSAFE.IERR, 0) << "step " << step;
+      const auto disk = words(path("r" + std::to_string(f) + ".qvd"));
+      ASSERT_GE(disk.size(), static_cast<size_t>(area[f - 2] - 1 + span));
+      EXPECT_TRUE(std::equal(r.begin(), r.end(), disk.begin() + (area[f - 2] - 1))) << "step " << step;
+      ASSERT_EQ(open(f, path("r" + std::to_string(f) + ".qvd"), "OLD", 10 + f), "OLD");
+    }
+    ASSERT_EQ(gSAFE.IERR, 0) << "step " << step;
+  }
+  for (int f = 2; f <= 3; ++f) {
+    std::vector<int> back(span);
+    int ip = area[f - 2];
+    MARS02(f, ip, span, back.data());
+    EXPECT_EQ(back, ref[static_cast<size_t>(f - 2)]);
+  }
+  HCHK02();
+  EXPECT_EQ(gSAFE.IERR, 0);
 }

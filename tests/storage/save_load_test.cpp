@@ -689,3 +689,76 @@ TEST_F(SaveLoadTest, RandomlyDamagedSaveFilesAlwaysEnd) {
     EXPECT_LE(gSAFE.IERR, 2) << "round " << round;
   }
 }
+
+// The listing of a save and a load: entry lines with the mask and the marks
+// 10 values a line, each trace line after an empty line, the entry lines
+// "SAVED FREE"/"LOADED FREE" with "WITH MASK=" in columns 44 and 45 and the
+// record lines without an empty line before them.
+TEST_F(SaveLoadTest, ListingOfASaveAndALoad) {
+  open();
+  const int p = IACD03(20, 10);
+  const std::vector<int> ten = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  int w = p;
+  NCDW01(20, w, 10, ten.data());
+  const int mask[12] = {11, 0, 0, 20, p, 5, 11, 0, 0, 20, p + 5, 5};
+  const int mark[2] = {0, 4};
+  gSAFE.IPSWSA = 2;
+  SAVE04(1, mark, 12, mask);
+  ASSERT_EQ(gSAFE.IERR, 0);
+  const int pmark[2] = {0, 4};
+  const int nmark[12] = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6};
+  int ipfree = 0, nfree = 0;
+  gSAFE.IPSWSA = 3;
+  ADDF04(1, 1, pmark, 6, nmark, 30, 5, 0, 9, ipfree, nfree);
+  const auto out = printed();
+  ASSERT_EQ(gSAFE.IERR, 0) << [&] { std::string t; for (auto& l : out) t += l + "\n"; return t; }();
+  auto at = [&](const std::string& l) {
+    const auto it = std::find(out.begin(), out.end(), l);
+    EXPECT_NE(it, out.end()) << "missing: '" << l << "'";
+    return it == out.end() ? size_t{0} : static_cast<size_t>(it - out.begin());
+  };
+  auto values = [](std::initializer_list<int> v) {
+    std::string s;
+    for (const int x : v) s += iw(x, 10);
+    return s;
+  };
+  const std::string saveHead = "     ENTERING SAVE04 : ISFILE=   1 MARK=    0    4 NMASK= 12 MASK=";
+  const size_t e = at(saveHead + values({11, 0, 0, 20, p, 5, 11, 0, 0, 20}));
+  EXPECT_EQ(out[e - 1], "");
+  EXPECT_EQ(out[e + 1], std::string(saveHead.size(), ' ') + values({p + 5, 5}));
+  std::string saved = "     SAVED FREE CD OR MD";
+  saved = saved + std::string(43 - saved.size(), ' ') + "WITH MASK=";
+  ASSERT_EQ(saved.find("WITH MASK="), 43u);
+  const size_t s1 = at(saved + "     11      0      0     20" + iw(p, 7) + "      5");
+  EXPECT_NE(out[s1 - 1], "");
+  at(saved + "     11      0      0     20" + iw(p + 5, 7) + "      5");
+  const size_t leave = at("     LEAVING SAVE04");
+  EXPECT_EQ(out[leave - 1], "");
+  const size_t done = at("     FINISHED SAVING OF RECORD WITH MARK(1)=     0 MARK(2)=     4");
+  EXPECT_EQ(out[done - 1], "");
+  const size_t a = at("  ENTERING ADDF04 : IFLAG=  1 IARR= 30 IFILE=  5 IAF=  0 IAFREE=  9 NPMARK=   1 NNMARK=   6");
+  EXPECT_EQ(out[a - 1], "");
+  EXPECT_EQ(out[a + 1], "  -LDSTOP      0");
+  EXPECT_EQ(out[a + 2], "");
+  EXPECT_EQ(out[a + 3], "      MPMARK=" + values({0, 4}));
+  EXPECT_EQ(out[a + 4], "");
+  EXPECT_EQ(out[a + 5], "      MNMARK=" + values({1, 1, 2, 2, 3, 3, 4, 4, 5, 5}));
+  EXPECT_EQ(out[a + 6], "             " + values({6, 6}));
+  const size_t acc = at("     SAVE RECORD WITH ID. MARK         0         4 ACCEPTED");
+  EXPECT_NE(out[acc - 1], "");
+  std::string loaded = "     LOADED FREE CD OR MD";
+  loaded = loaded + std::string(44 - loaded.size(), ' ') + "WITH MASK=";
+  ASSERT_EQ(loaded.find("WITH MASK="), 44u);
+  const std::string l1 = loaded + "     11      0      0     30";
+  const auto it = std::find_if(out.begin(), out.end(), [&](const std::string& l) { return l.rfind(l1, 0) == 0; });
+  ASSERT_NE(it, out.end());
+  EXPECT_EQ(it->size(), l1.size() + 14);
+  EXPECT_NE(*(it - 1), "");
+  at("     SAVE RECORD WITH ID. MARK         0         4 LOADED");
+  const size_t fin = at("     FINISHED LOADING OF FILE  1");
+  EXPECT_EQ(out[fin - 1], "");
+  EXPECT_EQ(out[fin + 1], "     NO. OF RECORDS LOADED   :    1");
+  EXPECT_EQ(out[fin + 2], "     NO. OF RECORDS IGNORED  :    0");
+  EXPECT_EQ(out[fin + 3], "     NO. OF RECORDS IN ERROR :    0");
+  EXPECT_EQ(out[fin + 4], "     LEAVING ADDF04 : IPFREE=" + iw(ipfree, 8) + " NFREE=    12");
+}
