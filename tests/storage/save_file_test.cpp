@@ -341,9 +341,7 @@ TEST_F(SaveFileTest, TooSmallLosesTheNamedBlocksAndTheNextSaveContinues) {
   for (const Case& c : cases) {
     for (int f = 1; f <= 2; ++f) {
       SCOPED_TRACE(std::string(c.what) + (f == 1 ? " (direct access)" : " (sequential)"));
-      print_.reset();
-      print_ = std::make_unique<haldutest::UnitCapture>(6);
-      reset_storage_state();
+      restart();
       openWithSaveFiles();
       ASSERT_EQ(gSAFE.IERR, 0);
       int& limit = slotWord(gSAFE.NMDF + f, 15);
@@ -405,9 +403,7 @@ TEST_F(SaveFileTest, BlocksOutsideRecordsAreSkippedWithTheirCodes) {
   for (const Case& c : cases) {
     for (int f = 1; f <= 2; ++f) {
       SCOPED_TRACE(std::string(c.what) + (f == 1 ? " (direct access)" : " (sequential)"));
-      print_.reset();
-      print_ = std::make_unique<haldutest::UnitCapture>(6);
-      reset_storage_state();
+      restart();
       openWithSaveFiles();
       std::vector<int> block(64, 0);
       std::copy(c.head.begin(), c.head.end(), block.begin());

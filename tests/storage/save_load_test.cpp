@@ -183,9 +183,7 @@ TEST_F(SaveLoadTest, TheStorageAdministrationMustMatch) {
   const Case cases[] = {{8, -13}, {9, -12}, {10, -11}, {11, -10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    print_.reset();
-    print_ = std::make_unique<haldutest::UnitCapture>(6);
-    reset_storage_state();
+    restart();
     open();
     const int mark[2] = {0, 1};
     const int mask[6] = {13, 0, 0, 0, 0, 0};
@@ -579,9 +577,7 @@ TEST_F(SaveLoadTest, DamagedSaveFilesEndWithWarnings) {
       // layer cannot move back over the end of such a file yet.
       if (file == 2 && c.word < 0) continue;
       SCOPED_TRACE(std::string(c.what) + (file == 1 ? " (direct access)" : " (sequential)"));
-      print_.reset();
-      print_ = std::make_unique<haldutest::UnitCapture>(6);
-      reset_storage_state();
+      restart();
       open();
       std::vector<int> a(100), b(30);
       for (int k = 0; k < 100; ++k) a[static_cast<size_t>(k)] = 1000 + k;

@@ -146,6 +146,12 @@ class StorageTest : public ::testing::Test {
   }
   // The lines printed on unit 6 so far (the capture ends).
   std::vector<std::string> printed() { return print_->textLines(); }
+  // A new capture of unit 6 and a library in its initial state.
+  void restart() {
+    print_.reset();
+    print_ = std::make_unique<haldutest::UnitCapture>(6);
+    reset_storage_state();
+  }
   std::string printedText() { return print_->text(); }
   std::string path(const std::string& name) const { return dir_->file(name); }
 
