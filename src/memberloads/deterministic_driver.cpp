@@ -12,6 +12,7 @@
 #include "loads/loads_services.h"
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
+#include "memberloads/wind_loads.h"
 #include "platform/record_io.h"
 #include "waves/point_kinematics.h"
 #include "waves/wave_services.h"
@@ -94,7 +95,7 @@ void table_row(float phase) {
   const CurrentMemberState& s = S();
   const MemberGeometryBlock& g = G();
   const float* w = gBuoyancyTotalsBlock.wind;
-  const float cdx = w[6], cdz = w[7], diaw = w[8];  // as the wind loads left them
+  const float cdx = w[windword::CDX], cdz = w[windword::CDZ], diaw = w[windword::DIAW];  // as the wind loads left them
   const bool wind = L().IWIND > 0;
   const int u = ml::listing();
   const std::string_view head = "(8X,I4,5X,F6.1,1P,3E12.4,";
@@ -524,7 +525,7 @@ void DETL84(int& IERR) {
       g.CD1 = g.CD2 = g.CD3 = g.CM1 = g.CM2 = g.CM3 = g.DIAI = g.DIAD = g.CTID = 0.0f;
       g.ROUGHNUM = g.RNCD = g.RNCM = g.KCCD = g.KCCM = 0.0f;
       wb.AOVERD = 0.0f;
-      std::fill(gBuoyancyTotalsBlock.wind, gBuoyancyTotalsBlock.wind + 6, 0.0f);
+      std::fill(gBuoyancyTotalsBlock.wind + windword::VWLOAD, gBuoyancyTotalsBlock.wind + windword::VWMOMT + 3, 0.0f);
 
       s.XLENG = baseLength;
       s.DIST1 = baseDist1;

@@ -158,7 +158,8 @@ struct MemberLoadWorkBlock {
   float KC = 0.0f;          // Keulegan-Carpenter number of the point (API)
   Array1<float, 2> RW;      // wake factors of the point (API)
   float UM0 = 0.0f;         // velocity amplitude of the point (API)
-  Array1<float, 974> WINREC;  // value buffer of the wind-load record
+  // Value buffer of the wind-load record, room for the largest point table.
+  Array1<float, 5 + 4 * kMaxLoadPoints> WINREC;
 };
 extern MemberLoadWorkBlock gMemberLoadWorkBlock;
 

@@ -7,6 +7,7 @@
 
 #include "input/control_tables.h"
 #include "part_fixture.h"
+#include "memberloads/wind_loads.h"
 
 namespace {
 
@@ -125,10 +126,17 @@ TEST_F(Driver, TotalsPerLoadCaseAndExtraWindCases) {
   EXPECT_EQ(gMemberLoopControl.ISTAT, 6);
   EXPECT_NEAR(gLoadCaseTotals.FZ(4), buoyancy, 1.0);
   EXPECT_EQ(gLoadCaseTotals.FZ(2), 0.0f);
-  // A dry member needs the wind routine, which is not built: it stops.
+  // A dry member takes the wind load of its 10 m in every step: profile row
+  // 1 a uniform wind of 20 m/s along x, the default air-drag coefficient
+  // of its Reynolds number.
+  const float row[9] = {1, 20, 0, 1, 10, 0, 1, 4, 0};
+  std::copy(row, row + 9, gWindTable.WIND[0]);
   vertical(30.0f, 40.0f);
-  EXPECT_EQ(drive(), -1);
-  EXPECT_NE(listingText().find(" *** WIND LOADS ON MEMBERS ARE NOT BUILT"), std::string::npos);
+  ASSERT_EQ(drive(), 0);
+  const double cd = std::pow(20.0 / 1.462e-5, 0.2557) / 51.392;
+  const double wind = 0.5 * 1.226 * cd * 1.0 * 20 * 20 * 10;
+  EXPECT_NEAR(s.VLOAD(1), wind, 1e-4 * wind);
+  EXPECT_NEAR(gBuoyancyTotalsBlock.wind[windword::CDX], cd, 1e-5);
 }
 
 TEST_F(Driver, WetDryWetMemberGetsTwoParts) {
