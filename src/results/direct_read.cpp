@@ -770,14 +770,23 @@ void textDirect(std::string_view IDGR, const int* IREF, int NIREF, CharRef TNAME
   };
   bool ok = true;
   char discard[80];
+  int failedLine = 0;  // text line being unpacked when the record ran out
   for (int k = 1; ok && k <= nameLines; ++k)
     ok = unpack(k == 1 ? TNAME : CharRef(discard, 80), k == 1 ? nameChars : 80);
-  for (int k = 1; ok && k <= NLIN; ++k)
+  for (int k = 1; ok && k <= NLIN; ++k) {
     ok = unpack(CharRef(TLINE + static_cast<ptrdiff_t>(k - 1) * lineLength, lineLength), textChars);
+    if (!ok) failedLine = k;
+  }
   if (!ok) {
     IERR = -kReferenceTooLarge;
     rio::writef(printUnit(), "(2A)", "     Error decoding Text record, IDGR:", IDGR);
-    rio::writef(printUnit(), "(A,I8,A,I8)", "     IPB", p, " NWR", nw);
+    rio::writef(printUnit(), "(A,I8,A,I8,2A)", "     IPB", p, " NWR", nw, " TNAME",
+                nameLines > 0 ? TNAME.view() : std::string_view());
+    const std::string_view text =
+        failedLine > 0 ? std::string_view(TLINE + static_cast<ptrdiff_t>(failedLine - 1) * lineLength,
+                                          static_cast<size_t>(lineLength))
+                       : std::string_view();
+    rio::writef(printUnit(), "(A,I8,1X,A)", "     ILINE", failedLine, text);
     errorReturn("GTXT73", IERR);
     return;
   }

@@ -213,4 +213,29 @@ TEST_F(DirectRecords, DoublePrecisionRecordLongerThanTheStagingAreaIsRefused) {
   EXPECT_EQ(nw, 1000);
 }
 
+TEST_F(DirectRecords, TextRecordShorterThanItsLinesIsADecodingError) {
+  // A "TEXT" record whose header promises two lines but holds one.
+  EXPECT_EQ(ptab("TEXT", {2}, 40), 0);
+  std::vector<float> r = {0, 1, 0, 2, 72};
+  std::string text = "ONLY LINE";
+  int words[21] = {}, length = 0, packed = 0;
+  TXPK00(CharRef(text.data(), static_cast<int>(text.size())), length, words, packed, 1);
+  for (int k = 0; k < packed; ++k) r.push_back(std::bit_cast<float>(words[k]));
+  r[0] = static_cast<float>(r.size());
+  EXPECT_EQ(put("TEXT", r), 0);
+  messages();
+  char name[8], lines[3 * 72];
+  int nnam = -1, nlin = -1, ierr = 0;
+  const int one = 1;
+  GTXT73("TEXT", &one, 1, CharRef(name, 8), nnam, 3, lines, 72, nlin, ierr);
+  EXPECT_EQ(ierr, -7335);
+  EXPECT_EQ(std::string(lines, 9), "ONLY LINE");
+  const std::vector<std::string> out = messages();
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0], "     Error decoding Text record, IDGR:TEXT");
+  EXPECT_EQ(rtrim(out[1]), "     IPB      10 NWR       9 TNAME");
+  EXPECT_EQ(rtrim(out[2]), "     ILINE       2");
+  EXPECT_EQ(out[3], " *** ERROR RETURN FROM GTXT73, ERROR FLAG = -7335");
+}
+
 }  // namespace
