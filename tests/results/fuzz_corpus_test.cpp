@@ -3,7 +3,6 @@
 // bounds, with statuses of the layer's table (the entry aborts otherwise).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "results/results_fuzz.h"
+#include "support/fuzz_corpus.h"
 
 namespace {
 
@@ -31,14 +31,7 @@ std::map<std::string, std::vector<uint8_t>> seeds() {
 int run(const std::vector<uint8_t>& bytes) { return fuzz_results_once(bytes.data(), bytes.size()); }
 
 TEST(ResultsFuzzCorpus, EverySeedRunsAndEndsWithAStatus) {
-  std::map<std::string, int> records;
-  for (const auto& [name, bytes] : seeds()) {
-    const auto t0 = std::chrono::steady_clock::now();
-    records[name] = run(bytes);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_LT(ms, 5000) << name;
-  }
+  std::map<std::string, int> records = haldutest::runFuzzCorpus("results", fuzz_results_once);
   ASSERT_GE(records.size(), 15u);
   // The whole seeds are read to their end.
   EXPECT_EQ(records["qvx_records"], 10);  // 8 records, the end, the end of the file
