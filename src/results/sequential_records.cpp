@@ -337,7 +337,7 @@ void writeInformationRecord(int s, std::string_view IDGR, const int* ITAB, int N
       v[1] = static_cast<float>(precision == 1 ? NTAB % 100 : NTAB);
       const int sizes = std::clamp(nref, 1, 3);  // the caller's ITAB holds at most three sizes
       for (int i = 0; i < sizes; ++i) v[static_cast<size_t>(2 + i)] = static_cast<float>(ITAB[i]);
-      if (precision == 2) v[static_cast<size_t>(2 + std::max(nref, 0))] = 24.16f;
+      if (precision == 2) v[static_cast<size_t>(2 + sizes)] = 24.16f;  // after the sizes, ITAB(1) at least
     }
     const int n = static_cast<int>(v.size());
     w.first(name, v.data(), 4, false);

@@ -144,10 +144,15 @@ TEST_F(SequentialRecords, InformationRecords) {
   PTAB73("RVNODDIS", sizes, 221, ierr);  // double precision: then "FORMAT24"
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(results::st().fieldWidth[results::st().outputSlot - 1], 24);
+  PTAB73("MYLIST", sizes, 200, ierr);  // no reference value: ITAB(1), then 24.16
+  EXPECT_EQ(ierr, 0);
   rio::close(kOut);
   EXPECT_EQ(readFile(path),
             "MYGROUP  -4.00000000E+00  2.00000000E+00  1.20000000E+01  3.00000000E+00\n"
             "RVNODDIS -4.00000000E+00  2.21000000E+02  1.20000000E+01  2.41599998E+01\n"
+            "FORMAT24            2.00           24.16\n"
+            "MYLIST   -4.0000000000000000E+00  2.0000000000000000E+02  1.2000000000000000E+01  "
+            "2.4159999847412109E+01\n"
             "FORMAT24            2.00           24.16\n");
 }
 
