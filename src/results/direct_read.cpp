@@ -169,16 +169,19 @@ void readDirect(CharRef IDGR, int& NW, float* RECORD, int& LENREC, int& IERR, st
   } else {
     gChainSteps[g] = 0;
     bool found = false;
+    // The entry at table position P; false with -7324 when it cannot be read.
+    auto entryAt = [&](int64_t P, int& entry) {
+      if (P >= 1 && P <= INT32_MAX && readEntry(IND, static_cast<int>(P), entry)) return true;
+      IERR = -kReadTable;
+      line("     Error reading pointer table.");
+      errorReturn(routine, IERR);
+      return false;
+    };
     if (NREF <= 1) {
       while (dw(IND, IDSEQ) < dw(IND, NWTAB)) {
         ++dw(IND, IDSEQ);
         int entry = 0;
-        if (!readEntry(IND, dw(IND, IPTAB) + dw(IND, IDSEQ), entry)) {
-          IERR = -kReadTable;
-          line("     Error reading pointer table.");
-          errorReturn(routine, IERR);
-          return;
-        }
+        if (!entryAt(static_cast<int64_t>(dw(IND, IPTAB)) + dw(IND, IDSEQ), entry)) return;
         if (entry > 0) {
           address = entry;
           found = true;
@@ -194,14 +197,8 @@ void readDirect(CharRef IDGR, int& NW, float* RECORD, int& LENREC, int& IERR, st
       const int64_t size[3] = {dw(IND, NWALL), dw(IND, N2), NREF == 3 ? dw(IND, N3) : 1};
       int pos[3] = {dw(IND, IDSEQ), dw(IND, LAST2), NREF == 3 ? dw(IND, LAST3) : 0};
       while (advance(NREF, dw(IND, LEVEL), size, pos)) {
-        const int64_t P = selectEntry(IND, NREF, pos);
         int entry = 0;
-        if (P < 1 || !readEntry(IND, static_cast<int>(P), entry)) {
-          IERR = -kReadTable;
-          line("     Error reading pointer table.");
-          errorReturn(routine, IERR);
-          return;
-        }
+        if (!entryAt(selectEntry(IND, NREF, pos), entry)) return;
         if (entry > 0) {
           address = entry;
           found = true;
