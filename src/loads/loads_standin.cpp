@@ -20,7 +20,6 @@ int SurfaceSeriesOption = 0;
 void SLOA84(int& status) { status = standin_status("SLOA84"); }
 void SUML84(int& status) { status = standin_status("SUML84"); }
 void HISLOA(int& status) { status = standin_status("HISLOA"); }
-void GF1517(int& status) { status = standin_status("GF1517"); }
 void GRSP84(int& status) { status = standin_status("GRSP84"); }
 void SECP84(int& status) { status = standin_status("SECP84"); }
 void ORVINP(int& status) { status = standin_status("ORVINP"); }

@@ -1,0 +1,3 @@
+#include "memberloads/harmonic_totals.h"
+
+HarmonicTotals gHarmonicTotals;
