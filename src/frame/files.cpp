@@ -16,6 +16,8 @@ bool gScratchBuilt = false;
 
 }  // namespace
 
+void reset_scratch_prefix() { gScratchBuilt = false; }
+
 void CATNAM(std::string_view path, std::string_view name, std::string_view extension, CharRef result) {
   std::string s;
   s += rtrim(path);

@@ -37,6 +37,9 @@ void RENFIL(std::string_view oldName, std::string_view newName, int& status);
 // The run's scratch-name prefix: TMPDIR + "/", user name (or TMP), last four
 // digits of the process id. Built once, then kept.
 void SCRNAM(CharRef result);
+// Forgets the scratch-name prefix, so that the next SCRNAM builds it again
+// (for tests that change TMPDIR).
+void reset_scratch_prefix();
 // Identification hook before interface, load and series files are opened; does nothing.
 void FILIDN(std::string_view operation, std::string_view kind, std::string_view pathPrefix,
             std::string_view fullName);

@@ -1,6 +1,7 @@
 #include "frame/frame_state.h"
 
 #include "frame/args.h"
+#include "frame/files.h"
 #include "frame/message.h"
 #include "frame/named_values.h"
 #include "frame/page.h"
@@ -15,4 +16,5 @@ void reset_frame_state() {
   reset_message_state();
   reset_argument_state();
   reset_sysinfo_state();
+  reset_scratch_prefix();
 }

@@ -60,25 +60,6 @@ void component_list(const LinearSuperpositionComponents& c, float DELOM, bool se
   rio::close(kComponentListUnit);
 }
 
-void print_properties(int NELDIR, float DT, int M) {
-  WAVGEN& g = gWAVGEN;
-  ListingWrite(3, "(/,/,A)", "    PROPERTIES OF THE GENERATED SEASTATE:");
-  ListingWrite(1, "(A,I3)", "       SPECTRUM TYPE                      : ", truncated(g.field(3)));
-  ListingWrite(1, "(A,G10.4)", "       SIGNIFICANT WAVE HEIGHT            : ", g.field(9));
-  ListingWrite(1, "(A,G10.4)", "       ZERO UP-CROSSING PERIOD            : ", g.field(10));
-  ListingWrite(1, "(A,G10.4)", "       CUTOFF WAVE PERIOD                 : ", g.field(8));
-  ListingWrite(1, "(A,G10.4)", "       TIME INCREMENT                     : ", DT);
-  ListingWrite(1, "(A,I3)", "       NUMBER OF COMPONENT WAVE DIRECTIONS: ", NELDIR);
-  ListingWrite(1, "(A,G10.4)", "       MAIN COMPONENT WAVE APPROACH ANGLE : ", g.field(5));
-  ListingWrite(1, "(A,G10.4)", "       ACTUAL SIMULATION LENGTH           : ",
-               static_cast<float>(std::ldexp(1.0, M)) * DT);
-  if (NELDIR > 1) {
-    ListingWrite(1, "(A,5(A,F5.3))", "       ENERGY IN EACH COMPONENT WAVE      :", " EPART1=", g.field(16),
-                 " EPART2=", g.field(17), " EPART3=", g.field(18), " EPART4=", g.field(19), " EPART5=", g.field(20));
-  }
-  ListingWrite(1, "(A,I10)", "       NUMBER OF WORDS ALLOCATED ON MDFILE: ", 0);
-  ListingWrite(1, "(A,I10)", "     NUMBER OF WORDS WRITTEN ON MDFILE  : ", 0);
-}
 
 }  // namespace
 
@@ -145,7 +126,7 @@ void SEAS83_LINSUP(int& IERR) {
     gWaveTable.WACO(1, 1) = g0 / kTwoPi * T * T * std::tanh(k * DEPTH);
     gWaveTable.CRSTMX = 2.0f * s.at(3);
     if (IPRSIM >= 1) {
-      print_properties(truncated(g.field(4)), DT, M);
+      print_sea_properties(false, truncated(g.field(4)), DT, M, 0, 0);
       if (IPRSIM > 1) ListingWrite(1, "(A,10E11.3)", " SEAS83 SEASTS:", rio::arr(s.values, 10));
     }
     if (ISFSAV == 3) {

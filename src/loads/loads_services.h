@@ -17,12 +17,19 @@ void ORVINP(int& status);         // administrative data of the depth
 void KPRI84(int& status);         // kinematics print
 void SURORG(int& status);         // surface elevation at the origin from the stored grid
 void SURORG_LINSUP(int& status);  // the same by linear superposition
+// Series file writer on unit 7: first = 1 opens the file and writes its
+// head, every call the values of the current chunk, last = 1 closes it.
+void WRITAL(int first, int last, int& status);
 void COND84(int& status);         // conductor loads: always fails
 void SETSIM(int storageFile, int& status);  // time-simulation load phase set-up
 void ORVINP_END(int& status);     // administrative data of all depths at once
 
+// Words 15 to 26 identify the series of a series file: 15 superelement
+// type (0 total series), 16 occurrence, 17 external element number,
+// 20 member serial number, 21 component, 22 values of the series, 23 values
+// handed over in the current call.
 struct LoadOutputControl {
-  int word[9] = {};  // word[k - 1] is word k
+  int word[26] = {};  // word[k - 1] is word k
 };
 extern LoadOutputControl gLoadOutputControl;
 

@@ -308,7 +308,19 @@ TEST_F(MainProgramRun, ModelSetupStopsAtFailedMarineGrowth) {
 
 TEST_F(MainProgramRun, SurfaceOnlyRunStopsThroughProcessExitWithCompleteListing) {
   gRunControlBlock.LOADFS = 3;
-  SurfaceSeriesOption = 2;
+  gSEASTS.at(9) = 2.0f;                  // the series option of the surface only
+  gWAVGEN.linearSuperpositionStep = 1.0f;  // no stored grid to read
+  // The load set-up keeps its history area on storage file 7.
+  SAFE& safe = gSAFE;
+  safe.LENGT = 99991;
+  safe.IPSWCD = safe.IPSWMD = safe.IPSWAL = safe.IPSWSA = -1;
+  int ncda = 99, nsf = 0, nwr = 0;
+  const int mnws[7] = {1, 1, 1, 1, 1, 1, 1}, mcdfu[2] = {8, 9}, mmdfu[7] = {10, 0, 0, 0, 0, 0, 0};
+  OPEN00(ncda, 7, nsf, nwr, nullptr, mnws, mcdfu, mmdfu, nullptr);
+  int nws = 1;
+  Text<8> name, scratch("SCRATCH ");
+  MAOP02(7, nws, 17, name, scratch);
+  ASSERT_GE(safe.IERR, 0);
   gPrintControlBlock.logUnit = 123;
   rio::OpenSpec log;
   log.file = "temp0";

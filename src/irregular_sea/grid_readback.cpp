@@ -1,0 +1,343 @@
+// Read-back of the stored grid simulation: the grid description in memory,
+// the cell of a structure point and the two-step buffer of that cell.
+#include "irregular_sea/grid_readback.h"
+
+#include <cmath>
+#include <climits>
+#include <cstring>
+
+#include "frame/page.h"
+#include "memberloads/member_state.h"
+#include "platform/numconv.h"
+#include "storage/storage_services.h"
+
+StoredGridDescription gStoredGridDescription;
+GridTransformBlock gGridTransformBlock;
+SimulationGridBlock gSimulationGridBlock;
+
+namespace {
+
+bool storage_failed() { return gSAFE.IERR < 0; }
+
+// Reads n integers (or the bits of n reals) at ip, advancing ip.
+void read_words(int IFIL, int& ip, int n, void* out) {
+  if (n <= 0) return;
+  MARD02(IFIL, ip, n, static_cast<float*>(out));
+}
+
+void refuse(const char* what, int value) {
+  ListingWrite(2, "(/,A,A,I12)", " *** THE STORED GRID SIMULATION CANNOT BE USED: ", what, value);
+}
+
+}  // namespace
+
+bool stored_simulation_fits(int IFIL) {
+  int ip = kLevelDirectoryWord;
+  int directory[10] = {};
+  read_words(IFIL, ip, 10, directory);
+  SimulationHeader h;
+  ip = kHeaderWord;
+  read_words(IFIL, ip, 26, h.H);
+  float wavgen[20] = {};
+  ip = kWavgenWord;
+  read_words(IFIL, ip, 20, wavgen);
+  if (storage_failed()) return false;
+  const int LEV = h(1);
+  if (LEV < 1 || LEV > kStoredLevels) return refuse("LEV=", LEV), false;
+  if (h(24) < 1 || h(24) > kStoredPoints) return refuse("NTOTAL=", h(24)), false;
+  const int M = int_sat(wavgen[14] + 0.1f);
+  if (M < 2 || M > 13) return refuse("M=", M), false;
+  const int NELDIR = int_sat(wavgen[3] + 0.1f);
+  if (NELDIR != 1 && NELDIR != 5) return refuse("NELDIR=", NELDIR), false;
+  int counts[2][kStoredLevels] = {};
+  ip = h(17);
+  read_words(IFIL, ip, LEV, counts[0]);
+  ip = h(18);
+  read_words(IFIL, ip, LEV, counts[1]);
+  if (storage_failed()) return false;
+  for (int L = 0; L < LEV; ++L) {
+    if (counts[0][L] < 1 || counts[0][L] > kStoredLines) return refuse("NLINE=", counts[0][L]), false;
+    if (counts[1][L] < 1 || counts[1][L] > kStoredLines) return refuse("NCOUL=", counts[1][L]), false;
+  }
+  return true;
+}
+
+void read_stored_grid(int IFIL, int& status) {
+  StoredGridDescription& d = gStoredGridDescription;
+  auto failed = [&]() {
+    if (!storage_failed()) return false;
+    status = -1;
+    return true;
+  };
+  if (!stored_simulation_fits(IFIL)) {
+    status = failed() ? -1 : -2;
+    return;
+  }
+  int ip = kLevelDirectoryWord;
+  read_words(IFIL, ip, 10, d.directory);
+  read_words(IFIL, ip, 26, d.header.H);
+  if (failed()) return;
+  SimulationHeader& h = d.header;
+  d.LEV = h(1);
+  d.MPOINT = h(3);
+  d.NCEL = h(26);
+  d.NTOTAL = h(24);
+  if (d.MPOINT < 1 || d.MPOINT > kStoredSteps) return refuse("MPOINT=", d.MPOINT), void(status = -2);
+  if (d.NCEL < 0 || d.NCEL > kStoredLevels * kStoredLines * kStoredLines)
+    return refuse("NCEL=", d.NCEL), void(status = -2);
+  ip = h(5) + 4;
+  read_words(IFIL, ip, 1, &gGridTransformBlock.DT);
+  const int LEV = d.LEV;
+  ip = h(16);
+  read_words(IFIL, ip, LEV, d.NPOLEV);
+  ip = h(17);
+  read_words(IFIL, ip, LEV, d.NLINE);
+  ip = h(18);
+  read_words(IFIL, ip, LEV, d.NCOUL);
+  ip = h(10);
+  read_words(IFIL, ip, LEV, d.ZPOINT);
+  ip = h(11);
+  read_words(IFIL, ip, LEV, d.DLEX);
+  ip = h(12);
+  read_words(IFIL, ip, LEV, d.LREM);
+  if (failed()) return;
+  std::memset(d.NPOREF, 0, sizeof d.NPOREF);
+  for (int L = 0; L < LEV; ++L) {
+    ip = d.directory[L];
+    for (int r = 0; r < d.NLINE[L]; ++r) read_words(IFIL, ip, d.NCOUL[L], d.NPOREF[L][r]);
+  }
+  d.cells.assign(static_cast<std::size_t>(8 * d.NCEL), 0);
+  ip = h(25);
+  read_words(IFIL, ip, 8 * d.NCEL, d.cells.data());
+  d.POINTX.assign(static_cast<std::size_t>(d.NTOTAL), 0.0f);
+  d.POINTY.assign(static_cast<std::size_t>(d.NTOTAL), 0.0f);
+  d.POINTZ.assign(static_cast<std::size_t>(d.NTOTAL), 0.0f);
+  ip = h(19);
+  read_words(IFIL, ip, d.NTOTAL, d.POINTX.data());
+  ip = h(20);
+  read_words(IFIL, ip, d.NTOTAL, d.POINTY.data());
+  ip = h(21);
+  read_words(IFIL, ip, d.NTOTAL, d.POINTZ.data());
+  if (failed()) return;
+  // Point numbers outside the grid would index past the coordinates.
+  for (int L = 0; L < LEV; ++L)
+    for (int r = 0; r < d.NLINE[L]; ++r)
+      for (int c = 0; c < d.NCOUL[L]; ++c)
+        if (d.NPOREF[L][r][c] < 0 || d.NPOREF[L][r][c] > d.NTOTAL)
+          return refuse("POINT NUMBER=", d.NPOREF[L][r][c]), void(status = -2);
+}
+
+void GRDPNT(float& x, float& y, float& z, int& status) {
+  const GridTransformBlock& t = gGridTransformBlock;
+  SimulationGridBlock& g = gSimulationGridBlock;
+  const float xp = t.R[0] * x + t.R[2] * y;
+  const float yp = t.R[1] * x + t.R[3] * y;
+  x = xp;
+  y = yp;
+  z = z - t.SWL;
+  if (g.firstCall) {
+    g.firstCall = false;
+    status = -1;
+    return;
+  }
+  const bool inside = g.cell > 0 && g.ZLO <= z && z <= g.ZHI && g.X[0] <= x && x <= g.X[1] && g.Y[0] <= y &&
+                      y <= g.Y[2];
+  status = inside ? 0 : -1;
+}
+
+namespace {
+
+// Row and column of the grid-frame point on level L (1-based); false when
+// the point lies beyond the level's lines or columns.
+bool locate(const StoredGridDescription& d, int L, float x, float y, int& row, int& col) {
+  const int nl = d.NLINE[L - 1], nc = d.NCOUL[L - 1];
+  const float dl = d.DLEX[L - 1];
+  const auto& M = d.NPOREF[L - 1];
+  auto px = [&](int p) { return d.POINTX[static_cast<std::size_t>(p - 1)]; };
+  auto py = [&](int p) { return d.POINTY[static_cast<std::size_t>(p - 1)]; };
+  int first = 0;
+  for (int r = 0; r < nl && first == 0; ++r) first = M[r][0];
+  int bottom = 0;
+  for (int c = 0; c < nc && bottom == 0; ++c) bottom = M[nl - 1][c];
+  if (first == 0 || bottom == 0) return false;
+  const float x0 = px(first), y0 = py(bottom);
+  row = 0;
+  for (int r = 1; r <= nl && row == 0; ++r)
+    if (y < y0 + r * dl) row = nl - r + 1;
+  col = 0;
+  for (int c = 1; c <= nc && col == 0; ++c)
+    if (x < x0 + c * dl) col = c;
+  return row > 0 && col > 0;
+}
+
+// M(row, col) of level L, 0 outside its table.
+int point_at(const StoredGridDescription& d, int L, int row, int col) {
+  if (row < 1 || row > d.NLINE[L - 1] || col < 1 || col > d.NCOUL[L - 1]) return 0;
+  return d.NPOREF[L - 1][row - 1][col - 1];
+}
+
+}  // namespace
+
+void GRDLEV(float x, float y, float z, int& status) {
+  const StoredGridDescription& d = gStoredGridDescription;
+  SimulationGridBlock& g = gSimulationGridBlock;
+  g.cell = 0;
+  int E = g.level;
+  if (d.LEV >= 1) {
+    E = d.LEV;
+    for (int L = 1; L <= d.LEV; ++L) {
+      if (d.ZPOINT[L - 1] < z) {
+        E = L;
+        break;
+      }
+    }
+  }
+  // A point above the first level has no level above it.
+  if (E < 2 || E > d.LEV) {
+    status = -1;
+    return;
+  }
+  int row = 0, col = 0, rowA = 0, colA = 0;
+  if (!locate(d, E, x, y, row, col) || !locate(d, E - 1, x, y, rowA, colA)) {
+    status = -1;
+    return;
+  }
+  int c[8] = {point_at(d, E, row, col), point_at(d, E, row, col + 1), point_at(d, E, row - 1, col + 1),
+              point_at(d, E, row - 1, col)};
+  auto px = [&](int p) { return p > 0 ? d.POINTX[static_cast<std::size_t>(p - 1)] : 0.0f; };
+  auto py = [&](int p) { return p > 0 ? d.POINTY[static_cast<std::size_t>(p - 1)] : 0.0f; };
+  if (d.LREM[E - 1] == 0) {
+    c[4] = point_at(d, E - 1, rowA, colA);
+    c[5] = point_at(d, E - 1, rowA, colA + 1);
+    c[6] = point_at(d, E - 1, rowA - 1, colA + 1);
+    c[7] = point_at(d, E - 1, rowA - 1, colA);
+  } else {
+    const int p = point_at(d, E - 1, rowA, colA);
+    if (std::fabs(px(p) - px(c[0])) >= 0.01f) colA -= 1;
+    if (std::fabs(py(point_at(d, E - 1, rowA, colA)) - py(c[0])) > 0.01f) rowA += 1;
+    c[4] = point_at(d, E - 1, rowA, colA);
+    c[5] = point_at(d, E - 1, rowA, colA + 2);
+    c[6] = point_at(d, E - 1, rowA - 2, colA + 2);
+    c[7] = point_at(d, E - 1, rowA - 2, colA);
+  }
+  for (int k = 0; k < 8; ++k) {
+    if (c[k] == 0) {
+      status = -1;
+      return;
+    }
+  }
+  for (int n = 1; n <= d.NCEL; ++n) {
+    if (std::memcmp(&d.cells[static_cast<std::size_t>(8 * (n - 1))], c, sizeof c) == 0) {
+      g.cell = n;
+      break;
+    }
+  }
+  g.level = E;
+  g.levelAbove = E - 1;
+  if (g.cell == 0) {
+    status = -1;
+    return;
+  }
+  for (int k = 0; k < 8; ++k) {
+    g.corner[k] = c[k];
+    g.X[k] = px(c[k]);
+    g.Y[k] = py(c[k]);
+  }
+  g.ZLO = d.ZPOINT[E - 1];
+  g.ZHI = d.ZPOINT[E - 2];
+}
+
+void SWITCH(float& time, int moved, int& status) {
+  GridTransformBlock& t = gGridTransformBlock;
+  const SimulationGridBlock& g = gSimulationGridBlock;
+  const int H = gStoredGridDescription.header(23);
+  const long long NT = static_cast<long long>(t.MPOINT) + 1;
+  auto address = [&](int s) {
+    return static_cast<long long>(H) + static_cast<long long>(g.cell - 1) * kRecordWords * NT +
+           static_cast<long long>(kRecordWords) * s;
+  };
+  auto read = [&](long long a, int n, float* out) {
+    if (a < 1 || a + n - 1 > INT_MAX) {
+      gSAFE.IERR = gSAFE.IERR < 0 ? gSAFE.IERR : -1;
+      return;
+    }
+    int ip = static_cast<int>(a);
+    MARD02(t.IFIL, ip, n, out);
+  };
+  bool reload = (moved & 1) != 0;
+  bool outside = false;
+  if (!reload) {
+    if (t.TLO <= time && time <= t.THI) return;
+    if (t.THI < time && time <= t.THI + t.DT) {
+      if (t.N + 1 > t.MPOINT) {
+        outside = true;
+      } else {
+        t.N += 1;
+        t.THI = t.N * t.DT;
+        t.TLO = t.THI - t.DT;
+        std::memcpy(t.slot[0], t.slot[1], sizeof t.slot[0]);
+        read(address(t.N), kRecordWords, t.slot[1]);
+      }
+    } else {
+      reload = true;
+    }
+  }
+  if (reload) {
+    const int n = t.DT > 0.0f ? int_sat(time / t.DT + 1.0f) : 0;
+    if (g.cell < 1 || n < 1 || n > t.MPOINT) {
+      outside = true;
+    } else {
+      t.N = n;
+      t.THI = n * t.DT;
+      t.TLO = t.THI - t.DT;
+      read(address(n - 1), 2 * kRecordWords, t.slot[0]);
+    }
+  }
+  if (outside) {
+    status = -1;
+    ListingWrite(4, "(/,' *** ERROR RETURN FROM SWITCH',/,'     ERROR FLAG = ',I5,/,A,G14.6)", status,
+                 "     TIME OUTSIDE THE SIMULATION OR NO CELL, TIME=", time);
+    return;
+  }
+  if (gSAFE.IERR < 0) {
+    status = -1;
+    ListingWrite(3, "(/,' *** ERROR RETURN FROM SWITCH',/,'     ERROR FLAG = ',I5)", status);
+  }
+}
+
+void SURFEL(const float* point, float& eta, int& status) {
+  const GridTransformBlock& t = gGridTransformBlock;
+  const SimulationGridBlock& g = gSimulationGridBlock;
+  float x = point[0], y = point[1], z = t.SWL;
+  int where = 0;
+  GRDPNT(x, y, z, where);
+  if (where != 0) {
+    int found = 0;
+    GRDLEV(x, y, z, found);
+    if (found < 0) status = -2;
+  }
+  if (status >= 0) {
+    float time = gCurrentMemberState.TIME;
+    SWITCH(time, where, status);
+  }
+  if (status >= 0) {
+    const float d = gStoredGridDescription.DLEX[g.level - 1];
+    const float xi = (x - g.X[0]) / d, ze = (y - g.Y[0]) / d;
+    const float w[4] = {(1 - xi) * (1 - ze), xi * (1 - ze), xi * ze, (1 - xi) * ze};
+    float e1 = 0.0f, e2 = 0.0f;
+    for (int k = 0; k < 4; ++k) {
+      e1 += w[k] * t.slot[0][7 * (4 + k)];
+      e2 += w[k] * t.slot[1][7 * (4 + k)];
+    }
+    eta = t.SWL + e1 + (gCurrentMemberState.TIME - t.TLO) * (e2 - e1) / t.DT;
+    return;
+  }
+  ListingWrite(3, "(/,' *** ERROR RETURN FROM SURFEL',/,'     ERROR FLAG = ',I5)", status);
+  if (status == -2) {
+    ListingWrite(6,
+                 "(/,'     THE POINT ON THE STRUCTURE WITH COORDINATES:',/,'     X =',F12.3,'   Y =',F12.3,"
+                 "'   Z =',F12.3,/,'     IS OUTSIDE THE GENERATED SIMULATION GRID.  ',/,"
+                 "'     PARAMETER RADMAX ON THE GRID CARD TOO SMALL',/)",
+                 point[0], point[1], point[2]);
+  }
+}

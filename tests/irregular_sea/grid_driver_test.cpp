@@ -1,0 +1,312 @@
+// The grid simulation driver (generation, save, restore, simulation length
+// and main wave) and the read-back of the stored kinematics at structure
+// points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "input/load_tables.h"
+#include "input/run_blocks.h"
+#include "irregular_sea/grid_readback.h"
+#include "irregular_sea/grid_simulation.h"
+#include "irregular_sea/sea_services.h"
+#include "memberloads/member_state.h"
+#include "platform/record_io.h"
+#include "sea_fixture.h"
+#include "storage/storage_services.h"
+#include "support/test_support.h"
+
+namespace {
+
+using seatest::find_line;
+using seatest::kPi;
+
+constexpr int F5 = kKinematicsFile;
+
+std::vector<int> words(int file, int address, int n) {
+  std::vector<int> v(static_cast<size_t>(n));
+  int ip = address;
+  MARI02(file, ip, n, v.data());
+  return v;
+}
+
+class GridDriver : public seatest::SeaTest {
+ protected:
+  void SetUp() override {
+    SeaTest::SetUp();
+    reset_load_tables();
+    reset_storage_state();
+    gStoredGridDescription = StoredGridDescription{};
+    gGridTransformBlock = GridTransformBlock{};
+    gSimulationGridBlock = SimulationGridBlock{};
+    gCurrentMemberState.TIME = 0.0f;
+    SAFE& s = gSAFE;
+    s.IW = seatest::kListingUnit;
+    s.LENGT = 99991;
+    s.IPSWCD = s.IPSWMD = s.IPSWAL = s.IPSWSA = -1;
+    // Seven MD-files and three save files (the third, the kinematics save
+    // file, direct access).
+    int ncda = 99, nsf = 3, nwr = 0;
+    int mnwsr[3] = {1024, 1024, 1024};
+    const int mnws[7] = {1, 1, 1, 1, 1, 1, 1}, mcdfu[2] = {8, 9}, mmdfu[7] = {10, 11, 12, 13, 14, 15, 16},
+              msfu[3] = {-41, -42, -43};
+    OPEN00(ncda, 7, nsf, nwr, mnwsr, mnws, mcdfu, mmdfu, msfu);
+    ASSERT_GE(s.IERR, 0);
+    // Pierson-Moskowitz, one direction, seed 4711, cut-off 2 s, Hs 4, Tz 8,
+    // 2**5 time points, print level 1; the pentagon of radius 100 with a
+    // spacing of 20 in 30 m of water.
+    const float fields[][2] = {{2, 1}, {3, 1}, {4, 1}, {7, 4711}, {8, 2}, {9, 4}, {10, 8}, {15, 5}, {16, 1}};
+    for (const auto& f : fields) gWAVGEN.field(static_cast<int>(f[0])) = f[1];
+    const double angles[5] = {200, 128, 56, -16, -88};
+    for (int i = 0; i < 5; ++i) {
+      gXYCORN.XY[2 * i] = static_cast<float>(100 * std::cos(angles[i] * kPi / 180));
+      gXYCORN.XY[2 * i + 1] = static_cast<float>(100 * std::sin(angles[i] * kPi / 180));
+    }
+    gXYCORN.gridValue2 = 20.0f;
+    DEPTH = 30.0f;
+  }
+  void TearDown() override {
+    reset_storage_state();
+    DEPTH = 0.0f;
+    SeaTest::TearDown();
+  }
+  // Generates through the driver and brings the description into memory
+  // as the load set-up does (heading 0).
+  void generateAndLoad() {
+    int status = 0;
+    SEAS83(status);
+    ASSERT_EQ(status, 0);
+    read_stored_grid(F5, status);
+    ASSERT_EQ(status, 0);
+    GridTransformBlock& t = gGridTransformBlock;
+    t.IFIL = F5;
+    t.MPOINT = gStoredGridDescription.MPOINT;
+    t.SWL = DEPTH;
+  }
+  // The 56-word record of cell c at step s of the final format.
+  std::vector<float> record(int c, int s) {
+    const StoredGridDescription& d = gStoredGridDescription;
+    std::vector<float> v(56);
+    int ip = d.header.H[22] + (c - 1) * 56 * (d.MPOINT + 1) + 56 * s;
+    MARD02(F5, ip, 56, v.data());
+    return v;
+  }
+  haldutest::TempDir dir_;
+};
+
+TEST_F(GridDriver, GeneratesSavesAndRestoresWordForWord) {
+  gRunControlBlock.ISFSAV = 1;
+  int status = 0;
+  SEAS83(status);
+  ASSERT_EQ(status, 0);
+  // SIMTIM and the time step 0: 2**5 steps of TCUT/2.
+  EXPECT_EQ(gSEASTS.at(5), 32.0f);
+  EXPECT_EQ(gSEASTS.at(7), 1.0f);
+  EXPECT_EQ(gSEASTS.at(6), 32.0f);
+  EXPECT_EQ(NSTAT, 32);
+  // The main wave: L = g/(2 pi) T^2 tanh(k d) with T = Tz, and 2 Hs.
+  const double k = seatest::exact_wave_number(2 * kPi / 8.0, 9.81, 30.0);
+  EXPECT_NEAR(gWaveTable.WACO(1, 1), 9.81 / (2 * kPi) * 64.0 * std::tanh(k * 30.0), 1e-3);
+  EXPECT_EQ(gWaveTable.CRSTMX, 8.0f);
+
+  SimulationHeader h;
+  read_simulation_header(F5, h);
+  const int last = h(23) + 56 * 33 * h(26) - 1;
+  const std::vector<int> fixed = words(F5, 100, 71);
+  const std::vector<int> area = words(F5, h(4), last - h(4) + 1);
+
+  // Wipe the file and restore it from the save file, with other WAVGEN
+  // values in force that the saved ones replace (words 1 and 2 stay).
+  std::vector<int> zeros(static_cast<size_t>(last), 0);
+  int ip = 100;
+  MAWI02(F5, ip, last - 99, zeros.data() + 99);
+  gWAVGEN.field(7) = 99.0f;
+  gWAVGEN.field(9) = 1.0f;
+  gWAVGEN.field(15) = 7.0f;
+  gRunControlBlock.ISFSAV = 2;
+  SEAS83(status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(words(F5, 100, 71), fixed);
+  EXPECT_EQ(words(F5, h(4), last - h(4) + 1), area);
+  EXPECT_EQ(gWAVGEN.field(7), 4711.0f);
+  EXPECT_EQ(gWAVGEN.field(9), 4.0f);
+  EXPECT_EQ(gWAVGEN.field(15), 5.0f);
+  EXPECT_EQ(gWAVGEN.field(2), 1.0f);
+
+  const auto l = listing();
+  const int g = find_line(l, " T I M E S I M U L A T I O N   O F   W A V E   K I N E M A T I C S :");
+  ASSERT_GE(g, 0);
+  EXPECT_EQ(l[g + 3], " GENERATION, SAVING OR RESTORING:");
+  const int save = find_line(l, "    SAVING INFORMATION:");
+  const int gen = find_line(l, "    PROPERTIES OF THE GENERATED SEASTATE:");
+  ASSERT_GT(save, g);
+  ASSERT_GT(gen, save);
+  const int words_line = find_line(l, "       NUMBER OF WORDS ALLOCATED ON MDFILE:     ");
+  ASSERT_GT(words_line, gen);
+  EXPECT_EQ(l[words_line], "       NUMBER OF WORDS ALLOCATED ON MDFILE:     " + std::to_string(13725 * 32 + 32 * 16 + 23038));
+  EXPECT_EQ(l[words_line + 1], "     NUMBER OF WORDS WRITTEN ON MDFILE  :     " + std::to_string(last));
+  const int rest = find_line(l, "    RESTORING INFORMATION:");
+  const int props = find_line(l, "    PROPERTIES OF THE RESTORED SEASTATE:");
+  ASSERT_GT(rest, words_line);
+  ASSERT_GT(props, rest);
+  EXPECT_GT(find_line(l, "       RANDOM NUMBERS STARTING VALUE      :       4711"), props);
+}
+
+TEST_F(GridDriver, SimulationLengthAndARestoreThatCannotBeUsed) {
+  // Exactly 2**M TCUT/2 is accepted; with a time step of 0.3 s, 106 steps.
+  gSEASTS.at(5) = 32.0f;
+  gSEASTS.at(7) = 0.3f;
+  int status = 0;
+  SEAS83(status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(gSEASTS.at(6), 106.0f);
+  // Any longer: -2 with both lengths.
+  gSEASTS.at(5) = 32.5f;
+  SEAS83(status);
+  EXPECT_EQ(status, -2);
+
+  // A saved simulation of more than 10 levels is refused before its WAVGEN
+  // words are taken.
+  status = 0;
+  gRunControlBlock.ISFSAV = 1;
+  gSEASTS.at(5) = 0.0f;
+  SEAS83(status);
+  ASSERT_EQ(status, 0);
+  int eleven = 11, ip = kHeaderWord;
+  MAWI02(F5, ip, 1, &eleven);
+  // The save holds the good header; spoil the saved copy by saving again.
+  const int mark[2] = {0, 1};
+  const int mask[6] = {12, 0, 0, F5, 100, 71};
+  SAVE04(3, mark, 6, mask);
+  gWAVGEN.field(7) = 99.0f;
+  gRunControlBlock.ISFSAV = 2;
+  SEAS83(status);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(gWAVGEN.field(7), 99.0f);
+
+  const auto l = listing();
+  const int e = find_line(l, "     LOAD SIMULATION LENGTH TOO LONG,");
+  ASSERT_GT(e, 0);
+  EXPECT_EQ(l[e - 1], "     ERROR FLAG =    -2");
+  EXPECT_EQ(l[e + 1], "     SIMTIM= 32.50     SIMLEN= 32.00    ");
+  EXPECT_GT(find_line(l, " *** THE STORED GRID SIMULATION CANNOT BE USED: LEV=          11"), e);
+}
+
+TEST_F(GridDriver, SavingRunStopsAfterTheProperties) {
+  gRunControlBlock.ISFSAV = 3;
+  const std::string out = dir_.file("listing.txt");
+  EXPECT_EXIT(
+      {
+        rio::OpenSpec openSpec;
+        openSpec.file = out;
+        openSpec.status = "REPLACE";
+        rio::open(seatest::kListingUnit, openSpec);
+        int status = 0;
+        SEAS83(status);
+        std::_Exit(9);
+      },
+      ::testing::ExitedWithCode(0), "");
+  const auto l = haldutest::lines(haldutest::readFile(out));
+  const int p = find_line(l, "    PROPERTIES OF THE GENERATED SEASTATE:");
+  ASSERT_GT(p, find_line(l, "    SAVING INFORMATION:"));
+  const int e = find_line(l, "    EXECUTION IS STOPPED AFTER SAVING OF WAVE KINEMATICS FILE.");
+  ASSERT_GT(e, p);
+  EXPECT_EQ(l[e + 4], " P R O G R A M   N O R M A L   E N D");
+}
+
+TEST_F(GridDriver, SurfaceAtANodeIsItsStoredElevation) {
+  generateAndLoad();
+  const StoredGridDescription& d = gStoredGridDescription;
+  const GridTransformBlock& t = gGridTransformBlock;
+  // Corner 5 of cell 1: a level-1 node.
+  const int p = d.cells[4];
+  const float node[3] = {d.POINTX[static_cast<size_t>(p - 1)], d.POINTY[static_cast<size_t>(p - 1)], 10.0f};
+  for (int s = 0; s <= 32; ++s) {
+    gCurrentMemberState.TIME = static_cast<float>(s) * t.DT;
+    float eta = 0.0f;
+    int status = 0;
+    SURFEL(node, eta, status);
+    ASSERT_EQ(status, 0);
+    const SimulationGridBlock& g = gSimulationGridBlock;
+    int k = 4;
+    while (k < 8 && g.corner[k] != p) ++k;
+    ASSERT_LT(k, 8);
+    EXPECT_NEAR(eta, DEPTH + record(g.cell, s)[static_cast<size_t>(7 * k)], 1e-5) << "step " << s;
+  }
+}
+
+TEST_F(GridDriver, BufferFollowsTheTime) {
+  generateAndLoad();
+  const StoredGridDescription& d = gStoredGridDescription;
+  GridTransformBlock& t = gGridTransformBlock;
+  const int p = d.cells[4];
+  float x = d.POINTX[static_cast<size_t>(p - 1)] + 1.0f, y = d.POINTY[static_cast<size_t>(p - 1)] + 1.0f,
+        z = DEPTH - 5.0f;
+  int moved = 0, status = 0;
+  GRDPNT(x, y, z, moved);
+  EXPECT_EQ(moved, -1);  // the first call of the run always searches
+  GRDLEV(x, y, z, status);
+  ASSERT_EQ(status, 0);
+  const int c = gSimulationGridBlock.cell;
+  float time = 3.5f;
+  SWITCH(time, moved, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(t.N, 4);
+  EXPECT_EQ(std::vector<float>(t.slot[0], t.slot[0] + 56), record(c, 3));
+  EXPECT_EQ(std::vector<float>(t.slot[1], t.slot[1] + 56), record(c, 4));
+  // Exactly at t_hi: nothing moves; one step past: one record more; two
+  // steps ahead: both records again.
+  time = 4.0f;
+  SWITCH(time, 0, status);
+  EXPECT_EQ(t.N, 4);
+  time = 4.25f;
+  SWITCH(time, 0, status);
+  EXPECT_EQ(t.N, 5);
+  EXPECT_EQ(std::vector<float>(t.slot[0], t.slot[0] + 56), record(c, 4));
+  EXPECT_EQ(std::vector<float>(t.slot[1], t.slot[1] + 56), record(c, 5));
+  time = 7.5f;
+  SWITCH(time, 0, status);
+  EXPECT_EQ(t.N, 8);
+  EXPECT_EQ(std::vector<float>(t.slot[0], t.slot[0] + 56), record(c, 7));
+  ASSERT_EQ(status, 0);
+  // A point on the face of its cell stays in it.
+  x = gSimulationGridBlock.X[1];
+  y = gSimulationGridBlock.Y[2];
+  z = DEPTH + gSimulationGridBlock.ZLO;
+  GRDPNT(x, y, z, moved);
+  EXPECT_EQ(moved, 0);
+  // Past the end of the simulation: the buffer would leave the cell.
+  time = 32.5f;
+  SWITCH(time, 0, status);
+  EXPECT_EQ(status, -1);
+  const auto l = listing();
+  EXPECT_GT(find_line(l, " *** ERROR RETURN FROM SWITCH"), 0);
+}
+
+TEST_F(GridDriver, PointsWithoutACell) {
+  generateAndLoad();
+  // Outside the pentagon.
+  const float far[3] = {500.0f, 0.0f, 10.0f};
+  float eta = 0.0f;
+  int status = 0;
+  SURFEL(far, eta, status);
+  EXPECT_EQ(status, -2);
+  // Above the still-water level: no level above the first.
+  float x = 0.0f, y = 0.0f, z = 1.0f;
+  status = 0;
+  GRDLEV(x, y, z, status);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(gSimulationGridBlock.cell, 0);
+  const auto l = listing();
+  const int e = find_line(l, " *** ERROR RETURN FROM SURFEL");
+  ASSERT_GT(e, 0);
+  EXPECT_EQ(l[e + 1], "     ERROR FLAG =    -2");
+  EXPECT_EQ(l[e + 3], "     THE POINT ON THE STRUCTURE WITH COORDINATES:");
+  EXPECT_EQ(l[e + 4], "     X =     500.000   Y =       0.000   Z =      10.000");
+  EXPECT_EQ(l[e + 5], "     IS OUTSIDE THE GENERATED SIMULATION GRID.  ");
+  EXPECT_EQ(l[e + 6], "     PARAMETER RADMAX ON THE GRID CARD TOO SMALL");
+}
+
+}  // namespace
