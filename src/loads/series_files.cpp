@@ -180,7 +180,7 @@ void HISLOA(int& status) {
   if (loop.ISERM == 3 && status >= 0) {
     ListingWrite(3, "(/,' SAVING MEMBER LOAD HISTORY FOR TIME SERIES',' ANALYSIS :',/,1X,53('-'))");
     int ip = loop.IPHMEM;
-    MARD02(loop.IHFILE, ip, 12, reinterpret_cast<float*>(&word(15)));
+    MARI02(loop.IHFILE, ip, 12, &word(15));
     readFailed();
     for (int k = 1; k <= seaStates && status >= 0; ++k) {
       ListingWrite(3, "(/,'    SEASTATE NO ',I4,/)", k);
@@ -188,7 +188,7 @@ void HISLOA(int& status) {
       for (int b = 1; b <= m.NUMMEM && status >= 0; ++b) {
         const int block = loop.IPHMEM + 12 + (b - 1) * (3 * n + 12);
         ip = block;
-        MARD02(loop.IHFILE, ip, 12, reinterpret_cast<float*>(&word(15)));
+        MARI02(loop.IHFILE, ip, 12, &word(15));
         if (readFailed()) break;
         word(20) = b;
         for (int c = 1; c <= 3 && status >= 0; ++c) {
