@@ -422,11 +422,12 @@ TEST(InputReaderProgram, ExampleDecksAreReadWithoutErrorAndEndNormally) {
     EXPECT_TRUE(contains(p.lines, " LIMITATIONS IN THIS VERSION OF HALDU :"));
     EXPECT_TRUE(contains(p.lines, "    -  CARD TYPE LEG            :        50"));
     EXPECT_TRUE(contains(p.lines, kHeading));
-    // The grid simulation of time.inp waits for the storage files it is kept
-    // on: until then its wave phase ends with the line saying so.
+    // The grid simulation of time.inp needs the storage files it is kept
+    // on, which a run without model files does not open: its wave phase ends
+    // with the error return of the driver.
     const bool gridWaits = std::string(name) == "time.inp";
     EXPECT_EQ(contains(p.lines, " P R O G R A M   N O R M A L   E N D"), !gridWaits);
-    EXPECT_EQ(contains(p.lines, " *** THE GRID SIMULATION OF THE SEA (SEAS83) IS NOT BUILT YET"), gridWaits);
+    EXPECT_EQ(contains(p.lines, " *** ERROR RETURN FROM SEAS83"), gridWaits);
     for (const std::string& l : p.lines) {
       if (!gridWaits) {
         EXPECT_EQ(l.find("ERROR"), std::string::npos) << l;
