@@ -18,7 +18,6 @@ int NCOND = 0;
 int SurfaceSeriesOption = 0;
 
 void SLOA84(int& status) { status = standin_status("SLOA84"); }
-void SUML84(int& status) { status = standin_status("SUML84"); }
 void GRSP84(int& status) { status = standin_status("GRSP84"); }
 void SECP84(int& status) { status = standin_status("SECP84"); }
 void ORVINP(int& status) { status = standin_status("ORVINP"); }
