@@ -2,12 +2,14 @@
 // total load summary per heading and period and its transfer functions of
 // base shear and overturning moment on TRF.out, and the total added mass.
 // The deterministic and time-domain summaries and the weight and buoyancy
-// summary are not built yet: the routine ends with a line saying so.
+// summary are not built yet: lines say so, and the status stays as the
+// least form of the routine left it (set by tests through standin_status).
 #include <cmath>
 #include <complex>
 #include <numbers>
 
 #include "frame/page.h"
+#include "frame/standin_status.h"
 #include "input/run_blocks.h"
 #include "loads/frequency_pairs.h"
 #include "loads/loads_services.h"
@@ -130,11 +132,18 @@ void SUML84(int& status) {
     frequencyLoadSummary();
     frequencyTransferFunctions();
     if (gRunControlBlock.IMASS > 0) addedMassSummary();
+  } else {
+    ListingWrite(2, "(/,A)", " *** THE LOAD SUMMARIES OF THIS LOAD TYPE (SUML84) ARE NOT BUILT YET");
   }
-  // Still to come: the deterministic and time-domain summaries and the
-  // weight and buoyancy summary.
-  ListingWrite(2, "(/,A)", " *** LOAD SUMMARIES OF THIS LOAD TYPE AND THE WEIGHT AND BUOYANCY SUMMARY (SUML84) ARE NOT BUILT YET");
-  status = -1;
-  ListingWrite(3, "(/,' *** ERROR RETURN FROM SUML84',/,'     ERROR FLAG = ',I5)", status);
+  // Still to come with the load run: the weight and buoyancy summary. Until
+  // then the run goes on as it did without the summaries, so that the later
+  // depths are still analysed.
+  if (gRunControlBlock.LOADFS > 0)
+    ListingWrite(2, "(/,A)", " *** THE WEIGHT AND BUOYANCY SUMMARY (SUML84) IS NOT BUILT YET");
+  const int kept = standin_status("SUML84");
+  if (kept < 0) {
+    status = kept;
+    ListingWrite(3, "(/,' *** ERROR RETURN FROM SUML84',/,'     ERROR FLAG = ',I5)", status);
+  }
   if (level() >= 3) ListingWrite(1, "(A)", " LEAVING SUBROUTINE SUML84");
 }

@@ -82,7 +82,7 @@ TEST_F(FrequencySummaries, HeadingAndPeriodBlocksAndTransferFunctions) {
   gStructureTotalsBlock.AMTOT(1) = 7.5e5f;
   int status = 0;
   SUML84(status);
-  EXPECT_EQ(status, -1);  // the weight and buoyancy summary is still to come
+  EXPECT_EQ(status, 0);
 
   const std::vector<std::string> t = read("TRF.out");
   ASSERT_EQ(t.size(), 9u + 2u + 1u);
