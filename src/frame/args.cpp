@@ -14,8 +14,8 @@
 #include "frame/text_utils.h"
 #include "platform/text.h"
 
-ArgumentStore gArgumentStore;
-ArgumentParserState gArgumentParserState;
+constinit ArgumentStore gArgumentStore;
+constinit ArgumentParserState gArgumentParserState;
 
 namespace {
 

@@ -38,9 +38,7 @@ std::string month_name(char tens, char units) {
 std::string month_number(std::string_view name) {
   for (int m = 1; m <= 12; ++m) {
     if (kMonths.substr(static_cast<size_t>(m - 1) * 3, 3) == name) {
-      char buf[3];
-      std::snprintf(buf, sizeof buf, "%02d", m);
-      return buf;
+      return {static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10)};
     }
   }
   return "00";

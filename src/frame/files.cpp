@@ -11,7 +11,7 @@
 
 namespace {
 
-Text<80> gScratchPrefix;
+constinit Text<80> gScratchPrefix;
 bool gScratchBuilt = false;
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include "platform/block.h"
 #include "platform/record_io.h"
 
-MessageBuffer gMessageBuffer;
-MessageHistory gMessageHistory;
-WindupGuard gWindupGuard;
+constinit MessageBuffer gMessageBuffer;
+constinit MessageHistory gMessageHistory;
+constinit WindupGuard gWindupGuard;
 
 namespace {
 

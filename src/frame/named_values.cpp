@@ -7,15 +7,15 @@ struct NamedValueTable {
   Text<90> names[100];
   Text<90> values[100];
 };
-NamedValueTable gNamedValues;
+constinit NamedValueTable gNamedValues;
 
 struct RunUnits {
   int inputUnit = 5;
   int printUnit = 6;
 };
-RunUnits gRunUnits;
+constinit RunUnits gRunUnits;
 
-Text<20> gProgramName;
+constinit Text<20> gProgramName;
 
 }  // namespace
 

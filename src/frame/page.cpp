@@ -2,7 +2,7 @@
 
 #include "platform/record_io.h"
 
-PrintControlBlock gPrintControlBlock;
+constinit PrintControlBlock gPrintControlBlock;
 
 void LineCount(int n) {
   PrintControlBlock& b = gPrintControlBlock;

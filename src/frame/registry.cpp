@@ -17,7 +17,7 @@ struct Registry {
   int versionCounter = 0;
   int callStatus = 0;
 };
-Registry gRegistry;
+constinit Registry gRegistry;
 
 // The frame's copies of the six identification fields.
 struct VersionFields {
@@ -28,7 +28,7 @@ struct VersionFields {
   Text<100> r;
   Text<20> d;
 };
-VersionFields gFields;
+constinit VersionFields gFields;
 
 // Build date (__DATE__ is "Mmm dd yyyy") as dd-MMM-yyyy in capitals.
 std::string releaseDate() {

@@ -10,7 +10,7 @@
 #include "frame/dates.h"
 #include "platform/sysinfo_os.h"
 
-ConfigurationTable gConfigurationTable;
+constinit ConfigurationTable gConfigurationTable;
 
 namespace {
 
@@ -25,7 +25,7 @@ struct SystemItems {
   int identHost = 0;
   bool upperCase = false;
 };
-SystemItems gItems;
+constinit SystemItems gItems;
 
 // The first six digits of today's date CCYYMMDD.
 int currentYearMonth() {
@@ -52,7 +52,7 @@ void LoadSettings() {
   while (t.count < kMaxSettingLines && std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (is_blank(line)) continue;
-    t.lines[t.count++] = line;
+    t.lines(++t.count) = line;
   }
 }
 
@@ -198,14 +198,14 @@ void CFGGET(std::string_view mode, std::string_view key, char* values, int value
 
   if (m == "IDENTS") {
     for (int i = 0; i < t.count && foundCount < maxCount; ++i) {
-      const std::string_view line = t.lines[i].view();
+      const std::string_view line = t.lines(i + 1).view();
       if (line.substr(0, k.size()) != k) continue;
       const size_t blank = line.find(' ');
       slot(++foundCount) = line.substr(0, blank);
     }
   } else if (m == "GET-TAIL") {
     for (int i = 0; i < t.count; ++i) {
-      const std::string_view line = t.lines[i].view();
+      const std::string_view line = t.lines(i + 1).view();
       if (!keyed(line, k, ':')) continue;
       std::string_view tail = line.substr(k.size() + 1);
       if (tail.empty() || tail[0] != ' ') tail = tail.substr(0, tail.find(' '));
@@ -215,18 +215,18 @@ void CFGGET(std::string_view mode, std::string_view key, char* values, int value
     }
   } else {
     for (int i = 0; i < t.count; ++i) {
-      if (!keyed(t.lines[i].view(), k, ' ')) continue;
+      if (!keyed(t.lines(i + 1).view(), k, ' ')) continue;
       int n = 0;
       Text<70> word;
       // Words after the key on its own line, then on each continuation line.
       for (int w = 2; n < maxCount; ++w) {
-        WRDGET(t.lines[i].view(), w, word);
+        WRDGET(t.lines(i + 1).view(), w, word);
         if (is_blank(word)) break;
         slot(++n) = word.view();
       }
-      for (int j = i + 1; j < t.count && n < maxCount && t.lines[j].col(1) == ' '; ++j) {
+      for (int j = i + 1; j < t.count && n < maxCount && t.lines(j + 1).col(1) == ' '; ++j) {
         for (int w = 1; n < maxCount; ++w) {
-          WRDGET(t.lines[j].view(), w, word);
+          WRDGET(t.lines(j + 1).view(), w, word);
           if (is_blank(word)) break;
           slot(++n) = word.view();
         }

@@ -20,7 +20,7 @@ constexpr int kMaxSettingLines = 2000;
 struct ConfigurationTable {
   bool loaded = false;
   int count = 0;
-  Text<70> lines[kMaxSettingLines];
+  TextTable<70, kMaxSettingLines> lines;  // 1-based
 };
 extern ConfigurationTable gConfigurationTable;
 

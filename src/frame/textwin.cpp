@@ -8,7 +8,7 @@ struct TextWindowState {
   std::intptr_t instance = 0;
   bool messageWindowOpen = false;  // never set: no window system
 };
-TextWindowState gTextWindows;
+constinit TextWindowState gTextWindows;
 
 }  // namespace
 

@@ -14,8 +14,8 @@
 #include "platform/numconv.h"
 #include "platform/record_io.h"
 
-BatchSuperelementTable gBatchSuperelementTable;
-BatchStructure gBatchStructure;
+constinit BatchSuperelementTable gBatchSuperelementTable;
+constinit BatchStructure gBatchStructure;
 
 namespace {
 

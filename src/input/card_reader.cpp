@@ -13,7 +13,7 @@
 #include "platform/block.h"
 #include "platform/record_io.h"
 
-CardReaderState gCardReaderState;
+constinit CardReaderState gCardReaderState;
 
 namespace {
 
@@ -252,18 +252,18 @@ void member_range_card(MemberRange type, const CardCall& c) {
   int* counter = nullptr;
   float* rows = nullptr;  // column-major table of kMemberRangeRows rows
   int columns = 0;
-  Text<8>* sets = nullptr;
+  TextTable<8, kMemberRangeRows>* sets = nullptr;
   switch (type) {
-    case MemberRange::ELIM: counter = &k.nELIM; rows = t.XELIM.data(); columns = 5; sets = t.elimSets.data(); break;
-    case MemberRange::FLOO: counter = &k.nFLOO; rows = t.XFLOO.data(); columns = 5; sets = t.flooSets.data(); break;
-    case MemberRange::COND: counter = &k.nCOND; rows = t.XCOND.data(); columns = 10; sets = t.condSets.data(); break;
-    case MemberRange::SPEC: counter = &k.nSPEC; rows = t.XSPEC.data(); columns = 11; sets = t.specSets.data(); break;
-    case MemberRange::CDIR: counter = &t.nCDIR; rows = t.XCDIR.data(); columns = 11; sets = t.cdirSets.data(); break;
-    case MemberRange::MEMG: counter = &k.nMEMG; rows = t.XMEMG.data(); columns = 6; sets = t.memgSets.data(); break;
-    case MemberRange::CDWN: counter = &k.nCDWN; rows = t.XCDWN.data(); columns = 8; sets = t.cdwnSets.data(); break;
-    case MemberRange::BUOA: counter = &k.nBUOA; rows = t.XBUOA.data(); columns = 7; sets = t.buoaSets.data(); break;
-    case MemberRange::MPRT: counter = &k.nMPRT; rows = t.XMPRT.data(); columns = 7; sets = t.mprtSets.data(); break;
-    case MemberRange::MEMS: counter = &k.nMEMS; rows = t.XMEMS.data(); columns = 6; sets = t.memsSets.data(); break;
+    case MemberRange::ELIM: counter = &k.nELIM; rows = t.XELIM.data(); columns = 5; sets = &t.elimSets; break;
+    case MemberRange::FLOO: counter = &k.nFLOO; rows = t.XFLOO.data(); columns = 5; sets = &t.flooSets; break;
+    case MemberRange::COND: counter = &k.nCOND; rows = t.XCOND.data(); columns = 10; sets = &t.condSets; break;
+    case MemberRange::SPEC: counter = &k.nSPEC; rows = t.XSPEC.data(); columns = 11; sets = &t.specSets; break;
+    case MemberRange::CDIR: counter = &t.nCDIR; rows = t.XCDIR.data(); columns = 11; sets = &t.cdirSets; break;
+    case MemberRange::MEMG: counter = &k.nMEMG; rows = t.XMEMG.data(); columns = 6; sets = &t.memgSets; break;
+    case MemberRange::CDWN: counter = &k.nCDWN; rows = t.XCDWN.data(); columns = 8; sets = &t.cdwnSets; break;
+    case MemberRange::BUOA: counter = &k.nBUOA; rows = t.XBUOA.data(); columns = 7; sets = &t.buoaSets; break;
+    case MemberRange::MPRT: counter = &k.nMPRT; rows = t.XMPRT.data(); columns = 7; sets = &t.mprtSets; break;
+    case MemberRange::MEMS: counter = &k.nMEMS; rows = t.XMEMS.data(); columns = 6; sets = &t.memsSets; break;
   }
   if (!count_card(*counter, c)) return;
   const int n = *counter;
@@ -280,7 +280,7 @@ void member_range_card(MemberRange type, const CardCall& c) {
     if (s.V(3) == 0.0f) s.V(3) = 1.0f;  // step
     if (s.V(5) == 0.0f) s.V(5) = 1.0f;  // superelement index
   }
-  if (first == 0.0f) sets[n - 1] = s.setName.view();
+  if (first == 0.0f) (*sets)(n) = s.setName.view();
   if (type != MemberRange::MPRT && type != MemberRange::COND && last != 0.0f && last < first) {
     MRNG81(c.number, c.name, c.LOGERR);
   }

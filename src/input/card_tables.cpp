@@ -2,8 +2,8 @@
 // formats, and the member-range tables.
 #include "input/card_tables.h"
 
-CardFormatTables gCardFormatTables;
-MemberRangeTables gMemberRangeTables;
+constinit CardFormatTables gCardFormatTables;
+constinit MemberRangeTables gMemberRangeTables;
 
 namespace {
 

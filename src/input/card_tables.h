@@ -128,25 +128,25 @@ inline constexpr int kMemberRangeRows = 20000;
 // of CDIR/CDIX, kept here.
 struct MemberRangeTables {
   Array2<float, kMemberRangeRows, 5> XELIM;
-  Array1<Text<8>, kMemberRangeRows> elimSets;
+  TextTable<8, kMemberRangeRows> elimSets;
   Array2<float, kMemberRangeRows, 5> XFLOO;
-  Array1<Text<8>, kMemberRangeRows> flooSets;
+  TextTable<8, kMemberRangeRows> flooSets;
   Array2<float, kMemberRangeRows, 10> XCOND;
-  Array1<Text<8>, kMemberRangeRows> condSets;
+  TextTable<8, kMemberRangeRows> condSets;
   Array2<float, kMemberRangeRows, 11> XSPEC;  // SPEC and SPEX
-  Array1<Text<8>, kMemberRangeRows> specSets;
+  TextTable<8, kMemberRangeRows> specSets;
   Array2<float, kMemberRangeRows, 11> XCDIR;  // CDIR and CDIX
-  Array1<Text<8>, kMemberRangeRows> cdirSets;
+  TextTable<8, kMemberRangeRows> cdirSets;
   int nCDIR = 0;
   Array2<float, kMemberRangeRows, 6> XMEMG;
-  Array1<Text<8>, kMemberRangeRows> memgSets;
+  TextTable<8, kMemberRangeRows> memgSets;
   Array2<float, kMemberRangeRows, 8> XCDWN;
-  Array1<Text<8>, kMemberRangeRows> cdwnSets;
+  TextTable<8, kMemberRangeRows> cdwnSets;
   Array2<float, kMemberRangeRows, 7> XBUOA;
-  Array1<Text<8>, kMemberRangeRows> buoaSets;
+  TextTable<8, kMemberRangeRows> buoaSets;
   Array2<float, kMemberRangeRows, 7> XMPRT;
-  Array1<Text<8>, kMemberRangeRows> mprtSets;
+  TextTable<8, kMemberRangeRows> mprtSets;
   Array2<float, kMemberRangeRows, 6> XMEMS;
-  Array1<Text<8>, kMemberRangeRows> memsSets;
+  TextTable<8, kMemberRangeRows> memsSets;
 };
 extern MemberRangeTables gMemberRangeTables;

@@ -2,6 +2,6 @@
 
 #include "platform/block.h"
 
-MemberDebugTable gMemberDebugTable;
+constinit MemberDebugTable gMemberDebugTable;
 
 void reset_control_tables() { reset_block(gMemberDebugTable); }

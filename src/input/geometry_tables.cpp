@@ -2,6 +2,6 @@
 
 #include "platform/block.h"
 
-GeometryTables gGeometryTables;
+constinit GeometryTables gGeometryTables;
 
 void reset_geometry_tables() { reset_block(gGeometryTables); }

@@ -4,9 +4,9 @@
 
 #include "platform/block.h"
 
-CoefficientTables gCoefficientTables;
-MarineGrowthTable gMarineGrowthTable;
-CgwdTables gCgwdTables;
+constinit CoefficientTables gCoefficientTables;
+constinit MarineGrowthTable gMarineGrowthTable;
+CgwdTables gCgwdTables;  // holds a std::set: a few stores at start-up
 bool gCgwdAllocationFails = false;
 float KINSCA = 1.0f;
 

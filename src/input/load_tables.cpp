@@ -2,28 +2,28 @@
 
 #include "platform/block.h"
 
-DepthTable gDepthTable;
-SeaStateCountTable gSeaStateCountTable;
-SeaStateSavedSteps gSeaStateSavedSteps;
+constinit DepthTable gDepthTable;
+constinit SeaStateCountTable gSeaStateCountTable;
+constinit SeaStateSavedSteps gSeaStateSavedSteps;
 int NSTAT = 0;
-SeaSimulationInput gSeaSimulationInput;
-WAVGEN gWAVGEN;
-SEASTS gSEASTS;
-XYCORN gXYCORN;
-FrequencySeaStates gFrequencySeaStates;
-WaveFrequencyLists gWaveFrequencyLists;
-SeaStateTable gSeaStateTable;
-SeaStateDepthTables gSeaStateDepthTables;
-DepthLoadCaseTables gDepthLoadCaseTables;
-SeaStateDepthIds gSeaStateDepthIds;
-CurrentTables gCurrentTables;
-SeaCardTable gSeaCardTable;
-NewWaveCardValues gNewWaveCardValues;
-ConductorPrintTable gConductorPrintTable;
-KinematicsPrintTable gKinematicsPrintTable;
-SegmentationRanges gSegmentationRanges;
-WindTable gWindTable;
-AutoSegmentationSettings gAutoSegmentationSettings;
+constinit SeaSimulationInput gSeaSimulationInput;
+constinit WAVGEN gWAVGEN;
+constinit SEASTS gSEASTS;
+constinit XYCORN gXYCORN;
+constinit FrequencySeaStates gFrequencySeaStates;
+constinit WaveFrequencyLists gWaveFrequencyLists;
+constinit SeaStateTable gSeaStateTable;
+constinit SeaStateDepthTables gSeaStateDepthTables;
+constinit DepthLoadCaseTables gDepthLoadCaseTables;
+constinit SeaStateDepthIds gSeaStateDepthIds;
+constinit CurrentTables gCurrentTables;
+constinit SeaCardTable gSeaCardTable;
+constinit NewWaveCardValues gNewWaveCardValues;
+constinit ConductorPrintTable gConductorPrintTable;
+constinit KinematicsPrintTable gKinematicsPrintTable;
+constinit SegmentationRanges gSegmentationRanges;
+constinit WindTable gWindTable;
+constinit AutoSegmentationSettings gAutoSegmentationSettings;
 
 void reset_load_tables() {
   reset_block(gDepthTable);

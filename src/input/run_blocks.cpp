@@ -2,14 +2,14 @@
 
 #include "platform/block.h"
 
-RunControlBlock gRunControlBlock;
-EnvironmentConstants gEnvironmentConstants;
-UnitScaleFactors gUnitScaleFactors;
-SpecialOptions gSpecialOptions;
-PrintOptionTable gPrintOptionTable;
-CardCountBlock gCardCountBlock;
-MwiaSettings gMwiaSettings;
-SummaryPrintUnit gSummaryPrintUnit;
+constinit RunControlBlock gRunControlBlock;
+constinit EnvironmentConstants gEnvironmentConstants;
+constinit UnitScaleFactors gUnitScaleFactors;
+constinit SpecialOptions gSpecialOptions;
+constinit PrintOptionTable gPrintOptionTable;
+constinit CardCountBlock gCardCountBlock;
+constinit MwiaSettings gMwiaSettings;
+constinit SummaryPrintUnit gSummaryPrintUnit;
 
 void MWIA81() {
   MwiaSettings& m = gMwiaSettings;

@@ -175,7 +175,7 @@ struct PlainRows {
 // Flooded or eliminated members: five columns per card.
 void member_list(std::string_view title, int dashes, std::string_view sentence, int count,
                  const Array2<float, kMemberRangeRows, 5>& table,
-                 const Array1<Text<8>, kMemberRangeRows>& sets, bool repeatHeader) {
+                 const TextTable<8, kMemberRangeRows>& sets, bool repeatHeader) {
   const int n = std::min(count, kMemberRangeRows);
   if (n <= 0) return;
   LineCount(-15);

@@ -13,8 +13,8 @@
 #include "platform/block.h"
 #include "platform/numconv.h"
 
-CoefficientPriorityList gCoefficientPriorityList;
-CoefficientPriorityCodes gCoefficientPriorityCodes;
+constinit CoefficientPriorityList gCoefficientPriorityList;
+constinit CoefficientPriorityCodes gCoefficientPriorityCodes;
 bool MassByActualGrowth = false;
 
 void reset_hydro_summary_state() {

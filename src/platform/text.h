@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // A writable blank-padded field of n characters owned by someone else.
 struct CharRef {
@@ -45,14 +47,22 @@ struct CharRef {
 };
 
 // Storage of a blank-padded field of N characters; starts blank.
+// The constructors are constexpr, so a global block holding texts is filled
+// by the compiler and needs no code at start-up.
 template <int N>
 struct Text {
   static_assert(N > 0);
   char c[N];
 
-  Text() { std::memset(c, ' ', N); }
-  Text(std::string_view s) { ref() = s; }  // NOLINT: implicit like an assignment
-  Text(const char* s) { ref() = std::string_view(s); }
+  constexpr Text() : c{} {
+    if (std::is_constant_evaluated()) {
+      for (char& x : c) x = ' ';
+    } else {
+      std::memset(c, ' ', N);
+    }
+  }
+  constexpr Text(std::string_view s) : c{} { assign(s); }  // NOLINT: implicit like an assignment
+  constexpr Text(const char* s) : c{} { assign(std::string_view(s)); }
   Text& operator=(std::string_view s) { ref() = s; return *this; }
   Text& operator=(const char* s) { ref() = std::string_view(s); return *this; }
 
@@ -68,6 +78,49 @@ struct Text {
   char col(int i) const { return c[i - 1]; }
   void blank() { std::memset(c, ' ', N); }
   std::string str() const { return std::string(view()); }
+
+ private:
+  constexpr void assign(std::string_view s) {
+    if (std::is_constant_evaluated()) {
+      for (int i = 0; i < N; ++i) c[i] = i < static_cast<int>(s.size()) ? s[static_cast<size_t>(i)] : ' ';
+    } else {
+      ref() = s;
+    }
+  }
+};
+
+// n texts of L characters, 1-based like Array1<Text<L>, N>, for the tables of
+// thousands of texts in global blocks. The storage starts as zero bytes (so
+// the block stays in zero-filled memory, untouched until used) and rows are
+// made blank when first reached: reading row i blanks every row up to i that
+// was not reached before; data() blanks them all. A table therefore reads
+// exactly as an array of blank texts would.
+template <int L, int N>
+class TextTable {
+  static_assert(sizeof(Text<L>) == L && alignof(Text<L>) == 1);
+
+ public:
+  constexpr TextTable() = default;
+  TextTable(const TextTable&) = delete;
+  TextTable& operator=(const TextTable&) = delete;
+
+  Text<L>& operator()(int i) { reach(i); return rows()[i - 1]; }
+  const Text<L>& operator()(int i) const { reach(i); return rows()[i - 1]; }
+  Text<L>* data() { reach(N); return rows(); }
+  const Text<L>* data() const { reach(N); return rows(); }
+  static constexpr int size() { return N; }
+
+ private:
+  void reach(int i) const {
+    if (i <= reached_) return;
+    const int to = i < N ? i : N;
+    std::memset(raw_ + static_cast<size_t>(reached_) * L, ' ', static_cast<size_t>(to - reached_) * L);
+    reached_ = to;
+  }
+  Text<L>* rows() const { return std::launder(reinterpret_cast<Text<L>*>(raw_)); }
+
+  mutable int reached_ = 0;  // rows 1..reached_ have been made blank
+  mutable unsigned char raw_[static_cast<size_t>(L) * N] = {};  // provides the texts' storage
 };
 
 // The text without its trailing blanks.

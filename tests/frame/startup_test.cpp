@@ -1,0 +1,44 @@
+// Start-up cost of the program: no global table is filled before main, so a
+// run touches only the pages it uses. A run in an empty folder ends at once
+// (no input file); before the tables were left to the compiler, that run
+// touched over 2000 pages (the member-range tables alone are 7.6 MB).
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/test_support.h"
+
+namespace {
+
+using haldutest::TempDir;
+
+// Minor page faults of one run of the program in dir.
+long run_page_faults(const std::string& dir) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
+    execl(HALDU_EXE, HALDU_EXE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return -1;
+  return usage.ru_minflt;
+}
+
+TEST(StartUp, ARunTouchesOnlyThePagesItUses) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' shadow memory counts pages of its own";
+#else
+  TempDir dir;
+  const long faults = run_page_faults(dir.path().string());
+  ASSERT_GT(faults, 0);
+  // About 150 pages here (loader, C++ library, listing); 800 pages (3.2 MB)
+  // leaves room for other systems while any table filled at start-up shows.
+  EXPECT_LT(faults, 800);
+#endif
+}
+
+}  // namespace
