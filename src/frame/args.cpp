@@ -417,7 +417,7 @@ int ParseArguments(const char* text) {
       while (!endOrWhite(*p) && *p != '/') ++p;
       ++gArgumentParserState.positionalCount;
       if (gArgumentParserState.positionalCount <= 3) {
-        char argName[8];
+        char argName[16];
         std::snprintf(argName, sizeof argName, "ARG%d", gArgumentParserState.positionalCount);
         char* word = StrNDup(wordStart, static_cast<int>(p - wordStart));
         if (!word) return -99;

@@ -32,9 +32,10 @@ struct CharRef {
 
   // Assignment: copy, truncate to n, pad with blanks.
   const CharRef& operator=(std::string_view s) const {
-    const int k = std::min<int>(n, static_cast<int>(s.size()));
+    const size_t len = n > 0 ? static_cast<size_t>(n) : 0;
+    const size_t k = std::min(len, s.size());
     if (k > 0) std::memmove(p, s.data(), k);
-    if (n > k) std::memset(p + k, ' ', n - k);
+    if (len > k) std::memset(p + k, ' ', len - k);
     return *this;
   }
   const CharRef& operator=(const CharRef& s) const { return *this = s.view(); }
