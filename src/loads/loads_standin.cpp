@@ -1,5 +1,5 @@
-// Least forms of the load phase steps until they are built: each succeeds
-// without computing anything. COND84 is complete: it always fails.
+// Least forms of the load phase steps until they are built: each fails with
+// the not-built line unless a test lets it pass. COND84 always fails.
 #include <algorithm>
 #include <climits>
 
@@ -17,14 +17,14 @@ int LFILE = 0;
 int NCOND = 0;
 int SurfaceSeriesOption = 0;
 
-void SLOA84(int& status) { status = standin_status("SLOA84"); }
-void GRSP84(int& status) { status = standin_status("GRSP84"); }
-void SECP84(int& status) { status = standin_status("SECP84"); }
-void ORVINP(int& status) { status = standin_status("ORVINP"); }
-void KPRI84(int& status) { status = standin_status("KPRI84"); }
-void SURORG_LINSUP(int& status) { status = standin_status("SURORG_LINSUP"); }
+void SLOA84(int& status) { status = standin_result("SLOA84"); }
+void GRSP84(int& status) { status = standin_result("GRSP84"); }
+void SECP84(int& status) { status = standin_result("SECP84"); }
+void ORVINP(int& status) { status = standin_result("ORVINP"); }
+void KPRI84(int& status) { status = standin_result("KPRI84"); }
+void SURORG_LINSUP(int& status) { status = standin_result("SURORG_LINSUP"); }
 void COND84(int& status) { status = -1; }
-void ORVINP_END(int& status) { status = standin_status("ORVINP_END"); }
+void ORVINP_END(int& status) { status = standin_result("ORVINP_END"); }
 
 // Member and node tables of the load pass: sized by the tests until the
 // load pass that fills them is built.
@@ -52,7 +52,7 @@ void createMemberNodeTables(int nbelm, int nnod) {
 // Least form of the load-case count of the type: the occurrences times the
 // load cases of one water depth times the number of water depths.
 void NLCS84(int& NLC, int& IERR) {
-  IERR = standin_status("NLCS84");
+  IERR = standin_result("NLCS84");
   const long long n = static_cast<long long>(std::max(gCurrentMemberState.NSEL, 1)) * std::max(NSTAT, 0) *
                       std::max(gCardCountBlock.nDPTH, 1);
   NLC = static_cast<int>(std::min<long long>(n, INT_MAX));

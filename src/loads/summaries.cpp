@@ -2,8 +2,8 @@
 // total load summary per heading and period and its transfer functions of
 // base shear and overturning moment on TRF.out, and the total added mass.
 // The deterministic and time-domain summaries and the weight and buoyancy
-// summary are not built yet: lines say so, and the status stays as the
-// least form of the routine left it (set by tests through standin_status).
+// summary are not built yet: lines say so, and the step fails as not built
+// unless a test lets it pass.
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -136,11 +136,10 @@ void SUML84(int& status) {
     ListingWrite(2, "(/,A)", " *** THE LOAD SUMMARIES OF THIS LOAD TYPE (SUML84) ARE NOT BUILT YET");
   }
   // Still to come with the load run: the weight and buoyancy summary. Until
-  // then the run goes on as it did without the summaries, so that the later
-  // depths are still analysed.
+  // then the step fails as not built (unless a test lets it pass).
   if (gRunControlBlock.LOADFS > 0)
     ListingWrite(2, "(/,A)", " *** THE WEIGHT AND BUOYANCY SUMMARY (SUML84) IS NOT BUILT YET");
-  const int kept = standin_status("SUML84");
+  const int kept = standin_result("SUML84");
   if (kept < 0) {
     status = kept;
     ListingWrite(3, "(/,' *** ERROR RETURN FROM SUML84',/,'     ERROR FLAG = ',I5)", status);

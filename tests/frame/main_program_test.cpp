@@ -49,6 +49,9 @@ class MainProgramRun : public ::testing::Test {
     NCOND = 0;
     SurfaceSeriesOption = 0;
     RunDefaults();
+    // Steps not built yet pass here, so that the runs reach what is built;
+    // the case "load pass not built" shows how a real run ends at them.
+    let_standins_pass(true);
     rio::OpenSpec openSpec;
     openSpec.file = "HALDU.LIS";
     openSpec.status = "REPLACE";
@@ -64,6 +67,8 @@ class MainProgramRun : public ::testing::Test {
     ASSERT_EQ(rio::open(5, in), 0);
   }
   void TearDown() override {
+    let_standins_pass(false);
+    reset_standin_statuses();
     rio::close_all();
     fs::current_path(oldDir_);
     reset_frame_state();
@@ -197,6 +202,7 @@ TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
       {"breaking wave", "", breaking, "", 0, " *** ERROR RETURN FROM WAVE93"},
       {"SEAF83", "", frequencyDomain, "", 0, " *** ERROR RETURN FROM SEAF83"},
       {"SLOA84", "SLOA84", regular, "", 0, " *** ERROR RETURN FROM LOAD94"},
+      {"load pass not built", "", regular, "", 0, " *** SLOA84 IS NOT BUILT"},
       {"conductors", "", regular, "", 1, " *** ERROR RETURN FROM LOAD94"},  // always fail
       {"storage opening", "", regular, modelFiles, 0, " *** ERROR RETURN FROM OPNDHS"},
       {"getStructData", "", regular, modelFiles, 0, " *** ERROR RETURN FROM getStructData()"},
@@ -207,6 +213,7 @@ TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
     input(deck(c.load, c.control));
     NCOND = c.conductors;
     if (*c.standin) standin_status(c.standin) = -5;
+    if (std::string_view(c.name) == "load pass not built") let_standins_pass(false);
     // A model of one shell element: no member to load.
     if (std::string_view(c.name) == "getStructData") {
       cio_reset_backend();  // the disk of the case before refused every open
