@@ -413,13 +413,26 @@ int ParseArguments(const char* text) {
         std::free(value);
       }
     } else {
+      // A word in quotes (the process entry quotes one holding a "/" or a
+      // blank) runs to the same quote, as a quoted value does, and is kept
+      // without its quotes.
       const char* wordStart = p;
-      while (!endOrWhite(*p) && *p != '/') ++p;
+      const char* wordEnd = nullptr;
+      if (*p == '"' || *p == '\'') {
+        const char quote = *p++;
+        wordStart = p;
+        while (*p != '\0' && *p != quote) ++p;
+        wordEnd = p;
+        if (*p == quote) ++p;
+      } else {
+        while (!endOrWhite(*p) && *p != '/') ++p;
+        wordEnd = p;
+      }
       ++gArgumentParserState.positionalCount;
       if (gArgumentParserState.positionalCount <= 3) {
         char argName[16];
         std::snprintf(argName, sizeof argName, "ARG%d", gArgumentParserState.positionalCount);
-        char* word = StrNDup(wordStart, static_cast<int>(p - wordStart));
+        char* word = StrNDup(wordStart, static_cast<int>(wordEnd - wordStart));
         if (!word) return -99;
         result = StoreArgument(argName, kArgString, 0, 0.0, word);
         std::free(word);

@@ -78,9 +78,9 @@ void CTAB81(const float* values, std::string_view cardName, int cardNumber, bool
       if (v(2) != 0.0f && v(2) != t.roughness(e)) {
         if (e >= CoefficientFunctionTable::kRoughness) {
           ListingWrite(1,
-                       "(6X,'*** ERROR CARD NO',I4,': ALREADY 5 VALUES ',"
+                       "(6X,'*** ERROR CARD NO',A,': ALREADY 5 VALUES ',"
                        "'OF THE ROUGHNESS COEFFICIENT HAVE BEEN INPUT  ')",
-                       cardNumber);
+                       i4_widened(cardNumber));
           LOGERR = true;
           store = false;
         } else {
@@ -101,9 +101,9 @@ void CTAB81(const float* values, std::string_view cardName, int cardNumber, bool
         const float x = v(3 + 2 * p), y = v(4 + 2 * p);
         if (!(x > 0.0f && y > 0.0f)) continue;
         if (points >= CoefficientFunctionTable::kPoints) {
-          ListingWrite(1, std::string("(6X,'*** ERROR CARD NO',I4,': ATTEMPT TO INPUT ',"
+          ListingWrite(1, std::string("(6X,'*** ERROR CARD NO',A,': ATTEMPT TO INPUT ',"
                              "'MORE THAN 9 VALUES ") + what + "')",
-                       cardNumber);
+                       i4_widened(cardNumber));
           LOGERR = true;
           break;  // the card's remaining pairs are dropped
         }
@@ -112,8 +112,8 @@ void CTAB81(const float* values, std::string_view cardName, int cardNumber, bool
         t.T[10 * points + e + 5] = y;
       }
       if (points == 0) {
-        ListingWrite(1, std::string("(6X,'*** ERROR CARD NO',I4,': NO VALUES ','HAVE BEEN GIVEN ") + what + "')",
-                     cardNumber);
+        ListingWrite(1, std::string("(6X,'*** ERROR CARD NO',A,': NO VALUES ','HAVE BEEN GIVEN ") + what + "')",
+                     i4_widened(cardNumber));
         LOGERR = true;
       } else {
         t.T[e] = static_cast<float>(points);
@@ -235,11 +235,7 @@ void CardCGWD(CardCall& c) {
 
   if (row > t.cardRows) {
     // The card table is full: the card is reported, never stored.
-    ListingWrite(1,
-                 "(6X,'*** ERROR CARD NO',I4,': ALREADY ',I6,' CARD(S)',' OF TYPE *',A4,"
-                 "'* HAVE BEEN INPUT')",
-                 c.number, t.cardRows, Text<4>(c.name));
-    c.LOGERR = true;
+    CNTE81(c.number, t.cardRows, c.name, c.LOGERR);
     return;
   }
   t.cdcm(row, 1) = igwd;

@@ -59,8 +59,8 @@ void CRNT81(const float* values, int cardNumber, bool& LOGERR) {
 
   if (t.nTables == 0 && tableNo == 0.0f) {
     ListingWrite(1,
-                 "(6X,' *** ERROR CARD NO',I4,' : ZERO IS NOT A ','VALID CURRENT TABLE NUMBER')",
-                 cardNumber);
+                 "(6X,' *** ERROR CARD NO',A,' : ZERO IS NOT A ','VALID CURRENT TABLE NUMBER')",
+                 i4_widened(cardNumber));
     LOGERR = true;
     return;
   }
@@ -71,16 +71,16 @@ void CRNT81(const float* values, int cardNumber, bool& LOGERR) {
   if (!continues) {
     if (t.nTables >= CurrentTables::kTables) {
       ListingWrite(1,
-                   "(6X,' *** ERROR CARD NO',I4,' : ALREADY 3000 TABLES HAVE ','BEEN INPUT')",
-                   cardNumber);
+                   "(6X,' *** ERROR CARD NO',A,' : ALREADY 3000 TABLES HAVE ','BEEN INPUT')",
+                   i4_widened(cardNumber));
       LOGERR = true;
       return;
     }
   } else if (t.nLevels(k) >= CurrentTables::kLevels) {
     ListingWrite(1,
-                 "(6X,' *** ERROR CARD NO',I4,' : ALREADY  30 VALUES HAVE ',"
+                 "(6X,' *** ERROR CARD NO',A,' : ALREADY  30 VALUES HAVE ',"
                  "'BEEN INPUT IN THIS TABLE')",
-                 cardNumber);
+                 i4_widened(cardNumber));
     LOGERR = true;
     return;
   }
@@ -116,10 +116,10 @@ void CRNT81(const float* values, int cardNumber, bool& LOGERR) {
   } else {
     LineCount(-2);
     rio::writef(unit,
-                "(6X,' *** ERROR CARD NO',I4,' : THE PREVIOUS CARD INPUT',' DESCRIBED A "
+                "(6X,' *** ERROR CARD NO',A,' : THE PREVIOUS CARD INPUT',' DESCRIBED A "
                 "CURRENT VALUE AT A HIGHER Z (TABLE NO ',F8.0,')',/,20X,' CURRENT CARDS "
                 "SHOULD BE PLACED IN INCREASING Z .')",
-                cardNumber, t.tableNumber(k));
+                i4_widened(cardNumber), t.tableNumber(k));
     LineCount(2);
     LOGERR = true;
   }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -76,8 +78,9 @@ bool read_values(int dataSet, int index, std::string_view record, int cardNumber
   }
 
   const int n = std::clamp(s.nValues, 0, 20);
+  const bool cons = dataSet == kControlSet && index == 2;
   int status = 0;
-  if (dataSet == kControlSet && index == 2) {  // CONS: double and single precision
+  if (cons) {  // CONS: double and single precision
     status = read_card(record, s.runtimeFormat, {rio::arr(s.D.data(), 6)});
     if (status == 0) status = read_card(record, s.runtimeFormat, {rio::arr(s.V.data(), 6)});
   } else if (dataSet == kControlSet && (index == 8 || index == 9 || index == 10 || index == 14)) {
@@ -91,6 +94,13 @@ bool read_values(int dataSet, int index, std::string_view record, int cardNumber
       s.legBlankFirstField = is_blank(text_sub(record, 6, 10));
     }
     status = read_card(record, s.runtimeFormat, {rio::arr(s.V.data(), n)});
+  }
+  // A value that reads but is not a finite number ("NaN", "Inf") fails the
+  // card as one that does not read at all.
+  const auto finite = [](double x) { return std::isfinite(x); };
+  if (status == 0 && !(all_finite(s.V.data(), 20) && (!cons || std::all_of(s.D.data(), s.D.data() + 6, finite)))) {
+    FERR81(s.runtimeFormat, cardNumber, LOGERR);
+    return false;
   }
   if (status == 0) return true;
 
@@ -111,7 +121,7 @@ bool read_values(int dataSet, int index, std::string_view record, int cardNumber
   if (form.nBefore > 0) items.push_back(rio::arr(&s.V(1), form.nBefore));
   items.push_back(fileName ? rio::Item(s.textField) : rio::Item(s.setNameText));
   items.push_back(rio::arr(&s.V(form.firstAfter), form.lastAfter - form.firstAfter + 1));
-  if (read_card(record, form.format, items) != 0) {
+  if (read_card(record, form.format, items) != 0 || !all_finite(s.V.data(), 20)) {
     FERR81(form.format, cardNumber, LOGERR);
     return false;
   }
@@ -161,30 +171,40 @@ void CARD81(int dataSet, std::string_view cardName, int cardNumber, std::string_
   if (Handler h = handler_of(dataSet, index)) h(call);
 }
 
+bool all_finite(const float* values, int n) {
+  return std::all_of(values, values + std::max(n, 0), [](float x) { return std::isfinite(x); });
+}
+
+std::string i4_widened(int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%4d", n);
+  return text;
+}
+
 void FERR81(std::string_view format, int cardNumber, bool& LOGERR) {
-  ListingWrite(1, "(6X,'*** ERROR CARD NO',I4,': DATA NOT ACCORDING',' TO FORMAT :',1X,A40)",
-               cardNumber, Text<40>(format));
+  ListingWrite(1, "(6X,'*** ERROR CARD NO',A,': DATA NOT ACCORDING',' TO FORMAT :',1X,A40)",
+               i4_widened(cardNumber), Text<40>(format));
   LOGERR = true;
 }
 
 void CNTE81(int cardNumber, int maxCount, std::string_view cardName, bool& LOGERR) {
   ListingWrite(1,
-               "(6X,'*** ERROR CARD NO',I4,': ALREADY ',I4,' CARD(S)',' OF TYPE *',A4,"
+               "(6X,'*** ERROR CARD NO',A,': ALREADY ',A,' CARD(S)',' OF TYPE *',A4,"
                "'* HAVE BEEN INPUT')",
-               cardNumber, maxCount, Text<4>(cardName));
+               i4_widened(cardNumber), i4_widened(maxCount), Text<4>(cardName));
   LOGERR = true;
 }
 
 void MRNG81(int cardNumber, std::string_view cardName, bool& LOGERR) {
   ListingWrite(1,
-               "(6X,'*** ERROR CARD NO',I4,': WRONG MEMBER RANGE',' DEFINITION, CARD TYPE *',A4,"
+               "(6X,'*** ERROR CARD NO',A,': WRONG MEMBER RANGE',' DEFINITION, CARD TYPE *',A4,"
                "'*')",
-               cardNumber, Text<4>(cardName));
+               i4_widened(cardNumber), Text<4>(cardName));
   LOGERR = true;
 }
 
 void KEYE81(int cardNumber, std::string_view cardName, bool& LOGERR) {
-  ListingWrite(1, "(6X,'*** ERROR CARD NO ',I4,': UNKNOWN KEYWORD * ',A,' *')", cardNumber,
+  ListingWrite(1, "(6X,'*** ERROR CARD NO ',A,': UNKNOWN KEYWORD * ',A,' *')", i4_widened(cardNumber),
                Text<4>(cardName));
   LOGERR = true;
 }

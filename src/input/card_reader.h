@@ -4,6 +4,7 @@
 // handler. Also the common error lines and the EQVL card.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "input/card_tables.h"
@@ -42,6 +43,14 @@ extern CardReaderState gCardReaderState;
 // LOGERR is set by any input error and never cleared.
 void CARD81(int dataSet, std::string_view cardName, int cardNumber, std::string_view record,
             bool& LOGCHK, bool& LOGERR);
+
+// True when the n values are all finite numbers (no NaN, no infinity).
+bool all_finite(const float* values, int n);
+
+// An integer for an I4 field of an input line that never prints stars:
+// right-justified in 4 columns, in as many as it needs beyond 9999 (record
+// numbers of long decks, the 20000 rows of a member-range table).
+std::string i4_widened(int n);
 
 // Error lines on the listing unit; each sets LOGERR.
 void FERR81(std::string_view format, int cardNumber, bool& LOGERR);

@@ -76,7 +76,7 @@ void echo(int recordNumber, const std::string& record) {
 // The closing line of a data set (its records in 4 columns).
 void end_of_data_set(int records) {
   LineCount(-3);
-  counted(3, "(15X,'*** END OF DATA SET',I4,' CARDS READ ***'//)", records);
+  counted(3, "(15X,'*** END OF DATA SET',A,' CARDS READ ***'//)", i4_widened(records));
 }
 
 // Reads the card form from the record after the first one; returns false
@@ -98,7 +98,7 @@ bool read_cards(std::string_view wordInForce, std::string cardName, int& recordN
     setRecords += 1;
 
     if (is_blank(std::string_view(record).substr(0, 80))) {
-      counted(2, "(/10X,'CARD NO',I4,' ERROR: BLANK LINE FOUND')", recordNumber);
+      counted(2, "(/10X,'CARD NO',A,' ERROR: BLANK LINE FOUND')", i4_widened(recordNumber));
       LOGERR = true;
     }
     const std::string_view head = std::string_view(record).substr(0, 4);
@@ -109,9 +109,9 @@ bool read_cards(std::string_view wordInForce, std::string cardName, int& recordN
     if (head == "END ") {
       LineCount(-5);
       counted(5,
-              "(/15X,'*** END OF DATA SET',I4,' CARDS READ ***'///10X,'***** END OF DATA INPUT ',"
-              "I4,' CARDS READ *****')",
-              setRecords, recordNumber);
+              "(/15X,'*** END OF DATA SET',A,' CARDS READ ***'///10X,'***** END OF DATA INPUT ',"
+              "A,' CARDS READ *****')",
+              i4_widened(setRecords), i4_widened(recordNumber));
       return true;
     }
     if (head == "GEOM") dataSet = 2;
@@ -198,7 +198,7 @@ void InputProcessor(bool& LOGCHK, int& status) {
       if (status < 0) LOGERR = true;  // no summary after record-form errors
       complete = true;
     } else {
-      counted(2, "(/10X,'CARD NO',I4,' ERROR: WRONG KEY WORD *',A8,'*')", recordNumber, key);
+      counted(2, "(/10X,'CARD NO',A,' ERROR: WRONG KEY WORD *',A8,'*')", i4_widened(recordNumber), key);
       complete = read_cards("", first.substr(0, 4), recordNumber, LOGCHK, LOGERR);
     }
   } else {

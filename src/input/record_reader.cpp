@@ -31,6 +31,9 @@ constexpr int kMaxTextLines = 5;
 constexpr int kTextLength = 72;
 constexpr int kNames = 60;
 constexpr std::string_view kPlaceholder = "XXXXXXXX";
+// The layout of a record's value lines, named by the error line of a value
+// that is not a finite number.
+constexpr std::string_view kValueFormat = "(A8,4E16.8)";
 
 // Record-name table; positions not listed hold the placeholder.
 struct RecordNames {
@@ -397,6 +400,12 @@ void RECD81(bool& LOGCHK, int& status) {
         break;
       }
       if (position == 2) break;  // IEND
+      if (!all_finite(r.values, numberOfValues)) {
+        // A value that is not a finite number is an input error, as on a
+        // card: the record is reported and skipped.
+        FERR81(kValueFormat, r.number, LOGERR);
+        continue;
+      }
       handle(position, r, cdiaRecords);
     }
   }
@@ -411,14 +420,14 @@ void CRNT81_REC(const float* values, int cardNumber, bool& LOGERR) {
 
   // The table count never includes a table beyond the five kept.
   if (t.nTables >= kTables) {
-    ListingWrite(1, "(6X,' *** ERROR CARD NO',I4,' : ALREADY  5  TABLES HAVE BEEN INPUT')", cardNumber);
+    ListingWrite(1, "(6X,' *** ERROR CARD NO',A,' : ALREADY  5  TABLES HAVE BEEN INPUT')", i4_widened(cardNumber));
     LOGERR = true;
     return;
   }
   const int n = ++t.nTables;
   if (v(1) == 0.0f) {
-    ListingWrite(1, "(6X,' *** ERROR CARD NO',I4,' : ZERO IS NOT A VALID CURRENT TABLE NUMBER')",
-                 cardNumber);
+    ListingWrite(1, "(6X,' *** ERROR CARD NO',A,' : ZERO IS NOT A VALID CURRENT TABLE NUMBER')",
+                 i4_widened(cardNumber));
     LOGERR = true;
     return;
   }
@@ -426,8 +435,8 @@ void CRNT81_REC(const float* values, int cardNumber, bool& LOGERR) {
   const int m = int_sat(v(3));
   if (m > kLevels) {
     t.flag(n) = v(2);
-    ListingWrite(1, "(6X,' *** ERROR CARD NO',I4,' : ALREADY  20 VALUES HAVE BEEN INPUT IN THIS TABLE')",
-                 cardNumber);
+    ListingWrite(1, "(6X,' *** ERROR CARD NO',A,' : ALREADY  20 VALUES HAVE BEEN INPUT IN THIS TABLE')",
+                 i4_widened(cardNumber));
     LOGERR = true;
     return;
   }
@@ -455,10 +464,10 @@ void CRNT81_REC(const float* values, int cardNumber, bool& LOGERR) {
     if (i >= 2 && t.Z(i - 1, n) >= z) {
       final_flag();
       ListingWrite(2,
-                   "(6X,' *** ERROR CARD NO',I4,' : THE PREVIOUS CARD INPUT DESCRIBED A CURRENT VALUE "
+                   "(6X,' *** ERROR CARD NO',A,' : THE PREVIOUS CARD INPUT DESCRIBED A CURRENT VALUE "
                    "AT A HIGHER Z (TABLE NO ',F8.0,')',/,20X,' CURRENT CARDS SHOULD BE PLACED IN "
                    "INCREASING Z .')",
-                   cardNumber, t.tableNumber(n));
+                   i4_widened(cardNumber), t.tableNumber(n));
       LOGERR = true;
       return;
     }
@@ -493,8 +502,8 @@ void CTAB81_REC(const float* values, std::string_view cardName, int cardNumber, 
     t.T[5 + i] = v(2);  // roughness
     const int p = nint_sat(v(1));
     if (p > CoefficientFunctionTable::kPoints) {
-      ListingWrite(1, "(6X,'*** ERROR CARD NO',I4,': ATTEMPT TO INPUT MORE THAN 9 VALUES FOR CD')",
-                   cardNumber);
+      ListingWrite(1, "(6X,'*** ERROR CARD NO',A,': ATTEMPT TO INPUT MORE THAN 9 VALUES FOR CD')",
+                   i4_widened(cardNumber));
       LOGERR = true;
     } else {
       t.T[i] = static_cast<float>(p);

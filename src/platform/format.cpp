@@ -456,12 +456,17 @@ int format_read(std::string_view text, Items items, RecordSource& src, ReadMode 
   EditState st;
   std::string blankfield;
   long pos = 0;
-  // The w columns from pos, columns past the record reading as blanks.
-  auto take = [&](int w) -> std::string_view {
+  // The w columns from pos. Columns past the end of the record read as
+  // blanks into a text; a number's field ends with the record, so that BZ
+  // makes no zeros of columns that are not there ("12345" under (BZ,F10.3)
+  // is 12.345).
+  auto take = [&](int w, bool text) -> std::string_view {
     const long size = static_cast<long>(rec.size());
     std::string_view v;
     if (pos + w <= size) {
       v = std::string_view(rec).substr(static_cast<size_t>(pos), static_cast<size_t>(w));
+    } else if (!text) {
+      if (pos < size) v = std::string_view(rec).substr(static_cast<size_t>(pos));
     } else {
       blankfield.assign(static_cast<size_t>(w), ' ');
       if (pos < size) std::memcpy(blankfield.data(), rec.data() + pos, static_cast<size_t>(size - pos));
@@ -475,7 +480,8 @@ int format_read(std::string_view text, Items items, RecordSource& src, ReadMode 
     switch (walk.step(!el.done(), n)) {
       case Walker::Data: {
         const int w = n->w > 0 ? n->w : el.item().len;
-        if (const int s = input_field(*n, el, st, take(w)); s != 0) return s;
+        const bool text = el.item().kind == Item::Chars;
+        if (const int s = input_field(*n, el, st, take(w, text)); s != 0) return s;
         el.advance();
         break;
       }

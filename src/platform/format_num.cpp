@@ -333,12 +333,11 @@ int get_real(std::string_view field, int d, int scale, bool blank_zero, bool is_
     return IOS_INPUT_CONVERSION;
   }
   std::string m;  // mantissa digits without leading zeros
-  bool point = false, any_digit = false;
+  bool point = false;
   int frac = 0;
   for (; i < s.size(); ++i) {
     const char c = s[i];
     if (c >= '0' && c <= '9') {
-      any_digit = true;
       if (point && frac < kMaxWidth) ++frac;
       if (!(m.empty() && c == '0')) m.push_back(c);
     } else if (c == '.') {
@@ -366,7 +365,7 @@ int get_real(std::string_view field, int d, int scale, bool blank_zero, bool is_
   }
   if (!point) frac = d;
   if (!has_exp) exp = -scale;
-  if (m.empty()) { v = (neg && any_digit) ? -0.0 : 0.0; return 0; }  // a lone sign reads +0
+  if (m.empty()) { v = neg ? -0.0 : 0.0; return 0; }  // no digit but zeros: a signed zero
   const long e10 = exp - frac;
   std::string text = m;
   text += 'e';

@@ -137,6 +137,14 @@ TEST_F(Args, PositionalWordsAndRepeatedNames) {
   EXPECT_EQ(gArgumentStore.count, 4);
 }
 
+TEST_F(Args, QuotedPositionalWordsKeepSlashesAndBlanks) {
+  EXPECT_EQ(parse("\"dir/data.inp\" 'a b'/FOO=1 \"unclosed/x"), "");
+  EXPECT_EQ(textOf("ARG1"), "dir/data.inp");
+  EXPECT_EQ(textOf("ARG2"), "a b");
+  EXPECT_EQ(textOf("FOO"), "1");
+  EXPECT_EQ(textOf("ARG3"), "unclosed/x");  // an unclosed quote runs to the end
+}
+
 TEST_F(Args, ArgInfoListsLaterArgumentsUntilSwitchedOff) {
   const std::string out = parse("/FOO=0 /ARGINFO=ALL /FOO=BAR /HINST2 /NOARGINFO /BAZ=1 /P");
   EXPECT_EQ(out, "     /FOO = BAR\n     /HINST2 = (Not specified)\n     /ARGINFO = NONE\n");
@@ -325,6 +333,19 @@ TEST(ArgsProgram, ArgInfoListsUserArgumentsAndHandles) {
   const RunResult r = runProgram(dir.path(), {"/ARGINFO=ALL", "/FOO=BAR"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "     /FOO = BAR\n     /HWND = (Not specified)\n     /HINST = (Not specified)\n");
+}
+
+// Words and values holding a "/" or a blank come back whole and without the
+// quotes the process entry puts around them.
+TEST(ArgsProgram, WordsWithSlashOrBlankComeBackWhole) {
+  TempDir dir;
+  writeFile(dir.path() / "HALDU.INP", "HALDU   \nEND \n");
+  const RunResult r =
+      runProgram(dir.path(), {"/ARGINFO=ALL", "dir/data.inp", "two words", "/FOO=a/b c", "it's"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "     /ARG1 = dir/data.inp\n     /ARG2 = two words\n     /FOO = a/b c\n"
+            "     /ARG3 = it's\n     /HWND = (Not specified)\n     /HINST = (Not specified)\n");
 }
 
 TEST(ArgsProgram, AmbiguousArgumentIsReportedAndTheRunGoesOn) {

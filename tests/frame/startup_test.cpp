@@ -14,7 +14,7 @@ namespace {
 using haldutest::TempDir;
 
 // Minor page faults of one run of the program in dir.
-long run_page_faults(const std::string& dir) {
+[[maybe_unused]] long run_page_faults(const std::string& dir) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);

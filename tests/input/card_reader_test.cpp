@@ -139,6 +139,20 @@ TEST_F(CardReader, UnknownNamesAreReportedExactly) {
   EXPECT_EQ(gCardCountBlock.nSPECTR, 1);
 }
 
+// A value that is not a finite number is an input error like one that does
+// not read: the card is reported and not stored.
+TEST_F(CardReader, NonFiniteValuesAreFormatErrors) {
+  feed(kLoadSet, card("DPTH", {"NaN"}));
+  feed(kLoadSet, card("DPTH", {"-Inf"}));
+  EXPECT_TRUE(LOGERR);
+  const std::vector<std::string> expected = {
+      "      *** ERROR CARD NO   1: DATA NOT ACCORDING TO FORMAT : (10X,E10.2,F5.2,5E10.2)",
+      "      *** ERROR CARD NO   2: DATA NOT ACCORDING TO FORMAT : (10X,E10.2,F5.2,5E10.2)",
+  };
+  EXPECT_EQ(listing(), expected);
+  EXPECT_EQ(gCardCountBlock.nDPTH, 0);
+}
+
 TEST_F(CardReader, FormatErrorsNameTheFormatOfTheLastRead) {
   feed(kControlSet, card("DBUG", {"1.", "5.X"}));
   // MEMG: the numeric read fails on the name, the set-name read on the letter
@@ -320,7 +334,7 @@ TEST_F(CardReader, SurplusCardsAreReportedAndNotStored) {
       "      *** ERROR CARD NO   2: ALREADY    1 CARD(S) OF TYPE *MODE* HAVE BEEN INPUT",
       "      *** ERROR CARD NO   8: ALREADY    5 CARD(S) OF TYPE *TITL* HAVE BEEN INPUT",
       "      *** ERROR CARD NO  19: ALREADY   10 CARD(S) OF TYPE *DBUG* HAVE BEEN INPUT",
-      "      *** ERROR CARD NO  20: ALREADY **** CARD(S) OF TYPE *ELIM* HAVE BEEN INPUT",
+      "      *** ERROR CARD NO  20: ALREADY 20000 CARD(S) OF TYPE *ELIM* HAVE BEEN INPUT",
   };
   EXPECT_EQ(listing(), expected);
   EXPECT_TRUE(LOGERR);

@@ -365,8 +365,8 @@ TEST_F(HydroCards, CgwdGroupLimit) {
   EXPECT_EQ(gCardCountBlock.nCGWDGroups, 20001);
   EXPECT_FLOAT_EQ(gCgwdTables.cdcm(20001, 1), 20001.0f);  // the row is kept
   EXPECT_EQ(listing(), std::vector<std::string>{
-                           // The maximum does not fit the message's four digits.
-                           "      *** ERROR CARD NO****: ALREADY **** CARD(S) OF TYPE *CGWD* HAVE BEEN INPUT"});
+                           // Card number and maximum take the columns they need.
+                           "      *** ERROR CARD NO20001: ALREADY 20000 CARD(S) OF TYPE *CGWD* HAVE BEEN INPUT"});
 }
 
 TEST_F(HydroCards, CgwdRowsStopAtTheTableSize) {

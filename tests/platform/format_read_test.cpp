@@ -51,6 +51,12 @@ TEST(FormatRead, RealFields) {
       {"(F10.2)", "0.000001", 1e-6},
       {"(BZ,F5.2)", "1 5  ", 105.0},      // blanks as zeros: 10500 with two decimals
       {"(BZ,F5.2)", "     ", 0.0},
+      {"(BZ,F10.3)", "12345", 12.345},   // columns past a short record are no zeros
+      {"(BZ,F10.3)", "1.0E+3", 1000.0},
+      {"(BZ,F10.3)", "12345     ", 1234500.0},  // blanks inside the record are zeros
+      {"(F10.2)", "-.", -0.0},           // a lone sign keeps its minus
+      {"(F10.2)", "-E5", -0.0},
+      {"(F10.2)", "-", -0.0},
       {"(2P,F10.0)", "12.5", 0.125},      // scale factor divides a field without exponent
       {"(2P,F10.0)", "12.5E0", 12.5},     // and has no effect with one
       {"(-1P,F10.2)", "3", 0.3},
@@ -63,12 +69,15 @@ TEST(FormatRead, RealFields) {
       {"(D10.3)", "4", 0.004},
   };
   for (const RealCase& c : cases) {
+    SCOPED_TRACE(std::string(c.fmt) + " '" + c.field + "'");
     double d = -7.0;
     float f = -7.0f;
     EXPECT_EQ(rio::readi(c.field, c.fmt, d), 0) << c.fmt << " '" << c.field << "'";
     EXPECT_EQ(d, c.expected) << c.fmt << " '" << c.field << "'";
     EXPECT_EQ(rio::readi(c.field, c.fmt, f), 0) << c.fmt << " '" << c.field << "'";
     EXPECT_EQ(f, static_cast<float>(c.expected)) << c.fmt << " '" << c.field << "'";
+    EXPECT_EQ(std::signbit(d), std::signbit(c.expected));
+    EXPECT_EQ(std::signbit(f), std::signbit(c.expected));
   }
 }
 

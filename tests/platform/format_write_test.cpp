@@ -97,6 +97,17 @@ TEST(FormatWrite, DescriptorTableMatchesFortranOutput) {
     {"(G12.5)", F(99999.5f), " 0.10000E+06"},
     {"(G12.5)", F(12345.0f), "  12345.    "},
     {"(G12.5)", F(0.099999999f), " 0.10000    "},
+    // G at its switch values: the exact binary value rounded to d digits
+    // decides (Fortran 2008 10.7.5.2.2 with rounding to nearest). 999.5 is
+    // exact and a tie, rounded to even: 1000 needs four digits, E form.
+    // 0.09995 is stored below the tie (0.0999499...), 99.95 above it
+    // (99.95000...03), 9.995 below it (9.99499...).
+    {"(G10.3)", Dd(999.5), " 0.100E+04"},
+    {"(G10.3)", Dd(999.49), "  999.    "},
+    {"(G10.3)", Dd(0.09995), " 0.999E-01"},
+    {"(G10.3)", Dd(0.0999500001), " 0.100    "},
+    {"(G10.3)", Dd(99.95), "  100.    "},
+    {"(G10.3)", Dd(9.995), "  9.99    "},
     {"(1PG15.6)", F(1.5f), "    1.50000    "},
     {"(1PG15.6)", F(1.5e10f), "   1.500000E+10"},
     {"(G14.5E3)", Dd(1.5e200), "  0.15000E+201"},
