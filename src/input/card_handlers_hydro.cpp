@@ -9,6 +9,7 @@
 #include "frame/page.h"
 #include "frame/text_utils.h"
 #include "input/card_handlers.h"
+#include "input/card_reader.h"
 #include "input/hydro_tables.h"
 #include "input/run_blocks.h"
 #include "platform/numconv.h"
@@ -51,9 +52,10 @@ void CTAB81(const float* values, std::string_view cardName, int cardNumber, bool
                  rio::arr(values, 20), "     CARD NAME = ", name, "   CARD NO = ", cardNumber);
   }
 
-  // The drag table is the first entry of the hydrodynamic card table, under
-  // whatever name an EQVL card gave it.
-  const bool drag = text_eq(name, "CDRG") || text_eq(name, gCardFormatTables.hydro[0].name);
+  // The drag table belongs to the first entry of the hydrodynamic card table
+  // and the inertia table to the second, whatever names EQVL cards gave them:
+  // the card's place in the table decides, never its name.
+  const bool drag = gCardReaderState.cardIndex == 1;
   CoefficientFunctionTable& t = drag ? C().drag : C().inertia;
   const char* what = drag ? "FOR CD" : "FOR CM";
   const auto v = [values](int i) { return values[i - 1]; };

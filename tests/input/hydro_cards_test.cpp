@@ -40,6 +40,22 @@ class HydroCards : public CardFeed {
 const CoefficientFunctionTable& drag() { return gCoefficientTables.drag; }
 const CoefficientFunctionTable& inertia() { return gCoefficientTables.inertia; }
 
+// EQVL renames CDRG to XDRG and CMAS to CDRG: a card named CDRG is then the
+// inertia card and fills the inertia table, XDRG the drag table.
+TEST_F(HydroCards, RenamedCardsFillTheTableOfTheirPlace) {
+  feed(kControlSet, Card("EQVL", 5).f(28, "HYDRCDRGXDRG(5X,F5.2,7E10.2)"));
+  feed(kControlSet, Card("EQVL", 5).f(28, "HYDRCMASCDRG(5X,F5.2,7E10.2)"));
+  table("CDRG", "2.", "0.", {"1.", "1.6", "20.", "1.8"});
+  table("XDRG", "1.", "0.", {"1.E5", "1.2", "1.E6", "0.7"});
+  EXPECT_FALSE(LOGERR);
+  EXPECT_TRUE(listing().empty());
+  EXPECT_EQ(inertia().kind, 2);
+  EXPECT_EQ(inertia().nPoints(1), 2);
+  EXPECT_FLOAT_EQ(inertia().coefficient(2, 1), 1.8f);
+  EXPECT_EQ(drag().kind, 1);
+  EXPECT_FLOAT_EQ(drag().argument(2, 1), 1e6f);
+}
+
 TEST_F(HydroCards, JacketDeckFillsTheTables) {
   feedFile(kHydroSet, "hydro_jacket.cards");
   EXPECT_FALSE(LOGERR);
