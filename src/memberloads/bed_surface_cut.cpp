@@ -35,11 +35,7 @@ void trace_part(bool withDistances, int notexp = -2) {
   }
 }
 
-int user_member() {
-  const int i = S().IBELM;
-  MemberNodeTables& m = gMemberNodeTables;
-  return i >= 1 && i <= static_cast<int>(m.MEMBEX.size()) ? m.membex(i) : 0;
-}
+using ml::user_member;
 
 // Moves end `end` (1 or 2) of the part onto point q.
 void move_end(int end, const float* q) {

@@ -29,16 +29,8 @@ CurrentMemberState& S() { return gCurrentMemberState; }
 MemberGeometryBlock& G() { return gMemberGeometryBlock; }
 MemberLoopControl& L() { return gMemberLoopControl; }
 
-int user_member() {
-  const int i = S().IBELM;
-  MemberNodeTables& m = gMemberNodeTables;
-  return i >= 1 && i <= static_cast<int>(m.MEMBEX.size()) ? m.membex(i) : 0;
-}
-float table_diameter() {
-  const int i = S().IBELM;
-  MemberNodeTables& m = gMemberNodeTables;
-  return i >= 1 && i <= static_cast<int>(m.DIAM.size()) ? m.diam(i) : S().DIA;
-}
+using ml::user_member;
+using ml::table_diameter;
 
 // Whether sea state isea runs at the current water depth.
 bool active(int isea) {

@@ -143,11 +143,7 @@ void MGTH84(int N, const float* Z, float* T, int& IERR) {
 
 namespace {
 
-int user_member() {
-  const int i = gCurrentMemberState.IBELM;
-  MemberNodeTables& m = gMemberNodeTables;
-  return i >= 1 && i <= static_cast<int>(m.MEMBEX.size()) ? m.membex(i) : 0;
-}
+using ml::user_member;
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "frame/page.h"
+#include "loads/loads_services.h"
+#include "memberloads/member_state.h"
 #include "platform/numconv.h"
 
 namespace ml {
@@ -19,6 +21,21 @@ inline void error_return(std::string_view name, int status) {
 }
 inline void entering(std::string_view name) { ListingWrite(2, "(/,A,A)", " ENTERING SUBROUTINE ", name); }
 inline void leaving(std::string_view name) { ListingWrite(1, "(A,A)", " LEAVING SUBROUTINE ", name); }
+
+// User number of the current member (IBELM) in the member tables; 0 when
+// IBELM lies outside them.
+inline int user_member() {
+  const int i = gCurrentMemberState.IBELM;
+  const MemberNodeTables& m = gMemberNodeTables;
+  return i >= 1 && i <= static_cast<int>(m.MEMBEX.size()) ? m.MEMBEX[static_cast<size_t>(i) - 1] : 0;
+}
+// Diameter of the current member in the member tables; the member's own
+// diameter when IBELM lies outside them.
+inline float table_diameter() {
+  const int i = gCurrentMemberState.IBELM;
+  const MemberNodeTables& m = gMemberNodeTables;
+  return i >= 1 && i <= static_cast<int>(m.DIAM.size()) ? m.DIAM[static_cast<size_t>(i) - 1] : gCurrentMemberState.DIA;
+}
 
 // An integer held in a real table: +0.1 and truncation.
 inline int ival(float x) { return int_sat(static_cast<double>(x) + 0.1); }

@@ -67,11 +67,7 @@ RangeTable table_of(int kind) {
   return r;
 }
 
-int user_member() {
-  const int i = S().IBELM;
-  MemberNodeTables& m = gMemberNodeTables;
-  return i >= 1 && i <= static_cast<int>(m.MEMBEX.size()) ? m.membex(i) : 0;
-}
+using ml::user_member;
 
 // Whether card r of a member-range table takes the member: 1 it does, 0 it
 // does not, negative a failure (-1 first above last, -2 last above MMAX,

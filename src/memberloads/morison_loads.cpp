@@ -30,11 +30,7 @@ CurrentMemberState& S() { return gCurrentMemberState; }
 MemberGeometryBlock& G() { return gMemberGeometryBlock; }
 MemberLoopControl& L() { return gMemberLoopControl; }
 
-int user_member() {
-  const int i = S().IBELM;
-  MemberNodeTables& m = gMemberNodeTables;
-  return i >= 1 && i <= static_cast<int>(m.MEMBEX.size()) ? m.membex(i) : 0;
-}
+using ml::user_member;
 
 // Inserts the levels of current table ICTAB into the load points.
 void insert_current_levels() {
