@@ -37,6 +37,11 @@ inline float table_diameter() {
   return i >= 1 && i <= static_cast<int>(m.DIAM.size()) ? m.DIAM[static_cast<size_t>(i) - 1] : gCurrentMemberState.DIA;
 }
 
+// Whether a distributed-load record of the step's load case (IRECLC) was
+// written, and marking it so.
+bool record_flag();
+void set_record_flag();
+
 // An integer held in a real table: +0.1 and truncation.
 inline int ival(float x) { return int_sat(static_cast<double>(x) + 0.1); }
 

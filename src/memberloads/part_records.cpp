@@ -23,18 +23,8 @@ void write_error(int status) {
   ListingWrite(3, "(/,A,/,I10)", " *** ERROR WRITING TO LOADS INTERFACE FILE : ", status);
 }
 
-// Whether a distributed-load record of the step's load case was written.
-bool record_flag() {
-  const std::vector<unsigned char>& f = gMemberNodeTables.LCWRIT;
-  const int i = gPartLoadControl.IRECLC;
-  return i >= 1 && i <= static_cast<int>(f.size()) && f[static_cast<size_t>(i - 1)] != 0;
-}
-
-void set_record_flag() {
-  std::vector<unsigned char>& f = gMemberNodeTables.LCWRIT;
-  const int i = gPartLoadControl.IRECLC;
-  if (i >= 1 && i <= static_cast<int>(f.size())) f[static_cast<size_t>(i - 1)] = 1;
-}
+using ml::record_flag;
+using ml::set_record_flag;
 
 }  // namespace
 
@@ -239,3 +229,18 @@ void load_check() {
 }
 
 }  // namespace mlpart
+
+namespace ml {
+
+bool record_flag() {
+  const std::vector<unsigned char>& f = gMemberNodeTables.LCWRIT;
+  const int i = gPartLoadControl.IRECLC;
+  return i >= 1 && i <= static_cast<int>(f.size()) && f[static_cast<size_t>(i - 1)] != 0;
+}
+void set_record_flag() {
+  std::vector<unsigned char>& f = gMemberNodeTables.LCWRIT;
+  const int i = gPartLoadControl.IRECLC;
+  if (i >= 1 && i <= static_cast<int>(f.size())) f[static_cast<size_t>(i - 1)] = 1;
+}
+
+}  // namespace ml

@@ -34,18 +34,8 @@ void error_lines(std::string_view name, int unit, int status) {
     rio::writef(unit, "(/,A,A,/,A,I5)", " *** ERROR RETURN FROM ", name, "     ERROR FLAG = ", status);
 }
 
-// Whether a distributed-load record of the step's load case was written,
-// and marking it so.
-bool record_flag() {
-  const std::vector<unsigned char>& f = gMemberNodeTables.LCWRIT;
-  const int i = gPartLoadControl.IRECLC;
-  return i >= 1 && i <= static_cast<int>(f.size()) && f[static_cast<size_t>(i - 1)] != 0;
-}
-void set_record_flag() {
-  std::vector<unsigned char>& f = gMemberNodeTables.LCWRIT;
-  const int i = gPartLoadControl.IRECLC;
-  if (i >= 1 && i <= static_cast<int>(f.size())) f[static_cast<size_t>(i - 1)] = 1;
-}
+using ml::record_flag;
+using ml::set_record_flag;
 
 // w = M v with M a 3 x 3 block.
 void rotate(const Array2<float, 3, 3>& M, const float* v, float* w) { ROTV84(v, M.data(), w); }
