@@ -19,12 +19,12 @@ constexpr int kUnit = 97;
 constexpr int kMaxCalls = 20000;
 
 int readAll(const std::string& path, bool formatted, int maxValues, int maxLines) {
-  rio::OpenSpec spec;
-  spec.file = path;
-  spec.status = "OLD";
-  spec.form = formatted ? "FORMATTED" : "UNFORMATTED";
-  spec.action = "READ";
-  if (rio::open(kUnit, spec) != 0) return -1;
+  rio::OpenSpec how;
+  how.file = path;
+  how.status = "OLD";
+  how.form = formatted ? "FORMATTED" : "UNFORMATTED";
+  how.action = "READ";
+  if (rio::open(kUnit, how) != 0) return -1;
   reset_block(gInterfaceRecordLookAhead);
   Text<8> name;
   float values[104];

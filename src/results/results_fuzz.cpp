@@ -33,12 +33,12 @@ void check(int status, const char* routine) {
 
 int readSequential(const std::string& path, bool formatted, int room) {
   reset_results_state();
-  rio::OpenSpec spec;
-  spec.file = path;
-  spec.status = "OLD";
-  spec.form = formatted ? "FORMATTED" : "UNFORMATTED";
-  spec.action = "READ";
-  if (rio::open(kUnit, spec) != 0) return 0;
+  rio::OpenSpec how;
+  how.file = path;
+  how.status = "OLD";
+  how.form = formatted ? "FORMATTED" : "UNFORMATTED";
+  how.action = "READ";
+  if (rio::open(kUnit, how) != 0) return 0;
   int in = kUnit, out = 0, ierr = 0;
   SRES73(in, formatted ? "FORMATTED" : "UNFORMATTED", out, "DEFAULT", 0, ierr);
   std::vector<float> record(static_cast<size_t>(room));

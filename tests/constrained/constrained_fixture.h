@@ -58,10 +58,10 @@ class ConstrainedTest : public ::testing::Test {
   // The listing file emptied.
   void restart_listing() {
     rio::close(kUnit);
-    rio::OpenSpec spec;
-    spec.file = path_;
-    spec.status = "REPLACE";
-    rio::open(kUnit, spec);
+    rio::OpenSpec how;
+    how.file = path_;
+    how.status = "REPLACE";
+    rio::open(kUnit, how);
   }
   void TearDown() override {
     rio::close(kUnit);

@@ -77,12 +77,12 @@ class LoadFileRun : public ::testing::Test {
     std::vector<float> values;
   };
   std::vector<Record> records(const std::string& path, bool formatted) {
-    rio::OpenSpec spec;
-    spec.file = path;
-    spec.status = "OLD";
-    spec.action = "READ";
-    spec.form = formatted ? "FORMATTED" : "UNFORMATTED";
-    EXPECT_EQ(rio::open(43, spec), 0);
+    rio::OpenSpec how;
+    how.file = path;
+    how.status = "OLD";
+    how.action = "READ";
+    how.form = formatted ? "FORMATTED" : "UNFORMATTED";
+    EXPECT_EQ(rio::open(43, how), 0);
     reset_block(gInterfaceRecordLookAhead);
     std::vector<Record> r;
     for (int call = 0; call < 1000; ++call) {

@@ -129,10 +129,10 @@ class PartTest : public MemberTest {
     gRunControlBlock.passFlags[0] = 1;
     gSpecialOptions.OPT[4] = opt5;
     loadFile_ = dir_.file("loads.fem");
-    rio::OpenSpec spec;
-    spec.file = loadFile_;
-    spec.status = "REPLACE";
-    ASSERT_EQ(rio::open(kLoadUnit, spec), 0);
+    rio::OpenSpec how;
+    how.file = loadFile_;
+    how.status = "REPLACE";
+    ASSERT_EQ(rio::open(kLoadUnit, how), 0);
     gRunControlBlock.interfaceUnit = kLoadUnit;
     gRunControlBlock.loadFileFormatted = true;
     gMemberLoopControl.ISTAT = 1;
