@@ -15,4 +15,7 @@ rc=$?
 set -e
 echo "Exit code: $rc"
 echo "Listing:   $(pwd)/HALDU.LIS"
+for f in *; do
+  case "$f" in HALDU.INP|HALDU.LIS) ;; *) echo "Output:    $(pwd)/$f" ;; esac
+done
 exit $rc
