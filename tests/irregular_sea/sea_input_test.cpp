@@ -101,8 +101,10 @@ TEST_F(SeaInput, ThousandSamplesOfHalfASecond) {
 
 TEST_F(SeaInput, AnalysisAgreesWithTheDirectSum) {
   // The analysis uses an FFT; the closing trapezoidal sum of SEIDFT is the
-  // reference, on records of even and odd length.
-  for (int L : {64, 301, 1024}) {
+  // reference, on records of even and odd length. For L 513 the zero
+  // component above Q decides the length: 2 (257 + 1) - 2 = 514 needs 1024
+  // points, without it 512 would do.
+  for (int L : {64, 301, 513, 1024}) {
     std::vector<float> eta(L);
     for (int i = 0; i < L; ++i) eta[i] = 0.8f * std::sin(0.21f * i) - 0.3f * std::cos(0.77f * i + 1.0f) + 0.05f * (i % 7);
     ASSERT_EQ(read(record_file(eta, 0.25f), {1, 0, 0, 0, 0, 0}), 0) << L;
