@@ -183,6 +183,32 @@ TEST_F(GridSimulation, KinematicsHaveTheExactVarianceOfTheComponents) {
   }
 }
 
+TEST_F(GridSimulation, EverySeriesIsPeriodicAndTheElevationVarianceHoldsForAnySeed) {
+  // The amplitudes are fixed by the spectrum, so the mean of eta^2 over one
+  // period does not depend on the phases; step MPOINT repeats step 0.
+  const int NSER = 98 + 6 * 294;
+  for (int seed : {0, -5, 200, 987654}) {
+    TearDown();
+    SetUp();
+    gWAVGEN.field(7) = static_cast<float>(seed);
+    ASSERT_EQ(generate(), 0) << seed;
+    const int NORAN = h(2), N = h(3), NT = N + 1;
+    const std::vector<float> blocks = reals(F5, h(4), 3 * NORAN);
+    const float* S = blocks.data() + 2 * NORAN;
+    double sum = 0;
+    for (int k = 0; k < NORAN; ++k) sum += (k == 0 || k == NORAN - 1) ? S[k] / 2 : S[k];
+    const double eta = blocks[NORAN + 1] * sum;
+    const std::vector<float> all = reals(F5, h(23), NSER * NT);
+    for (int s = 0; s < NSER; ++s) ASSERT_EQ(all[s * NT + N], all[s * NT]) << seed << " series " << s + 1;
+    for (int P = 1; P <= 98; ++P) {
+      const float* e = all.data() + 7 * (P - 1) * NT;
+      double m = 0;
+      for (int j = 0; j < N; ++j) m += static_cast<double>(e[j]) * e[j];
+      EXPECT_NEAR(m / N, eta, 1e-5 * eta) << seed << " point " << P;
+    }
+  }
+}
+
 TEST_F(GridSimulation, SameSeedGivesTheSameFile) {
   ASSERT_EQ(generate(), 0);
   const int first = ipmdal, words = h(23) + (98 + 6 * 294) * 33 - ipmdal;
