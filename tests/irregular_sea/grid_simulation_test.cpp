@@ -357,6 +357,47 @@ TEST_F(GridSimulation, TooManyLevelsAreRefused) {
   EXPECT_EQ(l[e + 3], " POSSIBLE ACTION: INCREASE TCUT PARAMETER ON CARD TYPE SEASIM.");
 }
 
+TEST_F(GridSimulation, TimePointExponentOutsideTwoToThirteenIsRefused) {
+  for (int M : {1, 14}) {
+    TearDown();
+    SetUp();
+    gWAVGEN.field(15) = static_cast<float>(M);
+    EXPECT_EQ(generate(), -1) << M;
+    const auto l = listing();
+    const int e = find_line(l, " *** ERROR RETURN FROM GRISIM");
+    ASSERT_GE(e, 0) << M;
+    char expected[80];
+    std::snprintf(expected, sizeof expected, " NUMBER OF TIME POINTS 2**M OUTSIDE 2**2 TO 2**13, M=%10d", M);
+    EXPECT_EQ(l[e + 2], expected);
+  }
+}
+
+TEST_F(GridSimulation, TraceLinesOfTheGenerationAndTheReordering) {
+  gPrintControlBlock.traceLevel = 2;
+  ASSERT_EQ(generate(), 0);
+  int status = 0, ip2 = 0, last = 0;
+  CELNUM(F5, status);
+  ASSERT_EQ(status, 0);
+  SHUFF1(F5, F6, ip2, status);
+  ASSERT_EQ(status, 0);
+  SHUFF2(F6, ip2, F5, last, status);
+  ASSERT_EQ(status, 0);
+  const auto l = listing();
+  auto starting = [&](const std::string& head) {
+    int n = 0;
+    for (const std::string& line : l) n += line.rfind(head, 0) == 0;
+    return n;
+  };
+  // The header in lines of ten words: 24 words, then 26 once the cells are numbered.
+  EXPECT_EQ(starting("GRISIM IHELP :"), 3);
+  EXPECT_EQ(starting("SHUFF1 IHELP :"), 3);
+  EXPECT_EQ(starting("SHUFF2 IHELP :"), 3);
+  EXPECT_EQ(starting("CELNUM NUMCEL:"), 154);
+  EXPECT_EQ(count_lines(l, " CELNUM NCEL  =     154"), 1);
+  const int g = find_line(l, "GRISIM IHELP :       3      17      32    1025");
+  EXPECT_GE(g, 0);
+}
+
 TEST_F(GridSimulation, FiveDirectionsContinueOneSequenceOfPhases) {
   gWAVGEN.field(4) = 5;
   for (int d = 0; d < 5; ++d) gWAVGEN.field(16 + d) = 0.2f;
