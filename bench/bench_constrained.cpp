@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench_timing.h"
 #include "constrained/constrained_services.h"
 #include "irregular_sea/fft_series.h"
 #include "irregular_sea/linear_superposition.h"
@@ -23,17 +24,7 @@
 
 namespace {
 
-template <class F>
-double seconds_per_call(F f) {
-  int reps = 1;
-  for (;;) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int r = 0; r < reps; ++r) f();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (s > 0.2 || reps > (1 << 20)) return s / reps;
-    reps *= 2;
-  }
-}
+using benchtiming::seconds_per_call;
 
 double five_bare_c2r(int n) {
   fftwf_complex* in = fftwf_alloc_complex(static_cast<size_t>(n / 2 + 1));

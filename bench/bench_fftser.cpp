@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "frame/page.h"
 #include "irregular_sea/fft_series.h"
 #include "irregular_sea/sea_input.h"
@@ -24,18 +25,7 @@
 
 namespace {
 
-// Seconds per call of f, over enough calls for about 0.2 s.
-template <class F>
-double seconds_per_call(F f) {
-  int reps = 1;
-  for (;;) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int r = 0; r < reps; ++r) f();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (s > 0.2 || reps > (1 << 20)) return s / reps;
-    reps *= 2;
-  }
-}
+using benchtiming::seconds_per_call;
 
 // Seconds of one bare complex-to-real transform of length n.
 double bare_c2r(int n) {
