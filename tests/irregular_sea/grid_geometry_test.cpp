@@ -16,15 +16,7 @@ namespace {
 using seatest::count_lines;
 using seatest::find_line;
 
-// Corners of the regular pentagon of the GRID card: radius r at 200, 128, 56,
-// -16 and -88 degrees.
-void pentagon(float r, float* xc, float* yc) {
-  const double angles[5] = {200, 128, 56, -16, -88};
-  for (int i = 0; i < 5; ++i) {
-    xc[i] = static_cast<float>(r * std::cos(angles[i] * seatest::kPi / 180));
-    yc[i] = static_cast<float>(r * std::sin(angles[i] * seatest::kPi / 180));
-  }
-}
+using seatest::pentagon;
 
 class GridGeometry : public seatest::SeaTest {
  protected:

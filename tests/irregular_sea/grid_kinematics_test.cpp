@@ -121,11 +121,7 @@ class GridLines : public seatest::SeaTest {
     reset_block(gGridCapacity);
     clear_grid_tables();
     float xc[5], yc[5], rc[5], bc[5];
-    const double angles[5] = {200, 128, 56, -16, -88};
-    for (int i = 0; i < 5; ++i) {
-      xc[i] = static_cast<float>(100 * std::cos(angles[i] * seatest::kPi / 180));
-      yc[i] = static_cast<float>(100 * std::sin(angles[i] * seatest::kPi / 180));
-    }
+    seatest::pentagon(100, xc, yc);
     int iymax, iymin, ixmax, istop, iuplow[5], ierr = 0, nline, ncoul, n;
     PENTA(xc, yc, rc, bc, iymax, iymin, ixmax, iuplow, istop, ierr);
     CNTOUR(rc, bc, iymax, iymin, ixmax, 20.0f, xc, yc, istop, nline, ncoul, ierr);

@@ -59,11 +59,7 @@ class GridSimulation : public seatest::SeaTest {
     // 2**5 time points; the pentagon of radius 100 with a spacing of 20.
     const float fields[][2] = {{2, 0}, {3, 1}, {4, 1}, {7, 4711}, {8, 2}, {9, 4}, {10, 8}, {15, 5}, {16, 1}};
     for (const auto& f : fields) gWAVGEN.field(static_cast<int>(f[0])) = f[1];
-    const double angles[5] = {200, 128, 56, -16, -88};
-    for (int i = 0; i < 5; ++i) {
-      gXYCORN.XY[2 * i] = static_cast<float>(100 * std::cos(angles[i] * kPi / 180));
-      gXYCORN.XY[2 * i + 1] = static_cast<float>(100 * std::sin(angles[i] * kPi / 180));
-    }
+    seatest::pentagon(100, &gXYCORN.XY[0], &gXYCORN.XY[1], 2);
     gXYCORN.gridValue2 = 20.0f;
   }
   void TearDown() override {

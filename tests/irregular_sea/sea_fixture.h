@@ -20,6 +20,16 @@
 namespace seatest {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// Corners of the regular pentagon of the GRID card: radius r at 200, 128, 56,
+// -16 and -88 degrees; x and y at the given strides.
+inline void pentagon(float r, float* xc, float* yc, int stride = 1) {
+  const double angles[5] = {200, 128, 56, -16, -88};
+  for (int i = 0; i < 5; ++i) {
+    xc[stride * i] = static_cast<float>(r * std::cos(angles[i] * kPi / 180));
+    yc[stride * i] = static_cast<float>(r * std::sin(angles[i] * kPi / 180));
+  }
+}
 constexpr int kListingUnit = 77;
 
 class SeaTest : public ::testing::Test {
