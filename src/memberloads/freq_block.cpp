@@ -1,0 +1,3 @@
+#include "memberloads/freq_loads.h"
+
+constinit FreqDomainBlock gFreqDomainBlock;
