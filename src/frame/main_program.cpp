@@ -109,10 +109,12 @@ void OPNDHS(int& status) {
   s.LENGT = 99991;
 
   const int dataArrayUnits[2] = {8, 9};
-  int storageUnits[7] = {10, -11, -12, -13, -14, -15, -16};
+  // MD-files 1 to 7 and an eighth, reserved on unit 17 for the global
+  // results file of kind QVD, which the results layer opens itself.
+  int storageUnits[8] = {10, -11, -12, -13, -14, -15, -16, -17};
   int host = 0;
   HOSTNO(host);
-  QVXTOL(s.IW, -1, 99, dataArrayUnits, 7, 1, storageUnits, host, status);
+  QVXTOL(s.IW, -1, 99, dataArrayUnits, 8, 1, storageUnits, host, status);
   if (status != 0) {
     errorReturn("OPNDHS", status);
     return;

@@ -1,7 +1,10 @@
-// Global response interface file of a frequency-domain depth: the harmonic
-// structure loads per heading and frequency on the G1 file.
+// Global response files of a frequency-domain depth: the harmonic structure
+// loads per heading and frequency on the G1 file, or on a global results
+// file of kind QVX, QVB or QVD through the results-file layer.
 #include <algorithm>
+#include <cmath>
 #include <complex>
+#include <cstring>
 
 #include "frame/files.h"
 #include "frame/io_status.h"
@@ -13,6 +16,11 @@
 #include "loads/interface_records.h"
 #include "loads/loads_services.h"
 #include "memberloads/harmonic_totals.h"
+#include "model/toolkit.h"
+#include "numerics/machine_constants.h"
+#include "platform/record_io.h"
+#include "results/results_files.h"
+#include "storage/storage_services.h"
 #include "waves/wave_services.h"
 
 namespace {
@@ -34,6 +42,28 @@ void fileError(const char* fmt, const Text<50>& name, int ios) {
   Text<72> text;
   IOSTXT(ios, text);
   ListingWrite(4, fmt, name.view(), text.view());
+}
+
+// The program identification of the DATE records.
+struct ProgramIdentification {
+  Text<10> program, version;
+  Text<11> releaseDate;
+  ProgramIdentification() {
+    Text<10> blank10;
+    Text<100> title, blank100;
+    PRGVER(program, title, version, blank10, blank100, releaseDate);
+  }
+};
+
+// The six complex harmonic loads of pair J.
+void harmonicLoads(int J, std::complex<float> (&f)[6]) {
+  const HarmonicTotals& h = gHarmonicTotals;
+  f[0] = h.FX(J);
+  f[1] = h.FY(J);
+  f[2] = h.FZ(J);
+  f[3] = h.MX(J);
+  f[4] = h.MY(J);
+  f[5] = h.MZ(J);
 }
 
 }  // namespace
@@ -60,11 +90,8 @@ void GF1517(int& status) {
       const EnvironmentConstants& e = gEnvironmentConstants;
       const float rhog = e.waterDensity * e.gravity;
       int lines = 0;
-      Text<10> program, version, blank10;
-      Text<100> title, blank100;
-      Text<11> releaseDate;
-      PRGVER(program, title, version, blank10, blank100, releaseDate);
-      DATREC(unit, 1, program.view(), version.view(), releaseDate.view(), lines, ios);
+      const ProgramIdentification id;
+      DATREC(unit, 1, id.program.view(), id.version.view(), id.releaseDate.view(), lines, ios);
       if (ios == 0) {
         float body[32] = {};
         body[0] = e.gravity;
@@ -88,8 +115,8 @@ void GF1517(int& status) {
         r[8] = p.headingRadians;
         r[10] = p.waveLength;
         r[11] = DEPTH;
-        const HarmonicTotals& h = gHarmonicTotals;
-        const std::complex<float> f[6] = {h.FX(p.J), h.FY(p.J), h.FZ(p.J), h.MX(p.J), h.MY(p.J), h.MZ(p.J)};
+        std::complex<float> f[6];
+        harmonicLoads(p.J, f);
         for (int c = 0; c < 6; ++c) {
           r[12 + c] = f[c].real() / rhog;
           r[18 + c] = f[c].imag() / rhog;
@@ -116,3 +143,155 @@ void GF1517(int& status) {
   if (level() >= 3) ListingWrite(1, "(A)", " LEAVING SUBROUTINE GF1517");
 }
 
+
+void GRSP84(int& status) {
+  status = 0;
+  const RunControlBlock& rc = gRunControlBlock;
+  if (rc.LOADFS == 1 || rc.LOADFS == 3) {
+    status = -5;
+    ListingWrite(1, "(A)", " *** Time domain loading to be written to QVX");
+    return;
+  }
+  constexpr int kResultsFile = 8;  // MD-file of the QVD kind
+  const int option = gSpecialOptions.OPT[2];
+  const std::string_view kind = option == 2 ? "QVX" : option == 3 ? "QVB" : "QVD";
+  const std::string_view form = option == 2 ? "FORMATTED" : option == 3 ? "UNFORMATTED" : "TEVLIN";
+  Text<20> ext;
+  QVXEXT(kind, ext);
+  const std::string_view prefix = rc.loadPrefix.view();
+  const Text<50> name = fullName(ext.view());
+  const bool direct = option == 4;
+  const int unit = direct ? kResultsFile : rc.interfaceUnit;
+
+  auto finish = [&]() {
+    if (status < 0) ListingWrite(2, "(' *** Error return from subroutine GF1517',/,'     IERR=',I5)", status);
+  };
+
+  // Open. The QVD file is named as the listing names it: the load-file
+  // prefix + "G1" + the extension.
+  int ios = 0;
+  if (option == 2 || option == 3) {
+    OPNRED(unit, prefix, "G1", ext.view(), "NEW", form, ios);
+  } else if (direct) {
+    Text<8> fileStatus("NEW");
+    OPEN73(kResultsFile, prefix, "G1", ext.view(), fileStatus);
+    if (text_eq(fileStatus.view(), "ERROR")) {
+      ios = rio::IOS_OPEN_FAILURE;
+    } else {
+      int set = 1, ierr = 0;
+      CSEL73(set, ierr);
+    }
+  } else {
+    ios = rio::IOS_KEYWORD_VALUE;
+  }
+  if (ios != 0) {
+    status = -2;
+    fileError("(' *** Error opening results interface file',/,'     ',A,/,'     ',A,/)", name, ios);
+    return finish();
+  }
+  ListingWrite(4, "(/,'    WRITING GLOBAL QVX TYPE RESPONSE FILE ',/,'    FILE NAME                   :',A,/)",
+               name.view());
+  // The output side first, so that the slot both sides share starts as an
+  // output slot (an unformatted one with its record size of 1024 words).
+  int in = 0, out = unit, ierr = 0;
+  SRES73(in, "DEFAULT", out, form, 0, ierr);
+  in = unit;
+  if (ierr >= 0) SRES73(in, form, out, form, 0, ierr);
+
+  // Puts one record; a negative status of the layer ends the writing.
+  bool failed = ierr < 0;
+  auto put = [&](std::string_view group, float* record, int n) {
+    if (failed) return;
+    int lenrec = n;
+    PRES73(group, n, record, lenrec, ierr);
+    failed = ierr < 0;
+  };
+  const EnvironmentConstants& e = gEnvironmentConstants;
+  float ident[5] = {5.0f, 1.0f, 1.0f, 0.0f, 0.0f};
+  put("IDENT", ident, 5);
+
+  // DATE: four lines of 72 characters, each packed into 19 words.
+  float date[81] = {81.0f, 1.0f, 0.0f, 4.0f, 72.0f};
+  {
+    const ProgramIdentification id;
+    char lines[4 * 72];
+    DATLIN(id.program.view(), id.version.view(), id.releaseDate.view(), 4, lines, 72);
+    for (int l = 0; l < 4; ++l) {
+      Text<72> line(std::string_view(lines + 72 * l, 72));
+      int chars = 72, words = 0;
+      int packed[20] = {};
+      TXPK00(line, chars, packed, words, 1);
+      std::memcpy(date + 5 + 19 * l, packed, sizeof(int) * static_cast<size_t>(std::clamp(words, 0, 19)));
+    }
+  }
+  put("DATE", date, 81);
+  float globalDefinition[5] = {5.0f, e.gravity, e.waterDensity, DEPTH >= SMCONS(3) ? 1.0f : 0.0f, DEPTH};
+  put("WGLOBDEF", globalDefinition, 5);
+  float bodyConnection[7] = {7.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f};
+  put("WBODCON", bodyConnection, 7);
+  int pairs = 0;
+  forEachFrequencyPair([&](const FrequencyPair& p) {
+    pairs = p.J;
+    const float k = p.waveNumber;
+    float r[10] = {10.0f, static_cast<float>(p.J), 1.0f, 2.0f, 1.0f, static_cast<float>(p.heading),
+                   p.headingRadians, 2.0f, static_cast<float>(p.frequency),
+                   std::sqrt(e.gravity * k * std::tanh(k * DEPTH))};
+    put("WDRESREF", r, 10);
+  });
+  float body[32] = {32.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+  put("WBODY", body, 32);
+  if (!failed) {
+    const int sizes[3] = {1, pairs, 0};
+    int ptab = 0;
+    PTAB73("W1EXFORC", sizes, 2, ptab);
+    if (ptab < 0) {
+      status = -1;
+      ListingWrite(3, "(' *** Error from PTAB73, IERR=',I6,/,/)", ptab);
+      return finish();
+    }
+  }
+  forEachFrequencyPair([&](const FrequencyPair& p) {
+    float r[16] = {16.0f, 1.0f, static_cast<float>(p.J), 1.0f};
+    std::complex<float> f[6];
+    harmonicLoads(p.J, f);
+    for (int c = 0; c < 6; ++c) {
+      r[4 + 2 * c] = f[c].real();
+      r[5 + 2 * c] = f[c].imag();
+    }
+    put("W1EXFORC", r, 16);
+  });
+  float end[4] = {4.0f, 2.0f, 0.0f, 0.0f};
+  put("IEND", end, 4);
+  if (failed) {
+    status = -3;
+    Text<60> text;
+    STXT73(ierr, text);
+    ListingWrite(4, "(' *** Error writing to results interface file',/,'     ',A,/,'     ',A,/)", name.view(),
+                 text.view());
+    return finish();
+  }
+
+  // Close: the QVD file by the layer, the sequential ones by their unit.
+  int closeStatus = 0;
+  if (direct) {
+    // The data groups are kept as the result set of superelement 1, the one
+    // selected at the opening, so that a reader finds them.
+    int set = 1;
+    PSEL73(set, closeStatus);
+    if (closeStatus >= 0) CLOS73(0, closeStatus);
+  } else {
+    CLSFIL(unit, closeStatus);
+  }
+  if (closeStatus < 0 || (!direct && closeStatus != 0)) {
+    status = -4;
+    Text<72> text;
+    if (direct) {
+      STXT73(closeStatus, text);
+    } else {
+      IOSTXT(closeStatus, text);
+    }
+    ListingWrite(4, "(' *** Error closing results interface file',/,'     ',A,/,'     ',A,/)", name.view(),
+                 text.view());
+  }
+  finish();
+}

@@ -10,7 +10,6 @@
 #include "loads/loads_services.h"
 
 void SLOA84(int& status) { status = standin_result("SLOA84"); }
-void GRSP84(int& status) { status = standin_result("GRSP84"); }
 void SECP84(int& status) { status = standin_result("SECP84"); }
 void ORVINP(int& status) { status = standin_result("ORVINP"); }
 void KPRI84(int& status) { status = standin_result("KPRI84"); }
