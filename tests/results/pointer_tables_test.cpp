@@ -203,10 +203,10 @@ TEST_F(PointerTables, SlotsOnMdFiles) {
   EXPECT_EQ(messages(), (std::vector<std::string>{"     MD-file:    2 is empty.",
                                                   "     Input  result file is TEVLIN MD-file   2"}));
   // OPEN73 above the toolkit's MD-files touches nothing.
-  EXPECT_EQ(open(8, "G1.QVD", "NEW"), "ERROR");
+  EXPECT_EQ(open(9, "G1.QVD", "NEW"), "ERROR");
   EXPECT_EQ(messages(), (std::vector<std::string>{" Error from OPEN73: Could not open file.",
                                                   " File name: " + padded("G1.QVD", 512),
-                                                  " Illegal MD-file number=    8"}));
+                                                  " Illegal MD-file number=    9"}));
 }
 
 TEST_F(PointerTables, OpenReportsNoFreeSlot) {
