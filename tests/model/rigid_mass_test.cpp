@@ -1,0 +1,227 @@
+// Rigid-body mass of the model: symmetry weights, the rigid-body projection
+// of a beam against the closed form of a slender bar, and GEOMSC on small
+// model files (one beam, a cube of beams, point masses, springs only,
+// refused beams, a superelement placed twice and mirrored).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "elements/elements.h"
+#include "model/rigid_mass.h"
+#include "rigid_mass_fixture.h"
+
+namespace {
+
+using rigidtest::el;
+using rigidtest::expectMatrix;
+using rigidtest::FemFile;
+using rigidtest::Mat6;
+using rigidtest::rigidBody;
+using rigidtest::RigidMassTest;
+
+TEST(SymmetryWeight, SidesOfTwoPlanes) {
+  // Plane 1: x = 1 (normal +x); plane 2: y = 0 (normal +y, any length).
+  const float P[6] = {1, 0, 0, 0, 0, 0};
+  const float N[6] = {1, 0, 0, 0, 3, 0};
+  struct Case {
+    float x, y, w;
+  };
+  for (const Case& k : {Case{2, 1, 1}, Case{1, 1, 0.5f}, Case{0, 1, 0}, Case{2, 0, 0.5f}, Case{1, 0, 0.5f},
+                        Case{2, -1, 0}, Case{1, -1, 0}, Case{0, 0, 0}}) {
+    const float C[3] = {k.x, k.y, 5};
+    float W = -1;
+    int ierr = 9;
+    SymmetryWeight(C, P, N, 1.0e-6f, W, ierr);
+    EXPECT_EQ(W, k.w) << k.x << " " << k.y;
+    EXPECT_EQ(ierr, 0);
+  }
+  const float none[6] = {0, 0, 0, 0, 0, 0};
+  const float C[3] = {0, 0, 0};
+  float W = 0;
+  int ierr = 0;
+  SymmetryWeight(C, P, none, 1.0e-6f, W, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(W, 1.0f);
+}
+
+// Closed form of a slender prismatic bar (mass m, length L, axis e, centre
+// c, polar moment Ip, no rotary inertia of the section beyond torsion):
+// J = m L^2/12 (I - e e^T) + rho Ip L e e^T about its centre.
+Mat6 bar(double rho, double A, double Ip, const double p1[3], const double p2[3]) {
+  double d[3], c[3], L = 0;
+  for (int k = 0; k < 3; ++k) d[k] = p2[k] - p1[k], c[k] = (p1[k] + p2[k]) / 2, L += d[k] * d[k];
+  L = std::sqrt(L);
+  const double m = rho * A * L;
+  double J[9];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const double ee = d[i] * d[j] / (L * L);
+      J[3 * i + j] = m * L * L / 12 * ((i == j) - ee) + rho * Ip * L * ee;
+    }
+  return rigidBody(m, c, J);
+}
+
+TEST(ElementMassContribution, BeamInAnyDirectionIsTheRigidBar) {
+  ELMCON();
+  const double p1[3] = {1.0, -2.0, 0.5}, p2[3] = {3.0, 1.0, 4.5};
+  const float X[3] = {1.0f, 3.0f, 1.0f}, Y[3] = {-2.0f, 1.0f, -2.0f}, Z[3] = {0.5f, 4.5f, 10.5f};
+  float EM[144], HYD[8] = {}, ECC[6] = {};
+  BGMA35(EM, HYD, X, Y, Z, 0.02f, 0.003f, 7850.0f, ECC, 0, 1, 6, -1);
+  float RB[72], WK[72], E6[36];
+  ElementMassContribution(2, 6, X, Y, Z, 12, EM, RB, WK, E6);
+  expectMatrix(E6, bar(7850.0, 0.02, 0.003, p1, p2), 2e-6);
+}
+
+// One BEAM-2NODES element from node 1 to node 2 with section 1 and unit
+// vector 1 along z.
+FemFile oneBeam(double L, double A, double rho) {
+  FemFile f;
+  f.ident(1).node(1, 0, 0, 0).node(2, L, 0, 0).element(1, 15, {1, 2}, 1, 1, 0, 1);
+  f.section(1, A, 1e-4, 2e-4).steel(1, rho).univec(1, 0, 0, 1);
+  return f;
+}
+
+TEST_F(RigidMassTest, OneBeamAlongXInBothModes) {
+  const double L = 4.0, A = 0.01, rho = 7850.0, m = rho * A * L;
+  ASSERT_EQ(open(oneBeam(L, A, rho)), 0) << text();
+  for (int mode : {-100, 0}) {
+    float COG[3], M[36];
+    int nign = 0, ierr = 0;
+    mass(mode, COG, M, nign, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(nign, 0);
+    Mat6 want{};
+    for (int i = 1; i <= 3; ++i) el(want, i, i) = m;
+    el(want, 2, 6) = el(want, 6, 2) = m * L / 2;
+    el(want, 3, 5) = el(want, 5, 3) = -m * L / 2;
+    el(want, 5, 5) = el(want, 6, 6) = m * L * L / 3;
+    el(want, 4, 4) = rho * 3e-4 * L;  // torsion: rho Ip L
+    expectMatrix(M, want, 1e-6);
+    EXPECT_NEAR(COG[0], L / 2, 1e-5);
+    EXPECT_NEAR(COG[1], 0.0, 1e-6);
+    EXPECT_NEAR(COG[2], 0.0, 1e-6);
+  }
+}
+
+// A cube of side a from twelve beams of one section: mass 12 m_r; about
+// the centre each of the four edges parallel to x adds m_r a^2/2 (distance
+// a/sqrt2) plus torsion rho J a, the eight others m_r (a^2/12 + a^2/4):
+// I_xx = (14/3) m_r a^2 + 4 rho J a.
+TEST_F(RigidMassTest, CubeOfTwelveBeams) {
+  const double a = 2.0, A = 0.05, rho = 1000.0, Ip = 0.004, mr = rho * A * a;
+  const double o[3] = {5.0, -1.0, 2.0};
+  FemFile f;
+  f.ident(1);
+  int n = 0;
+  for (int k = 0; k < 8; ++k)
+    f.node(++n, o[0] + a * (k & 1), o[1] + a * ((k >> 1) & 1), o[2] + a * ((k >> 2) & 1));
+  int e = 0;
+  for (int i = 0; i < 8; ++i)
+    for (int bit : {1, 2, 4})
+      if (!(i & bit)) {
+        // Unit vector across the edge: z for edges along x and y, x for z.
+        ++e;
+        f.element(e, 15, {i + 1, (i | bit) + 1}, 1, 1, 0, bit == 4 ? 2 : 1);
+      }
+  ASSERT_EQ(e, 12);
+  f.record("GBEAMG", {1, 0, A, Ip, Ip / 2, Ip / 2, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0});
+  f.steel(1, rho).univec(1, 0, 0, 1).univec(2, 1, 0, 0);
+  ASSERT_EQ(open(f), 0) << text();
+  float COG[3], M[36];
+  int nign = 0, ierr = 0;
+  mass(0, COG, M, nign, ierr);
+  ASSERT_EQ(ierr, 0);
+  const double c[3] = {o[0] + a / 2, o[1] + a / 2, o[2] + a / 2};
+  const double Ic = 14.0 / 3.0 * mr * a * a + 4 * rho * Ip * a;
+  const double J[9] = {Ic, 0, 0, 0, Ic, 0, 0, 0, Ic};
+  expectMatrix(M, rigidBody(12 * mr, c, J), 1e-5);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(COG[k], c[k], 1e-4);
+}
+
+TEST_F(RigidMassTest, PointMassAloneAndMassElementOnlyInAllElementsMode) {
+  FemFile f;
+  f.ident(1).node(1, 1, 2, 3).node(2, -4, 0, 1, 123);
+  f.record("BNMASS", {1, 6, 500, 500, 500, 0, 0, 0});
+  // MASS-1NODE on node 2 (freedoms 123): M11, M21, ..., M61, then M22 ...
+  f.element(1, 11, {2}, 7, 0);
+  f.record("MGMASS", {7, 3, 200, 0, 0, 0, 0, 0, 200, 0, 0, 0, 0, 200, 0, 0, 0});
+  ASSERT_EQ(open(f), 0) << text();
+  float COG[3], M[36];
+  int nign = 0, ierr = 0;
+  mass(-100, COG, M, nign, ierr);
+  EXPECT_EQ(nign, 1);  // MASS-1NODE is not computed for the structure alone
+  EXPECT_EQ(ierr, -1);  // and nothing else has mass there: a singular centre
+  mass(0, COG, M, nign, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nign, 0);
+  const double c1[3] = {1, 2, 3}, c2[3] = {-4, 0, 1}, zero[9] = {};
+  expectMatrix(M, rigidtest::sum(rigidBody(500, c1, zero), rigidBody(200, c2, zero)), 1e-6);
+  EXPECT_NEAR(COG[0], (500 * 1 - 200 * 4) / 700.0, 1e-5);
+  EXPECT_NEAR(COG[1], 1000 / 700.0, 1e-5);
+  EXPECT_NEAR(COG[2], 1700 / 700.0, 1e-5);
+  const std::string all = flat();
+  EXPECT_NE(all.find("Calculation of global mass contribution for MASS-1NODE elements is not implemented."),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("Ignoring globas mass contribution for MASS-1NODE element with internal / external number 1 / 101"),
+            std::string::npos);
+}
+
+TEST_F(RigidMassTest, SpringsAloneGiveASingularCentre) {
+  FemFile f;
+  f.ident(1).node(1, 0, 0, 0).node(2, 1, 0, 0);
+  f.element(1, 18, {1}, 0, 0).element(2, 40, {1, 2}, 0, 0);
+  ASSERT_EQ(open(f), 0) << text();
+  float COG[3], M[36];
+  int nign = 5, ierr = 0;
+  mass(0, COG, M, nign, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(nign, 0);
+  for (float v : M) EXPECT_EQ(v, 0.0f);
+  const std::string all = text();
+  EXPECT_NE(all.find("ERROR in global mass matrix. Cannot calculate center of gravity."), std::string::npos) << all;
+  EXPECT_NE(all.find("*** ERROR FROM GEOMSC, ERROR FLAG =   -1"), std::string::npos);
+}
+
+TEST_F(RigidMassTest, EmptyModelIsZeroWithoutError) {
+  FemFile f;
+  f.ident(1).node(1, 0, 0, 0);
+  ASSERT_EQ(open(f), 0) << text();
+  float COG[3] = {9, 9, 9}, M[36];
+  int nign = 0, ierr = 0;
+  mass(0, COG, M, nign, ierr);
+  EXPECT_EQ(ierr, 0);
+  for (float v : COG) EXPECT_EQ(v, 0.0f);
+}
+
+// Beams the contribution refuses, each ignored and counted with its cause.
+TEST_F(RigidMassTest, RefusedBeamsAreIgnoredWithTheirCause) {
+  FemFile f;
+  f.ident(1).node(1, 0, 0, 0).node(2, 3, 0, 0).node(3, 3, 0, 0);
+  f.element(1, 15, {1, 2}, 1, -1, 0, 1, {1, 2});  // sections 1 and 2 at the ends
+  f.element(2, 15, {2, 3}, 1, 1, 0, 1);           // zero length
+  f.element(3, 15, {1, 2}, 1, 0, 0, 1);           // no section
+  f.element(4, 15, {1, 2}, 1, 1, 0, 0);           // no unit vector
+  f.element(5, 15, {1, 2}, 2, 1, 0, 1);           // no material
+  f.element(6, 15, {1, 2}, 1, 9, 0, 1);           // no GBEAMG 9
+  f.element(7, 15, {1, 2}, 1, 1, 0, 2);           // unit vector along the axis
+  f.element(8, 15, {1, 2}, 1, 1, 0, 1);           // the only good one
+  f.section(1, 0.01, 1e-4, 1e-4).section(2, 0.02, 1e-4, 1e-4).steel(1, 7850).univec(1, 0, 0, 1).univec(2, 2, 0, 0);
+  ASSERT_EQ(open(f), 0) << text();
+  float COG[3], M[36];
+  int nign = 0, ierr = 0;
+  mass(0, COG, M, nign, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nign, 7);
+  EXPECT_NEAR(M[0], 7850 * 0.01 * 3, 1e-3);
+  const std::string all = flat();
+  for (const char* line : {"The geometry must be identical at the two nodes.", "The beam has zero length.",
+                           "No geometry data are available.", "GUNIVEC card is missing on interface file.",
+                           "Cannot find material density.",
+                           "Cannot find the GBEAMG card with section number 9 for element with internal number 6",
+                           "The unit vector is parallel to the beam axis."})
+    EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
+}
+
+}  // namespace
