@@ -1,0 +1,191 @@
+// Complex wave amplitudes of linear waves at a point and the per-point
+// intensities of the frequency-domain Morison equation: inertia (linear
+// already) and drag, linearised statistically (LINMET 1) or harmonically
+// (LINMET 2), with the constant drag of the current.
+#include <cmath>
+
+#include "input/load_tables.h"
+#include "input/run_blocks.h"
+#include "memberloads/freq_internal.h"
+#include "memberloads/freq_loads.h"
+#include "memberloads/member_common.h"
+#include "platform/record_io.h"
+#include "waves/wave_services.h"
+
+namespace {
+
+CurrentMemberState& S() { return gCurrentMemberState; }
+FreqDomainBlock& F() { return gFreqDomainBlock; }
+
+// Angular frequency of the current frequency (the frequencies follow the
+// count and the range in the frequency list).
+double omega_now() {
+  const int j = F().IOMG_FREQ;
+  return j >= 1 && j <= WaveFrequencyLists::kFrequencies ? gWaveFrequencyLists.WAVFRQ(3 + j) : 0.0f;
+}
+
+// Complex member-axis vector M v of a complex global vector v.
+void rotate(const float* M, const cfloat* v, cfloat* w) {
+  float re[3] = {v[0].real(), v[1].real(), v[2].real()}, im[3] = {v[0].imag(), v[1].imag(), v[2].imag()};
+  ROTV84(re, M, re);
+  ROTV84(im, M, im);
+  for (int i = 0; i < 3; ++i) w[i] = cfloat(re[i], im[i]);
+}
+
+void trace_complex(std::string_view name, const cfloat* v) {
+  float x[6];
+  for (int i = 0; i < 3; ++i) {
+    x[2 * i] = v[i].real();
+    x[2 * i + 1] = v[i].imag();
+  }
+  ListingWrite(1, "(A,A,1P,6E12.4)", name, ": ", rio::arr(x, 6));
+}
+
+}  // namespace
+
+void WVAF84(const float* P, int& IERR) {
+  const int lev = ml::trace();
+  FreqDomainBlock& f = F();
+  const CurrentMemberState& s = S();
+  if (lev >= 7) ml::entering("WVAF84");
+  if (lev >= 8) ListingWrite(1, "(A,1P,3E12.4,A,I4)", "    P: ", rio::arr(P, 3), " IOMG_FREQ=", f.IOMG_FREQ);
+  const double w = omega_now(), k = f.WKNO, A = f.AMPL;
+  const double phi = k * (static_cast<double>(P[0]) * s.CBETA + static_cast<double>(P[1]) * s.SBETA);
+  const freqml::DepthFactors d = freqml::depth_factors(k, DEPTH, P[2]);
+  const std::complex<double> e(std::cos(phi), -std::sin(phi)), i(0.0, 1.0);
+  const double vh = w * A * d.Fh, vv = w * A * d.Fv, ah = w * vh, av = w * vv;
+  const double cb = s.CBETA, sb = s.SBETA;
+  const std::complex<double> vel[3] = {vh * cb * e, vh * sb * e, i * vv * e};
+  const std::complex<double> acc[3] = {i * (ah * cb) * e, i * (ah * sb) * e, -av * e};
+  cfloat CGVEL[3], CGACC[3];
+  for (int c = 0; c < 3; ++c) {
+    CGVEL[c] = cfloat(vel[c]);
+    CGACC[c] = cfloat(acc[c]);
+  }
+  rotate(s.ROTM.data(), CGVEL, f.CWVEL.data());
+  rotate(s.ROTM.data(), CGACC, f.CWACC.data());
+  if (IERR < 0) ml::error_return("WVAF84", IERR);
+  if (lev >= 7) ml::leaving("WVAF84");
+  if (lev >= 9) {
+    trace_complex("    CWVEL", f.CWVEL.data());
+    trace_complex("    CWACC", f.CWACC.data());
+  }
+  if (lev >= 10) {
+    trace_complex("    CGVEL", CGVEL);
+    trace_complex("    CGACC", CGACC);
+  }
+}
+
+void MORF84(const float* XYZS, float DS_INERT, float DSDR, float* HRFD, float* HIFD, float* HCFD, float* HRFI,
+            float* HIFI, int& IERR) {
+  IERR = 0;
+  const int lev = ml::trace();
+  CurrentMemberState& s = S();
+  FreqDomainBlock& f = F();
+  const MemberGeometryBlock& g = gMemberGeometryBlock;
+  const RunControlBlock& run = gRunControlBlock;
+  const float RO = gEnvironmentConstants.waterDensity;
+  const int ictab = gMemberLoopControl.ICTAB;
+  for (int k = 0; k < 3; ++k) HRFD[k] = HIFD[k] = HCFD[k] = HRFI[k] = HIFI[k] = 0.0f;
+  if (lev >= 7) ml::entering("MORF84");
+  if (lev >= 8) {
+    ListingWrite(1, "(A,I3,A,I5,A,1P,3E12.4)", "    LINMET=", run.LINMET, " ICTAB=", ictab, " XYZS: ",
+                 rio::arr(XYZS, 3));
+    ListingWrite(1, "(A,1P,E12.4,A,E12.4)", "    DIAM_INERT=", DS_INERT, " DSDR=", DSDR);
+  }
+  auto fail = [&](int status) {
+    IERR = status;
+    ml::error_return("MORF84", IERR);
+    if (status == -2) ListingWrite(1, "(A,I5)", "     UNKNOWN LINEARIZATION METHOD, LINMET=", run.LINMET);
+    if (lev >= 7) ml::leaving("MORF84");
+  };
+  const float C = 0.5f * RO * DSDR;
+  const int comps[2] = {1, 3};
+
+  if (run.LINMET == 1) {
+    MemberLoadWorkBlock& wb = gMemberLoadWorkBlock;
+    wb.BETA = std::atan2(s.SBETA, s.CBETA);
+    const float EVEC[3] = {s.ROTM(2, 1), s.ROTM(2, 2), s.ROTM(2, 3)};
+    float U[3], ALFA = 0.0f, CFVEC[3];
+    ROTV84(g.CVEL.data(), s.ROTINV.data(), U);
+    int ierr = 0;
+    EQCOEF(XYZS[2], wb.BETA, EVEC, U, ALFA, CFVEC, ierr);
+    if (ierr < 0) return fail(-1);
+    float cf[3];
+    ROTV84(CFVEC, s.ROTM.data(), cf);
+    for (const int k : comps) {
+      HRFD[k - 1] = ALFA * C * s.CD(k) * f.CWVEL(k).real();
+      HIFD[k - 1] = ALFA * C * s.CD(k) * f.CWVEL(k).imag();
+      HCFD[k - 1] = C * s.CD(k) * cf[k - 1];
+    }
+  } else if (run.LINMET == 2) {
+    const double phi = f.WKNO * (static_cast<double>(XYZS[0]) * s.CBETA + static_cast<double>(XYZS[1]) * s.SBETA);
+    if (ictab > 0) {
+      // Mean of the drag over one cycle with the amplitudes of the level at
+      // phase 0.
+      const Array1<cfloat, 3> keepVel = f.CWVEL, keepAcc = f.CWACC;
+      const float origin[3] = {0.0f, 0.0f, XYZS[2]};
+      int ierr = 0;
+      WVAF84(origin, ierr);
+      const Array1<cfloat, 3> V0 = f.CWVEL;
+      f.CWVEL = keepVel;
+      f.CWACC = keepAcc;
+      if (ierr < 0) return fail(-1);
+      const freqml::QuadratureRules& q = freqml::rules();
+      for (const int k : comps) {
+        double sum = 0.0;
+        for (int n = 0; n < 11; ++n) {
+          const double th = 3.14159265358979323846 * q.legendreNode[n];
+          const double c = std::cos(th), sn = std::sin(th);
+          const double w1 = V0(1).real() * c - V0(1).imag() * sn, w3 = V0(3).real() * c - V0(3).imag() * sn;
+          const double u1 = w1 + g.CVEL(1), u3 = w3 + g.CVEL(3);
+          const double uk = k == 1 ? u1 : u3;
+          sum += q.legendreWeight[n] * C * s.CD(k) * std::sqrt(u1 * u1 + u3 * u3) * uk;
+          if (lev >= 10)
+            ListingWrite(1, "(A,I2,A,I3,1P,A,E12.4,A,E12.4,A,E12.4)", "    MORF84: K=", k, " IWT=", n - 5, " FDO=",
+                         k == 1 ? w1 : w3, " FDC=", g.CVEL(k), " FPD=", uk);
+        }
+        HCFD[k - 1] = static_cast<float>(0.5 * sum);
+      }
+    }
+    // Velocity amplitudes of the point at phase 0, horizontal and vertical
+    // apart, in member axes.
+    const double w = omega_now(), A = f.AMPL;
+    const freqml::DepthFactors d = freqml::depth_factors(f.WKNO, DEPTH, XYZS[2]);
+    const float hg[3] = {static_cast<float>(w * A * d.Fh * s.CBETA), static_cast<float>(w * A * d.Fh * s.SBETA), 0.0f};
+    const float vg[3] = {0.0f, 0.0f, static_cast<float>(-w * A * d.Fv)};
+    float Vh[3], Vv[3];
+    ROTV84(hg, s.ROTM.data(), Vh);
+    ROTV84(vg, s.ROTM.data(), Vv);
+    const double mh = std::hypot(Vh[0], Vh[2]), mv = std::hypot(Vv[0], Vv[2]);
+    const std::complex<double> e(std::cos(phi), -std::sin(phi)), minus_i(0.0, -1.0);
+    for (const int k : comps) {
+      const std::complex<double> z = static_cast<double>(C * s.CD(k)) * (mh * static_cast<double>(Vh[k - 1]) * e + mv * static_cast<double>(Vv[k - 1]) * minus_i * e);
+      HRFD[k - 1] = static_cast<float>(z.real());
+      HIFD[k - 1] = static_cast<float>(z.imag());
+    }
+  } else {
+    return fail(-2);
+  }
+
+  // Per unit amplitude; constant drag per unit current.
+  const float A = f.AMPL;
+  const float M = RO * 0.7853982f * DS_INERT * DS_INERT;
+  for (const int k : comps) {
+    if (A != 0.0f) {
+      HRFD[k - 1] /= A;
+      HIFD[k - 1] /= A;
+      HRFI[k - 1] = s.CM(k) * M * f.CWACC(k).real() / A;
+      HIFI[k - 1] = s.CM(k) * M * f.CWACC(k).imag() / A;
+    } else {
+      HRFD[k - 1] = HIFD[k - 1] = 0.0f;
+    }
+    HCFD[k - 1] = std::fabs(g.CVEL(k)) >= 1.0e-6f ? HCFD[k - 1] / g.CVEL(k) : 0.0f;
+  }
+  if (lev >= 7) ml::leaving("MORF84");
+  if (lev >= 9) {
+    ListingWrite(1, "(A,1P,3E12.4,A,3E12.4)", "    HRFD: ", rio::arr(HRFD, 3), " HIFD: ", rio::arr(HIFD, 3));
+    ListingWrite(1, "(A,1P,3E12.4)", "    HCFD: ", rio::arr(HCFD, 3));
+    ListingWrite(1, "(A,1P,3E12.4,A,3E12.4)", "    HRFI: ", rio::arr(HRFI, 3), " HIFI: ", rio::arr(HIFI, 3));
+  }
+}

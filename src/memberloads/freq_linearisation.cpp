@@ -1,0 +1,257 @@
+// Statistical linearisation of the drag |v| v for a Gaussian sea with a
+// current: the particle velocity normal to the member is a two-component
+// normal variable whose covariance comes from the velocity variances of the
+// sea state at the level of the point; ALFA is the least-squares factor of
+// |v| v on the fluctuation and the mean of |v| v is kept as a constant
+// part. The expectations are taken with a 20 x 20 Gauss-Hermite product
+// rule in the principal axes of the normal-plane covariance.
+#include <cfloat>
+#include <cmath>
+
+#include "irregular_sea/frequency_domain.h"
+#include "memberloads/freq_internal.h"
+#include "memberloads/freq_loads.h"
+#include "memberloads/member_common.h"
+#include "numerics/quadrature.h"
+#include "platform/record_io.h"
+
+namespace freqml {
+
+const QuadratureRules& rules() {
+  static const QuadratureRules r = [] {
+    QuadratureRules q{};
+    double offd[20];
+    const double fix[2] = {0.0, 0.0};
+    GAUSQN(1, 11, 0.0, 0.0, 0, fix, offd, q.legendreNode, q.legendreWeight);
+    GAUSQN(4, 20, 0.0, 0.0, 0, fix, offd, q.hermiteNode, q.hermiteWeight);
+    return q;
+  }();
+  return r;
+}
+
+}  // namespace freqml
+
+namespace {
+
+// Element (i, j) of a 3x3 matrix stored by columns.
+inline double& at(double* M, int i, int j) { return M[(i - 1) + 3 * (j - 1)]; }
+inline double at(const double* M, int i, int j) { return M[(i - 1) + 3 * (j - 1)]; }
+// Row r of a basis stored by columns.
+inline void row(const double* T, int r, double* v) {
+  for (int j = 1; j <= 3; ++j) v[j - 1] = at(T, r, j);
+}
+// x^T C x for a symmetric 3x3 C.
+double quad_form(const double* C, const double* x) {
+  double s = 0.0;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) s += x[i - 1] * at(C, i, j) * x[j - 1];
+  return s;
+}
+
+}  // namespace
+
+void EQCROS(const double* a, const double* b, double* c) {
+  const double c0 = a[1] * b[2] - a[2] * b[1];
+  const double c1 = a[2] * b[0] - a[0] * b[2];
+  const double c2 = a[0] * b[1] - a[1] * b[0];
+  c[0] = c0;
+  c[1] = c1;
+  c[2] = c2;
+}
+
+void EQDOT(const double* a, const double* b, double& s) { s = a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+void EQBASE(const double* EVEC, double* T) {
+  const double ex[3] = {1.0, 0.0, 0.0}, ey[3] = {0.0, 1.0, 0.0};
+  double n[3], m[3], nn = 0.0;
+  EQCROS(ex, EVEC, n);
+  EQDOT(n, n, nn);
+  if (nn < 0.1) {
+    EQCROS(ey, EVEC, n);
+    EQDOT(n, n, nn);
+  }
+  const double len = std::sqrt(nn);
+  if (len > 0.0)
+    for (double& v : n) v /= len;
+  EQCROS(EVEC, n, m);
+  for (int j = 1; j <= 3; ++j) {
+    at(T, 1, j) = EVEC[j - 1];
+    at(T, 2, j) = n[j - 1];
+    at(T, 3, j) = m[j - 1];
+  }
+}
+
+void EQCOVT(const double* C, const double* T, double* CP) {
+  for (int i = 1; i <= 3; ++i) {
+    double ri[3];
+    row(T, i, ri);
+    for (int j = i; j <= 3; ++j) {
+      double rj[3];
+      row(T, j, rj);
+      double s = 0.0;
+      for (int a = 1; a <= 3; ++a)
+        for (int b = 1; b <= 3; ++b) s += ri[a - 1] * at(C, a, b) * rj[b - 1];
+      at(CP, i, j) = s;
+      at(CP, j, i) = s;
+    }
+  }
+}
+
+void EQROT2(const double* CP, const double* T, double* TP) {
+  const double a = 2.0 * at(CP, 2, 3), b = at(CP, 3, 3) - at(CP, 2, 2);
+  double t = 0.0;
+  if (a != 0.0) {
+    const double q = b / a;
+    if (std::fabs(q) <= 100000.0) {
+      t = q + std::sqrt(q * q + 1.0);
+    } else {
+      const double qp = a / b;
+      t = -qp / (std::sqrt(qp * qp + 1.0) + 1.0);
+    }
+  }
+  const double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
+  for (int j = 1; j <= 3; ++j) {
+    const double n = at(T, 2, j), m = at(T, 3, j);
+    at(TP, 1, j) = at(T, 1, j);
+    at(TP, 2, j) = c * n + s * m;
+    at(TP, 3, j) = -s * n + c * m;
+  }
+}
+
+void EQPROJ(const double* TP, const double* C, const double* U, double* S, double* UM) {
+  for (int r = 2; r <= 3; ++r) {
+    double v[3];
+    row(TP, r, v);
+    S[r - 2] = std::sqrt(std::max(0.0, quad_form(C, v)));
+    EQDOT(U, v, UM[r - 2]);
+  }
+}
+
+void EQGHER(const double* S, const double* UM, double& A, double* B) {
+  const freqml::QuadratureRules& q = freqml::rules();
+  const double r2 = std::sqrt(2.0), inv_pi = 1.0 / 3.14159265358979323846;
+  double vm[20], wm[20];
+  for (int j = 0; j < 20; ++j) {
+    vm[j] = S[1] * r2 * q.hermiteNode[j] + UM[1];
+    wm[j] = q.hermiteWeight[j];
+  }
+  double a = 0.0, bn = 0.0, bm = 0.0;
+  for (int i = 0; i < 20; ++i) {
+    const double vn = S[0] * r2 * q.hermiteNode[i] + UM[0];
+    const double wi = q.hermiteWeight[i] * inv_pi;
+    double ai = 0.0, bni = 0.0, bmi = 0.0;
+    for (int j = 0; j < 20; ++j) {
+      const double s2 = vn * vn + vm[j] * vm[j];
+      const double v = s2 < static_cast<double>(FLT_MIN) ? 0.0 : std::sqrt(s2);
+      ai += wm[j] * v * s2;
+      bni += wm[j] * vn * v;
+      bmi += wm[j] * vm[j] * v;
+    }
+    a += wi * ai;
+    bn += wi * bni;
+    bm += wi * bmi;
+  }
+  A = a;
+  B[0] = bn;
+  B[1] = bm;
+}
+
+void EQALFA(const double* S, const double* UM, const double* B, double A, double& ALFA, double* VP) {
+  const double den = S[0] * S[0] + S[1] * S[1];
+  ALFA = std::fabs(den) < 1.0e-20 ? 0.0 : (A - (UM[0] * B[0] + UM[1] * B[1])) / den;
+  VP[0] = B[0] - ALFA * UM[0];
+  VP[1] = B[1] - ALFA * UM[1];
+}
+
+void EQSTAT(const double* U, const double* C, const double* EVEC, double& ALFA, double* V) {
+  double T[9], CP[9], TP[9], S[2], UM[2], B[2], VP[2], A = 0.0;
+  EQBASE(EVEC, T);
+  EQCOVT(C, T, CP);
+  EQROT2(CP, T, TP);
+  EQPROJ(TP, C, U, S, UM);
+  EQGHER(S, UM, A, B);
+  EQALFA(S, UM, B, A, ALFA, VP);
+  double r2[3], r3[3];
+  row(TP, 2, r2);
+  row(TP, 3, r3);
+  for (int i = 0; i < 3; ++i) V[i] = VP[0] * r2[i] + VP[1] * r3[i];
+}
+
+void EQCOEF(float ZH, float BETA, const float* EVEC, const float* U, float& ALFA, float* CFVEC, int& IERR) {
+  IERR = 0;
+  const int lev = ml::trace();
+  const VelocitySpectrumMoments& m = gVelocitySpectrumMoments;
+  const int NZ = nint_sat(m.RNZ);
+  const int rows = std::clamp(NZ, 0, 101);  // the table holds 101 levels
+  int j = 0;
+  double r = 0.0, Sh = 0.0, Sv = 0.0;
+  if (lev >= 5) ml::entering("EQCOEF");
+
+  auto inputs = [&]() {
+    ListingWrite(1, "(A)", "    WITH INPUT PARAMETERS:");
+    ListingWrite(1, "(A,1P,E13.5,A,E13.5,A,I5)", "    ZH=", ZH, " BETA=", BETA, " NZ=", NZ);
+    ListingWrite(1, "(A)", "              U          EVEC");
+    for (int i = 0; i < 3; ++i) ListingWrite(1, "(4X,1P,2E13.5)", U[i], EVEC[i]);
+    ListingWrite(1, "(A)", "              Z         HPVMO         VPVMO");
+    for (int i = 1; i <= rows; ++i) ListingWrite(1, "(4X,1P,3E13.5)", m.Z(i), m.HPVMO(i), m.VPVMO(i));
+  };
+  auto outputs = [&]() {
+    ListingWrite(1, "(A,1P,E13.5)", "    ALFA=", ALFA);
+    ListingWrite(1, "(A)", "          CFVEC");
+    for (int i = 0; i < 3; ++i) ListingWrite(1, "(4X,1P,E13.5)", CFVEC[i]);
+  };
+  auto internals = [&]() {
+    ListingWrite(1, "(A)", "    INTERNAL PARAMETERS EQCOEF:");
+    ListingWrite(1, "(A,I5,A,1P,E13.5,A,E13.5,A,E13.5)", "    J=", j, " R=", r, " SH=", Sh, " SV=", Sv);
+  };
+  if (lev >= 6) inputs();
+
+  auto fail = [&]() {
+    IERR = -1;
+    ALFA = 0.0f;
+    CFVEC[0] = CFVEC[1] = CFVEC[2] = 0.0f;
+    ml::error_return("EQCOEF", IERR);
+    inputs();
+    outputs();
+    internals();
+  };
+  if (NZ < 2) {
+    ListingWrite(4, "(A,/,A,/,A,/,A)", " ** ERROR IN SUBROUTINE EQCOEF:", "    SUBROUTINE EQCOEF MUST GET MORE",
+                 "    THAN ONE MOMENT OF THE PARTICLE", "    VELOCITY SPECTRUM");
+    return fail();
+  }
+  j = rows;
+  for (int i = 2; i <= rows; ++i)
+    if (ZH < m.Z(i)) {
+      j = i;
+      break;
+    }
+  if (ZH < m.Z(j - 1)) {
+    ListingWrite(5, "(A,/,A,/,A,/,A,/,A)", " ** ERROR IN SUBROUTINE EQCOEF:", "    ZH GIVEN AS INPUT TO SUBROUTINE EQCOEF",
+                 "    IS LESS THAN LOWEST Z-LEVEL WHERE HORIZONTAL-",
+                 "    AND VERTICAL- PARTICLE VELOCITY SPECTRUM HAS BEEN", "    CALCULATED IN SUBROUTINE EQINIT");
+    return fail();
+  }
+  const double z0 = m.Z(j - 1), z1 = m.Z(j);
+  r = ZH <= z1 && z1 != z0 ? (ZH - z0) / (z1 - z0) : 1.0;
+  Sh = m.HPVMO(j - 1) + r * (m.HPVMO(j) - m.HPVMO(j - 1));
+  Sv = m.VPVMO(j - 1) + r * (m.VPVMO(j) - m.VPVMO(j - 1));
+
+  const double cb = std::cos(static_cast<double>(BETA)), sb = std::sin(static_cast<double>(BETA));
+  double C[9] = {};
+  at(C, 1, 1) = cb * cb * Sh;
+  at(C, 1, 2) = at(C, 2, 1) = cb * sb * Sh;
+  at(C, 2, 2) = sb * sb * Sh;
+  at(C, 3, 3) = Sv;
+  const double u[3] = {U[0], U[1], U[2]}, e[3] = {EVEC[0], EVEC[1], EVEC[2]};
+  double alfa = 0.0, V[3];
+  EQSTAT(u, C, e, alfa, V);
+  double ue = 0.0;
+  EQDOT(u, e, ue);
+  ALFA = static_cast<float>(alfa);
+  for (int i = 0; i < 3; ++i) CFVEC[i] = static_cast<float>(alfa * (u[i] - ue * e[i]) + V[i]);
+
+  if (lev >= 3) ml::leaving("EQCOEF");
+  if (lev >= 4) outputs();
+  if (lev >= 8) internals();
+}

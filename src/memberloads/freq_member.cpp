@@ -1,0 +1,424 @@
+// Loads of the loaded part of one member for one frequency-domain sea state
+// and frequency: buoyancy, load points with their complex drag and inertia
+// intensities (or the diffraction load of a large cylinder), the member's
+// complex force and moment by the trapezoid rule, its BELOAD1 records with
+// real and imaginary intensities, and its constant loads in global axes.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "input/card_tables.h"
+#include "input/geometry_tables.h"
+#include "input/hydro_tables.h"
+#include "input/load_tables.h"
+#include "input/run_blocks.h"
+#include "loads/loads_services.h"
+#include "memberloads/freq_loads.h"
+#include "memberloads/member_common.h"
+#include "memberloads/memberloads_services.h"
+#include "memberloads/wacyl.h"
+#include "platform/record_io.h"
+#include "waves/wave_services.h"
+
+namespace {
+
+constexpr float kNotBeam = -9999999.0f;
+constexpr int kConstantPoints = 21;  // points that keep a constant drag intensity
+
+CurrentMemberState& S() { return gCurrentMemberState; }
+MemberGeometryBlock& G() { return gMemberGeometryBlock; }
+MemberLoopControl& L() { return gMemberLoopControl; }
+FreqDomainBlock& F() { return gFreqDomainBlock; }
+
+// Per-point work of the member: the constant drag intensity (member axes)
+// and the growth weight intensity (global vertical).
+struct PointWork {
+  float drag[kConstantPoints][3];
+  float growth[kMaxLoadPoints];
+};
+PointWork gPoints;
+
+void cross(const float* a, const float* b, float* c) { ml::cross3(a, b, c); }
+
+// Current CVELG (global) at level z from table ictab; false when the table
+// has no interval holding the level.
+bool current_at(int ictab, float z, float* CVELG) {
+  const CurrentTables& c = gCurrentTables;
+  if (ictab < 1 || ictab > std::min(c.nTables, CurrentTables::kTables)) return false;
+  const int n = std::min(c.nLevels(ictab), CurrentTables::kLevels);
+  const float eps = DEPTH * 1.0e-5f;
+  for (int j = 1; j <= n - 1; ++j) {
+    const float z0 = c.Z(j, ictab), z1 = c.Z(j + 1, ictab);
+    if (z0 <= z + (j == 1 ? eps : 0.0f) && z - (j == n - 1 ? eps : 0.0f) <= z1) {
+      const float r = z1 != z0 ? (z - z0) / (z1 - z0) : 0.0f;
+      auto lin = [&](const Array2<float, CurrentTables::kLevels, CurrentTables::kTables>& v) {
+        return v(j, ictab) + r * (v(j + 1, ictab) - v(j, ictab));
+      };
+      if (c.flag(ictab) <= 0.0f) {
+        CVELG[0] = lin(c.VX);
+        CVELG[1] = lin(c.VY);
+        CVELG[2] = lin(c.VZ);
+      } else {
+        const float s = lin(c.VX);
+        CVELG[0] = s * gCurrentMemberState.CBETA;
+        CVELG[1] = s * gCurrentMemberState.SBETA;
+        CVELG[2] = 0.0f;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+// The inclination test of the diffraction load; -4 above 30 degrees.
+int inclination_test() {
+  const CurrentMemberState& s = S();
+  const float c = std::fabs(std::cos(s.THETA));
+  if (c <= 0.09f) return 0;
+  ListingWrite(2, "(/,A,I5,A,I5,A,I8,A,F8.2)", "      STYPE=", L().ISETYP, " INDEX=", L().ISEL, " MEMBER=",
+               ml::user_member(), "  INCLINATION ANGLE =", 90.0f - std::fabs(s.THETA * 57.295776f));
+  if (c > 0.5f) {
+    ListingWrite(2, "(A,/,A)", " *** ERROR: MAC-CAMY FUCHS FORMULA NOT VALID FOR NON-VERTICAL MEMBERS -",
+                 "     INCLINATION IS GREATER THAN 30 DEGREES -   HALDU RUN IS STOPPED");
+    return -4;
+  }
+  if (c >= 0.26f)
+    ListingWrite(2, "(A,/,A)", " *** WARNING : MAC-CAMY FUCHS FORMULA NOT VALID FOR NON-VERTICAL MEMBERS",
+                 "     INCLINATION IS GREATER THAN  15 DEGREES -   RESULTS MAY BE SEVERELY WRONG");
+  else
+    ListingWrite(2, "(A,/,A)", " *** WARNING : MAC-CAMY FUCHS FORMULA NOT VALID FOR NON-VERTICAL MEMBERS",
+                 "     INCLINATION IS GREATER THAN  5 DEGREES -   RESULTS MUST BE INTERPRETED WITH CARE");
+  return 0;
+}
+
+void trace3(std::string_view name, const float* v) { ListingWrite(1, "(A,1P,3E12.4)", name, rio::arr(v, 3)); }
+void trace6(std::string_view name, const float* re, const float* im) {
+  ListingWrite(1, "(A,1P,3E12.4,A,3E12.4)", name, rio::arr(re, 3), " I:", rio::arr(im, 3));
+}
+
+}  // namespace
+
+void MLOF84(int& IERR) {
+  IERR = 0;
+  CurrentMemberState& s = S();
+  MemberGeometryBlock& g = G();
+  MemberLoopControl& l = L();
+  FreqDomainBlock& f = F();
+  MemberLoadWorkBlock& wb = gMemberLoadWorkBlock;
+  const EnvironmentConstants& env = gEnvironmentConstants;
+  const RunControlBlock& run = gRunControlBlock;
+  const float RO = env.waterDensity, GR = env.gravity;
+  const float* momt = env.momentReference;
+  const int lev = ml::trace();
+  PointWork& pw = gPoints;
+
+  if (lev >= 6) ml::entering("MLOF84");
+  if (lev >= 7) {
+    ListingWrite(1, "(A,1P,3E12.4,A,3E12.4)", "    XP1: ", rio::arr(g.XP1.data(), 3), " XP2: ",
+                 rio::arr(g.XP2.data(), 3));
+    ListingWrite(1, "(A,1P,E12.4,A,E12.4,A,E12.4,A,E12.4)", "    XLENG=", s.XLENG, " DIA=", s.DIA, " RO=", RO, " G=",
+                 GR);
+  }
+  auto fail = [&](int status) {
+    IERR = status;
+    ml::error_return("MLOF84", IERR);
+    if (lev >= 6) ml::leaving("MLOF84");
+  };
+
+  // 1. Member sums and point values.
+  g.CVEL.fill(0.0f);
+  s.HMGRW = s.HROUGH = 0.0f;
+  for (auto& d : pw.drag) d[0] = d[1] = d[2] = 0.0f;
+
+  // 2. Lever arm of XP1 about the moment reference point, member axes.
+  const float mud = gGeometryTables.mudplane;
+  const float a1[3] = {g.XP1(1) - momt[0], g.XP1(2) - momt[1], g.XP1(3) - momt[2] + mud};
+  float r1[3];
+  ROTV84(a1, s.ROTM.data(), r1);
+
+  // 3.-4. End pressures and buoyant length.
+  const float h1 = std::max(DEPTH - g.XP1(3), 0.0f), h2 = std::max(DEPTH - g.XP2(3), 0.0f);
+  s.HSPRES(1) = RO * GR * h1;
+  s.HSPRES(2) = RO * GR * h2;
+  const float Lb = h1 == 0.0f && h2 == 0.0f ? 0.0f : s.XLENG;
+
+  // 5. Buoyancy area of the element (a beam of the member loop unless its
+  // table entry marks an element without buoyancy).
+  const float D0 = ml::table_diameter();
+  float Ab = 0.0f;
+  if (D0 != kNotBeam) {
+    if (s.IFLOO == 1 || D0 < 0.0f)
+      Ab = gSpecialOptions.OPT[6] != 0 ? 0.0f : gBuoyancyTotalsBlock.ABUOFL;
+    else
+      Ab = gBuoyancyTotalsBlock.ABUONF;
+  }
+  const int ib = s.IBELM;
+  const MemberNodeTables& mt = gMemberNodeTables;
+  const float fb = ib >= 1 && ib <= static_cast<int>(mt.CPERM.size()) ? mt.CPERM[static_cast<size_t>(ib - 1)] : 1.0f;
+
+  // 6. Buoyancy force, intensity and moment (member axes).
+  const float w = RO * GR * Ab * fb;
+  const float up[3] = {s.ROTM(1, 3), s.ROTM(2, 3), s.ROTM(3, 3)};
+  float BUOYF[3], BUOYI[3] = {w * up[0], 0.0f, w * up[2]}, XMTB[3];
+  for (int i = 0; i < 3; ++i) BUOYF[i] = w * Lb * up[i];
+  const float rb[3] = {r1[0], r1[1] + 0.5f * s.XLENG, r1[2]};
+  cross(rb, BUOYF, XMTB);
+  if (lev >= 9) {
+    trace3("    BUOYI: ", BUOYI);
+    trace3("    BUOYF: ", BUOYF);
+    ListingWrite(1, "(A,1P,2E12.4)", "    HSPRES: ", rio::arr(s.HSPRES.data(), 2));
+  }
+
+  // 7. Load segments.
+  const float mid[3] = {0.5f * (g.XP1(1) + g.XP2(1)), 0.5f * (g.XP1(2) + g.XP2(2)), 0.5f * (g.XP1(3) + g.XP2(3))};
+  Array2<float, 10, 6> segm;
+  for (int r = 1; r <= 10; ++r)
+    for (int c = 1; c <= 6; ++c) segm(r, c) = gSegmentationRanges.SEGM[r - 1][c - 1];
+  int nseg = 0, ierr = 0;
+  const float waveLength = f.WKNO > 0.0f ? 6.2831855f / f.WKNO : 1.0e8f;
+  GETSEG(gCardCountBlock.nSEGM, 10, s.IMEMSG, ml::listing(), mid, s.XLENG, env.segmentationCoefficient, segm.data(),
+         waveLength, nseg, ierr);
+  if (ierr < 0) return fail(-1);
+  if (nseg < 1 || 5 + 7 * (nseg + 1) > kRecordValues || nseg + 1 > kMaxLoadPoints) {
+    ListingWrite(2, "(/,A,I8)", " *** MLOF84 : NUMBER OF LOAD SEGMENTS OUT OF RANGE : NSEG =", nseg);
+    return fail(-1);
+  }
+  l.NSEG = nseg;
+  const int NP = nseg + 1;
+  const float SLENG = s.XLENG / static_cast<float>(nseg);
+  float* rec = s.RECVAL.data();  // rec[k - 1] is RECVAL(k)
+  for (int j = 1; j <= NP; ++j) rec[5 + j - 1] = s.DIST1 + static_cast<float>(j - 1) * SLENG;
+  if (lev >= 9) ListingWrite(1, "(A,I4,A,1P,E12.4)", "    NSEG=", nseg, " SLENG=", SLENG);
+
+  // 8. Load points.
+  const MarineGrowthTable& mg = gMarineGrowthTable;
+  const int opt4 = gSpecialOptions.OPT[3];
+  float sums[8] = {};  // CD1..CD3, CM1..CM3, DIAI, DIAD
+  for (int p = 1; p <= NP; ++p) {
+    l.ISEG = p;
+    const float t = static_cast<float>(p - 1) / static_cast<float>(nseg);
+    float XYZS[3];
+    for (int i = 0; i < 3; ++i) XYZS[i] = g.XP1(i + 1) + t * (g.XP2(i + 1) - g.XP1(i + 1));
+    const float z = XYZS[2];
+
+    // Marine growth.
+    float growth = 0.0f;
+    if (mg.count > 0) {
+      int inflg = 0;
+      float grwfac = 0.0f;
+      GETMGR(mg.count, 100, l.IMEMGR, gPrintControlBlock.printUnit, z, 0.0f, mg.rows.data(), inflg, s.HMGRW,
+             s.HROUGH, grwfac, ierr);
+      if (ierr < 0) return fail(-1);
+      l.IMGZON = inflg;
+      if (D0 >= 0.0f) growth = -(RO * 3.1415927f * GR * grwfac) * (D0 + s.HMGRW) * s.HMGRW;
+    }
+    pw.growth[p - 1] = growth;
+
+    // Wave amplitudes.
+    if (f.AMPL > 0.0f) {
+      WVAF84(XYZS, ierr);
+      if (ierr < 0) return fail(-1);
+    } else {
+      f.CWVEL.fill(cfloat(0.0f, 0.0f));
+      f.CWACC.fill(cfloat(0.0f, 0.0f));
+    }
+
+    // Current.
+    float CVELG[3] = {0.0f, 0.0f, 0.0f};
+    if (l.ICTAB > 0) {
+      if (!current_at(l.ICTAB, z, CVELG)) {
+        ListingWrite(1, "(A,1P,E12.4)", "     NO CURRENT AVAILABLE AT THIS ELEVATION, XYZS(3)=", z);
+        ListingWrite(3, "(A,/,A,/,A)", "     THE CURRENT PROFILE MUST BE DEFINED IN THE RANGE:",
+                     "     *  FROM (OR BELOW) THE MUDPLANE LEVEL ",
+                     "     *  TO (OR ABOVE) THE HIGHEST WAVE CREST ELEVATION");
+        return fail(-2);
+      }
+      ROTV84(CVELG, s.ROTM.data(), g.CVEL.data());
+    }
+
+    // Coefficients and effective diameters.
+    bool cdset = false, cmset = false;
+    float DS_INERT = 0.0f, DSDR = 0.0f;
+    CHYD84(XYZS, cdset, cmset, DS_INERT, DSDR, ierr);
+    if (ierr < 0) return fail(-1);
+    for (int i = 0; i < 3; ++i) {
+      sums[i] += s.CD(i + 1);
+      sums[3 + i] += s.CM(i + 1);
+    }
+    sums[6] += DS_INERT;
+    sums[7] += DSDR;
+    if (lev >= 9) {
+      ListingWrite(1, "(A,I4,A,1P,3E12.4,A,E12.4,A,E12.4)", "    ISEG=", p, " XYZS: ", rio::arr(XYZS, 3), " HMGRW=",
+                   s.HMGRW, " HROUGH=", s.HROUGH);
+      ListingWrite(1, "(A,1P,3E12.4,A,3E12.4)", "    CVELG: ", rio::arr(CVELG, 3), " CVEL: ",
+                   rio::arr(g.CVEL.data(), 3));
+      ListingWrite(1, "(A,1P,E12.4,A,E12.4)", "    DS_INERT=", DS_INERT, " DSDR=", DSDR);
+    }
+
+    // Drag and inertia intensities.
+    float HRFD[3], HIFD[3], HCFD[3], HRFI[3], HIFI[3];
+    MORF84(XYZS, DS_INERT, DSDR, HRFD, HIFD, HCFD, HRFI, HIFI, ierr);
+    if (ierr < 0) return fail(-1);
+
+    // Diffraction load of a large cylinder in place of the inertia term.
+    if (opt4 != 0 && s.CM(1) < 1.0e-6f) {
+      if (l.ISTAT == 1 && p == 1) {
+        const int st = inclination_test();
+        if (st < 0) return fail(st);
+      }
+      const int j = f.IOMG_FREQ;
+      const float omega = j >= 1 && j <= WaveFrequencyLists::kFrequencies ? gWaveFrequencyLists.WAVFRQ(3 + j) : 0.0f;
+      const float T = 6.2831855f / omega;
+      const float de = DEPTH * f.WKNO > 31.415928f ? 31.415928f / f.WKNO : DEPTH;
+      const float zr = z - DEPTH;
+      float a = 0.0f, b = 0.0f;
+      if (zr >= -de) {
+        WACYLS(1, 1.0f, T, de, DS_INERT, -de, 0.0f, zr, 0.0f, RO, GR, opt4 > 1 ? opt4 : 0, a, b, ierr);
+        if (ierr < 0) return fail(-1);
+      }
+      if (opt4 == 2) {
+        b = std::hypot(a, b);
+        a = 0.0f;
+      }
+      const float ph = f.WKNO * (XYZS[0] * s.CBETA + XYZS[1] * s.SBETA);
+      const float A = a * std::cos(ph) + b * std::sin(ph), B = b * std::cos(ph) - a * std::sin(ph);
+      const float ga[3] = {A * s.CBETA, A * s.SBETA, 0.0f}, gb[3] = {B * s.CBETA, B * s.SBETA, 0.0f};
+      ROTV84(ga, s.ROTM.data(), HRFI);
+      ROTV84(gb, s.ROTM.data(), HIFI);
+    }
+
+    // Point intensities into the record buffer; constant drag kept apart.
+    for (int k = 1; k <= 3; ++k) {
+      rec[5 + NP + 3 * (p - 1) + k - 1] = HRFD[k - 1] + HRFI[k - 1];
+      rec[5 + 4 * NP + 3 * (p - 1) + k - 1] = HIFD[k - 1] + HIFI[k - 1];
+    }
+    if (p <= kConstantPoints) {
+      for (int k = 1; k <= 3; ++k) pw.drag[p - 1][k - 1] = HCFD[k - 1] * g.CVEL(k);
+    } else {
+      ListingWrite(1, "(A,I5)", " *** WARNING : MLOF84 : TOO MANY SEGMENTS : ISEG =", p);
+    }
+  }
+
+  // 9. Averages of the step.
+  const float inv = 1.0f / static_cast<float>(NP);
+  g.CD1 = sums[0] * inv;
+  g.CD2 = sums[1] * inv;
+  g.CD3 = sums[2] * inv;
+  g.CM1 = sums[3] * inv;
+  g.CM2 = sums[4] * inv;
+  g.CM3 = sums[5] * inv;
+  g.DIAI = sums[6] * inv;
+  g.DIAD = sums[7] * inv;
+  g.ROUGHNUM *= inv;
+  g.RNCD *= inv;
+  g.RNCM *= inv;
+  g.KCCD *= inv;
+  g.KCCM *= inv;
+
+  // 10. Trapezoid rule over the segments.
+  float CFRE[3] = {}, CFIM[3] = {}, MERE[3] = {}, MEIM[3] = {}, FCM[3] = {}, MFC[3] = {};
+  float W = 0.0f, WMX = 0.0f, WMY = 0.0f;
+  auto re = [&](int p, int k) { return rec[5 + NP + 3 * (p - 1) + k - 1]; };
+  auto im = [&](int p, int k) { return rec[5 + 4 * NP + 3 * (p - 1) + k - 1]; };
+  auto cd = [&](int p, int k) { return p <= kConstantPoints ? pw.drag[p - 1][k - 1] : 0.0f; };
+  const float half = 0.5f * SLENG;
+  for (int i = 1; i <= nseg; ++i) {
+    const float sm = (static_cast<float>(i) - 0.5f) * SLENG;
+    float Fr[3], Fi[3], Fc[3];
+    for (int k = 1; k <= 3; ++k) {
+      Fr[k - 1] = (re(i, k) + re(i + 1, k)) * half;
+      Fi[k - 1] = (im(i, k) + im(i + 1, k)) * half;
+      Fc[k - 1] = (cd(i, k) + cd(i + 1, k)) * half;
+      CFRE[k - 1] += Fr[k - 1];
+      CFIM[k - 1] += Fi[k - 1];
+      FCM[k - 1] += Fc[k - 1];
+    }
+    MERE[0] += sm * Fr[2];
+    MERE[2] -= sm * Fr[0];
+    MEIM[0] += sm * Fi[2];
+    MEIM[2] -= sm * Fi[0];
+    MFC[0] += sm * Fc[2];
+    MFC[2] -= sm * Fc[0];
+    const float Ws = (pw.growth[i - 1] + pw.growth[i]) * half;
+    const float tm = (static_cast<float>(i) - 0.5f) / static_cast<float>(nseg);
+    const float xm = g.XP1(1) + tm * (g.XP2(1) - g.XP1(1)), ym = g.XP1(2) + tm * (g.XP2(2) - g.XP1(2));
+    W += Ws;
+    WMX += (ym - momt[1]) * Ws;
+    WMY -= (xm - momt[0]) * Ws;
+  }
+
+  // 11. Moments about the reference point (member axes).
+  float CXRE[3], CXIM[3], XMTC[3], t3[3];
+  cross(r1, CFRE, t3);
+  for (int i = 0; i < 3; ++i) CXRE[i] = MERE[i] + t3[i];
+  cross(r1, CFIM, t3);
+  for (int i = 0; i < 3; ++i) CXIM[i] = MEIM[i] + t3[i];
+  cross(r1, FCM, t3);
+  for (int i = 0; i < 3; ++i) XMTC[i] = MFC[i] + t3[i];
+
+  // 12. Load records (global, then occurrence axes).
+  if (run.ILFSAV > 0) {
+    for (int p = 1; p <= NP; ++p)
+      for (const int base : {5 + NP, 5 + 4 * NP}) {
+        float* v = rec + base + 3 * (p - 1);
+        float gl[3];
+        ROTV84(v, s.ROTINV.data(), gl);
+        ROTV84(gl, s.TRANS.data(), v);
+      }
+    const long long lc = (static_cast<long long>(l.ISEL - 1) * gCardCountBlock.nDPTH + DepthIndex - 1) *
+                             static_cast<long long>(NSTAT) +
+                         run.LONO + l.ISTAT - 1;
+    rec[0] = static_cast<float>(std::clamp<long long>(lc, INT_MIN, INT_MAX));
+    rec[1] = static_cast<float>(s.IBELM);
+    rec[2] = 1.0f;
+    rec[3] = static_cast<float>(NP);
+    rec[4] = s.XLENG + s.DIST1 + s.DIST2;
+    int status = 0;
+    BELW84(gSpecialOptions.OPT[7], run.interfaceUnit, run.loadFileFormatted ? 1 : 0, rec, status, 0, 1);
+    if (status < 0) {
+      ListingWrite(3, "(/,A,/,I10)", " *** ERROR WRITING TO LOADS INTERFACE FILE : ", status);
+      return fail(-3);
+    }
+  }
+
+  // 13. Global results.
+  float gr[3], gi[3];
+  ROTV84(CFRE, s.ROTINV.data(), gr);
+  ROTV84(CFIM, s.ROTINV.data(), gi);
+  for (int i = 1; i <= 3; ++i) f.CWLOAD(i) = cfloat(gr[i - 1], gi[i - 1]);
+  ROTV84(CXRE, s.ROTINV.data(), gr);
+  ROTV84(CXIM, s.ROTINV.data(), gi);
+  for (int i = 1; i <= 3; ++i) f.CWMOMT(i) = cfloat(gr[i - 1], gi[i - 1]);
+  ROTV84(BUOYF, s.ROTINV.data(), wb.VBLOAD.data());
+  ROTV84(XMTB, s.ROTINV.data(), wb.VBMOMT.data());
+  ROTV84(FCM, s.ROTINV.data(), wb.VCLOAD.data());
+  ROTV84(XMTC, s.ROTINV.data(), wb.VCMOMT.data());
+  wb.VGLOAD = {};
+  wb.VGLOAD(3) = W;
+  wb.VGMOMT = {};
+  wb.VGMOMT(1) = WMX;
+  wb.VGMOMT(2) = WMY;
+
+  if (lev >= 9) {
+    trace6("    CFMWAV: ", CFRE, CFIM);
+    trace6("    CXMWAV: ", CXRE, CXIM);
+    trace3("    FCM: ", FCM);
+    trace3("    XMTC: ", XMTC);
+    trace3("    BUOYF: ", BUOYF);
+    trace3("    XMTB: ", XMTB);
+    float lr[3], li[3], mr[3], mi[3];
+    for (int i = 0; i < 3; ++i) {
+      lr[i] = f.CWLOAD(i + 1).real();
+      li[i] = f.CWLOAD(i + 1).imag();
+      mr[i] = f.CWMOMT(i + 1).real();
+      mi[i] = f.CWMOMT(i + 1).imag();
+    }
+    trace6("    CWLOAD: ", lr, li);
+    trace6("    CWMOMT: ", mr, mi);
+    trace3("    VCLOAD: ", wb.VCLOAD.data());
+    trace3("    VCMOMT: ", wb.VCMOMT.data());
+    trace3("    VBLOAD: ", wb.VBLOAD.data());
+    trace3("    VBMOMT: ", wb.VBMOMT.data());
+  }
+  if (lev >= 6) ml::leaving("MLOF84");
+}

@@ -1,0 +1,322 @@
+// Frequency-domain member loads: linear wave amplitudes, the statistical and
+// harmonic drag linearisation, the diffraction load of a large cylinder,
+// the member loop over headings and frequencies with its records, print and
+// totals. Numbers are checked against closed forms where they exist.
+#include <cmath>
+#include <complex>
+
+#include "irregular_sea/frequency_domain.h"
+#include "memberloads/freq_loads.h"
+#include "memberloads/harmonic_totals.h"
+#include "part_fixture.h"
+
+namespace mltest {
+namespace {
+
+constexpr double kRho = 1025.0, kG = 9.81;
+
+class FreqTest : public PartTest {
+ protected:
+  void SetUp() override {
+    PartTest::SetUp();
+    reset_block(gFreqDomainBlock);
+    reset_block(gHarmonicTotals);
+    reset_block(gVelocitySpectrumMoments);
+    reset_block(gWAVNUM);
+    gCurrentMemberState.THETA = static_cast<float>(kPi / 2);
+    gMemberLoopControl.IMPRT.fill(-1);
+    gMemberLoopControl.ISTAT = 1;
+    gRunControlBlock.LINMET = 2;
+    gRunControlBlock.LONO = 1;
+    gCurrentMemberState.CBETA = 1.0f;  // heading 0
+    gCurrentMemberState.SBETA = 0.0f;
+    DepthIndex = 1;
+    gCardCountBlock.nDPTH = 1;
+  }
+  // Frequency j of period T and amplitude A at the depth of the test, made
+  // the current frequency.
+  static double frequency(int j, double T, double A) {
+    const double k = waveNumber(T, DEPTH);
+    WaveFrequencyLists& w = gWaveFrequencyLists;
+    w.WAVFRQ(1) = static_cast<float>(std::max(j, nint_sat(w.WAVFRQ(1))));
+    w.WAVFRQ(3 + j) = static_cast<float>(2 * kPi / T);
+    w.WAVAMP(j) = static_cast<float>(A);
+    gWAVNUM(j) = static_cast<float>(k);
+    FreqDomainBlock& f = gFreqDomainBlock;
+    f.IOMG_FREQ = j;
+    f.AMPL = static_cast<float>(A);
+    f.WKNO = static_cast<float>(k);
+    return k;
+  }
+  // Velocity variances sigma2 (horizontal and vertical) at every level.
+  static void spectrum(float sigma2) {
+    VelocitySpectrumMoments& m = gVelocitySpectrumMoments;
+    m.RNZ = 2.0f;
+    m.Z(1) = 0.0f;
+    m.Z(2) = DEPTH;
+    m.HPVMO(1) = m.HPVMO(2) = sigma2;
+    m.VPVMO(1) = m.VPVMO(2) = sigma2;
+  }
+  // Coefficients of the point: CD and CM normal to the member.
+  static void coefficients(float cd, float cm) {
+    CurrentMemberState& s = gCurrentMemberState;
+    s.CD(1) = s.CD(3) = cd;
+    s.CM(1) = s.CM(3) = cm;
+    const float cdir[6] = {cd, 0, cd, cm, 0, cm};
+    for (int k = 1; k <= 6; ++k) gMemberRangeTables.XCDIR(1, 5 + k) = cdir[k - 1];
+  }
+  struct Intensity {
+    float HRFD[3], HIFD[3], HCFD[3], HRFI[3], HIFI[3];
+    int ierr = 0;
+  };
+  // Amplitudes and intensities at point p for diameter D.
+  static Intensity at(std::array<float, 3> p, float D) {
+    Intensity r{};
+    WVAF84(p.data(), r.ierr);
+    MORF84(p.data(), D, D, r.HRFD, r.HIFD, r.HCFD, r.HRFI, r.HIFI, r.ierr);
+    return r;
+  }
+  // One sea state of heading deg and current table ictab per row, nf
+  // frequencies each.
+  static void seaStates(std::vector<float> headings, int nf, int ictab = 0) {
+    gSeaStateTable.NSEAST = static_cast<int>(headings.size());
+    for (size_t i = 0; i < headings.size(); ++i) {
+      gFrequencySeaStates.SEASTF(static_cast<int>(i) + 1, 3) = static_cast<float>(ictab);
+      gFrequencySeaStates.SEASTF(static_cast<int>(i) + 1, 7) = static_cast<float>(nf);
+      gFrequencySeaStates.SEASTF(static_cast<int>(i) + 1, 8) = headings[i];
+    }
+    NSTAT = static_cast<int>(headings.size()) * nf;
+  }
+  // Current table 1 from z0 to z1 with the in-line speed u.
+  static void current(float z0, float z1, float u) {
+    CurrentTables& c = gCurrentTables;
+    c.nTables = 1;
+    c.tableNumber(1) = 1;
+    c.flag(1) = 1.0f;
+    c.nLevels(1) = 2;
+    c.Z(1, 1) = z0;
+    c.Z(2, 1) = z1;
+    c.VX(1, 1) = c.VX(2, 1) = u;
+    gMemberLoopControl.ICTAB = 1;
+  }
+  // Records of a formatted load file: the values of each BELOAD1 record.
+  std::vector<std::vector<double>> records() {
+    std::vector<std::vector<double>> out;
+    for (const std::string& line : loadLines()) {
+      if (line.rfind("BELOAD1", 0) == 0) out.emplace_back();
+      if (out.empty() || line.size() < 8) continue;
+      for (size_t c = 8; c + 16 <= line.size(); c += 16) out.back().push_back(std::stod(line.substr(c, 16)));
+    }
+    return out;
+  }
+  static int mlof() {
+    int ierr = 0;
+    MLOF84(ierr);
+    return ierr;
+  }
+  static int frql() {
+    int ierr = 0;
+    FRQL84(ierr);
+    return ierr;
+  }
+};
+
+// ---------------------------------------------------------------- kernel
+
+// Borgman (1967): for a zero-mean normal velocity v of standard deviation
+// sigma, the least-squares factor of |v| v on v is E|v|^3 / sigma^2 =
+// sqrt(8/pi) sigma; with two equal independent normal components (v the
+// Rayleigh-distributed speed) it is E|v|^3 / (2 sigma^2) = (3/2)
+// sqrt(pi/2) sigma. With a mean of sigma along one component the factor is
+// 2.33326 sigma and the mean of |v| v is 1.84932 sigma^2. The 20-point
+// Gauss-Hermite rule gives the quoted rule values to 1e-5.
+TEST_F(FreqTest, StatisticalLinearisationMatchesBorgman) {
+  const double sigma = 1.7;
+  const double C1[9] = {sigma * sigma, 0, 0, 0, 0, 0, 0, 0, 0};  // one normal component along x
+  const double C2[9] = {sigma * sigma, 0, 0, 0, sigma * sigma, 0, 0, 0, 0};
+  const double ez[3] = {0, 0, 1}, zero[3] = {0, 0, 0}, ux[3] = {sigma, 0, 0};
+  struct Case {
+    const double* C;
+    const double* U;
+    double rule, exact, meanRule, meanExact;
+  } cases[] = {{C1, zero, 1.59423, std::sqrt(8 / kPi), 0, 0},
+               {C2, zero, 1.87968, 1.5 * std::sqrt(kPi / 2), 0, 0},
+               {C1, ux, 2.33165, 2.33326, 1.85162, 1.84932}};
+  for (const Case& c : cases) {
+    double alfa = 0, V[3];
+    EQSTAT(c.U, c.C, ez, alfa, V);
+    EXPECT_NEAR(alfa / sigma, c.rule, 1e-5);
+    EXPECT_NEAR(alfa / sigma, c.exact, 2e-3 * c.exact);
+    // Mean of |v| v: ALFA U + V, along x.
+    const double mean = alfa * c.U[0] + V[0];
+    EXPECT_NEAR(mean / (sigma * sigma), c.meanRule, 1e-5);
+    EXPECT_NEAR(mean / (sigma * sigma), c.meanExact, 2e-3 * std::max(c.meanExact, 1.0));
+    EXPECT_NEAR(V[1], 0.0, 1e-9);
+  }
+}
+
+// The basis of the normal plane: orthonormal rows, the first the member
+// axis; a member along x takes its normal from (0, 1, 0) x EVEC; equal
+// normal variances need no rotation.
+TEST_F(FreqTest, NormalPlaneBasis) {
+  const double s = std::sqrt(0.5);
+  const double axes[][3] = {{1, 0, 0}, {0, 0, 1}, {s, 0, s}, {0.6, 0.8, 0}};
+  for (const auto& e : axes) {
+    double T[9];
+    EQBASE(e, T);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        double d = 0;
+        for (int c = 0; c < 3; ++c) d += T[i + 3 * c] * T[j + 3 * c];
+        EXPECT_NEAR(d, i == j ? 1.0 : 0.0, 1e-12);
+      }
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(T[3 * c], e[c]);
+  }
+  double T[9];
+  const double ex[3] = {1, 0, 0};
+  EQBASE(ex, T);
+  EXPECT_EQ(T[1], 0.0);
+  EXPECT_EQ(T[4], 0.0);
+  EXPECT_EQ(T[7], -1.0);  // (0, 1, 0) x (1, 0, 0) = (0, 0, -1)
+  const double C[9] = {1, 0, 0, 0, 2, 0, 0, 0, 2};
+  double CP[9], TP[9];
+  EQCOVT(C, T, CP);
+  EQROT2(CP, T, TP);
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(TP[k], T[k]);
+}
+
+// EQCOEF interpolates the variances by level (the top values above the
+// table) and refuses a table of one level and a point below the lowest.
+TEST_F(FreqTest, VarianceTableLevelsAndErrors) {
+  DEPTH = 20.0f;
+  VelocitySpectrumMoments& m = gVelocitySpectrumMoments;
+  m.RNZ = 3.0f;
+  const float z[3] = {0, 10, 20}, h[3] = {1, 4, 9};
+  for (int i = 1; i <= 3; ++i) {
+    m.Z(i) = z[i - 1];
+    m.HPVMO(i) = h[i - 1];
+  }
+  const float evec[3] = {0, 0, 1}, U[3] = {0, 0, 0};
+  const double r = 1.59423;  // the 20-point rule's factor on sigma (Borgman 1967: sqrt(8/pi))
+  struct Case {
+    float z;
+    double variance;
+  } cases[] = {{0, 1}, {5, 2.5}, {15, 6.5}, {20, 9}, {35, 9}};
+  for (const Case& c : cases) {
+    float alfa = 0, cf[3];
+    int ierr = 0;
+    EQCOEF(c.z, 0.0f, evec, U, alfa, cf, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_NEAR(alfa, r * std::sqrt(c.variance), 2e-5 * r * std::sqrt(c.variance)) << c.z;
+  }
+  float alfa = 0, cf[3];
+  int ierr = 0;
+  EQCOEF(-0.01f, 0.0f, evec, U, alfa, cf, ierr);
+  EXPECT_EQ(ierr, -1);
+  m.RNZ = 1.0f;
+  EQCOEF(5.0f, 0.0f, evec, U, alfa, cf, ierr);
+  EXPECT_EQ(ierr, -1);
+  const std::string out = listingText();
+  for (const char* line : {" ** ERROR IN SUBROUTINE EQCOEF:\n    ZH GIVEN AS INPUT TO SUBROUTINE EQCOEF\n"
+                           "    IS LESS THAN LOWEST Z-LEVEL WHERE HORIZONTAL-\n"
+                           "    AND VERTICAL- PARTICLE VELOCITY SPECTRUM HAS BEEN\n"
+                           "    CALCULATED IN SUBROUTINE EQINIT\n\n *** ERROR RETURN FROM EQCOEF\n     ERROR FLAG =    -1\n",
+                           " ** ERROR IN SUBROUTINE EQCOEF:\n    SUBROUTINE EQCOEF MUST GET MORE\n"
+                           "    THAN ONE MOMENT OF THE PARTICLE\n    VELOCITY SPECTRUM\n",
+                           "    INTERNAL PARAMETERS EQCOEF:"})
+    EXPECT_NE(out.find(line), std::string::npos) << line;
+}
+
+// ------------------------------------------------------ wave amplitudes
+
+// Airy inertia per unit amplitude on a vertical cylinder at x = 0, heading
+// 0 (Dean and Dalrymple, Water Wave Mechanics, ch. 4): (0, CM rho pi D^2/4
+// omega^2 cosh(kz)/sinh(kd)); a point above still water takes the values at
+// it; kd = 10 uses the finite-depth factors, kd above 10 exp(k(z - d)).
+TEST_F(FreqTest, AiryInertiaPerUnitAmplitude) {
+  coefficients(0.0f, 2.0f);
+  const double D = 1.5, M = 2 * kRho * kPi * D * D / 4;
+  DEPTH = 20.0f;
+  const double k = frequency(1, 8.0, 1.7), w = 2 * kPi / 8.0;
+  for (float z : {0.0f, 5.0f, 20.0f, 26.0f}) {
+    const Intensity r = at({0, 0, z}, static_cast<float>(D));
+    ASSERT_EQ(r.ierr, 0);
+    const double expected = M * w * w * std::cosh(k * std::min(z, 20.0f)) / std::sinh(k * 20);
+    EXPECT_NEAR(r.HRFI[0], 0.0, 1e-4 * expected) << z;
+    EXPECT_NEAR(r.HIFI[0], expected, 2e-6 * expected) << z;
+    EXPECT_EQ(r.HRFI[2], 0.0f);
+    EXPECT_EQ(r.HIFI[2], 0.0f);
+  }
+  // kd = 10 exactly, then just above.
+  DEPTH = 10.0f;
+  gWaveFrequencyLists.WAVFRQ(4) = 3.0f;
+  for (float kk : {1.0f, std::nextafter(1.0f, 2.0f)}) {
+    gFreqDomainBlock.WKNO = kk;
+    const Intensity r = at({0, 0, 1.0f}, static_cast<float>(D));
+    const double factor = kk * DEPTH <= 10.0f ? std::cosh(kk * 1.0) / std::sinh(kk * 10.0) : std::exp(kk * (1.0 - 10.0));
+    EXPECT_NEAR(r.HIFI[0], M * 9 * factor, 2e-6 * M * 9 * factor) << kk;
+  }
+}
+
+// LINMET 2 without current: the drag intensity is the peak of |v| v,
+// 0.5 rho CD D omega^2 A Fh^2, in phase with the velocity. A quarter wave
+// length from the origin (cos phi = 0) the drag is still there.
+TEST_F(FreqTest, HarmonicDragIsPeakOfQuadraticDrag) {
+  coefficients(1.2f, 0.0f);
+  DEPTH = 30.0f;
+  const double A = 2.0, D = 1.0;
+  const double k = frequency(1, 9.0, A), w = 2 * kPi / 9.0;
+  const double quarter = kPi / (2 * k);
+  for (float x : {0.0f, 7.0f, static_cast<float>(quarter)}) {
+    for (float z : {10.0f, 30.0f}) {
+      const Intensity r = at({x, 0, z}, static_cast<float>(D));
+      ASSERT_EQ(r.ierr, 0);
+      const double Fh = std::cosh(k * z) / std::sinh(k * 30);
+      const double peak = 0.5 * kRho * 1.2 * D * w * w * A * Fh * Fh;
+      const std::complex<double> drag(r.HRFD[0], r.HIFD[0]);
+      const std::complex<double> vel(gFreqDomainBlock.CWVEL(1).real(), gFreqDomainBlock.CWVEL(1).imag());
+      EXPECT_NEAR(std::abs(drag), peak, 1e-5 * peak) << x << " " << z;
+      EXPECT_NEAR(std::arg(drag / vel), 0.0, 1e-5);
+      EXPECT_EQ(r.HCFD[0], 0.0f);
+    }
+  }
+}
+
+// LINMET 2 with a uniform current U along the heading: the constant drag is
+// the cycle mean of |U + V cos t| (U + V cos t), 0.5 rho CD D (U^2 + V^2/2)
+// for U >= V (11 Gauss-Legendre points integrate it to float precision);
+// U = V/2 gives the rule's 0.66457 V^2 (exact mean 0.66350 V^2).
+TEST_F(FreqTest, HarmonicCurrentDragIsCycleMean) {
+  coefficients(1.0f, 0.0f);
+  DEPTH = 30.0f;
+  const double k = frequency(1, 10.0, 1.0), w = 2 * kPi / 10.0;
+  const float z = 15.0f;
+  const double V = w * std::cosh(k * z) / std::sinh(k * 30);
+  const double C = 0.5 * kRho * 1.0;
+  gMemberLoopControl.ICTAB = 1;
+  struct Case {
+    double U, mean;
+  } cases[] = {{V, 1.5 * V * V}, {3 * V, 9.5 * V * V}, {0.5 * V, 0.66457 * V * V}};
+  for (const Case& c : cases) {
+    gMemberGeometryBlock.CVEL = {};
+    gMemberGeometryBlock.CVEL(1) = static_cast<float>(c.U);  // member axis 1 is global x
+    const Intensity r = at({4.0f, 0, z}, 1.0f);
+    ASSERT_EQ(r.ierr, 0);
+    EXPECT_NEAR(r.HCFD[0] * c.U, C * c.mean, 2e-5 * C * c.mean) << c.U / V;
+  }
+}
+
+// Unknown linearisation method: -2 and its line.
+TEST_F(FreqTest, UnknownMethodFails) {
+  gRunControlBlock.LINMET = 3;
+  DEPTH = 20.0f;
+  frequency(1, 8.0, 1.0);
+  const Intensity r = at({0, 0, 5}, 1.0f);
+  EXPECT_EQ(r.ierr, -2);
+  EXPECT_NE(listingText().find(" *** ERROR RETURN FROM MORF84\n     ERROR FLAG =    -2\n"
+                               "     UNKNOWN LINEARIZATION METHOD, LINMET=    3"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace mltest
