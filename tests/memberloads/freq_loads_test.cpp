@@ -8,6 +8,7 @@
 #include "irregular_sea/frequency_domain.h"
 #include "memberloads/freq_loads.h"
 #include "memberloads/harmonic_totals.h"
+#include "memberloads/wacyl.h"
 #include "part_fixture.h"
 
 namespace mltest {
@@ -318,5 +319,240 @@ TEST_F(FreqTest, UnknownMethodFails) {
             std::string::npos);
 }
 
+
+// ------------------------------------------------------------ one member
+
+// Intensity of point p (1..NP) of the record buffer in member axes (no
+// load file written): component c, real and imaginary.
+std::complex<double> point(int p, int c) {
+  const float* rec = gCurrentMemberState.RECVAL.data();
+  const int np = gMemberLoopControl.NSEG + 1;
+  return {rec[5 + np + 3 * (p - 1) + c - 1], rec[5 + 4 * np + 3 * (p - 1) + c - 1]};
+}
+
+// MacCamy-Fuchs in place of the inertia term (OPT(4) set, CM 0): a
+// cylinder of D 10 m in 20 m of water, T 10 s, at the origin. The values
+// as the diffraction program computes them are 84301.6 N/m at still water
+// and 53119.1 N/m at the bed per metre of amplitude (closed form 84309.0
+// and 53123.8, MacCamy and Fuchs 1954), 3.04 degrees behind the
+// slender-body inertia; OPT(4) 2 keeps the modulus alone.
+TEST_F(FreqTest, MacCamyFuchsReplacesInertia) {
+  DEPTH = 20.0f;
+  vertical(0.0f, 20.0f);
+  gCurrentMemberState.DIA = 10.0f;
+  gMemberNodeTables.DIAM[0] = 10.0f;
+  coefficients(0.0f, 0.0f);
+  frequency(1, 10.0, 1.0);
+  gSpecialOptions.OPT[3] = 1;
+  ASSERT_EQ(mlof(), 0);
+  const int np = gMemberLoopControl.NSEG + 1;
+  const std::complex<double> top = point(np, 1), bed = point(1, 1);
+  EXPECT_NEAR(std::abs(top), 84301.6, 0.5);
+  EXPECT_NEAR(std::abs(bed), 53119.1, 0.5);
+  EXPECT_NEAR(std::arg(top) * 180 / kPi - 90, -3.04, 0.01);
+  EXPECT_EQ(point(np, 3), std::complex<double>(0, 0));
+  gSpecialOptions.OPT[3] = 2;
+  ASSERT_EQ(mlof(), 0);
+  EXPECT_EQ(point(np, 1).real(), 0.0);
+  EXPECT_NEAR(point(np, 1).imag(), 84301.6, 0.5);
+}
+
+// Deep water: the diffraction program gets the effective depth 10 pi / k,
+// and the points below it no diffraction load.
+TEST_F(FreqTest, MacCamyFuchsDeepWaterDepth) {
+  DEPTH = 200.0f;
+  vertical(0.0f, 200.0f);
+  gCurrentMemberState.DIA = 6.0f;
+  gMemberNodeTables.DIAM[0] = 6.0f;
+  coefficients(0.0f, 0.0f);
+  const double k = frequency(1, 5.0, 1.0);
+  ASSERT_GT(k * 200, 10 * kPi);
+  gSpecialOptions.OPT[3] = 1;
+  ASSERT_EQ(mlof(), 0);
+  const int np = gMemberLoopControl.NSEG + 1;
+  const float de = 31.415928f / static_cast<float>(k);
+  float re = 0, im = 0;
+  int ierr = 0;
+  WACYLS(1, 1.0f, 5.0f, de, 6.0f, -de, 0.0f, 0.0f, 0.0f, 1025.0f, 9.81f, 0, re, im, ierr);
+  EXPECT_NEAR(point(np, 1).real(), re, 1e-3 * std::abs(re));
+  EXPECT_NEAR(point(np, 1).imag(), im, 1e-3 * std::abs(im));
+  for (int p = 1; p <= np; ++p) {
+    const float z = 200.0f * static_cast<float>(p - 1) / static_cast<float>(np - 1);
+    if (z < 200.0f - de) EXPECT_EQ(point(p, 1), std::complex<double>(0, 0)) << z;
+    else EXPECT_NE(point(p, 1), std::complex<double>(0, 0)) << z;
+  }
+}
+
+// The inclination test of the first load case and point: above 30 degrees
+// the run stops (-4), above 15 and 5 degrees warnings, below 5 nothing.
+TEST_F(FreqTest, MacCamyFuchsInclination) {
+  DEPTH = 20.0f;
+  gCurrentMemberState.DIA = 10.0f;
+  coefficients(0.0f, 0.0f);
+  frequency(1, 10.0, 1.0);
+  gSpecialOptions.OPT[3] = 1;
+  struct Case {
+    double degreesFromVertical;
+    int status;
+    const char* line;
+  } cases[] = {
+      {35, -4, " *** ERROR: MAC-CAMY FUCHS FORMULA NOT VALID FOR NON-VERTICAL MEMBERS -\n"
+               "     INCLINATION IS GREATER THAN 30 DEGREES -   HALDU RUN IS STOPPED\n"},
+      {20, 0, "     INCLINATION IS GREATER THAN  15 DEGREES -   RESULTS MAY BE SEVERELY WRONG\n"},
+      {8, 0, "     INCLINATION IS GREATER THAN  5 DEGREES -   RESULTS MUST BE INTERPRETED WITH CARE\n"},
+      {3, 0, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degreesFromVertical);
+    vertical(0.0f, 20.0f);
+    gCurrentMemberState.THETA = static_cast<float>((90 - c.degreesFromVertical) * kPi / 180);
+    listing_.reset();
+    listing_ = std::make_unique<haldutest::UnitCapture>(kListing);
+    EXPECT_EQ(mlof(), c.status);
+    const std::string out = listingText();
+    if (c.line) {
+      EXPECT_NE(out.find(c.line), std::string::npos) << out;
+      EXPECT_NE(out.find("  INCLINATION ANGLE ="), std::string::npos);
+    } else {
+      EXPECT_EQ(out.find("INCLINATION"), std::string::npos) << out;
+    }
+  }
+  // Only the first load case tests.
+  gMemberLoopControl.ISTAT = 2;
+  gCurrentMemberState.THETA = static_cast<float>(50 * kPi / 180);
+  EXPECT_EQ(mlof(), 0);
+}
+
+// A wave number that does not converge inside the diffraction program ends
+// the member's loads with -1.
+TEST_F(FreqTest, DiffractionFailureEndsMember) {
+  DEPTH = 20.0f;
+  vertical(0.0f, 20.0f);
+  coefficients(0.0f, 0.0f);
+  frequency(1, 10.0, 1.0);
+  gWaveFrequencyLists.WAVFRQ(4) = 0.0f;  // an infinite period
+  gSpecialOptions.OPT[3] = 1;
+  EXPECT_EQ(mlof(), -1);
+  EXPECT_NE(listingText().find(" *** ERROR RETURN FROM MLOF84\n     ERROR FLAG =    -1"), std::string::npos);
+}
+
+// The current profile is found at its end levels and within DEPTH x 1e-5
+// beyond them; further outside the member fails with -2 and the texts.
+TEST_F(FreqTest, CurrentLevelsAtTheProfileEnds) {
+  DEPTH = 20.0f;
+  coefficients(1.0f, 2.0f);
+  frequency(1, 8.0, 1.0);
+  current(0.0f, 20.0f, 0.8f);
+  struct Case {
+    float bottom, top;
+    int status;
+  } cases[] = {{0.0f, 20.0f, 0}, {0.0f, 20.0001f, 0}, {0.0f, 20.01f, -2}};
+  for (const Case& c : cases) {
+    vertical(c.bottom, c.top);
+    EXPECT_EQ(mlof(), c.status) << c.top;
+  }
+  gCurrentTables.Z(1, 1) = 0.0001f;
+  vertical(0.0f, 20.0f);
+  EXPECT_EQ(mlof(), 0);
+  gCurrentTables.Z(1, 1) = 0.01f;
+  EXPECT_EQ(mlof(), -2);
+  EXPECT_NE(listingText().find("     NO CURRENT AVAILABLE AT THIS ELEVATION, XYZS(3)=  0.0000E+00\n"
+                               "     THE CURRENT PROFILE MUST BE DEFINED IN THE RANGE:\n"
+                               "     *  FROM (OR BELOW) THE MUDPLANE LEVEL \n"
+                               "     *  TO (OR ABOVE) THE HIGHEST WAVE CREST ELEVATION\n"),
+            std::string::npos)
+      << listingText();
+}
+
+// --------------------------------------------------- headings and frequencies
+
+// LINMET 2 loads a member crossing the surface up to the crest level of each
+// frequency, LINMET 1 up to still water; one complex record per segment
+// with the load case of the heading and frequency; every frequency counts.
+TEST_F(FreqTest, LoadedPartRecordsAndLoadCases) {
+  DEPTH = 20.0f;
+  vertical(0.0f, 25.0f);
+  coefficients(1.0f, 2.0f);
+  seaStates({0.0f, 90.0f}, 2);
+  frequency(1, 8.0, 1.5);
+  frequency(2, 12.0, 2.5);
+  spectrum(0.25f);
+  for (int method : {2, 1}) {
+    SCOPED_TRACE(method);
+    gRunControlBlock.LINMET = method;
+    reset_block(gHarmonicTotals);
+    writeLoads(0);
+    seaStates({0.0f, 90.0f}, 2);
+    gRunControlBlock.ILFSAV = 1;
+    gRunControlBlock.LONO = 101;
+    ASSERT_EQ(frql(), 0);
+    EXPECT_EQ(gMemberLoopControl.ISTAT, NSTAT);
+    const auto recs = records();
+    ASSERT_EQ(recs.size(), 4u * 20u);
+    for (int lc = 0; lc < 4; ++lc) {
+      const float crest = method == 1 ? 20.0f : 20.0f + (lc % 2 == 0 ? 1.5f : 2.5f);
+      for (int s = 0; s < 20; ++s) {
+        const std::vector<double>& r = recs[static_cast<size_t>(lc * 20 + s)];
+        ASSERT_GE(r.size(), 21u);
+        EXPECT_EQ(r[0], 101 + lc);  // load case
+        EXPECT_EQ(r[1], 1);         // linear over the interval
+        EXPECT_EQ(r[2], 1);         // with imaginary parts
+        EXPECT_EQ(r[4], 1);         // element
+        EXPECT_NEAR(r[5], crest * s / 20, 1e-4);
+        EXPECT_NEAR(r[6], 25.0 - crest * (s + 1) / 20, 1e-4);
+      }
+    }
+    // Heading 0 pushes along x, heading 90 along y; the inertia dominates.
+    const HarmonicTotals& h = gHarmonicTotals;
+    for (int j : {1, 2}) {
+      EXPECT_GT(std::abs(h.FX(j)), 1000.0f);
+      EXPECT_LT(std::abs(h.FY(j)), 1e-3f * std::abs(h.FX(j)));
+      EXPECT_GT(std::abs(h.FY(j + 2)), 1000.0f);
+      EXPECT_LT(std::abs(h.FX(j + 2)), 1e-3f * std::abs(h.FY(j + 2)));
+      EXPECT_NEAR(std::abs(h.FX(j)), std::abs(h.FY(j + 2)), 1e-4f * std::abs(h.FX(j)));
+    }
+  }
+}
+
+// A member above the band is not loaded but counts its load cases and
+// prints zero loads when an MPRT card selects it; two cards selecting the
+// same frequency print it twice. With LINMET 2 a member wholly between the
+// still-water level and the crest is loaded but has no buoyancy.
+TEST_F(FreqTest, MemberAboveTheBandAndPrint) {
+  DEPTH = 20.0f;
+  vertical(20.5f, 21.5f);
+  coefficients(1.0f, 2.0f);
+  seaStates({0.0f}, 2);
+  frequency(1, 8.0, 2.0);
+  frequency(2, 12.0, 2.0);
+  spectrum(0.25f);
+  gCardCountBlock.nMPRT = 2;
+  gMemberLoopControl.IMPRT(1) = 2;                                      // load case 2
+  gMemberLoopControl.IMPRT(2) = NSTAT + gSeaStateTable.NSEAST + 1;      // everything
+  gRunControlBlock.LINMET = 1;
+  ASSERT_EQ(frql(), 0);
+  EXPECT_EQ(gMemberLoopControl.ISTAT, 2);
+  for (int j : {1, 2}) {
+    EXPECT_EQ(gHarmonicTotals.FX(j), cfloat(0, 0));
+    EXPECT_EQ(gLoadCaseTotals.FZ(j), 0.0f);
+  }
+  const std::vector<std::string> out = listing();
+  auto count = [&](const std::string& head) {
+    return std::count_if(out.begin(), out.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+  };
+  EXPECT_EQ(count("    MEMBER        NO       7  HEADING NO   1"), 1);
+  EXPECT_EQ(count("       PERIOD NO   1"), 1);
+  EXPECT_EQ(count("       PERIOD NO   2"), 2);
+  EXPECT_EQ(count("          HARMONIC FORCE:  X  0.0000E+00  0.0000E+00  Y  0.0000E+00  0.0000E+00  Z  0.0000E+00  0.0000E+00"), 3);
+  EXPECT_EQ(count("          CONSTANT FORCE:  X  0.0000E+00              Y  0.0000E+00              Z  0.0000E+00"), 3);
+
+  gRunControlBlock.LINMET = 2;
+  gCardCountBlock.nMPRT = 0;
+  reset_block(gLoadCaseTotals);
+  ASSERT_EQ(frql(), 0);
+  for (int j : {1, 2}) {
+    EXPECT_GT(std::abs(gHarmonicTotals.FX(j)), 100.0f);
+    EXPECT_EQ(gLoadCaseTotals.FZ(j), 0.0f);
+  }
+}
 }  // namespace
 }  // namespace mltest
