@@ -54,12 +54,6 @@ Variant variant() {
   return Variant::AOverD;
 }
 
-void member_header() {
-  LineCount(-10);
-  rio::writef(ml::listing(), "(/,A,I8,A,I4)", "    MEMBER        NO", user_member(), "  SEA-STATE NO", L().ISEA);
-  LineCount(2);
-}
-
 void column_heading() {
   const bool wind = L().IWIND > 0;
   std::string tail;
@@ -151,20 +145,6 @@ void default_warning(bool reserve) {
 
 bool opt13_warns() { return gSpecialOptions.OPT[12] == 0 || gSpecialOptions.OPT[12] == 3; }
 
-// Whether print request k selects the step.
-bool request_matches(int k) {
-  const MemberLoopControl& l = L();
-  const int v = l.IMPRT(k);
-  if (v < 0) return false;
-  if (gPrintControlBlock.perDepthNumbering == 1) {
-    const int depth = DepthIndex;
-    const int id = l.ISEA >= 1 && l.ISEA <= 3000 && depth >= 1 && depth <= 20 ? gSeaStateDepthIds.ids(depth, l.ISEA) : 0;
-    return (v == 0 || v == id) && (l.IMPRT2(k) == 0 || l.IMPRT2(k) == l.ISTEP);
-  }
-  const long long nstat = NSTAT, nsea = gSeaStateTable.NSEAST;
-  return v == l.ISTAT || v == nstat + l.ISEA || v == nstat + nsea + 1 || v == nstat + nsea + 1 + l.ISTEP;
-}
-
 void trace_sea_states() {
   ListingWrite(1, "(A)", "    SEAST:");
   const int n = std::clamp(gSeaStateTable.NSEAST, 0, 60000);
@@ -173,6 +153,76 @@ void trace_sea_states() {
     for (int c = 1; c <= 9; ++c) v[c - 1] = gSeaStateTable.SEAST(r, c);
     ListingWrite(1, "(4X,9G10.4)", rio::arr(v, 9));
   }
+}
+
+// The steps of every sea state of a time-domain run on the stored grid:
+// the wet piece below the simulated surface loaded from the stored
+// kinematics, no wind; print requests, member histories and the
+// total-load history on the history file. Status 0 or -1.
+int grid_sea_loads() {
+  CurrentMemberState& s = S();
+  MemberGeometryBlock& g = G();
+  MemberLoopControl& l = L();
+  l.IW = 1;
+  gDefaultCoefficientFlag = 1;
+  l.ISTAT = 0;
+  const int nsea = std::clamp(gSeaStateTable.NSEAST, 0, 60000);
+  const bool firstPass = gRunControlBlock.passFlags[1] > 0;
+  l.ISEA = 1;
+  for (int isea = 1; isea <= nsea; ++isea) {
+    l.ISEA = isea;
+    if (gPrintControlBlock.perDepthNumbering == 1) l.ISTAT = PerDepthStartISTAT(isea, DepthIndex);
+    const float upper = DEPTH + 1.5f * s.H, lower = DEPTH - 1.5f * s.H;
+    int B = 0;
+    if (s.P1(3) <= lower && s.P2(3) <= lower)
+      B = -1;
+    else if (s.P1(3) >= upper && s.P2(3) >= upper)
+      B = 1;
+    l.IMDRY = B;
+    l.IWIND = l.IWXTRA = 0;
+    gEqualSegmentCount = -1;
+    l.ISTEP = 1;
+    int headers = 0;
+    for (int istep = 1; istep <= l.NSTEP; ++istep) {
+      l.ISTEP = istep;
+      ++l.ISTAT;
+      s.TIME = static_cast<float>(istep - 1) * s.DELTAT + s.T0;
+      l.IMDRY = B;
+      g.XP1 = s.P1;
+      g.XP2 = s.P2;
+      s.XLENG = g.P1P2;
+      s.DIST1 = s.DIST2 = 0.0f;
+      s.VLOAD.fill(0.0f);
+      s.VMOMT.fill(0.0f);
+      g.CD1 = g.CD2 = g.CD3 = g.CM1 = g.CM2 = g.CM3 = g.DIAI = g.DIAD = g.CTID = 0.0f;
+      g.ROUGHNUM = g.RNCD = g.RNCM = g.KCCD = g.KCCM = 0.0f;
+      gMemberLoadWorkBlock.AOVERD = 0.0f;
+      if (B != 1) {
+        int ierr = 0;
+        BINT84(ierr);
+        if (ierr < 0) return -1;
+        IWET1 = IWET2 = -1;
+        int notexp = 0;
+        if (B == 0) {
+          SURINT(notexp, ierr);
+          if (ierr < 0) return -1;
+        }
+        if (notexp == 0) {
+          MLOA84_TSIM(ierr);
+          if (ierr < 0) return -1;
+        }
+      }
+      if (time_domain_requests(headers, true) < 0) return -1;
+      if (gDefaultCoefficientFlag < 0 && firstPass && opt13_warns()) {
+        default_warning(false);
+        gDefaultCoefficientFlag = 0;
+      }
+      if (add_total_load_history() < 0) return -1;
+    }
+    l.ISTEP = l.NSTEP + 1;
+  }
+  if (nsea >= 1) l.ISEA = nsea + 1;
+  return 0;
 }
 
 }  // namespace
@@ -369,9 +419,7 @@ void DETL84(int& IERR) {
     }
   };
   if (run.LOADFS != 1) {
-    // The member loads of the grid-simulated sea come with the irregular sea.
-    ListingWrite(2, "(/,A)", " *** MEMBER LOADS IN THE GRID-SIMULATED SEA ARE NOT BUILT");
-    IERR = -1;
+    IERR = grid_sea_loads();
     return leave();
   }
 
@@ -658,10 +706,10 @@ void DETL84(int& IERR) {
       // Print requests.
       if (nmprt > 0 && firstPass) {
         for (int k = 1; k <= nmprt; ++k) {
-          if (!request_matches(k)) continue;
+          if (!ml::request_matches(k, true)) continue;
           if (headers == 0) {
             headers = 1;
-            member_header();
+            ml::member_header();
             column_heading();
           }
           table_row(phase);

@@ -42,6 +42,13 @@ inline float table_diameter() {
 bool record_flag();
 void set_record_flag();
 
+// Whether MPRT card k selects the current step (perDepth: the per-depth
+// numbering is consulted when it is in force).
+bool request_matches(int k, bool perDepth);
+// The member header of the print requests: "    MEMBER        NO" and the
+// sea state.
+void member_header();
+
 // An integer held in a real table: +0.1 and truncation.
 inline int ival(float x) { return int_sat(static_cast<double>(x) + 0.1); }
 

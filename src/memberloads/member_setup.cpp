@@ -196,6 +196,7 @@ void MFLG84(int& status) {
   l.IOVLP = -1;
   l.IMPRT.fill(-1);
   l.IMPRT2.fill(-1);
+  l.IMPRTK.fill(0);
   LMSEL = true;
   bool eliminated = false;
 
@@ -275,6 +276,7 @@ void MFLG84(int& status) {
       return done();
     }
     if (a == 0) continue;
+    l.IMPRTK(r) = 1;
     if (gPrintControlBlock.perDepthNumbering == 1) {
       l.IMPRT(r) = int_sat(mprt.at(r, 6));
       l.IMPRT2(r) = int_sat(mprt.at(r, 7));

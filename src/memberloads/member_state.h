@@ -55,6 +55,8 @@ struct MemberLoopControl {
   Array1<int, kPrintRequestCards> IMPRT;
   // Per MPRT card: its second value (step) under per-depth numbering, else -1.
   Array1<int, kPrintRequestCards> IMPRT2;
+  // Per MPRT card: 1 when the card takes the member, else 0.
+  Array1<signed char, kPrintRequestCards> IMPRTK;
 };
 extern MemberLoopControl gMemberLoopControl;
 

@@ -357,8 +357,7 @@ extern LoadCaseTotals gLoadCaseTotals;
 
 // Loads of the current member for every sea state and step of the depth.
 // IERR 0, or -1 when a called routine or the storage failed (the member
-// stops at once). Time-domain grid runs are refused with -1: their member
-// loads come with the irregular sea.
+// stops at once).
 void DETL84(int& IERR);
 // Growth weight of the loaded part of a member out of the water, added to
 // its force and moment and written as one distributed-load record. IERR the
@@ -373,6 +372,54 @@ void MGLW84(const float* R, const float* F, const float* Z, float W, int MODE, f
 void MPRO84(int ISEA, float TIME, int& IERR);
 // Wind loads of the dry part XP1..XP2 of the member in the current step.
 void MWINLO(int& IERR);
+
+// ------------------------------------------------ time-simulated sea
+
+// Wave velocity WVEL and acceleration WACC (member axes) at the point
+// (global, vertical from the sea bed) at TIME from the stored grid
+// simulation; a point above the still-water level takes the values of that
+// level. IERR 0, -1 (the stored steps cannot be read) or -2 (the point lies
+// outside the grid).
+void ACCVEL(const float* point, int& IERR);
+// Cuts the loaded part XP1..XP2 at the simulated surface (bisection; on the
+// level above end 1 in a calm sea); updates XP1 or XP2, DIST1 or DIST2 and
+// XLENG. NOTEXP 1 when the part lies wholly at or above the surface. IERR
+// 0, -1 (surface lookup failed) or -2 (no convergence in 30 halvings).
+void SURINT(int& NOTEXP, int& IERR);
+// Loads of the wet piece XP1..XP2 of the current step with NSEG + 1 evenly
+// spaced load points: surface and kinematics from the stored grid (TSIM) or
+// from the member's kinematics sets (LINSUP); VLOAD and VMOMT are set.
+// IERR 0, -1 a called routine failed, -2 no current at a point, -3 a record
+// could not be written.
+void MLOA84_TSIM(int& IERR);
+void MLOA84_LINSUP(int& IERR);
+
+// Three sets of seven values of the step's time at the ends and the middle
+// of the loaded part of a linear-superposition member: the surface level
+// above the sea bed, u, v (grid axes), w, ax, ay (grid axes), az.
+struct MemberKinematicsSets {
+  float end1[7] = {};
+  float end2[7] = {};
+  float middle[7] = {};
+};
+extern MemberKinematicsSets gMemberKinematicsSets;
+// The seven values at load point b (1..NSEG + 1, at xb) of the part XP1..XP2
+// of NSEG equal segments, interpolated along the part between the sets.
+void KINT84(int NSEG, int b, const float* xb, const float* XP1, const float* XP2, const float* end1, const float* end2,
+            const float* middle, float* result);
+// Loads of the current member by linear superposition for every sea state
+// and step of the simulation, with the constrained wave when one is
+// embedded. IERR kept on success; -1 a called routine, the series or the
+// storage failed; -2 the cut at the surface did not converge.
+void DETL84_LINSUP(int& IERR);
+
+// Time-domain steps shared by the member-load drivers: the print requests
+// and member load histories of the step (header counter per sea state;
+// perDepth: the per-depth numbering is consulted), and the member's force
+// and moment added to the step's total-load history. Status 0 or -1 (the
+// storage failed).
+int time_domain_requests(int& headers, bool perDepth);
+int add_total_load_history();
 
 // ------------------------------------------------ buoyancy and added mass
 

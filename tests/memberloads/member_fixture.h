@@ -38,6 +38,19 @@ namespace mltest {
 constexpr int kListing = 6;
 constexpr int kModelUnit = 44;
 
+// Index of the first line that contains text (-1 when none does), and the
+// number of lines that contain it.
+inline int findLine(const std::vector<std::string>& lines, const std::string& text) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
+  return -1;
+}
+inline int countLines(const std::vector<std::string>& lines, const std::string& text) {
+  int n = 0;
+  for (const auto& l : lines) n += l.find(text) != std::string::npos;
+  return n;
+}
+
 inline std::string fixture(const std::string& name) {
   return std::string(HALDU_TEST_DATA) + "/memberloads/" + name;
 }
