@@ -492,8 +492,10 @@ int endfile(int unit) {
   if (!u->can_write) return IOS_WRITE_READONLY;
   if ((status = settle(*u))) return status;
   if (!u->standard && is_regular(u->f)) {
+    // Read-ahead beyond the new end would still be served from the stream's
+    // buffer: drop it before cutting the file.
     const off_t p = ftello(u->f);
-    if (p < 0 || ftruncate(fileno(u->f), p) != 0) return IOS_WRITE_ERROR;
+    if (p < 0 || std::fflush(u->f) != 0 || ftruncate(fileno(u->f), p) != 0) return IOS_WRITE_ERROR;
   }
   u->at_eof = true;
   return IOS_OK;

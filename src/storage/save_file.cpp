@@ -183,7 +183,10 @@ int TPRD04(int ISFILE, int* BUF) {
   if (sf.IPSWSA >= 4) line(sf.IW, "     ENTERING TPRD04 : ISFILE=" + iw(ISFILE, 3));
   int status;
   if (sequential(ISFILE)) {
+    // The end of a sequential file is the end of the written data, as a
+    // block cut short on a direct-access file.
     status = ITPI00(indu, BUF);
+    if (status == -1) status = -3;
   } else {
     status = IINP00(indu, nws, BUF, IPOS(ISFILE), indu);
     // A block cut short by the end of the file is not there: the end of

@@ -106,6 +106,11 @@ TEST_F(UnitsTest, UnformattedBackspaceRewriteAndEndfile) {
   EXPECT_EQ(uread(30, {{Item(k)}}), 0);
   EXPECT_EQ(endfile(30), 0);
   EXPECT_EQ(uread(30, {{Item(k)}}), IOS_EOF);
+  // Read again from the start, nothing behind the cut comes back (the
+  // stream had read ahead over it).
+  ASSERT_EQ(rewind(30), 0);
+  EXPECT_EQ(uread(30, {{Item(k)}}), 0);
+  EXPECT_EQ(uread(30, {{Item(k)}}), IOS_EOF);
   const int four = 4;
   EXPECT_EQ(uwrite(30, {{Item(four)}}), 0);  // a write after the end goes on there
   ASSERT_EQ(rewind(30), 0);

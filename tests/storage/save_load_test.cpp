@@ -573,9 +573,6 @@ TEST_F(SaveLoadTest, DamagedSaveFilesEndWithWarnings) {
   };
   for (const Case& c : cases) {
     for (int file : {1, 2}) {
-      // A sequential save file cut short is not covered here: the record
-      // layer cannot move back over the end of such a file yet.
-      if (file == 2 && c.word < 0) continue;
       SCOPED_TRACE(std::string(c.what) + (file == 1 ? " (direct access)" : " (sequential)"));
       restart();
       open();
@@ -601,7 +598,7 @@ TEST_F(SaveLoadTest, DamagedSaveFilesEndWithWarnings) {
         }
       } else {
         // Read up to the block, then write it damaged (which ends the file
-        // there) or end the file, and write the rest back unchanged.
+        // there) and the rest back unchanged, or end the file there.
         const int unit = 42;
         ASSERT_EQ(rio::rewind(unit), 0);
         std::vector<std::vector<int>> blocks;
@@ -615,6 +612,10 @@ TEST_F(SaveLoadTest, DamagedSaveFilesEndWithWarnings) {
         ASSERT_EQ(rio::rewind(unit), 0);
         for (int k = 0; k < c.block; ++k) ASSERT_EQ(readBlock(), 0);
         if (c.word < 0) {
+          // The first 10 words of the block as a short last record, as on
+          // the direct-access file.
+          const rio::Item part[] = {rio::arr(blocks[static_cast<size_t>(c.block)].data(), 10)};
+          ASSERT_EQ(rio::uwrite(unit, part), 0);
           ASSERT_EQ(rio::endfile(unit), 0);
         } else {
           blocks[static_cast<size_t>(c.block)][static_cast<size_t>(c.word)] = c.value;
