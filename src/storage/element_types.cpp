@@ -848,15 +848,54 @@ void STYP04(int IELT, int NMASK, const int* MASK, int IFLAG) {
 
 namespace {
 
+// Retrack data of a superelement kept over its reload: the MARS entries of
+// the type stay in the table, and the record words that describe them (33:
+// the repeat counts in CD-array 33, 34: their number, 102: the type's own
+// descriptor) are carried into the new record.
+struct Retrack {
+  bool kept = false;
+  int w33 = 0, w34 = 0, v = 0;
+};
+
+// The arrays that a mask brings back for codes 3, 4, 5 and 8.
+std::vector<int> maskArrays(int NMASK, const int* MASK) {
+  std::vector<int> arrays;
+  for (int at = 0; at < NMASK;) {
+    const int code = MASK[at];
+    if (code == 3) arrays.insert(arrays.end(), {32, 33, 35});
+    if (code == 4 || code == 8 || code == 5) {
+      const int n = code == 5 ? 1 : MASK[at + 1];
+      const int* numbers = code == 5 ? MASK + at + 1 : MASK + at + 2;
+      for (int i = 0; i < n; ++i) {
+        if (numbers[i] <= 100) arrays.push_back(numbers[i]);
+      }
+    }
+    at += codeWords(MASK, at, NMASK);
+  }
+  return arrays;
+}
+
 // Releases the data of a type that is loaded again: its MARS entries, and
 // what the mask brings back (code 1: its supermatrices, the areas of its
 // triples or its superelement arrays, and its record; codes 3, 4, 5 and 8:
 // their arrays). Areas are given back when they are the last of their
-// CD-arrays; an area no longer allocated is passed over.
-int releaseType(const TypeData& t, int NMASK, const int* MASK) {
+// CD-arrays; an area no longer allocated is passed over. A superelement
+// whose whole data come back while its array 33 does not keeps its MARS
+// entries for merging into the new record (`retrack`).
+int releaseType(const TypeData& t, int NMASK, const int* MASK, Retrack& retrack) {
   SAFE& s = gSAFE;
   const int u = s.IW;
-  for (int n = NMARS(); n >= 1; --n) {
+  std::vector<int> arrays = maskArrays(NMASK, MASK);
+  const bool whole = MASK[0] == 1;
+  retrack = Retrack{};
+  if (whole && t.entry[0] > 0 && std::find(arrays.begin(), arrays.end(), 33) == arrays.end()) {
+    retrack.kept = true;
+    retrack.w33 = t.word(33);
+    retrack.w34 = t.word(34);
+    retrack.v = t.length >= 102 ? t.word(102) : 0;
+    if (s.IERR < 0) return -1;
+  }
+  for (int n = NMARS(); n >= 1 && !retrack.kept; --n) {
     const int pos = (n - 1) * MPMARS() + 1;
     const std::vector<int> e = readCd(kMars, pos, MPMARS());
     if (s.IERR < 0) return -1;
@@ -878,20 +917,6 @@ int releaseType(const TypeData& t, int NMASK, const int* MASK) {
     if (d > 0) RESM03(kDescriptors, d);
     if (s.IERR > 0) s.IERR = 0;
   };
-  std::vector<int> arrays;
-  for (int at = 0; at < NMASK;) {
-    const int code = MASK[at];
-    if (code == 3) arrays.insert(arrays.end(), {32, 33, 35});
-    if (code == 4 || code == 8 || code == 5) {
-      const int n = code == 5 ? 1 : MASK[at + 1];
-      const int* numbers = code == 5 ? MASK + at + 1 : MASK + at + 2;
-      for (int i = 0; i < n; ++i) {
-        if (numbers[i] <= 100) arrays.push_back(numbers[i]);
-      }
-    }
-    at += codeWords(MASK, at, NMASK);
-  }
-  const bool whole = MASK[0] == 1;
   if (whole && t.entry[0] > 0) arrays.insert(arrays.end(), std::begin(kSuperOrder), std::end(kSuperOrder));
   for (auto k = arrays.rbegin(); k != arrays.rend() && s.IERR >= 0; ++k) {
     releaseArea(*k, t.word(*k), arrayLength(t, *k));
@@ -912,6 +937,61 @@ int releaseType(const TypeData& t, int NMASK, const int* MASK) {
   if (s.IERR < 0) return -1;
   if (s.IPSWSA > 1) {
     line(u, "     RELEASED DATA OF ELEMENT TYPE NO." + iw(t.type, 7) + " WITH MASK=" + values(MASK, NMASK, 7));
+  }
+  return 0;
+}
+
+// Merges the retrack data kept over the reload of superelement T into its
+// new record at P (length L). When the type came back as a basic type the
+// kept MARS entries are released instead, through the record words they
+// were made with.
+int mergeRetrack(int T, const Retrack& r, bool super, int P, int L) {
+  SAFE& s = gSAFE;
+  const int u = s.IW;
+  const int mp = MPMARS();
+  if (!super) {
+    const std::vector<int> own = readCd(kRecords, P + 32, 2);
+    const int ownV = L >= 102 ? ICDR00(kRecords, P + 101) : 0;
+    putCd(kRecords, P + 32, r.w33);
+    putCd(kRecords, P + 33, r.w34);
+    if (L >= 102) putCd(kRecords, P + 101, r.v);
+    if (s.IERR < 0) return -1;
+    for (int n = NMARS(); n >= 1; --n) {
+      const int pos = (n - 1) * mp + 1;
+      const std::vector<int> e = readCd(kMars, pos, mp);
+      if (s.IERR < 0) return -1;
+      if (e[0] != T) continue;
+      if (s.IPSWSA > 1) {
+        line(u, "     RELEASED MARS ARRAY NO. =" + iw(n, 3) + " NMARS=" + iw(NMARS(), 7) + "ID1=" + iw(e[0], 4) +
+                    "ID2=" + iw(e[1], 4) + "IPL=" + iw(e[2], 4) + " IPPMA=" + iw(mp > 3 ? e[3] : 0, 9));
+      }
+      RMAR03(pos);
+      if (s.IERR < 0) return -1;
+      s.IERR = 0;
+    }
+    writeCd(kRecords, P + 32, own);
+    if (L >= 102) putCd(kRecords, P + 101, ownV);
+    return s.IERR < 0 ? -1 : 0;
+  }
+  // The record words 1 to 50 of a superelement are not on the save file:
+  // the retrack words come from the old record.
+  putCd(kRecords, P + 32, r.w33);
+  putCd(kRecords, P + 33, r.w34);
+  const int newV = L >= 102 ? ICDR00(kRecords, P + 101) : 0;
+  if (s.IERR < 0) return -1;
+  for (int n = 1; n <= NMARS(); ++n) {
+    const int pos = (n - 1) * mp + 1;
+    const std::vector<int> e = readCd(kMars, pos, 3);
+    if (s.IERR < 0) return -1;
+    if (e[0] != T) continue;
+    // An entry that used the type's own descriptor now uses the loaded one.
+    const int d = r.v > 0 && e[1] == r.v ? newV : e[1];
+    if (d != e[1]) putCd(kMars, pos + 1, d);
+    if (s.IERR < 0) return -1;
+    if (s.IPSWSA > 1) {
+      line(u, "     MERGE RETRACK DATA FOR IELT=" + iw(T, 7) + " IMARS=" + iw(n, 7) + " NMARS=" + iw(NMARS(), 7) +
+                  " ID1=" + iw(e[0], 4) + " ID2=" + iw(d, 4) + " IPL=" + iw(e[2], 4));
+    }
   }
   return 0;
 }
@@ -952,8 +1032,9 @@ int loadType(int T, int first, int IFILE, int IFLAG, int NMASK, const int* MASK,
   TypeData t = readType(T);
   if (s.IERR < 0) return -1;
   if (MASK[0] != 1 && t.record < 1) return -5;
+  Retrack retrack;
   if (t.record >= 1 && at == 0) {
-    if (releaseType(t, NMASK, MASK) != 0) return -1;
+    if (releaseType(t, NMASK, MASK, retrack) != 0) return -1;
     if (MASK[0] == 1) {
       t.entry.assign(static_cast<size_t>(E), 0);
       writeCd(kTable, entryPosition(T), t.entry);
@@ -1064,6 +1145,7 @@ int loadType(int T, int first, int IFILE, int IFLAG, int NMASK, const int* MASK,
           st = loadArray(k, len);
         }
       }
+      if (st == 0 && retrack.kept) st = mergeRetrack(T, retrack, entry[0] > 0, P, L);
       if (st == 0 && T > highestType()) highestType() = T;
     } else if (code == -5) {
       // counted with code 1

@@ -157,6 +157,28 @@ class ElementTypeTest : public StorageTest {
     return out;
   }
 
+  // Superelement type T of the types 3, 4, 3 with the arrays of a
+  // superelement and a record of L words (at least 101); returns the record.
+  std::vector<int> superelementType(int T, int L) {
+    const int P = IACD03(12, L);
+    std::vector<int> rec(static_cast<size_t>(L), 0);
+    for (int k = 51; k <= 100; ++k) rec[static_cast<size_t>(k - 1)] = 5000 + k;
+    // c1 2, c9 1: arrays 15 (3), 17 (2), 21 (2), 22 (3), 23 (1), 25 (1).
+    rec[12] = area(13, {2, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    rec[13] = area(14, {3, 4, 3});
+    rec[14] = area(15, {1, 2, 3});
+    rec[15] = area(16, {1, 2, 3, 3});
+    rec[16] = area(17, {8, 9});
+    rec[20] = area(21, {11, 12});
+    rec[21] = area(22, {13, 14, 15});
+    rec[22] = area(23, {16});
+    rec[23] = area(24, {1, 1, 1, 2});
+    rec[24] = area(25, {17});
+    put(12, P, rec);
+    put(11, entryAt(T), {3, 2, 0, 0, 0, 0, 0, 0, 0, P, L});
+    return rec;
+  }
+
   void save(int isfile, int mark1, const std::vector<int>& mask, int mark2 = 1) {
     const int mark[2] = {mark1, mark2};
     SAVE04(isfile, mark, static_cast<int>(mask.size()), mask.data());
@@ -290,22 +312,7 @@ TEST_F(ElementTypeTest, SuperelementRecords) {
   basicType(3, 31, 300);
   basicType(4, 41, 400);
   // Superelement type 5 of the types 3, 4, 3, with the arrays of a superelement.
-  const int P = IACD03(12, 101);
-  std::vector<int> rec(101, 0);
-  for (int k = 51; k <= 100; ++k) rec[static_cast<size_t>(k - 1)] = 5000 + k;
-  // c1 2, c9 1: arrays 15 (3), 17 (2), 21 (2), 22 (3), 23 (1), 25 (1).
-  rec[12] = area(13, {2, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  rec[13] = area(14, {3, 4, 3});
-  rec[14] = area(15, {1, 2, 3});
-  rec[15] = area(16, {1, 2, 3, 3});
-  rec[16] = area(17, {8, 9});
-  rec[20] = area(21, {11, 12});
-  rec[21] = area(22, {13, 14, 15});
-  rec[22] = area(23, {16});
-  rec[23] = area(24, {1, 1, 1, 2});
-  rec[24] = area(25, {17});
-  put(12, P, rec);
-  put(11, entryAt(5), {3, 2, 0, 0, 0, 0, 0, 0, 0, P, 101});
+  const std::vector<int> rec = superelementType(5, 101);
   put(11, entryAt(6), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   gSAFE.elementTypeLoad[0] = 6;
   const std::vector<int> three = basicImage(3), four = basicImage(4);
@@ -434,4 +441,60 @@ TEST_F(ElementTypeTest, SuperelementTablePrint) {
   put(43, 12, {-1});  // the trans element's count no longer matches
   PIAS05(errx);
   EXPECT_EQ(errx, -2);
+}
+
+// A superelement loaded again keeps its retrack data: its MARS entries stay
+// in the table, the record words 33 and 34 (which the new record does not
+// bring) are carried over, and an entry that used the type's own descriptor
+// (record word 102) takes the loaded one. A mask that brings array 33 back
+// releases them instead.
+TEST_F(ElementTypeTest, ReloadedSuperelementKeepsItsRetrackData) {
+  open();
+  basicType(3, 31, 300);
+  basicType(4, 41, 400);
+  std::vector<int> rec = superelementType(5, 102);
+  const int P = ICDR00(11, entryAt(5) + 9);
+  const int V = supermatrix(700);
+  const int B = area(33, {1, 1});
+  put(12, P + 32, {B, 2});
+  put(12, P + 101, {V});
+  const int H = 6;
+  const int f1 = area(40, std::vector<int>(H, 0)), f2 = area(40, std::vector<int>(H, 0));
+  const int e1 = area(39, {f1, 0}), e2 = area(39, {0, f2});
+  put(38, IACD03(38, 6), {5, V, e1, 5, 0, e2});
+  gSAFE.elementTypeSave[2] = 2;
+  gSAFE.elementTypeLoad[0] = 5;
+  save(1, 5, {1});
+  ASSERT_EQ(gSAFE.IERR, 0);
+  gSAFE.IPSWSA = 2;
+  EXPECT_EQ(load(1), 0) << printedText();
+  gSAFE.IPSWSA = -1;
+  const int Q = ICDR00(11, entryAt(5) + 9);
+  const std::vector<int> r = get(12, Q, 102);
+  EXPECT_EQ(r[32], B);
+  EXPECT_EQ(r[33], 2);
+  ASSERT_GE(r[101], 1);
+  EXPECT_EQ(matrixValues(r[101]), (std::vector<int>{700, 701, 702}));
+  EXPECT_EQ(gSAFE.elementTypeSave[2], 2);
+  EXPECT_EQ(get(38, 1, 6), (std::vector<int>{5, r[101], e1, 5, 0, e2}));
+  const std::string out = takePrinted();
+  EXPECT_NE(out.find("     MERGE RETRACK DATA FOR IELT=      5 IMARS=      1 NMARS=      2 ID1=   5 ID2=" +
+                     std::string(4 - std::to_string(r[101]).size(), ' ') + std::to_string(r[101]) + " IPL=" +
+                     std::string(4 - std::to_string(e1).size(), ' ') + std::to_string(e1)),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("RELEASED MARS ARRAY"), std::string::npos);
+
+  // Code 3 brings array 33 back: the MARS entries go.
+  gSAFE.IERR = 0;
+  put(13, r[12] + 9, {1, 0});  // c10 1: one word in CD-array 32
+  put(12, Q + 31, {area(32, {9})});
+  put(12, Q + 34, {area(35, {})});
+  save(2, 5, {1, 3});
+  ASSERT_EQ(gSAFE.IERR, 0);
+  gSAFE.IPSWSA = 2;
+  EXPECT_EQ(load(2), 0) << printedText();
+  gSAFE.IPSWSA = -1;
+  EXPECT_EQ(gSAFE.elementTypeSave[2], 0);
+  EXPECT_NE(takePrinted().find("     RELEASED MARS ARRAY NO. =  2"), std::string::npos);
 }

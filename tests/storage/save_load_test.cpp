@@ -166,9 +166,13 @@ TEST_F(SaveLoadTest, MdDataRefusedInTheKeepingModes) {
   SAVE04(1, mark, 6, mask);
   const int pmark[2] = {0, 0};
   int ipfree = 0, nfree = 0;  // LDSTOP 0
+  gSAFE.IPSWSA = 1;
   ADDF04(-1, 1, pmark, 0, nullptr, 0, 1, 0, 9, ipfree, nfree);
-  EXPECT_LT(gSAFE.IERR, 0);
-  EXPECT_TRUE(contains(printed(), " *** ERROR IN CODE ADDF04, SAVE FILE CONTAINS MD DATA"));
+  // The load ends with -1, and the counts are still printed.
+  EXPECT_EQ(gSAFE.IERR, -1);
+  const auto out = printed();
+  EXPECT_TRUE(contains(out, " *** ERROR IN CODE ADDF04, SAVE FILE CONTAINS MD DATA"));
+  EXPECT_TRUE(contains(out, "     NO. OF RECORDS LOADED   :    0"));
 }
 
 // The saved administration belongs to one configuration: in the restoring
