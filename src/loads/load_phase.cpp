@@ -12,6 +12,7 @@ int NTYPE = 0;
 int LFILE = 0;
 int NCOND = 0;
 int SurfaceSeriesOption = 0;
+float StructuralDryWeight = 0.0f;
 
 void COND84(int& status) { status = -1; }
 

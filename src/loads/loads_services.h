@@ -39,6 +39,10 @@ extern int NTYPE;                // number of superelement types
 extern int LFILE;
 extern int NCOND;                // number of conductors
 extern int SurfaceSeriesOption;  // set by SETSIM
+// Dry weight of the structural elements alone (no point masses): g times
+// entry (3,3) of the rigid-body mass of the structural elements, set by the
+// load pass on the first depth and printed in the weight summary.
+extern float StructuralDryWeight;
 
 // Member and node tables of the current superelement type, filled by the
 // load pass per type and occurrence, indexed by the internal element number

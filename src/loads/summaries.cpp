@@ -1,22 +1,34 @@
-// Load summaries of a water depth after pass 1. Built: the frequency-domain
-// total load summary per heading and period and its transfer functions of
-// base shear and overturning moment on TRF.out, and the total added mass.
-// The deterministic and time-domain summaries and the weight and buoyancy
-// summary are not built yet: lines say so, and the step fails as not built
-// unless a test lets it pass.
+// Load summaries of a water depth after pass 1: the total load summary of
+// the deterministic sea states (per step and phase, with the extremes of
+// base shear and overturning moment, their phases for the second pass, the
+// summaries of maxima and minima and the transfer functions on TRF.out), of
+// the time-simulated sea (per time step, with the maxima), and of the
+// frequency domain (per heading and period, with its transfer functions);
+// the total added mass and the weight and buoyancy summary.
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <vector>
 
 #include "frame/page.h"
-#include "frame/standin_status.h"
 #include "input/run_blocks.h"
 #include "loads/frequency_pairs.h"
+#include "input/geometry_tables.h"
+#include "input/load_tables.h"
 #include "loads/loads_services.h"
+#include "loads/summary_tables.h"
 #include "memberloads/harmonic_totals.h"
 #include "memberloads/member_state.h"
 #include "memberloads/memberloads_services.h"
+#include "platform/block.h"
+#include "platform/numconv.h"
 #include "platform/record_io.h"
+#include "storage/storage_services.h"
+#include "waves/wave_services.h"
+
+constinit SeaStateExtremes gSeaStateExtremes;
+constinit TransferFunctionTable gTransferFunctionTable;
 
 namespace {
 
@@ -124,25 +136,399 @@ void addedMassSummary() {
   for (int c = 1; c <= 3; ++c) ListingWrite(1, rows[c - 1], t.AMHYD(c), t.AMMGR(c), t.AMWAT(c), t.AMTOT(c));
 }
 
+// ------------------------------------------------ deterministic sea states
+
+constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+
+// Whether sea state k runs at the current water depth.
+bool activeHere(int k) {
+  if (k < 1 || k > 3000 || DepthIndex < 1 || DepthIndex > 20) return true;
+  return gSeaStateCountTable.at(k, 6 + DepthIndex) == 1;
+}
+
+// Load of one step: forces and moments about the moment reference point.
+struct StepLoad {
+  float L[3] = {};
+  float M[3] = {};
+};
+
+// Row r of the step table, zero beyond it.
+StepLoad stepRow(long long r) {
+  StepLoad v;
+  if (r < 1 || r > LoadCaseTotals::kCases) return v;
+  const LoadCaseTotals& t = gLoadCaseTotals;
+  const int i = static_cast<int>(r);
+  v.L[0] = t.FX(i), v.L[1] = t.FY(i), v.L[2] = t.FZ(i);
+  v.M[0] = t.MX(i), v.M[1] = t.MY(i), v.M[2] = t.MZ(i);
+  return v;
+}
+
+// Signed base shear and overturning moment (positive in the wave
+// direction) and their angles from the wave heading in degrees.
+struct Signed {
+  float BS = 0.0f, bsAngle = 0.0f, OTM = 0.0f, otmAngle = 0.0f;
+};
+
+float angleFromHeading(float y, float x, float beta) {
+  double a = ANGL84(y, x);
+  if (a < 0.0) a += 2.0 * std::numbers::pi;
+  return static_cast<float>((a - beta) * kRadToDeg);
+}
+
+Signed signedLoads(const StepLoad& v, float beta, float c, float s) {
+  Signed r;
+  r.BS = static_cast<float>(sgn(c * v.L[0] + s * v.L[1])) * std::sqrt(v.L[0] * v.L[0] + v.L[1] * v.L[1]);
+  r.OTM = static_cast<float>(sgn(c * v.M[1] - s * v.M[0])) * std::sqrt(v.M[0] * v.M[0] + v.M[1] * v.M[1]);
+  r.bsAngle = angleFromHeading(v.L[1], v.L[0], beta);
+  r.otmAngle = angleFromHeading(v.M[1], v.M[0], beta);
+  return r;
+}
+
+// Extremes of one sea state; ties keep the first step.
+struct Extremes {
+  float maxAbsBS = 0.0f, maxBS = 0.0f, minBS = 0.0f;
+  float maxAbsOTM = 0.0f, maxOTM = 0.0f, minOTM = 0.0f;
+  float phaseMaxAbsBS = 0.0f, phaseMinBS = 0.0f, phaseMaxAbsOTM = 0.0f, phaseMinOTM = 0.0f;
+
+  void take(int step, const StepLoad& v, const Signed& g, float phase) {
+    const float absBS = std::sqrt(v.L[0] * v.L[0] + v.L[1] * v.L[1]);
+    const float absOTM = std::sqrt(v.M[0] * v.M[0] + v.M[1] * v.M[1]);
+    if (step == 1) {
+      maxAbsBS = absBS, maxBS = minBS = g.BS;
+      maxAbsOTM = absOTM, maxOTM = minOTM = g.OTM;
+      phaseMaxAbsBS = phaseMinBS = phaseMaxAbsOTM = phaseMinOTM = phase;
+      return;
+    }
+    if (absBS > maxAbsBS) maxAbsBS = absBS, phaseMaxAbsBS = phase;
+    if (g.BS > maxBS) maxBS = g.BS;
+    if (g.BS < minBS) minBS = g.BS, phaseMinBS = phase;
+    if (absOTM > maxAbsOTM) maxAbsOTM = absOTM, phaseMaxAbsOTM = phase;
+    if (g.OTM > maxOTM) maxOTM = g.OTM;
+    if (g.OTM < minOTM) minOTM = g.OTM, phaseMinOTM = phase;
+  }
+};
+
+constexpr double kSamePhase = 1e-6;
+
+void samePhaseWarning(const char* what) {
+  ListingWrite(4, "(/,A,A,A,/,A,A,A,/)", " *** WARNING: MAXIMUM AND MINIMUM ", what, " ARE FOUND AT THE SAME PHASE ANGLE.",
+               "              PLEASE PLOT ", what, " AND FIND THE RIGHT MAXIMUM (IN WAVE DIRECTION).*** ");
+}
+
+// The steps of deterministic sea state k: its lines, extremes, phases and
+// transfer functions. row is the running row of the step table. Returns
+// false (with its error line) when the sea state cannot be summarised.
+bool deterministicSeaState(int k, long long& row) {
+  SeaStateTable& st = gSeaStateTable;
+  MemberLoopControl& l = gMemberLoopControl;
+  CurrentMemberState& m = gCurrentMemberState;
+  auto col = [&](int c) -> float& { return st.SEAST(k, c); };
+
+  ListingWrite(7,
+               "(/,/,'    SEASTATE NO ',I4,/,/,'       STEP    PHASE      ','LX',13X,'LY',13X,'LZ',13X,'MX',13X,'MY',"
+               "13X,'MZ',/,'       ----    ----- ',6('     ----------'),/)",
+               k);
+  const int iw = int_sat(col(1) + 0.1f);
+  const bool validWave = iw >= 1 && iw <= 3000;
+  l.IW = iw;
+  l.IWTHE = validWave ? int_sat(gWaveTable.WAVE(iw, 1) + 0.1f) : 0;
+  m.T = validWave ? gWaveTable.WAVE(iw, 3) : 0.0f;
+  const float H = validWave ? gWaveTable.WAVE(iw, 2) : 0.0f;
+  const float L = validWave ? gWaveTable.WACO(iw, 1) : 0.0f;
+  const float beta = col(8) * static_cast<float>(std::numbers::pi / 180.0);
+  gMemberLoadWorkBlock.BETA = beta;
+  m.CBETA = std::cos(beta);
+  m.SBETA = std::sin(beta);
+  const int P = int_sat(std::fabs(col(7)) + 0.1f);
+  const bool wind = col(16) > 0.0f && nint_sat(col(17)) == 1;
+  const int kind = nint_sat(col(4));
+  switch (kind) {
+    case 1:
+      m.T0 = col(5) / 360.0f * m.T;
+      m.DELTAT = col(6) / 360.0f * m.T;
+      break;
+    case 2:
+      m.T0 = col(5);
+      m.DELTAT = col(6);
+      break;
+    case 3:
+      m.T0 = col(5) / L * m.T;
+      m.DELTAT = col(6) / L * m.T;
+      break;
+    default: break;
+  }
+  const bool calm = l.IWTHE == 9;
+  auto phaseOf = [&](float time) { return calm ? 0.0f : std::fmod(time / m.T * 360.0f, 360.0f); };
+
+  std::vector<Signed> work(static_cast<size_t>(std::max(P, 0)));
+  Extremes e;
+  for (int q = 1; q <= P; ++q) {
+    m.TIME = static_cast<float>(q - 1) * m.DELTAT + m.T0;
+    const float phase = phaseOf(m.TIME);
+    ++row;
+    const StepLoad v = stepRow(row);
+    if (wind) row += 2;
+    ListingWrite(1, "('      ',I5,3X,F6.1,1X,6(4X,1P,E11.4))", q, phase, rio::arr(v.L, 3), rio::arr(v.M, 3));
+    const Signed g = signedLoads(v, beta, m.CBETA, m.SBETA);
+    work[static_cast<size_t>(q - 1)] = g;
+    e.take(q, v, g, phase);
+  }
+
+  TransferFunctionTable& tf = gTransferFunctionTable;
+  tf.number(k) = static_cast<float>(k);
+  if (!calm) {
+    if (!(H != 0.0f)) {
+      // Transfer functions are ranges per wave height.
+      ListingWrite(2, "(/,' *** ERROR: ZERO WAVE HEIGHT IN SEASTATE NO',I5,', NO TRANSFER FUNCTIONS')", k);
+      return false;
+    }
+    tf.frequency(k) = static_cast<float>(2.0 * std::numbers::pi) / m.T;
+    tf.heading(k) = col(8);
+    tf.baseShearRange(k) = e.maxBS / H - e.minBS / H;
+    tf.momentRange(k) = e.maxOTM / H - e.minOTM / H;
+    tf.minBaseShear(k) = e.minBS / H;
+    tf.minMoment(k) = e.minOTM / H;
+    tf.steps(k) = static_cast<float>(P);
+  }
+
+  const int option = nint_sat(col(13));
+  const bool signedTable = option > 3 && option <= 6;
+  if (signedTable) {
+    ListingWrite(7,
+                 "(/,/,'    SEASTATE NO',I4,' (SIGN CONVENTION: ','+ LOAD IN WAVE DIRECTION, - LOAD OPPOSITE TO WAVE ',"
+                 "'DIRECTION)',/,/,'       STEP    PHASE      ','BASE SHEAR FORCE',5X,'ANGLE-BETA(deg.)',5X,'OVER "
+                 "TURNING MOMENT',5X,'ANGLE-BETA(deg.)',/,'       ----    -----      ','----------------','     "
+                 "----------------','     -------------------','     ----------------',/)",
+                 k);
+    for (int q = 1; q <= P; ++q) {
+      m.TIME = static_cast<float>(q - 1) * m.DELTAT + m.T0;
+      const Signed& g = work[static_cast<size_t>(q - 1)];
+      ListingWrite(1, "('      ',I5,3X,F6.1,5X,1P,E11.4,10X,0P,F6.1,15X,1P,E11.4,13X,0P,F6.1)", q, phaseOf(m.TIME), g.BS,
+                   g.bsAngle, g.OTM, g.otmAngle);
+    }
+  }
+
+  col(14) = e.phaseMaxAbsBS;
+  col(15) = e.phaseMaxAbsOTM;
+  col(18) = e.phaseMinBS;
+  col(19) = e.phaseMinOTM;
+  SeaStateExtremes& x = gSeaStateExtremes;
+  x.maxBaseShear(k) = e.maxAbsBS;
+  x.maxMoment(k) = e.maxAbsOTM;
+  x.minBaseShear(k) = e.minBS;
+  x.minMoment(k) = e.minOTM;
+  if (option <= 6) {
+    ListingWrite(4,
+                 "(/,'       MAXIMUM BASE SHEAR         =',1P,E11.4,'  AT PHASE = ',0P,F6.1,/,/,'       MAXIMUM "
+                 "OVERTURNING MOMENT =',1P,E11.4,'  AT PHASE = ',0P,F6.1)",
+                 e.maxAbsBS, e.phaseMaxAbsBS, e.maxAbsOTM, e.phaseMaxAbsOTM);
+  }
+  if (signedTable) {
+    ListingWrite(4,
+                 "(/,'       MINIMUM BASE SHEAR         =',1P,E11.4,'  AT PHASE = ',0P,F6.1,/,/,'       MINIMUM "
+                 "OVERTURNING MOMENT =',1P,E11.4,'  AT PHASE = ',0P,F6.1)",
+                 e.minBS, e.phaseMinBS, e.minOTM, e.phaseMinOTM);
+    if (std::fabs(static_cast<double>(e.phaseMaxAbsBS) - e.phaseMinBS) < kSamePhase)
+      samePhaseWarning("BASE SHEAR FORCE");
+    if (std::fabs(static_cast<double>(e.phaseMaxAbsOTM) - e.phaseMinOTM) < kSamePhase)
+      samePhaseWarning("OVER TURNING MOMENT");
+  }
+  return true;
+}
+
+// Maxima of every active sea state, then the minima of those that asked
+// for them (second-pass options 4 to 6).
+void extremeSummaries(int count) {
+  const SeaStateExtremes& x = gSeaStateExtremes;
+  ListingWrite(7,
+               "(/,/,'    SUMMARY OF MAXIMUM BASE SHEAR AND OVERTURNING',' MOMENT:',/,/,'       SEASTATE     MAXIMUM   "
+               "     MAXIMUM',/,'       NO.          BASE SHEAR     OVERTURNING',' MOMENT',/,'       --------     "
+               "----------     -----------','-------',/)");
+  bool minima = false;
+  for (int k = 1; k <= count; ++k) {
+    if (!activeHere(k)) continue;
+    ListingWrite(1, "('      ',I5,8X,1P,E11.4,4X,1P,E11.4,16X,1P,E11.4,4X,1P,E11.4)", k, x.maxBaseShear(k),
+                 x.maxMoment(k));
+    const int option = nint_sat(gSeaStateTable.SEAST(k, 13));
+    minima = minima || (option > 3 && option <= 6);
+  }
+  if (!minima) return;
+  ListingWrite(7,
+               "(/,/,'    SUMMARY OF MINIMUM BASE SHEAR AND OVERTURNING',' MOMENT:',/,/,'       SEASTATE     MINIMUM   "
+               "     MINIMUM',/,'       NO.          BASE SHEAR     OVERTURNING',' MOMENT',/,'       --------     "
+               "----------     -----------','-------',/)");
+  for (int k = 1; k <= count; ++k) {
+    const int option = nint_sat(gSeaStateTable.SEAST(k, 13));
+    if (!activeHere(k) || !(option > 3 && option <= 6)) continue;
+    ListingWrite(1, "('      ',I5,8X,1P,E11.4,4X,1P,E11.4)", k, x.minBaseShear(k), x.minMoment(k));
+  }
+}
+
+// The depth's block of TRF.out: one line per active sea state.
+void deterministicTransferFunctions(int count) {
+  const int u = kTransferUnit;
+  const float* ref = gEnvironmentConstants.momentReference;
+  rio::writef(u, "(/,'SUMMARY OF TRANSFER FUNCTIONS OF BASE','SHEAR AND OVERTURNING MOMENT (GLOBAL MAGNITUDE/WAVE HEIGHT):')");
+  rio::writef(u, "('THE MOMENT REFERENCE POINT SPECIFIED AS:','    XM=',F12.3,'   YM=',F12.3,'   ZM=',F12.3)", ref[0],
+              ref[1], ref[2]);
+  rio::writef(u, "(/,A,/,A,/,A,/)",
+              "    SEA-CARD     WAVE PROPAG.    FREQUENCY       WAVE       BASE SHEAR       MOMENT       MINIMUM       "
+              "MINIMUM        MAXIMUM    MAXIMUM     :   NUM. OF          STEP",
+              "      NUMBER      ANGLE [deg]      [rad/s]    PERIOD(s)     MAGNITUDE     MAGNITUDE    BASE SHEAR        "
+              "MOMENT     BASE SHEAR    MOMENT      :     STEPS         VALUE",
+              "    --------     ------------   ----------   ----------     ----------    ----------    ----------    "
+              "----------    ----------    ----------      -------      --------");
+  const TransferFunctionTable& tf = gTransferFunctionTable;
+  for (int k = 1; k <= count; ++k) {
+    if (!activeHere(k)) continue;
+    const SeaStateTable& st = gSeaStateTable;
+    const int kind = nint_sat(st.SEAST(k, 4));
+    const char* unitText = kind == 1 ? "[deg]" : kind == 2 ? "  [s]" : "  N/A";
+    const int iw = int_sat(st.SEAST(k, 1) + 0.1f);
+    const bool validWave = iw >= 1 && iw <= 3000;
+    const bool calm = validWave && int_sat(gWaveTable.WAVE(iw, 1) + 0.1f) == 9;
+    if (calm) {
+      rio::writef(u, "(4X,I8,4X,9(A12,2X),':',2X,A8,4X,A10,T1,A)", k, "---", "---", "---", "---", "---", "---", "---",
+                  "---", "-", "---", "---", "CALM SEA");
+      continue;
+    }
+    const float H = validWave ? gWaveTable.WAVE(iw, 2) : 0.0f;
+    const float f = tf.frequency(k);
+    const float period = static_cast<float>(2.0 * std::numbers::pi) / f;
+    rio::writef(u, "(4X,I8,4X,9(1P,E12.4,2X),':',2X,I8,4X,1P,E10.2,T1,A)", k, tf.heading(k), f, period,
+                tf.baseShearRange(k), tf.momentRange(k), H * tf.minBaseShear(k), H * tf.minMoment(k),
+                H * (tf.minBaseShear(k) + tf.baseShearRange(k)), H * (tf.minMoment(k) + tf.momentRange(k)),
+                int_sat(tf.steps(k)), st.SEAST(k, 6), unitText);
+  }
+  rio::writef(u, "()");
+}
+
+// Deterministic depth: the steps of every active sea state, the summaries
+// of their extremes and TRF.out. False after an error line.
+bool deterministicSummary() {
+  const int count = std::max(gSeaStateTable.NSEAST, 0);
+  ListingWrite(1, "(A)", " T O T A L   L O A D   S U M M A R Y :");
+  long long row = 0;
+  for (int k = 1; k <= count; ++k) {
+    if (!activeHere(k)) continue;
+    if (k > TransferFunctionTable::kRows) {
+      ListingWrite(2, "(/,' *** ERROR: MORE THAN ',I5,' SEASTATES IN ONE WATER DEPTH, SEASTATE NO',I8)",
+                   TransferFunctionTable::kRows, k);
+      return false;
+    }
+    if (!deterministicSeaState(k, row)) return false;
+  }
+  extremeSummaries(count);
+  deterministicTransferFunctions(count);
+  return true;
+}
+
+// ------------------------------------------------------ time-simulated sea
+
+// Time-simulated depth: the total loads of every time step read back from
+// the load history, with the maxima. False when the history cannot be read.
+bool timeDomainSummary() {
+  const MemberLoopControl& l = gMemberLoopControl;
+  CurrentMemberState& m = gCurrentMemberState;
+  ListingWrite(1, "(A)", " T O T A L   L O A D   S U M M A R Y :");
+  const int count = std::max(gSeaStateTable.NSEAST, 0);
+  for (int k = 1; k <= count; ++k) {
+    ListingWrite(7,
+                 "(/,/,'    SEASTATE NO ',I4,/,/,'            STEP    TIME       ','LX',13X,'LY',13X,'LZ',13X,'MX',13X,"
+                 "'MY',13X,'MZ',/,'            ----    ----- ',6('     ----------'),/)",
+                 k);
+    const int P = l.NSTEP;
+    float maxBS = 0.0f, maxOTM = 0.0f, timeBS = 0.0f, timeOTM = 0.0f;
+    for (int q = 1; q <= P; ++q) {
+      m.TIME = static_cast<float>(q - 1) * m.DELTAT + m.T0;
+      float v[6];
+      int ip = l.IPHTOT + 6 * (q - 1);
+      MARD02(l.IHFILE, ip, 6, v);
+      if (gSAFE.IERR < 0) return false;
+      ListingWrite(1, "('      ',I10,2X,F7.1,1X,6(4X,1P,E11.4))", q, m.TIME, rio::arr(v, 6));
+      const float bs = std::sqrt(v[0] * v[0] + v[1] * v[1]);
+      const float otm = std::sqrt(v[3] * v[3] + v[4] * v[4]);
+      if (bs > maxBS) maxBS = bs, timeBS = m.TIME;
+      if (otm > maxOTM) maxOTM = otm, timeOTM = m.TIME;
+    }
+    ListingWrite(4,
+                 "(/,'       MAXIMUM BASE SHEAR         =',1P,E11.4,'  AT TIME = ',0P,F7.1,/,/,'       MAXIMUM "
+                 "OVERTURNING MOMENT =',1P,E11.4,'  AT TIME = ',0P,F7.1)",
+                 maxBS, timeBS, maxOTM, timeOTM);
+  }
+  return true;
+}
+
+// ------------------------------------------------ weight and buoyancy
+
+void weightAndBuoyancySummary() {
+  const BuoyancyTotalsBlock& b = gBuoyancyTotalsBlock;
+  const float rhog = gEnvironmentConstants.waterDensity * gEnvironmentConstants.gravity;
+  ListingWrite(3, "(/,/,A)", " W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y : ");
+  ListingWrite(1, "(A)", " (BUOYANCY LISTED BASED ON MARINE METHOD)");
+  if (gRunControlBlock.LOADFS != 1)
+    ListingWrite(1, "(A)",
+                 " (BUOYANCY AND DRY WEIGHT OF MARINE GROWTH IS ONLY COMPUTED ON THE STRUCTURE BETWEEN MUDLINE AND STILL "
+                 "WATER LEVEL)");
+  auto value = [](int blank, const char* label, float v) {
+    ListingWrite(blank + 1, blank == 2 ? "(/,/,A,1P,E11.4)" : "(/,A,1P,E11.4)", label, v);
+  };
+  auto xyz = [](const float* c) {
+    ListingWrite(2, "(/,'   X=',1P,E11.4,'   Y=',1P,E11.4,'   Z=',1P,E11.4)", c[0], c[1], c[2]);
+  };
+  auto centre = [&](const char* heading, const float* moments, float total, const char* none) {
+    ListingWrite(3, "(/,/,A)", heading);
+    if (total > 0.0f) {
+      const float c[3] = {moments[0] / total, moments[1] / total, moments[2] / total};
+      xyz(c);
+    } else {
+      ListingWrite(2, "(/,A)", none);
+    }
+  };
+  const float Ws = StructuralDryWeight, Wd = b.WSTRUC, Wg = b.WMGRW;
+  value(2, "   WATER DEPTH                            = ", DEPTH);
+  value(1, "   MUD PLANE ELEVATION                    = ", gGeometryTables.mudplane);
+  ListingWrite(3, "(/,A,1P,E11.4,/,A)", "   DRY WEIGHT OF STRUCTURAL ELEMENTS      = ", Ws, "   (INCLUDING PILES)");
+  value(1, "   WEIGHT OF POINT MASSES AND EQUIPMENT   = ", Wd - Ws);
+  value(1, "   DRY WEIGHT OF MARINE GROWTH            = ", Wg);
+  value(1, "   TOTAL DRY WEIGHT                       = ", Wg + Wd);
+  ListingWrite(2, "(/,A)", "   CENTRE OF GRAVITY (NOT INCLUDING MARINE GROWTH) :");
+  xyz(b.CGSTR);
+  const float weightMoments[3] = {b.CGSTR[0] * Wd + b.MWMGRW[0], b.CGSTR[1] * Wd + b.MWMGRW[1],
+                                  b.CGSTR[2] * Wd + b.MWMGRW[2]};
+  centre("   CENTRE OF GRAVITY (INCLUDING MARINE GROWTH) :", weightMoments, Wg + Wd,
+         "   NO PART OF THE STRUCTURE ABOVE MUDLINE CONTRIBUTES TO WEIGHT");
+  value(2, "   BUOYANCY OF MARINE GROWTH              = ", b.VMGRW * rhog);
+  value(1, "   BUOYANCY OF STEEL                      = ", b.VSTEEL * rhog);
+  value(1, "   BUOYANCY OF AIR IN NON FLOODED MEMBERS = ", b.VAIR * rhog);
+  value(1, "   TOTAL BUOYANCY                         = ", b.VBUOT * rhog);
+  const char* noBuoyancy = "   NO PART OF THE STRUCTURE BETWEEN MUDLINE AND SWL CONTRIBUTES TO BUOYANCY";
+  centre("   CENTRE OF BUOYANCY (NOT INCLUDING MARINE GROWTH) :", b.MBUO0, b.VBUO0, noBuoyancy);
+  centre("   CENTRE OF BUOYANCY (INCLUDING MARINE GROWTH) :", b.MBUOT, b.VBUOT, noBuoyancy);
+  ListingWrite(1, "()");
+}
+
 }  // namespace
 
 void SUML84(int& status) {
   if (level() >= 3) ListingWrite(1, "(A)", " ENTERING SUBROUTINE SUML84");
-  if (gRunControlBlock.LOADFS == 2) {
+  reset_block(gTransferFunctionTable);
+  const int LOADFS = gRunControlBlock.LOADFS;
+  bool ok = true;
+  if (LOADFS == 1) {
+    ok = deterministicSummary();
+  } else if (LOADFS == 3) {
+    ok = timeDomainSummary();
+  } else if (LOADFS == 2) {
     frequencyLoadSummary();
     frequencyTransferFunctions();
+  }
+  if (ok) {
     if (gRunControlBlock.IMASS > 0) addedMassSummary();
+    if (LOADFS > 0) weightAndBuoyancySummary();
   } else {
-    ListingWrite(2, "(/,A)", " *** THE LOAD SUMMARIES OF THIS LOAD TYPE (SUML84) ARE NOT BUILT YET");
+    status = -1;
   }
-  // Still to come with the load run: the weight and buoyancy summary. Until
-  // then the step fails as not built (unless a test lets it pass).
-  if (gRunControlBlock.LOADFS > 0)
-    ListingWrite(2, "(/,A)", " *** THE WEIGHT AND BUOYANCY SUMMARY (SUML84) IS NOT BUILT YET");
-  const int kept = standin_result("SUML84");
-  if (kept < 0) {
-    status = kept;
-    ListingWrite(3, "(/,' *** ERROR RETURN FROM SUML84',/,'     ERROR FLAG = ',I5)", status);
-  }
+  if (status < 0) ListingWrite(3, "(/,' *** ERROR RETURN FROM SUML84',/,'     ERROR FLAG = ',I5)", status);
   if (level() >= 3) ListingWrite(1, "(A)", " LEAVING SUBROUTINE SUML84");
 }

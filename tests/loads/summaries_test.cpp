@@ -1,6 +1,8 @@
-// Load summaries of a frequency-domain depth: the total load summary per
-// heading and period and the transfer functions of base shear and
-// overturning moment on TRF.out.
+// Load summaries of a water depth: the total load summary of deterministic
+// sea states with their extremes, phases and transfer functions on TRF.out,
+// of a time-simulated sea read from its load history, and of a
+// frequency-domain depth per heading and period; the weight and buoyancy
+// summary.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,16 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "frame/standin_status.h"
 #include "frame/page.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "irregular_sea/frequency_domain.h"
+#include "input/geometry_tables.h"
 #include "loads/loads_services.h"
+#include "loads/summary_tables.h"
 #include "memberloads/harmonic_totals.h"
 #include "memberloads/memberloads_services.h"
 #include "platform/block.h"
 #include "platform/record_io.h"
+#include "storage/storage_services.h"
+#include "waves/wave_services.h"
 #include "support/test_support.h"
 
 namespace {
@@ -40,12 +45,10 @@ class FrequencySummaries : public ::testing::Test {
     reset_block(gStructureTotalsBlock);
     reset_block(gWAVNUM);
     gRunControlBlock.LOADFS = 2;
-    let_standins_pass(true);  // the weight and buoyancy summary is not built yet
     ASSERT_EQ(rio::open(kListing, {.file = dir.file("listing.txt"), .status = "REPLACE"}), 0);
     ASSERT_EQ(rio::open(kTransfer, {.file = dir.file("TRF.out"), .status = "REPLACE"}), 0);
   }
   void TearDown() override {
-    let_standins_pass(false);
     rio::close(kListing);
     rio::close(kTransfer);
   }
@@ -131,6 +134,390 @@ TEST_F(FrequencySummaries, NoHeadingsWriteOnlyTheHeaderBlocks) {
   ASSERT_EQ(t.size(), 9u);
   EXPECT_EQ(t[8], "");
   EXPECT_EQ(t[7], "      ------    ------------        --------      ----------       ---------      ----------");
+}
+
+// ------------------------------------------------ deterministic sea states
+
+// Position of the first line equal to text, -1 when there is none.
+int find(const std::vector<std::string>& l, const std::string& text, int from = 0) {
+  for (size_t i = static_cast<size_t>(from); i < l.size(); ++i)
+    if (l[i] == text) return static_cast<int>(i);
+  return -1;
+}
+
+std::string right(const std::string& text, size_t width) { return std::string(width - text.size(), ' ') + text; }
+
+class DeterministicSummaries : public FrequencySummaries {
+ protected:
+  void SetUp() override {
+    FrequencySummaries::SetUp();
+    reset_block(gWaveTable);
+    reset_block(gSeaStateExtremes);
+    reset_block(gBuoyancyTotalsBlock);
+    reset_geometry_tables();
+    gRunControlBlock.LOADFS = 1;
+    DepthIndex = 1;
+    DEPTH = 30.0f;
+  }
+  // Wave row w: theory, height, period, wave length.
+  static void wave(int w, float theory, float H, float T, float L) {
+    gWaveTable.WAVE(w, 1) = theory;
+    gWaveTable.WAVE(w, 2) = H;
+    gWaveTable.WAVE(w, 3) = T;
+    gWaveTable.WACO(w, 1) = L;
+  }
+  // Sea state k on wave row w, active at depth 1: step kind, start,
+  // increment, steps, heading, second-pass option.
+  static void sea(int k, int w, float kind, float start, float increment, float steps, float heading, float option) {
+    SeaStateTable& t = gSeaStateTable;
+    t.NSEAST = std::max(t.NSEAST, k);
+    const float v[8] = {static_cast<float>(w), 0, 0, kind, start, increment, steps, heading};
+    for (int c = 1; c <= 8; ++c) t.SEAST(k, c) = v[c - 1];
+    t.SEAST(k, 13) = option;
+    gSeaStateCountTable.at(k, 7) = 1;
+  }
+  // Row r of the step table: forces LX, LY and moments MX, MY.
+  static void step(int r, float lx, float ly, float mx, float my) {
+    gLoadCaseTotals.FX(r) = lx;
+    gLoadCaseTotals.FY(r) = ly;
+    gLoadCaseTotals.MX(r) = mx;
+    gLoadCaseTotals.MY(r) = my;
+  }
+};
+
+// Sea state 1: four phases, the base shear swinging +100, 0, -100, 0 along
+// the wave (heading 0) and the moment about y +5000, 1000, -5000, -1000.
+// The magnitudes tie between steps 1 and 3: the first step's phase stays.
+// Sea state 2 is inactive at this depth and uses no rows; sea state 3 has
+// a wind profile with option 1 and takes the first of three rows per step;
+// sea state 4 is a calm sea.
+TEST_F(DeterministicSummaries, ExtremesPhasesRowsAndTransferFunctions) {
+  wave(1, 1.0f, 2.0f, 10.0f, 156.0f);
+  wave(2, 9.0f, 0.0f, 0.0f, 0.0f);
+  sea(1, 1, 1, 0, 90, 4, 0, 4);
+  sea(2, 1, 1, 0, 90, 4, 0, 0);
+  gSeaStateCountTable.at(2, 7) = 0;
+  sea(3, 1, 2, 1.0f, 2.5f, 2, 90, 0);
+  gSeaStateTable.SEAST(3, 16) = 1;
+  gSeaStateTable.SEAST(3, 17) = 1;
+  sea(4, 2, 1, 0, 0, 2, 0, 0);
+  step(1, 100, 0, 0, 5000);
+  step(2, 0, 0, 0, 1000);
+  step(3, -100, 0, 0, -5000);
+  step(4, 0, 0, 0, -1000);
+  // Sea state 3 heads along +y: rows 5 and 8 are its steps, 6, 7, 9, 10 wind cases.
+  step(5, 0, 40, -300, 0);
+  step(6, 0, 1e9f, 0, 0);
+  step(7, 0, 1e9f, 0, 0);
+  step(8, 0, -10, 600, 0);
+  step(9, 0, 1e9f, 0, 0);
+  step(10, 0, 1e9f, 0, 0);
+  int status = 0;
+  SUML84(status);
+  EXPECT_EQ(status, 0);
+
+  const SeaStateTable& t = gSeaStateTable;
+  // Columns 14, 15, 18, 19: phases of max |BS|, max |OTM|, min BS, min OTM.
+  EXPECT_EQ(t.SEAST(1, 14), 0.0f);
+  EXPECT_EQ(t.SEAST(1, 15), 0.0f);
+  EXPECT_EQ(t.SEAST(1, 18), 180.0f);
+  EXPECT_EQ(t.SEAST(1, 19), 180.0f);
+  EXPECT_EQ(gSeaStateExtremes.maxBaseShear(1), 100.0f);
+  EXPECT_EQ(gSeaStateExtremes.minMoment(1), -5000.0f);
+  // Sea state 3, times 1 and 3.5 s of a 10 s wave: phases 36 and 126.
+  // OTM = sgn(c MY - s MX) |M| with s = 1: +300 then -600.
+  EXPECT_FLOAT_EQ(t.SEAST(3, 14), 36.0f);
+  EXPECT_FLOAT_EQ(t.SEAST(3, 15), 126.0f);
+  EXPECT_FLOAT_EQ(t.SEAST(3, 18), 126.0f);
+  EXPECT_EQ(gSeaStateExtremes.maxBaseShear(3), 40.0f);
+  EXPECT_EQ(gSeaStateExtremes.minBaseShear(3), -10.0f);
+  EXPECT_EQ(gSeaStateExtremes.minMoment(3), -600.0f);
+  EXPECT_EQ(t.SEAST(4, 14), 0.0f);
+  const TransferFunctionTable& tf = gTransferFunctionTable;
+  EXPECT_EQ(tf.baseShearRange(1), 100.0f);  // (100 - -100) / H
+  EXPECT_EQ(tf.minMoment(1), -2500.0f);
+  EXPECT_EQ(tf.number(2), 0.0f);
+  EXPECT_EQ(tf.baseShearRange(3), 25.0f);  // (40 - -10) / 2
+  EXPECT_EQ(tf.number(4), 4.0f);
+  EXPECT_EQ(tf.frequency(4), 0.0f);
+
+  const std::vector<std::string> trf = read("TRF.out");
+  ASSERT_EQ(trf.size(), 12u);
+  EXPECT_EQ(trf[11], "");
+  EXPECT_EQ(trf[0], "");
+  EXPECT_EQ(trf[1], "SUMMARY OF TRANSFER FUNCTIONS OF BASESHEAR AND OVERTURNING MOMENT (GLOBAL MAGNITUDE/WAVE HEIGHT):");
+  EXPECT_EQ(trf[4].size(), 167u);
+  EXPECT_EQ(trf[5].substr(0, 30), "      NUMBER      ANGLE [deg] ");
+  // Hand-edited rows: unit text over the first columns, then k, heading,
+  // 2 pi / 10, 10 s, ranges per height, the extremes times H, steps, step value.
+  EXPECT_EQ(trf[8],
+            "[deg]      1      0.0000E+00    6.2832E-01    1.0000E+01    1.0000E+02    5.0000E+03   -1.0000E+02   "
+            "-5.0000E+03    1.0000E+02    5.0000E+03  :         4      9.00E+01");
+  EXPECT_EQ(trf[9].substr(0, 30), "  [s]      3      9.0000E+01  ");
+  EXPECT_EQ(trf[9].substr(142), ":         2      2.50E+00");
+  std::string calm = "CALM SEA   4    ";
+  for (int i = 0; i < 8; ++i) calm += right("---", 12) + "  ";
+  calm += right("-", 12) + "  :  " + right("---", 8) + "    " + right("---", 10);
+  EXPECT_EQ(trf[10], calm);
+
+  const std::vector<std::string> l = read("listing.txt");
+  const int s1 = find(l, "    SEASTATE NO    1");
+  ASSERT_GT(s1, find(l, " T O T A L   L O A D   S U M M A R Y :"));
+  EXPECT_EQ(l[static_cast<size_t>(s1 + 2)],
+            "       STEP    PHASE      LX             LY             LZ             MX             MY             MZ");
+  EXPECT_EQ(l[static_cast<size_t>(s1 + 5)],
+            "          1      0.0      1.0000E+02     0.0000E+00     0.0000E+00     0.0000E+00     5.0000E+03     "
+            "0.0000E+00");
+  EXPECT_EQ(l[static_cast<size_t>(s1 + 7)].substr(0, 22), "          3    180.0  ");
+  // Option 4: the signed table, then the maxima and the minima.
+  const int signedHead = find(l, "    SEASTATE NO   1 (SIGN CONVENTION: + LOAD IN WAVE DIRECTION, - LOAD OPPOSITE TO WAVE DIRECTION)");
+  ASSERT_GT(signedHead, s1);
+  EXPECT_EQ(l[static_cast<size_t>(signedHead + 7)],
+            "          3    180.0     -1.0000E+02           180.0               -5.0000E+03              270.0");
+  EXPECT_GT(find(l, "       MAXIMUM BASE SHEAR         = 1.0000E+02  AT PHASE =    0.0"), signedHead);
+  EXPECT_GT(find(l, "       MINIMUM OVERTURNING MOMENT =-5.0000E+03  AT PHASE =  180.0"), signedHead);
+  EXPECT_EQ(find(l, "    SEASTATE NO    2"), -1);
+  EXPECT_GT(find(l, "       MAXIMUM OVERTURNING MOMENT = 6.0000E+02  AT PHASE =  126.0"), signedHead);
+  EXPECT_EQ(find(l, " *** WARNING: MAXIMUM AND MINIMUM BASE SHEAR FORCE ARE FOUND AT THE SAME PHASE ANGLE."), -1);
+  // The summary of maxima: three items, the line ends after the moment.
+  const int maxima = find(l, "    SUMMARY OF MAXIMUM BASE SHEAR AND OVERTURNING MOMENT:");
+  ASSERT_GT(maxima, 0);
+  EXPECT_EQ(l[static_cast<size_t>(maxima + 6)], "          1         1.0000E+02     5.0000E+03");
+  EXPECT_EQ(l[static_cast<size_t>(maxima + 7)], "          3         4.0000E+01     6.0000E+02");
+  EXPECT_EQ(l[static_cast<size_t>(maxima + 8)], "          4         0.0000E+00     0.0000E+00");
+  const int minima = find(l, "    SUMMARY OF MINIMUM BASE SHEAR AND OVERTURNING MOMENT:");
+  ASSERT_EQ(minima, maxima + 11);
+  EXPECT_EQ(l[static_cast<size_t>(minima + 6)], "          1        -1.0000E+02    -5.0000E+03");
+  EXPECT_EQ(l[static_cast<size_t>(minima + 7)], "");
+}
+
+// A base shear against the wave at every step: its largest magnitude and
+// its signed minimum fall on one step, which options 4 to 6 warn about;
+// options above 6 print no extremes but still store the phases; a start
+// phase below zero gives negative phases.
+TEST_F(DeterministicSummaries, SamePhaseWarningsOptionsAboveSixAndNegativePhases) {
+  wave(1, 1.0f, 1.0f, 8.0f, 100.0f);
+  sea(1, 1, 1, -90, 45, 3, 0, 5);
+  sea(2, 1, 1, -90, 45, 3, 0, 7);
+  for (int r = 1; r <= 6; ++r) step(r, -10.0f * static_cast<float>(r % 3 + 1), 0, 0, 10.0f * static_cast<float>(r));
+  int status = 0;
+  SUML84(status);
+  EXPECT_EQ(status, 0);
+  const SeaStateTable& t = gSeaStateTable;
+  // Steps at -90, -45, 0 degrees; BS -20, -30, -10: both on step 2.
+  EXPECT_EQ(t.SEAST(1, 14), -45.0f);
+  EXPECT_EQ(t.SEAST(1, 18), -45.0f);
+  EXPECT_EQ(t.SEAST(2, 14), -45.0f);  // rows 4 to 6: BS -20, -30, -10
+  EXPECT_EQ(t.SEAST(2, 18), -45.0f);
+  const std::vector<std::string> l = read("listing.txt");
+  const int warning = find(l, " *** WARNING: MAXIMUM AND MINIMUM BASE SHEAR FORCE ARE FOUND AT THE SAME PHASE ANGLE.");
+  ASSERT_GT(warning, 0);
+  EXPECT_EQ(l[static_cast<size_t>(warning - 1)], "");
+  EXPECT_EQ(l[static_cast<size_t>(warning + 1)],
+            "              PLEASE PLOT BASE SHEAR FORCE AND FIND THE RIGHT MAXIMUM (IN WAVE DIRECTION).*** ");
+  EXPECT_EQ(l[static_cast<size_t>(warning + 2)], "");
+  EXPECT_EQ(find(l, " *** WARNING: MAXIMUM AND MINIMUM OVER TURNING MOMENT ARE FOUND AT THE SAME PHASE ANGLE."), -1);
+  // Only one "MAXIMUM BASE SHEAR" line: sea state 2 (option 7) prints none.
+  int count = 0;
+  for (const std::string& line : l) count += line.rfind("       MAXIMUM BASE SHEAR ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(count, 1);
+  EXPECT_GT(find(l, "          2    -45.0     -3.0000E+01     0.0000E+00     0.0000E+00     0.0000E+00     2.0000E+01     "
+                    "0.0000E+00"),
+            0);
+}
+
+// More sea states than the transfer-function table holds, or a wave of
+// zero height, end the summary with an error line and -1.
+TEST_F(DeterministicSummaries, TooManySeaStatesAndZeroWaveHeightFail) {
+  wave(1, 1.0f, 0.0f, 8.0f, 100.0f);
+  sea(1, 1, 1, 0, 90, 2, 0, 0);
+  int status = 0;
+  SUML84(status);
+  EXPECT_EQ(status, -1);
+  std::vector<std::string> l = read("listing.txt");
+  EXPECT_GT(find(l, " *** ERROR: ZERO WAVE HEIGHT IN SEASTATE NO    1, NO TRANSFER FUNCTIONS"), 0);
+  EXPECT_GT(find(l, " *** ERROR RETURN FROM SUML84"), 0);
+  EXPECT_EQ(find(l, " W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y : "), -1);
+
+  ASSERT_EQ(rio::open(kListing, {.file = dir.file("listing.txt"), .status = "REPLACE"}), 0);
+  gWaveTable.WAVE(1, 2) = 1.0f;
+  gSeaStateTable.NSEAST = 3001;
+  gSeaStateTable.SEAST(3001, 1) = 1.0f;  // outside the activity table: counted as active
+  status = 0;
+  SUML84(status);
+  EXPECT_EQ(status, -1);
+  l = read("listing.txt");
+  EXPECT_GT(find(l, " *** ERROR: MORE THAN  3000 SEASTATES IN ONE WATER DEPTH, SEASTATE NO    3001"), 0);
+}
+
+// The weight and buoyancy summary from the structure sums: weights as
+// given, buoyancy as volume times rho g, centres as first moments over the
+// total.
+TEST_F(DeterministicSummaries, WeightAndBuoyancySummary) {
+  gGeometryTables.mudplane = -2.0f;
+  StructuralDryWeight = 8.0e6f;
+  BuoyancyTotalsBlock& b = gBuoyancyTotalsBlock;
+  b.WSTRUC = 1.0e7f;  // with 2e6 of point masses
+  b.CGSTR[0] = 1.0f, b.CGSTR[1] = 2.0f, b.CGSTR[2] = 20.0f;
+  b.WMGRW = 1.0e6f;
+  b.MWMGRW[2] = 1.0e6f * 9.0f;
+  b.VBUO0 = 100.0f;
+  b.MBUO0[2] = 1500.0f;
+  b.VMGRW = 10.0f;
+  b.VSTEEL = 20.0f;
+  b.VAIR = 80.0f;
+  b.VBUOT = 110.0f;
+  b.MBUOT[2] = 1650.0f;
+  int status = 0;
+  SUML84(status);
+  EXPECT_EQ(status, 0);
+  const std::vector<std::string> l = read("listing.txt");
+  const int h = find(l, " W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y : ");
+  ASSERT_GT(h, 1);
+  const std::vector<std::string> expected = {
+      " W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y : ",
+      " (BUOYANCY LISTED BASED ON MARINE METHOD)",
+      "",
+      "",
+      "   WATER DEPTH                            =  3.0000E+01",
+      "",
+      "   MUD PLANE ELEVATION                    = -2.0000E+00",
+      "",
+      "   DRY WEIGHT OF STRUCTURAL ELEMENTS      =  8.0000E+06",
+      "   (INCLUDING PILES)",
+      "",
+      "   WEIGHT OF POINT MASSES AND EQUIPMENT   =  2.0000E+06",
+      "",
+      "   DRY WEIGHT OF MARINE GROWTH            =  1.0000E+06",
+      "",
+      "   TOTAL DRY WEIGHT                       =  1.1000E+07",
+      "",
+      "   CENTRE OF GRAVITY (NOT INCLUDING MARINE GROWTH) :",
+      "",
+      "   X= 1.0000E+00   Y= 2.0000E+00   Z= 2.0000E+01",
+      "",
+      "",
+      "   CENTRE OF GRAVITY (INCLUDING MARINE GROWTH) :",
+      "",
+      // (20 x 1e7 + 9e6) / 1.1e7
+      "   X= 9.0909E-01   Y= 1.8182E+00   Z= 1.9000E+01",
+      "",
+      "",
+      // 10 m3 of growth at 1025 kg/m3 and 9.81 m/s2
+      "   BUOYANCY OF MARINE GROWTH              =  1.0055E+05",
+      "",
+      "   BUOYANCY OF STEEL                      =  2.0110E+05",
+      "",
+      "   BUOYANCY OF AIR IN NON FLOODED MEMBERS =  8.0442E+05",
+      "",
+      "   TOTAL BUOYANCY                         =  1.1061E+06",
+      "",
+      "",
+      "   CENTRE OF BUOYANCY (NOT INCLUDING MARINE GROWTH) :",
+      "",
+      "   X= 0.0000E+00   Y= 0.0000E+00   Z= 1.5000E+01",
+      "",
+      "",
+      "   CENTRE OF BUOYANCY (INCLUDING MARINE GROWTH) :",
+      "",
+      "   X= 0.0000E+00   Y= 0.0000E+00   Z= 1.5000E+01",
+      "",
+  };
+  ASSERT_GE(l.size(), static_cast<size_t>(h) + expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(l[static_cast<size_t>(h) + i], expected[i]) << i;
+  EXPECT_EQ(l[static_cast<size_t>(h) - 1], "");
+  EXPECT_EQ(l[static_cast<size_t>(h) - 2], "");
+}
+
+// Nothing above the mudline: the centres give way to their messages; a
+// load type other than 1 adds the line on where growth is counted.
+TEST_F(DeterministicSummaries, EmptyStructureMessages) {
+  gRunControlBlock.LOADFS = 2;
+  int status = 0;
+  SUML84(status);
+  const std::vector<std::string> l = read("listing.txt");
+  const int h = find(l, " W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y : ");
+  ASSERT_GT(h, 0);
+  EXPECT_EQ(l[static_cast<size_t>(h + 2)],
+            " (BUOYANCY AND DRY WEIGHT OF MARINE GROWTH IS ONLY COMPUTED ON THE STRUCTURE BETWEEN MUDLINE AND STILL "
+            "WATER LEVEL)");
+  EXPECT_GT(find(l, "   NO PART OF THE STRUCTURE ABOVE MUDLINE CONTRIBUTES TO WEIGHT", h), h);
+  const int cob = find(l, "   CENTRE OF BUOYANCY (NOT INCLUDING MARINE GROWTH) :", h);
+  EXPECT_EQ(l[static_cast<size_t>(cob + 2)],
+            "   NO PART OF THE STRUCTURE BETWEEN MUDLINE AND SWL CONTRIBUTES TO BUOYANCY");
+}
+
+// ------------------------------------------------------ time-simulated sea
+
+class TimeDomainSummary : public FrequencySummaries {
+ protected:
+  void SetUp() override {
+    FrequencySummaries::SetUp();
+    gRunControlBlock.LOADFS = 3;
+    gSeaStateTable.NSEAST = 1;
+    gMemberLoopControl = MemberLoopControl{};
+    gCurrentMemberState.T0 = 100.0f;
+    gCurrentMemberState.DELTAT = 0.5f;
+    reset_storage_state();
+    SAFE& s = gSAFE;
+    s.IW = kListing;
+    s.LENGT = 99991;
+    s.IPSWCD = s.IPSWMD = s.IPSWAL = s.IPSWSA = -1;
+    int ncda = 99, nsf = 0, nwr = 0;
+    const int mnws[7] = {1, 1, 1, 1, 1, 1, 1}, mcdfu[2] = {8, 9}, mmdfu[7] = {10, 11, 12, 13, 14, 15, 16};
+    OPEN00(ncda, 7, nsf, nwr, nullptr, mnws, mcdfu, mmdfu, nullptr);
+    ASSERT_GE(s.IERR, 0);
+  }
+  void TearDown() override {
+    reset_storage_state();
+    FrequencySummaries::TearDown();
+  }
+};
+
+// Three steps of 0.5 s from 100 s: the maxima of |(FX, FY)| and
+// |(MX, MY)| with the time of their first occurrence; nothing on TRF.out.
+TEST_F(TimeDomainSummary, StepsAndMaximaFromTheHistory) {
+  MemberLoopControl& l = gMemberLoopControl;
+  l.IHFILE = 7;
+  l.IPHTOT = 1;
+  l.NSTEP = 3;
+  const float history[18] = {3, 4, -1, 0, 10, 0,   // |F| 5, |M| 10
+                             -4, 3, -2, 6, 8, 0,   // |F| 5 again, |M| 10 again
+                             0, 1, 0, 0, 2, 0};
+  int ip = l.IPHTOT;
+  MAWT02(7, ip, 18, history);
+  ASSERT_GE(gSAFE.IERR, 0);
+  int status = 0;
+  SUML84(status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read("TRF.out").size(), 0u);
+  const std::vector<std::string> t = read("listing.txt");
+  const int h = find(t, "    SEASTATE NO    1");
+  ASSERT_GT(h, 0);
+  EXPECT_EQ(t[static_cast<size_t>(h + 2)],
+            "            STEP    TIME       LX             LY             LZ             MX             MY             MZ");
+  EXPECT_EQ(t[static_cast<size_t>(h + 6)],
+            "               2    100.5     -4.0000E+00     3.0000E+00    -2.0000E+00     6.0000E+00     8.0000E+00     "
+            "0.0000E+00");
+  EXPECT_EQ(t[static_cast<size_t>(h + 9)], "       MAXIMUM BASE SHEAR         = 5.0000E+00  AT TIME =   100.0");
+  EXPECT_EQ(t[static_cast<size_t>(h + 11)], "       MAXIMUM OVERTURNING MOMENT = 1.0000E+01  AT TIME =   100.0");
+  EXPECT_GT(find(t, " W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y : "), h);
+}
+
+// A history that cannot be read: -1 and the error line at once, without
+// the weight and buoyancy summary.
+TEST_F(TimeDomainSummary, UnreadableHistoryEndsTheSummary) {
+  MemberLoopControl& l = gMemberLoopControl;
+  l.IHFILE = 99;
+  l.IPHTOT = 1;
+  l.NSTEP = 2;
+  int status = 0;
+  SUML84(status);
+  EXPECT_EQ(status, -1);
+  const std::vector<std::string> t = read("listing.txt");
+  EXPECT_GT(find(t, " *** ERROR RETURN FROM SUML84"), 0);
+  EXPECT_GT(find(t, "     ERROR FLAG =    -1"), 0);
+  EXPECT_EQ(find(t, " W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y : "), -1);
 }
 
 }  // namespace
