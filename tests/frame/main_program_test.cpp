@@ -140,7 +140,10 @@ TEST_F(MainProgramRun, SkipsDepthsWithoutSeaStatesAndWritesDepthRecords) {
   EXPECT_TRUE(has(l, std::string(43, ' ') + std::string(43, '*')));
   EXPECT_TRUE(has(l, " W A V E / C U R R E N T   L O A D I N G :"));
   EXPECT_TRUE(has(l, " P R O G R A M   N O R M A L   E N D "));
-  const auto trf = lines(readFile(dir_.path() / "TRF.out"));
+  // Each analysed depth's header line heads its block of transfer functions.
+  std::vector<std::string> trf;
+  for (const std::string& line : lines(readFile(dir_.path() / "TRF.out")))
+    if (line.find("WATER DEPTH") != std::string::npos) trf.push_back(line);
   ASSERT_EQ(trf.size(), 2u);
   EXPECT_TRUE(has(trf[0], "***** WATER DEPTH ") && has(trf[0], "30") && has(trf[0], " *****"));
   EXPECT_TRUE(has(trf[1], "55.5"));
