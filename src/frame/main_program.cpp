@@ -1,11 +1,14 @@
 #include "frame/main_program.h"
 
 #include "constrained/constrained_services.h"
+#include "frame/files.h"
+#include "frame/io_status.h"
 #include "frame/message.h"
 #include "frame/page.h"
 #include "frame/run.h"
 #include "frame/sysinfo.h"
 #include "input/input_services.h"
+#include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "irregular_sea/sea_services.h"
 #include "loads/loads_services.h"
@@ -96,6 +99,8 @@ void InputPhase(bool& LOGCHK, bool& inputErrors) {
   if (LOGERR) inputErrors = true;
 }
 
+constexpr int kSeaSaveUnit = 24;  // save file 3 of the simulated sea
+
 void OPNDHS(int& status) {
   SAFE& s = gSAFE;
   s.MAXSUB = 40;
@@ -114,10 +119,42 @@ void OPNDHS(int& status) {
   int storageUnits[8] = {10, -11, -12, -13, -14, -15, -16, -17};
   int host = 0;
   HOSTNO(host);
+  // A grid simulation that is saved or restored gets save file 3, sequential
+  // on unit 24; files 1 and 2 are only reserved.
+  const int ISFSAV = gRunControlBlock.ISFSAV;
+  const bool savedSea = ISFSAV >= 1 && ISFSAV <= 3 && gRunControlBlock.LOADFS == 3 &&
+                        gCardCountBlock.nSEASIM > 0 && gSeaSimulationInput.SEASIM[8] < 1.0e-6f;
+  ToolkitSaveFiles& saves = gToolkitSaveFiles;
+  saves = ToolkitSaveFiles{};
+  if (savedSea) {
+    saves.count = 3;
+    saves.units[2] = kSeaSaveUnit;
+    for (int f = 0; f < 3; ++f) saves.blockSizes[f] = 1024;
+  }
   QVXTOL(s.IW, -1, 99, dataArrayUnits, 8, 1, storageUnits, host, status);
+  saves = ToolkitSaveFiles{};
   if (status != 0) {
     errorReturn("OPNDHS", status);
     return;
+  }
+  if (savedSea) {
+    // The save file outlives the run: "DHS024" in the run directory, made
+    // anew when saving (an older one kept as .bak), read when restoring.
+    rio::close(kSeaSaveUnit);
+    int ios = 0;
+    if (ISFSAV == 2) {
+      OPNRED(kSeaSaveUnit, "", "DHS024", "", "OLD", "UNFORMATTED", ios);
+    } else {
+      OPNFIL(kSeaSaveUnit, "", "DHS024", "", "NEW", "UNFORMATTED", ios);
+    }
+    if (ios != 0) {
+      Text<72> text;
+      IOSTXT(ios, text);
+      ListingWrite(3, "(/A/5X,A)", " *** ERROR OPENING THE SAVE FILE OF THE SIMULATED SEA DHS024", text.view());
+      status = -1;
+      errorReturn("OPNDHS", status);
+      return;
+    }
   }
   for (int f = 2; f <= 7; ++f) {
     storageUnits[f - 1] = -storageUnits[f - 1];
@@ -380,13 +417,15 @@ void MainProgram() {
   const int LOADFS = gRunControlBlock.LOADFS;
   bool aborted = false;
   do {
+    // The storage holds the node-load accumulators, the grid simulation and
+    // the QVD results file in both modes; only the model needs model files.
+    clearAndSelect(2);
+    OPNDHS(IERR);
+    if (IERR < 0) {
+      aborted = true;
+      break;
+    }
     if (gRunControlBlock.IMODE > 0) {
-      clearAndSelect(2);
-      OPNDHS(IERR);
-      if (IERR < 0) {
-        aborted = true;
-        break;
-      }
       clearAndSelect(3);
       GM1517(IERR);
       if (IERR < 0) {

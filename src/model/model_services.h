@@ -12,6 +12,17 @@ struct ToolkitStorageFiles {
 };
 extern ToolkitStorageFiles gToolkitStorageFiles;
 
+// Save files the storage library is opened with (none unless the caller
+// asks before QVXTOL): units as the library's opening takes them (above 0
+// sequential on that unit, below 0 direct access, 0 reserved) and their
+// block sizes in words.
+struct ToolkitSaveFiles {
+  int count = 0;
+  int units[25] = {};
+  int blockSizes[25] = {};
+};
+extern ToolkitSaveFiles gToolkitSaveFiles;
+
 // Starts the interface-file toolkit and the storage library.
 void QVXTOL(int printUnit, int messageUnit, int numberOfDataArrays, const int units[2],
             int numberOfStorageFiles, int numberOfSaveFiles, const int* storageFileUnits,

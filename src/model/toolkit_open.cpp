@@ -1,4 +1,5 @@
 // The interface-file toolkit's opening of the data-handling storage.
+#include <algorithm>
 #include <cstdlib>
 
 #include "frame/message.h"
@@ -8,6 +9,7 @@
 #include "storage/storage_services.h"
 
 ToolkitStorageFiles gToolkitStorageFiles;
+ToolkitSaveFiles gToolkitSaveFiles;
 
 void QVXTOL(int printUnit, int messageUnit, int numberOfDataArrays, const int units[2],
             int numberOfStorageFiles, int numberOfSaveFiles, const int* storageFileUnits,
@@ -57,8 +59,9 @@ void QVXTOL(int printUnit, int messageUnit, int numberOfDataArrays, const int un
       blockSizes[k] = 1;
       mdUnits[k] = storageFileUnits[k] < 0 ? 0 : storageFileUnits[k];
     }
-    int nsf = 0, nwr = 0;
-    OPEN00(ncda, nmdf, nsf, nwr, nullptr, blockSizes, units, mdUnits, nullptr);
+    ToolkitSaveFiles& saves = gToolkitSaveFiles;
+    int nsf = std::clamp(saves.count, 0, 25), nwr = 0;
+    OPEN00(ncda, nmdf, nsf, nwr, saves.blockSizes, blockSizes, units, mdUnits, saves.units);
     s.IW = printUnit;
     gToolkitStorageFiles.count = nmdf;
     for (int k = 0; k < nmdf; ++k) gToolkitStorageFiles.units[k] = std::abs(storageFileUnits[k]);
