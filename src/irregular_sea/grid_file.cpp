@@ -1,10 +1,9 @@
 // Re-ordering of the grid kinematics into the final format: the cell table,
 // the transposition into time-step rows and the gathering per cell.
-#include <cblas.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "frame/page.h"
@@ -129,30 +128,36 @@ void TRANSP(int IP1, int MDFIL1, int IP2, int MDFIL2, int M, int N, int MSUB, in
     values(s.IW);
     return;
   }
-  float* gather = BUF + static_cast<std::size_t>(MSUB) * NSUB;
-  for (int c0 = 1; c0 <= N && !storage_failed(); c0 += NSUB) {
-    const int nc = std::min(NSUB, N - c0 + 1);
-    for (int r0 = 1; r0 <= M && !storage_failed(); r0 += MSUB) {
-      const int nr = std::min(MSUB, M - r0 + 1);
-      // The column runs of the block, one after the other.
+  // The rows are taken in slabs as wide as the matrix, so that each slab
+  // goes to the target as one run. Each column's run of the slab's rows is
+  // read into the work buffer (up to NSUB columns, as many as it holds) and
+  // the buffer is scattered into the slab's rows.
+  const int slabRows = std::clamp(kTransposeSlabWords / N, 1, std::min(M, NW));
+  std::vector<float> slab(static_cast<std::size_t>(slabRows) * static_cast<std::size_t>(N));
+  for (int r0 = 1; r0 <= M && !storage_failed(); r0 += slabRows) {
+    const int nr = std::min(slabRows, M - r0 + 1);
+    const int group = std::max(1, std::min(NSUB, NW / nr));
+    for (int c0 = 1; c0 <= N && !storage_failed(); c0 += group) {
+      const int nc = std::min(group, N - c0 + 1);
       for (int c = 0; c < nc; ++c) {
         int ip = IP1 + (c0 + c - 1) * M + (r0 - 1);
         MARD02(MDFIL1, ip, nr, BUF + static_cast<std::size_t>(c) * nr);
       }
-      if (storage_failed()) {
-        rio::writef(s.IW, "(A)", " ERROR IN MARD02 CALLED FROM TRANSP ");
-        break;
+      if (storage_failed()) break;
+      float* to = slab.data() + (c0 - 1);
+      for (int r = 0; r < nr; ++r, to += N) {
+        for (int c = 0; c < nc; ++c) to[c] = BUF[static_cast<std::size_t>(c) * nr + r];
       }
-      // Each row of the block gathered and written as one run.
-      for (int r = 0; r < nr; ++r) {
-        cblas_scopy(nc, BUF + r, nr, gather, 1);
-        int ip = IP2 + (r0 + r - 1) * N + (c0 - 1);
-        MAWT02(MDFIL2, ip, nc, gather);
-      }
-      if (storage_failed()) {
-        rio::writef(s.IW, "(A)", " ERROR IN MAWT02 CALLED FROM TRANSP ");
-        break;
-      }
+    }
+    if (storage_failed()) {
+      rio::writef(s.IW, "(A)", " ERROR IN MARD02 CALLED FROM TRANSP ");
+      break;
+    }
+    int ip = IP2 + (r0 - 1) * N;
+    MAWT02(MDFIL2, ip, nr * N, slab.data());
+    if (storage_failed()) {
+      rio::writef(s.IW, "(A)", " ERROR IN MAWT02 CALLED FROM TRANSP ");
+      break;
     }
   }
   if (storage_failed()) {
@@ -224,26 +229,36 @@ void SHUFF2(int IFIL2, int IP2, int IFIL, int& LAST, int& IERR) {
   // scratch file) and each cell's records of those steps, which follow one
   // another on the kinematics file, are written as one run.
   const int chunk = std::clamp(kGatherRowWords / std::max(NSER, 1), 1, std::max(NT, 1));
-  std::vector<float> rows(static_cast<std::size_t>(chunk) * static_cast<std::size_t>(std::max(NSER, 1)));
+  // One word ahead of the first row (see below).
+  std::vector<float> rows(1 + static_cast<std::size_t>(chunk) * static_cast<std::size_t>(std::max(NSER, 1)));
   std::vector<float> out(static_cast<std::size_t>(56) * static_cast<std::size_t>(chunk));
+  // Where each cell point's 7 words start in a row: the values of a level-1
+  // point; for a deeper point the word before its 6 values (the last of the
+  // row before, or the word ahead of the first row), replaced by the
+  // elevation 0.
+  std::vector<int> from(cells.size());
+  for (std::size_t i = 0; i < cells.size() && pointsKnown; ++i) {
+    const int P = cells[i];
+    from[i] = P <= NPOLEV1 ? 7 * (P - 1) : 7 * NPOLEV1 + 6 * (P - NPOLEV1 - 1) - 1;
+  }
+  // Every word of the final format is written below, so the storage need
+  // not clear the parts of the file that the first chunk of each cell skips.
+  const bool clearing = gDhsParameters.LZERO;
+  gDhsParameters.LZERO = false;
   int highest = IPWKIN;  // the word after the last written
   for (int s0 = 1; s0 <= NT && pointsKnown && !storage_failed(); s0 += chunk) {
     const int ns = std::min(chunk, NT - s0 + 1);
     int r = IP2 + (s0 - 1) * NSER;
-    MARD02(IFIL2, r, ns * NSER, rows.data());
+    MARD02(IFIL2, r, ns * NSER, rows.data() + 1);
     for (int c = 0; c < NCEL && !storage_failed(); ++c) {
+      const int* at = from.data() + 8 * c;
+      const int* P = cells.data() + 8 * c;
       for (int s = 0; s < ns; ++s) {
-        const float* row = rows.data() + static_cast<std::size_t>(s) * static_cast<std::size_t>(NSER);
+        const float* row = rows.data() + 1 + static_cast<std::size_t>(s) * static_cast<std::size_t>(NSER);
+        float* rec = out.data() + 56 * s;
         for (int k = 0; k < 8; ++k) {
-          const int P = cells[static_cast<std::size_t>(8 * c + k)];
-          float* rec = out.data() + 56 * s + 7 * k;
-          if (P <= NPOLEV1) {
-            std::copy(row + 7 * (P - 1), row + 7 * (P - 1) + 7, rec);
-          } else {
-            const float* v = row + 7 * NPOLEV1 + 6 * (P - NPOLEV1 - 1);
-            rec[0] = 0.0f;
-            std::copy(v, v + 6, rec + 1);
-          }
+          std::memcpy(rec + 7 * k, row + at[k], 7 * sizeof(float));
+          if (P[k] > NPOLEV1) rec[7 * k] = 0.0f;
         }
       }
       int w = IPWKIN + c * 56 * NT + (s0 - 1) * 56;
@@ -251,6 +266,7 @@ void SHUFF2(int IFIL2, int IP2, int IFIL, int& LAST, int& IERR) {
       highest = std::max(highest, w);
     }
   }
+  gDhsParameters.LZERO = clearing;
   const int address = highest;
   if (storage_failed()) {
     IERR = -1;

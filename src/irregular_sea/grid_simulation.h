@@ -20,6 +20,8 @@ constexpr int kWavgenWord = 151;          // 20 words: WAVGEN at generation time
 // Buffers of the generation and the re-ordering.
 constexpr int kClearBufferWords = 40960;
 constexpr int kTransposeBufferWords = 40926;
+// Rows of the transposition written at once (words).
+constexpr int kTransposeSlabWords = 1 << 22;
 // Time-step rows gathered at once by SHUFF2 (words).
 constexpr int kGatherRowWords = 1 << 22;
 
@@ -79,7 +81,9 @@ void CELNUM(int IFIL, int& IERR);
 // The generated format transposed into time-step rows on IFIL2 (from IP2).
 void SHUFF1(int IFIL, int IFIL2, int& IP2, int& IERR);
 // Transposes the M x N matrix at IP1 of MDFIL1 (by columns) into rows at IP2
-// of MDFIL2, in blocks of MSUB x NSUB with the buffer BUF of NW words.
+// of MDFIL2: slabs of full rows, each filled from every column's run of its
+// rows (up to NSUB columns at a time in the buffer BUF of NW words, at least
+// NSUB (MSUB + 1)) and written as one run.
 void TRANSP(int IP1, int MDFIL1, int IP2, int MDFIL2, int M, int N, int MSUB, int NSUB, int NW, float* BUF,
             int& IERR);
 // The final format: for every cell and time step its 8 points of 7 values.

@@ -251,6 +251,29 @@ TEST_F(GridSimulation, TransposeTwiceIsTheIdentity) {
   EXPECT_GE(find_line(listing(), " INPUT ERROR IN TRANSP "), 0);
 }
 
+TEST_F(GridSimulation, TransposeOfMoreRowsThanOneRunTakes) {
+  // 2**11 + 1 rows of 2100 columns go to the target in two runs, the second shorter.
+  const int M = 2049, N = 2100;
+  static_assert(kTransposeSlabWords / N < M && 2 * (kTransposeSlabWords / N) >= M);
+  std::vector<float> a(static_cast<size_t>(M) * N);
+  for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<float>(i);
+  int f5 = F5, f6 = F6;
+  const int p1 = IAMD03(f5, M * N), p2 = IAMD03(f6, M * N);
+  int ip = p1;
+  MAWT02(F5, ip, M * N, a.data());
+  std::vector<float> buffer(kTransposeBufferWords);
+  int status = 0;
+  TRANSP(p1, F5, p2, F6, M, N, 200, 200, kTransposeBufferWords, buffer.data(), status);
+  ASSERT_EQ(status, 0);
+  const int first = kTransposeSlabWords / N;  // rows of the first run
+  for (int r : {1, 2, first, first + 1, M}) {
+    for (int c : {1, 199, 200, 201, N}) {
+      // (r, c) of the column-wise source, at p2 + (r - 1) N + (c - 1) in rows.
+      ASSERT_EQ(reals(F6, p2 + (r - 1) * N + (c - 1), 1)[0], static_cast<float>((c - 1) * M + (r - 1))) << r << " " << c;
+    }
+  }
+}
+
 TEST_F(GridSimulation, FinalFormatHoldsTheEightPointsOfEveryCell) {
   ASSERT_EQ(generate(), 0);
   const int NT = 33, NPOLEV1 = 98, NSER = 98 + 6 * 294;
@@ -270,6 +293,7 @@ TEST_F(GridSimulation, FinalFormatHoldsTheEightPointsOfEveryCell) {
   ASSERT_EQ(status, 0);
   SHUFF2(F6, ip2, F5, last, status);
   ASSERT_EQ(status, 0);
+  EXPECT_TRUE(gDhsParameters.LZERO);  // the storage clears extended files again
   SimulationHeader after;
   read_simulation_header(F5, after);
   const int NCEL = after(26);
