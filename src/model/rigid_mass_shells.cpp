@@ -202,11 +202,12 @@ void composite(int nodes, int IEL, const float* X, const float* Y, const float* 
     }
     float FULL[48 * 48], VDIR[72];
     if (!curvedMass(nodes, IEL, l + 1, X, Y, Z, TH, rho, n1, n2, IPSW, IW, FULL, VDIR)) return;
-    // The layer's nodes lie off the reference surface along the normals.
+    // The layer's nodes lie off the reference surface along the normals
+    // (V3 is interleaved with V1 and V2 by component: columns 3, 6, 9).
     float x[8], y[8], z[8];
     for (int i = 0; i < nodes; ++i) {
-      x[i] = X[i] + E[i] * VDIR[i + nodes * 6];
-      y[i] = Y[i] + E[i] * VDIR[i + nodes * 7];
+      x[i] = X[i] + E[i] * VDIR[i + nodes * 2];
+      y[i] = Y[i] + E[i] * VDIR[i + nodes * 5];
       z[i] = Z[i] + E[i] * VDIR[i + nodes * 8];
     }
     float part[36], RB[48 * 6], WK[48 * 6];

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "elements/element_checks.h"
 #include "model/geo_access.h"
 #include "model/model_store.h"
 #include "model/rigid_mass.h"
@@ -21,40 +22,18 @@
 
 namespace rigidtest {
 
-using Mat6 = std::array<double, 36>;  // by columns
-inline double& el(Mat6& m, int i, int j) { return m[(i - 1) + 6 * (j - 1)]; }
-inline double el(const Mat6& m, int i, int j) { return m[(i - 1) + 6 * (j - 1)]; }
+using eltest::Mat6;
 
-// The rigid-body matrix of a body of mass m, centre c and inertia J about
-// its centre (3 x 3 by rows), about the origin: [[m I, m S(c)], [m S(c)^T,
-// J + m (|c|^2 I - c c^T)]], S(c) = [[0, cz, -cy], [-cz, 0, cx], [cy, -cx, 0]].
-inline Mat6 rigidBody(double m, const double c[3], const double J[9]) {
-  Mat6 M{};
-  const double S[3][3] = {{0, c[2], -c[1]}, {-c[2], 0, c[0]}, {c[1], -c[0], 0}};
-  const double cc = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
-  for (int i = 0; i < 3; ++i) {
-    el(M, i + 1, i + 1) = m;
-    for (int j = 0; j < 3; ++j) {
-      el(M, i + 1, j + 4) = m * S[i][j];
-      el(M, j + 4, i + 1) = m * S[i][j];
-      el(M, i + 4, j + 4) = J[3 * i + j] + m * ((i == j ? cc : 0.0) - c[i] * c[j]);
-    }
-  }
-  return M;
+// Mat6 of a float 6 x 6 matrix (by columns).
+inline Mat6 toMat6(const float* M) {
+  Mat6 out{};
+  for (int k = 0; k < 36; ++k) out[k] = M[k];
+  return out;
 }
 
 inline Mat6 sum(Mat6 a, const Mat6& b) {
   for (int k = 0; k < 36; ++k) a[k] += b[k];
   return a;
-}
-
-// Every entry of the float matrix within tol x (largest entry of want).
-inline void expectMatrix(const float* got, const Mat6& want, double tol) {
-  double scale = 0.0;
-  for (double v : want) scale = std::max(scale, std::fabs(v));
-  for (int i = 1; i <= 6; ++i)
-    for (int j = 1; j <= 6; ++j)
-      EXPECT_NEAR(got[(i - 1) + 6 * (j - 1)], el(want, i, j), tol * scale) << "(" << i << "," << j << ")";
 }
 
 // A formatted model file, record by record.
@@ -129,14 +108,21 @@ class RigidMassTest : public modeltest::MessageFixture {
   }
   // Writes the top file (and the lower-level files of `parts`, type k at
   // prefix + "T" + k) and opens the model; the status of the opening.
-  int open(const FemFile& top, const std::vector<std::pair<int, FemFile>>& parts = {}) {
-    const std::string prefix = files_.file("M");
+  int open(const FemFile& top, const std::vector<std::pair<int, FemFile>>& parts = {},
+           const std::string& name = "M") {
+    const std::string prefix = files_.file(name);
     top.save(prefix + ".FEM");
     for (const auto& [type, file] : parts) file.save(prefix + "T" + std::to_string(type) + ".FEM");
     int status = 0;
     GEOQVD(prefix, 0, 1, kModelUnit, status);
     if (status == 0) GEOSET(prefix, 1, 1, status);
     return status;
+  }
+  // Starts the storage afresh for the next model.
+  void reopen() {
+    haldutest::closeModelStorage();
+    reset_model_store_state();
+    ASSERT_EQ(haldutest::openModelStorage(kUnit), 0);
   }
   // GEOMSC without symmetry; mode -100 or 0.
   void mass(int mode, float COG[3], float M[36], int& nign, int& ierr) {
@@ -151,7 +137,7 @@ class RigidMassTest : public modeltest::MessageFixture {
   }
   // The printed text with every run of blanks and line ends made one blank,
   // so that messages wrapped over lines read as one.
-  std::string flat() {
+  std::string messages() {
     std::string out;
     for (char ch : text()) {
       const bool space = ch == ' ' || ch == '\n';

@@ -13,12 +13,17 @@
 
 namespace {
 
-using rigidtest::el;
-using rigidtest::expectMatrix;
+using eltest::at6;
+using eltest::expectMat6Near;
 using rigidtest::FemFile;
 using rigidtest::Mat6;
-using rigidtest::rigidBody;
 using rigidtest::RigidMassTest;
+using rigidtest::toMat6;
+
+Mat6 rigidBody(double m, const double c[3], const double* J) {
+  const double K[3][3] = {{J[0], J[1], J[2]}, {J[3], J[4], J[5]}, {J[6], J[7], J[8]}};
+  return eltest::bodyMass(m, c, K);
+}
 
 TEST(SymmetryWeight, SidesOfTwoPlanes) {
   // Plane 1: x = 1 (normal +x); plane 2: y = 0 (normal +y, any length).
@@ -70,7 +75,7 @@ TEST(ElementMassContribution, BeamInAnyDirectionIsTheRigidBar) {
   BGMA35(EM, HYD, X, Y, Z, 0.02f, 0.003f, 7850.0f, ECC, 0, 1, 6, -1);
   float RB[72], WK[72], E6[36];
   ElementMassContribution(2, 6, X, Y, Z, 12, EM, RB, WK, E6);
-  expectMatrix(E6, bar(7850.0, 0.02, 0.003, p1, p2), 2e-6);
+  expectMat6Near(toMat6(E6), bar(7850.0, 0.02, 0.003, p1, p2), 2e-6);
 }
 
 // One BEAM-2NODES element from node 1 to node 2 with section 1 and unit
@@ -92,12 +97,12 @@ TEST_F(RigidMassTest, OneBeamAlongXInBothModes) {
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(nign, 0);
     Mat6 want{};
-    for (int i = 1; i <= 3; ++i) el(want, i, i) = m;
-    el(want, 2, 6) = el(want, 6, 2) = m * L / 2;
-    el(want, 3, 5) = el(want, 5, 3) = -m * L / 2;
-    el(want, 5, 5) = el(want, 6, 6) = m * L * L / 3;
-    el(want, 4, 4) = rho * 3e-4 * L;  // torsion: rho Ip L
-    expectMatrix(M, want, 1e-6);
+    for (int i = 1; i <= 3; ++i) at6(want, i, i) = m;
+    at6(want, 2, 6) = at6(want, 6, 2) = m * L / 2;
+    at6(want, 3, 5) = at6(want, 5, 3) = -m * L / 2;
+    at6(want, 5, 5) = at6(want, 6, 6) = m * L * L / 3;
+    at6(want, 4, 4) = rho * 3e-4 * L;  // torsion: rho Ip L
+    expectMat6Near(toMat6(M), want, 1e-6);
     EXPECT_NEAR(COG[0], L / 2, 1e-5);
     EXPECT_NEAR(COG[1], 0.0, 1e-6);
     EXPECT_NEAR(COG[2], 0.0, 1e-6);
@@ -135,7 +140,7 @@ TEST_F(RigidMassTest, CubeOfTwelveBeams) {
   const double c[3] = {o[0] + a / 2, o[1] + a / 2, o[2] + a / 2};
   const double Ic = 14.0 / 3.0 * mr * a * a + 4 * rho * Ip * a;
   const double J[9] = {Ic, 0, 0, 0, Ic, 0, 0, 0, Ic};
-  expectMatrix(M, rigidBody(12 * mr, c, J), 1e-5);
+  expectMat6Near(toMat6(M), rigidBody(12 * mr, c, J), 1e-5);
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(COG[k], c[k], 1e-4);
 }
 
@@ -156,11 +161,11 @@ TEST_F(RigidMassTest, PointMassAloneAndMassElementOnlyInAllElementsMode) {
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(nign, 0);
   const double c1[3] = {1, 2, 3}, c2[3] = {-4, 0, 1}, zero[9] = {};
-  expectMatrix(M, rigidtest::sum(rigidBody(500, c1, zero), rigidBody(200, c2, zero)), 1e-6);
+  expectMat6Near(toMat6(M), rigidtest::sum(rigidBody(500, c1, zero), rigidBody(200, c2, zero)), 1e-6);
   EXPECT_NEAR(COG[0], (500 * 1 - 200 * 4) / 700.0, 1e-5);
   EXPECT_NEAR(COG[1], 1000 / 700.0, 1e-5);
   EXPECT_NEAR(COG[2], 1700 / 700.0, 1e-5);
-  const std::string all = flat();
+  const std::string all = messages();
   EXPECT_NE(all.find("Calculation of global mass contribution for MASS-1NODE elements is not implemented."),
             std::string::npos)
       << all;
@@ -215,7 +220,7 @@ TEST_F(RigidMassTest, RefusedBeamsAreIgnoredWithTheirCause) {
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(nign, 7);
   EXPECT_NEAR(M[0], 7850 * 0.01 * 3, 1e-3);
-  const std::string all = flat();
+  const std::string all = messages();
   for (const char* line : {"The geometry must be identical at the two nodes.", "The beam has zero length.",
                            "No geometry data are available.", "GUNIVEC card is missing on interface file.",
                            "Cannot find material density.",
