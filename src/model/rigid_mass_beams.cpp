@@ -249,9 +249,15 @@ void GEM011(int IEL, const float* X, const float* Y, const float* Z, int IPSW, i
   if (eccentric) {
     float e[3];
     if (!vectorRecord("GECCEN", ecc, e)) return;
+    // The offset block is R S(e) (R the node's rotation, the identity
+    // without one): the mass sits at node + e for a turned node too.
     const float s[3][3] = {{0.0f, e[2], -e[1]}, {-e[2], 0.0f, e[0]}, {e[1], -e[0], 0.0f}};
     for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) T[i + 6 * (j + 3)] = s[i][j];
+      for (int j = 0; j < 3; ++j) {
+        float v = 0.0f;
+        for (int k = 0; k < 3; ++k) v += T[i + 6 * k] * s[k][j];
+        T[i + 6 * (j + 3)] = v;
+      }
   }
   Text<8> found;
   int count = 0;

@@ -57,6 +57,12 @@ class FemFile {
     std::ofstream(path) << text_ << "IEND                0.00            0.00            0.00            0.00\n";
   }
 
+  // Lines taken as they are (records of another model file).
+  FemFile& raw(const std::string& lines) {
+    text_ += lines;
+    return *this;
+  }
+
   // Helpers for the usual records.
   FemFile& ident(int type) { return record("IDENT", {1, double(type), 3, 0}); }
   FemFile& node(int n, double x, double y, double z, int odof = 123456) {
