@@ -554,5 +554,61 @@ TEST_F(FreqTest, MemberAboveTheBandAndPrint) {
     EXPECT_EQ(gLoadCaseTotals.FZ(j), 0.0f);
   }
 }
+
+// LINMET 1 with a current of sigma along the heading on a vertical member:
+// the constant drag intensity is 0.5 rho CD D times the rule's mean of
+// |v| v, 1.85162 sigma^2 (Borgman 1967: 1.84932 sigma^2), along the
+// current; the harmonic drag is ALFA = 2.33165 sigma times the velocity.
+TEST_F(FreqTest, StatisticalDragOnAMember) {
+  gRunControlBlock.LINMET = 1;
+  DEPTH = 30.0f;
+  coefficients(1.0f, 0.0f);
+  frequency(1, 8.0, 1.0);
+  const float sigma = 0.8f;
+  spectrum(sigma * sigma);
+  gMemberLoopControl.ICTAB = 1;
+  gMemberGeometryBlock.CVEL = {};
+  gMemberGeometryBlock.CVEL(1) = sigma;  // along global x, the heading
+  const Intensity r = at({0, 0, 12.0f}, 1.0f);
+  ASSERT_EQ(r.ierr, 0);
+  const double C = 0.5 * kRho;
+  EXPECT_NEAR(r.HCFD[0] * sigma, C * 1.85162 * sigma * sigma, 2e-5 * C * sigma * sigma);
+  EXPECT_EQ(r.HCFD[2], 0.0f);
+  EXPECT_NEAR(r.HRFD[0], 2.33165 * sigma * C * gFreqDomainBlock.CWVEL(1).real(), 1e-4 * std::abs(r.HRFD[0]) + 1e-3);
+  EXPECT_NEAR(r.HIFD[0], 2.33165 * sigma * C * gFreqDomainBlock.CWVEL(1).imag(), 1e-4 * std::abs(r.HIFD[0]) + 1e-3);
+}
+
+// A vertical cylinder from the sea bed through the surface, D 1 m, CM 2,
+// CD 0, depth 30 m, T 8 s, heading 0, moment reference at its foot
+// (LINMET 1): per metre of amplitude the base shear is rho g CM (pi D^2/4)
+// tanh(kd) = 15183 N/m (k 0.065413, tanh kd 0.96127) and the overturning
+// moment CM rho (pi D^2/4) omega^2 (kd sinh kd - cosh kd + 1)/(k^2 sinh kd)
+// = 2.8058E+05 (Dean and Dalrymple ch. 4); the trapezoid of 20 segments
+// gives 1.5195E+04 and 2.8066E+05. Both are imaginary (a quarter period
+// after the crest). The constant vertical force is the buoyancy rho g
+// (pi D^2/4) 30 m = 2.3692E+05 N.
+TEST_F(FreqTest, BaseShearAndMomentOfACylinder) {
+  gRunControlBlock.LINMET = 1;
+  DEPTH = 30.0f;
+  vertical(0.0f, 36.0f);
+  coefficients(0.0f, 2.0f);
+  seaStates({0.0f}, 1);
+  const double k = frequency(1, 8.0, 1.0), w = 2 * kPi / 8.0, d = 30.0;
+  spectrum(0.3f);
+  EXPECT_NEAR(k, 0.065413, 5e-7);
+  const double A = kPi / 4, kd = k * d;
+  const double shear = kRho * kG * 2 * A * std::tanh(kd);
+  const double moment = 2 * kRho * A * w * w * (kd * std::sinh(kd) - std::cosh(kd) + 1) / (k * k * std::sinh(kd));
+  EXPECT_NEAR(shear, 15183, 0.5);
+  EXPECT_NEAR(moment, 2.8058e5, 5);
+  ASSERT_EQ(frql(), 0);
+  const HarmonicTotals& h = gHarmonicTotals;
+  EXPECT_NEAR(h.FX(1).imag(), 1.5195e4, 0.5);
+  EXPECT_NEAR(h.FX(1).imag(), shear, 1e-3 * shear);
+  EXPECT_NEAR(h.MY(1).imag(), 2.8066e5, 5);
+  EXPECT_NEAR(h.MY(1).imag(), moment, 1e-3 * moment);
+  EXPECT_NEAR(h.FX(1).real(), 0.0, 1e-3);
+  EXPECT_NEAR(gLoadCaseTotals.FZ(1), 2.3692e5, 5);
+}
 }  // namespace
 }  // namespace mltest
