@@ -27,8 +27,8 @@ double omega_now() {
 // Complex member-axis vector M v of a complex global vector v.
 void rotate(const float* M, const cfloat* v, cfloat* w) {
   float re[3] = {v[0].real(), v[1].real(), v[2].real()}, im[3] = {v[0].imag(), v[1].imag(), v[2].imag()};
-  ROTV84(re, M, re);
-  ROTV84(im, M, im);
+  freqml::rotv(re, M, re);
+  freqml::rotv(im, M, im);
   for (int i = 0; i < 3; ++i) w[i] = cfloat(re[i], im[i]);
 }
 
@@ -50,9 +50,8 @@ void WVAF84(const float* P, int& IERR) {
   if (lev >= 7) ml::entering("WVAF84");
   if (lev >= 8) ListingWrite(1, "(A,1P,3E12.4,A,I4)", "    P: ", rio::arr(P, 3), " IOMG_FREQ=", f.IOMG_FREQ);
   const double w = omega_now(), k = f.WKNO, A = f.AMPL;
-  const double phi = k * (static_cast<double>(P[0]) * s.CBETA + static_cast<double>(P[1]) * s.SBETA);
   const freqml::DepthFactors d = freqml::depth_factors(k, DEPTH, P[2]);
-  const std::complex<double> e(std::cos(phi), -std::sin(phi)), i(0.0, 1.0);
+  const std::complex<double> e = freqml::phase_factor(k, P[0], P[1], s.CBETA, s.SBETA), i(0.0, 1.0);
   const double vh = w * A * d.Fh, vv = w * A * d.Fv, ah = w * vh, av = w * vv;
   const double cb = s.CBETA, sb = s.SBETA;
   const std::complex<double> vel[3] = {vh * cb * e, vh * sb * e, i * vv * e};
@@ -107,19 +106,18 @@ void MORF84(const float* XYZS, float DS_INERT, float DSDR, float* HRFD, float* H
     wb.BETA = std::atan2(s.SBETA, s.CBETA);
     const float EVEC[3] = {s.ROTM(2, 1), s.ROTM(2, 2), s.ROTM(2, 3)};
     float U[3], ALFA = 0.0f, CFVEC[3];
-    ROTV84(g.CVEL.data(), s.ROTINV.data(), U);
+    freqml::rotv(g.CVEL.data(), s.ROTINV.data(), U);
     int ierr = 0;
     EQCOEF(XYZS[2], wb.BETA, EVEC, U, ALFA, CFVEC, ierr);
     if (ierr < 0) return fail(-1);
     float cf[3];
-    ROTV84(CFVEC, s.ROTM.data(), cf);
+    freqml::rotv(CFVEC, s.ROTM.data(), cf);
     for (const int k : comps) {
       HRFD[k - 1] = ALFA * C * s.CD(k) * f.CWVEL(k).real();
       HIFD[k - 1] = ALFA * C * s.CD(k) * f.CWVEL(k).imag();
       HCFD[k - 1] = C * s.CD(k) * cf[k - 1];
     }
   } else if (run.LINMET == 2) {
-    const double phi = f.WKNO * (static_cast<double>(XYZS[0]) * s.CBETA + static_cast<double>(XYZS[1]) * s.SBETA);
     if (ictab > 0) {
       // Mean of the drag over one cycle with the amplitudes of the level at
       // phase 0.
@@ -155,10 +153,11 @@ void MORF84(const float* XYZS, float DS_INERT, float DSDR, float* HRFD, float* H
     const float hg[3] = {static_cast<float>(w * A * d.Fh * s.CBETA), static_cast<float>(w * A * d.Fh * s.SBETA), 0.0f};
     const float vg[3] = {0.0f, 0.0f, static_cast<float>(-w * A * d.Fv)};
     float Vh[3], Vv[3];
-    ROTV84(hg, s.ROTM.data(), Vh);
-    ROTV84(vg, s.ROTM.data(), Vv);
-    const double mh = std::hypot(Vh[0], Vh[2]), mv = std::hypot(Vv[0], Vv[2]);
-    const std::complex<double> e(std::cos(phi), -std::sin(phi)), minus_i(0.0, -1.0);
+    freqml::rotv(hg, s.ROTM.data(), Vh);
+    freqml::rotv(vg, s.ROTM.data(), Vv);
+    const double mh = std::sqrt(static_cast<double>(Vh[0]) * Vh[0] + static_cast<double>(Vh[2]) * Vh[2]);
+    const double mv = std::sqrt(static_cast<double>(Vv[0]) * Vv[0] + static_cast<double>(Vv[2]) * Vv[2]);
+    const std::complex<double> e = freqml::phase_factor(f.WKNO, XYZS[0], XYZS[1], s.CBETA, s.SBETA), minus_i(0.0, -1.0);
     for (const int k : comps) {
       const std::complex<double> z = static_cast<double>(C * s.CD(k)) * (mh * static_cast<double>(Vh[k - 1]) * e + mv * static_cast<double>(Vv[k - 1]) * minus_i * e);
       HRFD[k - 1] = static_cast<float>(z.real());

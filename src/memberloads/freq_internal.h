@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 
 namespace freqml {
 
@@ -23,13 +24,49 @@ struct DepthFactors {
   double Fh = 0.0, Fv = 0.0;
 };
 inline DepthFactors depth_factors(double k, double d, double z) {
+  // The amplitudes and the drag of a point ask for the same factors one
+  // after the other: the last ones are kept.
+  static thread_local double lastK = 0.0, lastD = 0.0, lastZ = 0.0;
+  static thread_local DepthFactors last;
+  if (k == lastK && d == lastD && z == lastZ && k != 0.0) return last;
   const double zp = std::min(z, d);
+  DepthFactors f;
   if (k * d <= 10.0) {
     const double s = std::sinh(k * d);
-    return {std::cosh(k * zp) / s, std::sinh(k * zp) / s};
+    f = {std::cosh(k * zp) / s, std::sinh(k * zp) / s};
+  } else {
+    const double e = std::exp(k * (zp - d));
+    f = {e, e};
   }
-  const double e = std::exp(k * (zp - d));
-  return {e, e};
+  lastK = k;
+  lastD = d;
+  lastZ = z;
+  last = f;
+  return f;
+}
+
+// e^(-i phi) with phi = k (x cb + y sb), the phase of the point (kept like
+// the depth factors).
+inline std::complex<double> phase_factor(double k, double x, double y, double cb, double sb) {
+  static thread_local double last[5] = {0, 0, 0, 0, 0};
+  static thread_local std::complex<double> value(1.0, 0.0);
+  const double key[5] = {k, x, y, cb, sb};
+  if (std::equal(key, key + 5, last)) return value;
+  const double phi = k * (x * cb + y * sb);
+  value = std::complex<double>(std::cos(phi), -std::sin(phi));
+  std::copy(key, key + 5, last);
+  return value;
+}
+
+// w = M v for a 3-vector and a 3x3 matrix stored by columns (ROTV84,
+// inline for the point loop).
+inline void rotv(const float* v, const float* M, float* w) {
+  const float r0 = M[0] * v[0] + M[3] * v[1] + M[6] * v[2];
+  const float r1 = M[1] * v[0] + M[4] * v[1] + M[7] * v[2];
+  const float r2 = M[2] * v[0] + M[5] * v[1] + M[8] * v[2];
+  w[0] = r0;
+  w[1] = r1;
+  w[2] = r2;
 }
 
 }  // namespace freqml

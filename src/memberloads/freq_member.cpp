@@ -13,6 +13,7 @@
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "loads/loads_services.h"
+#include "memberloads/freq_internal.h"
 #include "memberloads/freq_loads.h"
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
@@ -134,7 +135,7 @@ void MLOF84(int& IERR) {
   const float mud = gGeometryTables.mudplane;
   const float a1[3] = {g.XP1(1) - momt[0], g.XP1(2) - momt[1], g.XP1(3) - momt[2] + mud};
   float r1[3];
-  ROTV84(a1, s.ROTM.data(), r1);
+  freqml::rotv(a1, s.ROTM.data(), r1);
 
   // 3.-4. End pressures and buoyant length.
   const float h1 = std::max(DEPTH - g.XP1(3), 0.0f), h2 = std::max(DEPTH - g.XP2(3), 0.0f);
@@ -233,7 +234,7 @@ void MLOF84(int& IERR) {
                      "     *  TO (OR ABOVE) THE HIGHEST WAVE CREST ELEVATION");
         return fail(-2);
       }
-      ROTV84(CVELG, s.ROTM.data(), g.CVEL.data());
+      freqml::rotv(CVELG, s.ROTM.data(), g.CVEL.data());
     }
 
     // Coefficients and effective diameters.
@@ -283,8 +284,8 @@ void MLOF84(int& IERR) {
       const float ph = f.WKNO * (XYZS[0] * s.CBETA + XYZS[1] * s.SBETA);
       const float A = a * std::cos(ph) + b * std::sin(ph), B = b * std::cos(ph) - a * std::sin(ph);
       const float ga[3] = {A * s.CBETA, A * s.SBETA, 0.0f}, gb[3] = {B * s.CBETA, B * s.SBETA, 0.0f};
-      ROTV84(ga, s.ROTM.data(), HRFI);
-      ROTV84(gb, s.ROTM.data(), HIFI);
+      freqml::rotv(ga, s.ROTM.data(), HRFI);
+      freqml::rotv(gb, s.ROTM.data(), HIFI);
     }
 
     // Point intensities into the record buffer; constant drag kept apart.
@@ -362,8 +363,8 @@ void MLOF84(int& IERR) {
       for (const int base : {5 + NP, 5 + 4 * NP}) {
         float* v = rec + base + 3 * (p - 1);
         float gl[3];
-        ROTV84(v, s.ROTINV.data(), gl);
-        ROTV84(gl, s.TRANS.data(), v);
+        freqml::rotv(v, s.ROTINV.data(), gl);
+        freqml::rotv(gl, s.TRANS.data(), v);
       }
     const long long lc = (static_cast<long long>(l.ISEL - 1) * gCardCountBlock.nDPTH + DepthIndex - 1) *
                              static_cast<long long>(NSTAT) +
@@ -383,16 +384,16 @@ void MLOF84(int& IERR) {
 
   // 13. Global results.
   float gr[3], gi[3];
-  ROTV84(CFRE, s.ROTINV.data(), gr);
-  ROTV84(CFIM, s.ROTINV.data(), gi);
+  freqml::rotv(CFRE, s.ROTINV.data(), gr);
+  freqml::rotv(CFIM, s.ROTINV.data(), gi);
   for (int i = 1; i <= 3; ++i) f.CWLOAD(i) = cfloat(gr[i - 1], gi[i - 1]);
-  ROTV84(CXRE, s.ROTINV.data(), gr);
-  ROTV84(CXIM, s.ROTINV.data(), gi);
+  freqml::rotv(CXRE, s.ROTINV.data(), gr);
+  freqml::rotv(CXIM, s.ROTINV.data(), gi);
   for (int i = 1; i <= 3; ++i) f.CWMOMT(i) = cfloat(gr[i - 1], gi[i - 1]);
-  ROTV84(BUOYF, s.ROTINV.data(), wb.VBLOAD.data());
-  ROTV84(XMTB, s.ROTINV.data(), wb.VBMOMT.data());
-  ROTV84(FCM, s.ROTINV.data(), wb.VCLOAD.data());
-  ROTV84(XMTC, s.ROTINV.data(), wb.VCMOMT.data());
+  freqml::rotv(BUOYF, s.ROTINV.data(), wb.VBLOAD.data());
+  freqml::rotv(XMTB, s.ROTINV.data(), wb.VBMOMT.data());
+  freqml::rotv(FCM, s.ROTINV.data(), wb.VCLOAD.data());
+  freqml::rotv(XMTC, s.ROTINV.data(), wb.VCMOMT.data());
   wb.VGLOAD = {};
   wb.VGLOAD(3) = W;
   wb.VGMOMT = {};

@@ -610,5 +610,32 @@ TEST_F(FreqTest, BaseShearAndMomentOfACylinder) {
   EXPECT_NEAR(h.FX(1).real(), 0.0, 1e-3);
   EXPECT_NEAR(gLoadCaseTotals.FZ(1), 2.3692e5, 5);
 }
+
+// Two runs give the same load file byte for byte (the point values kept
+// between routines must not leak from one run into the next).
+TEST_F(FreqTest, TwoRunsWriteIdenticalLoadFiles) {
+  DEPTH = 20.0f;
+  vertical(0.0f, 25.0f);
+  coefficients(0.9f, 1.8f);
+  frequency(1, 7.0, 1.5);
+  frequency(2, 11.0, 2.5);
+  spectrum(0.4f);
+  current(0.0f, 30.0f, 0.6f);
+  for (int method : {1, 2}) {
+    gRunControlBlock.LINMET = method;
+    std::string first;
+    for (int run = 0; run < 2; ++run) {
+      writeLoads(0);
+      seaStates({30.0f, 120.0f}, 2, 1);
+      gRunControlBlock.ILFSAV = 1;
+      ASSERT_EQ(frql(), 0);
+      rio::close(kLoadUnit);
+      const std::string bytes = haldutest::readFile(loadFile_);
+      if (run == 0) first = bytes;
+      else EXPECT_EQ(bytes, first) << method;
+    }
+    EXPECT_GT(first.size(), 1000u);
+  }
+}
 }  // namespace
 }  // namespace mltest

@@ -1,0 +1,274 @@
+// Frequency-domain member loads (FRQL84): the twelve members of a small
+// jacket (four battered legs through the surface, horizontal and diagonal
+// braces) in 30 m of water over 4 headings x 40 frequencies, 20 load
+// segments per member, with the statistical (LINMET 1) and the harmonic
+// (LINMET 2) drag linearisation. Each is timed beside a plain loop of the
+// same arithmetic at the same 21 points of each member, heading and
+// frequency in the same run: Airy amplitudes, Morison inertia and, for
+// LINMET 1, the 20 x 20 Gauss-Hermite drag sum per point (for LINMET 2 the
+// peak drag of the velocity amplitudes). The counter "ratio_to_plain_loop"
+// is the figure to watch; "member_frequencies_per_s" counts member x
+// frequency evaluations.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+#include "frame/page.h"
+#include "input/input_state.h"
+#include "input/load_tables.h"
+#include "input/run_blocks.h"
+#include "irregular_sea/frequency_domain.h"
+#include "loads/loads_services.h"
+#include "memberloads/freq_loads.h"
+#include "memberloads/harmonic_totals.h"
+#include "memberloads/memberloads_services.h"
+#include "numerics/quadrature.h"
+#include "platform/block.h"
+#include "waves/wave_services.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr float kDepth = 30.0f, kD = 1.2f, kCD = 0.7f, kCM = 2.0f, kRho = 1025.0f;
+constexpr int kHeadings = 4, kFrequencies = 40, kPoints = 21, kMembers = 12;
+
+struct Member {
+  float p1[3], p2[3];
+};
+// Legs from (+-10, +-10, 0) to (+-6, +-6, 40); braces at 15 m and diagonals.
+const Member kJacket[kMembers] = {
+    {{-10, -10, 0}, {-6, -6, 40}},   {{10, -10, 0}, {6, -6, 40}},     {{10, 10, 0}, {6, 6, 40}},
+    {{-10, 10, 0}, {-6, 6, 40}},     {{-8.5, -8.5, 15}, {8.5, -8.5, 15}}, {{8.5, -8.5, 15}, {8.5, 8.5, 15}},
+    {{8.5, 8.5, 15}, {-8.5, 8.5, 15}}, {{-8.5, 8.5, 15}, {-8.5, -8.5, 15}}, {{-10, -10, 0}, {8.5, -8.5, 15}},
+    {{10, -10, 0}, {8.5, 8.5, 15}},  {{10, 10, 0}, {-8.5, 8.5, 15}},  {{-10, 10, 0}, {-8.5, -8.5, 15}}};
+
+double wave_number(double w, double d) {
+  double k = w * w / 9.81;
+  for (int i = 0; i < 100; ++i) {
+    const double f = 9.81 * k * std::tanh(k * d) - w * w;
+    const double df = 9.81 * std::tanh(k * d) + 9.81 * k * d / (std::cosh(k * d) * std::cosh(k * d));
+    k -= f / df;
+  }
+  return k;
+}
+
+// Member axes: 1 horizontal and normal to the member (x for a vertical
+// one), 2 along it, 3 = 1 x 2.
+void axes(const Member& m) {
+  CurrentMemberState& s = gCurrentMemberState;
+  float ex[3], ez[3], ey[3], L = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    ex[i] = m.p2[i] - m.p1[i];
+    L += ex[i] * ex[i];
+  }
+  L = std::sqrt(L);
+  for (float& e : ex) e /= L;
+  if (1.0f - std::fabs(ex[2]) < 1e-4f) {
+    ez[0] = 1, ez[1] = 0, ez[2] = 0;
+  } else {
+    const float n = std::hypot(ex[0], ex[1]);
+    ez[0] = ex[1] / n, ez[1] = -ex[0] / n, ez[2] = 0;
+  }
+  ey[0] = ez[1] * ex[2] - ez[2] * ex[1];
+  ey[1] = ez[2] * ex[0] - ez[0] * ex[2];
+  ey[2] = ez[0] * ex[1] - ez[1] * ex[0];
+  for (int j = 1; j <= 3; ++j) {
+    s.ROTM(1, j) = ez[j - 1];
+    s.ROTM(2, j) = ex[j - 1];
+    s.ROTM(3, j) = ey[j - 1];
+  }
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) s.ROTINV(i, j) = s.ROTM(j, i);
+  s.THETA = std::asin(ex[2]);
+  for (int i = 1; i <= 3; ++i) {
+    s.P1(i) = m.p1[i - 1];
+    s.P2(i) = m.p2[i - 1];
+  }
+  gMemberGeometryBlock.P1P2 = L;
+}
+
+struct Setup {
+  Setup() {
+    reset_input_state();
+    reset_memberloads_state();
+    reset_block(gPrintControlBlock);
+    gPrintControlBlock.linesPerPage = 1000000;
+    gPrintControlBlock.listingUnit = 6;
+    DEPTH = kDepth;
+    DepthIndex = 1;
+    gCardCountBlock.nDPTH = 1;
+    gEnvironmentConstants.segmentationCoefficient = 1.0e6f;  // 20 segments
+    gRunControlBlock.LOADFS = 2;
+    gRunControlBlock.LONO = 1;
+    gSeaStateTable.NSEAST = kHeadings;
+    for (int h = 1; h <= kHeadings; ++h) {
+      gFrequencySeaStates.SEASTF(h, 7) = kFrequencies;
+      gFrequencySeaStates.SEASTF(h, 8) = 45.0f * static_cast<float>(h - 1);
+    }
+    NSTAT = kHeadings * kFrequencies;
+    WaveFrequencyLists& w = gWaveFrequencyLists;
+    w.WAVFRQ(1) = kFrequencies;
+    for (int j = 1; j <= kFrequencies; ++j) {
+      const double omega = 0.2 + 0.04 * j;
+      w.WAVFRQ(3 + j) = static_cast<float>(omega);
+      gWAVNUM(j) = static_cast<float>(wave_number(omega, kDepth));
+    }
+    VelocitySpectrumMoments& m = gVelocitySpectrumMoments;
+    m.RNZ = 101.0f;
+    for (int i = 1; i <= 101; ++i) {
+      const float z = static_cast<float>(i - 1) * kDepth / 100.0f;
+      m.Z(i) = z;
+      m.HPVMO(i) = 0.3f * std::exp(0.08f * (z - kDepth));
+      m.VPVMO(i) = 0.2f * std::exp(0.08f * (z - kDepth));
+    }
+    createMemberNodeTables(kMembers, 0);
+    for (int i = 0; i < kMembers; ++i) {
+      gMemberNodeTables.MEMBEX[static_cast<size_t>(i)] = i + 1;
+      gMemberNodeTables.DIAM[static_cast<size_t>(i)] = kD;
+    }
+    gBuoyancyTotalsBlock.ABUONF = 1.1309734f;
+    gMemberLoopControl.ISETYP = gMemberLoopControl.ISEL = 1;
+    gCurrentMemberState.DIA = kD;
+    gCurrentMemberState.NSEL = 1;
+    for (int i = 1; i <= 3; ++i) gCurrentMemberState.TRANS(i, i) = 1.0f;
+    gMemberLoopControl.IMPRT.fill(-1);
+  }
+};
+
+void use_method(int linmet) {
+  static const Setup s;
+  gRunControlBlock.LINMET = linmet;
+  for (int j = 1; j <= kFrequencies; ++j) gWaveFrequencyLists.WAVAMP(j) = linmet == 1 ? 1.0f : 2.0f;
+}
+
+int gLastStatus = 0;
+
+float members_pass() {
+  for (int i = 0; i < kMembers; ++i) {
+    gCurrentMemberState.IBELM = i + 1;
+    axes(kJacket[i]);
+    int ierr = 0;
+    FRQL84(ierr);
+    if (ierr < 0) gLastStatus = ierr;
+  }
+  return gHarmonicTotals.FX(1).imag();
+}
+
+struct Rules {
+  double x[20], w[20];
+  Rules() {
+    double offd[20];
+    const double fix[2] = {0, 0};
+    GAUSQN(4, 20, 0, 0, 0, fix, offd, x, w);
+  }
+};
+
+// The plain loop: at every member, heading, frequency and point the Airy
+// velocity and acceleration amplitudes, the Morison inertia and the drag:
+// for LINMET 1 the Gauss-Hermite sum of |v|^3 and |v| v over 20 x 20 nodes
+// of the normal-plane velocity, for LINMET 2 the peak drag |V| V.
+float plain_pass(int linmet) {
+  static const Rules r;
+  float sum = 0.0f;
+  for (const Member& m : kJacket) {
+    axes(m);
+    const CurrentMemberState& s = gCurrentMemberState;
+    const float top = std::min(std::max(m.p1[2], m.p2[2]), kDepth + (linmet == 1 ? 0.0f : 2.0f));
+    for (int h = 0; h < kHeadings; ++h) {
+      const float beta = static_cast<float>(kPi / 4 * h), cb = std::cos(beta), sb = std::sin(beta);
+      for (int j = 1; j <= kFrequencies; ++j) {
+        const float w = gWaveFrequencyLists.WAVFRQ(3 + j), k = gWAVNUM(j), A = gWaveFrequencyLists.WAVAMP(j);
+        const float sk = std::sinh(k * kDepth);
+        for (int p = 0; p < kPoints; ++p) {
+          const float f = static_cast<float>(p) / (kPoints - 1);
+          float P[3];
+          for (int i = 0; i < 3; ++i) P[i] = m.p1[i] + f * (m.p2[i] - m.p1[i]);
+          P[2] = std::min(P[2], top);
+          const float phi = k * (P[0] * cb + P[1] * sb);
+          const std::complex<float> e(std::cos(phi), -std::sin(phi)), I(0, 1);
+          const float Fh = std::cosh(k * P[2]) / sk, Fv = std::sinh(k * P[2]) / sk;
+          const std::complex<float> vel[3] = {w * A * Fh * cb * e, w * A * Fh * sb * e, I * w * A * Fv * e};
+          std::complex<float> vm[3];
+          for (int i = 0; i < 3; ++i)
+            vm[i] = s.ROTM(i + 1, 1) * vel[0] + s.ROTM(i + 1, 2) * vel[1] + s.ROTM(i + 1, 3) * vel[2];
+          const std::complex<float> acc1 = I * w * vm[0], acc3 = I * w * vm[2];
+          const float M = kRho * 0.7853982f * kD * kD * kCM;
+          std::complex<float> f1 = M * acc1, f3 = M * acc3;
+          const float C = 0.5f * kRho * kD * kCD;
+          if (linmet == 1) {
+            const float zl = P[2] / kDepth * 100.0f;
+            const int i0 = std::min(static_cast<int>(zl), 99);
+            const float sh = gVelocitySpectrumMoments.HPVMO(i0 + 1), sv = gVelocitySpectrumMoments.VPVMO(i0 + 1);
+            const double s1 = std::sqrt(static_cast<double>(sh)), s2 = std::sqrt(static_cast<double>(sv));
+            double a = 0.0;
+            for (int ii = 0; ii < 20; ++ii)
+              for (int jj = 0; jj < 20; ++jj) {
+                const double vn = s1 * 1.4142135623730951 * r.x[ii], vv = s2 * 1.4142135623730951 * r.x[jj];
+                const double sp = std::sqrt(vn * vn + vv * vv);
+                a += r.w[ii] * r.w[jj] * sp * sp * sp;
+              }
+            const float alfa = static_cast<float>(a / 3.14159265358979 / (sh + sv));
+            f1 += alfa * C * vm[0];
+            f3 += alfa * C * vm[2];
+          } else {
+            const float mod = std::abs(vm[0]) + std::abs(vm[2]);
+            f1 += C * mod * vm[0] / A;
+            f3 += C * mod * vm[2] / A;
+          }
+          sum += f1.real() + f3.imag();
+        }
+      }
+    }
+  }
+  return sum;
+}
+
+double thread_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+template <class F>
+double seconds_per_pass(F f) {
+  double best = 1e30;
+  for (int run = 0; run < 5; ++run) {
+    const double t0 = thread_seconds();
+    int reps = 0;
+    double elapsed = 0.0;
+    do {
+      benchmark::DoNotOptimize(f());
+      ++reps;
+      elapsed = thread_seconds() - t0;
+    } while (elapsed < 0.05);
+    best = std::min(best, elapsed / reps);
+  }
+  return best;
+}
+
+constexpr double kEvaluations = static_cast<double>(kMembers) * kHeadings * kFrequencies;
+
+void member_loads(benchmark::State& state, int linmet) {
+  use_method(linmet);
+  members_pass();
+  if (gLastStatus < 0) return state.SkipWithError("member loads failed");
+  for (auto _ : state) benchmark::DoNotOptimize(members_pass());
+  state.counters["member_frequencies_per_s"] =
+      benchmark::Counter(kEvaluations * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  const double loads = seconds_per_pass(members_pass);
+  const double plain = seconds_per_pass([linmet] { return plain_pass(linmet); });
+  state.counters["plain_member_frequencies_per_s"] = kEvaluations / plain;
+  state.counters["ratio_to_plain_loop"] = loads / plain;
+}
+void BM_FrequencyDomainStatistical(benchmark::State& state) { member_loads(state, 1); }
+void BM_FrequencyDomainHarmonic(benchmark::State& state) { member_loads(state, 2); }
+BENCHMARK(BM_FrequencyDomainStatistical);
+BENCHMARK(BM_FrequencyDomainHarmonic);
+
+}  // namespace
+
+BENCHMARK_MAIN();
