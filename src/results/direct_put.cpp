@@ -14,6 +14,11 @@ namespace results {
 
 namespace {
 
+// Largest reference a temporary pointer table grows to: the table is filled
+// with empty entries up to the reference, so a reference from a damaged
+// file would otherwise fill the CD-array with gigabytes of zeros.
+constexpr int kMaxTemporaryReference = 1 << 24;
+
 void referenceLine(std::string_view text, std::string_view idgr, int nref, const int* iref) {
   rio::writef(printUnit(), "(2A,I2,3I8)", text, idgr, nref, rio::arr(iref, std::clamp(nref, 0, 3)));
 }
@@ -136,6 +141,11 @@ void putDirect(std::string_view IDGR, int NW, float* RECORD, int& LENREC, int& I
     dw(IND, NWTAB) = std::max(dw(IND, NWTAB), s);
   } else if (NREF == 1) {
     if (temporary) {
+      if (iref[0] > kMaxTemporaryReference) {
+        IERR = -kWriteTable;
+        referenceLine("     Reference too large for the pointer table. IDGR:", IDGR, NREF, iref);
+        return;
+      }
       if (iref[0] > dw(IND, NWTAB)) {
         int p = dw(IND, IPTAB) + dw(IND, NWTAB) + 1;
         const int gap = iref[0] - 1 - dw(IND, NWTAB);

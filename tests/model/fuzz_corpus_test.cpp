@@ -16,6 +16,8 @@ TEST(ModelFilesFuzzCorpus, EverySeedEndsWithAStatus) {
   // A child of its own type: the transfer stops at its bound of references.
   EXPECT_EQ(status["child_of_its_own_type"], -1);
   EXPECT_EQ(status["gelmnt2_missing_sequence"], -1);
+  // A sequence number of 2e9: refused at the pointer table's bound, quickly.
+  EXPECT_EQ(status["gelmnt2_huge_sequence"], -1);
 }
 
 }  // namespace

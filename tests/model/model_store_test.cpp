@@ -230,6 +230,14 @@ TEST_F(ModelStore, TransferFailuresReturnMinusOneWithTheirLines) {
   lone.record("GELMNT2", child(1, 5, 0, 0, 0));
   lone.save(lost + ".FEM");
   EXPECT_EQ(open(lost), -1);
+  // A GELMNT2 sequence number of 2e9 would fill a pointer table of that
+  // many entries: the copy stops at the bound with the writing error.
+  const std::string huge = files_.file("HUGE");
+  FemWriter big;
+  big.record("IDENT", {2, 9, 3});
+  big.record("GELMNT2", child(2000000000, 1, 0, 0, 0));
+  big.save(huge + ".FEM");
+  EXPECT_EQ(open(huge), -1);
   // No top file at all.
   EXPECT_EQ(open(files_.file("MISSING")), -1);
   const std::string all = text();
@@ -237,6 +245,7 @@ TEST_F(ModelStore, TransferFailuresReturnMinusOneWithTheirLines) {
   EXPECT_NE(all.find("ERROR FROM READING SUPERELEMENT"), std::string::npos);
   EXPECT_NE(all.find("Cannot read " + files_.file("MISSING") + ".FEM"), std::string::npos);
   EXPECT_NE(all.find("GEOQVD: Error from QVXHIR, IERR ="), std::string::npos);
+  EXPECT_NE(all.find("     Reference too large for the pointer table. IDGR:GELMNT2  1********"), std::string::npos) << all;
 }
 
 TEST_F(ModelStore, ReadersRefuseAnIllegalKindAndRetryTheOtherForm) {
