@@ -277,6 +277,76 @@ TEST_F(ModelStore, ReadersRefuseAnIllegalKindAndRetryTheOtherForm) {
   }
 }
 
+// The results-file kinds: QVX (formatted) and QVB (unformatted) named from
+// the superelement number ("R1") or, below the top, from the reference and
+// type ("R3H2"), copied into the store under their reference. A QVX file
+// with exactly one HIERARCH record is copied a second time with its
+// hierarchy. A QVB asked of a formatted file fails after the open and
+// closes the unit; QVXRET refuses an unknown kind before any open.
+TEST_F(ModelStore, ResultsFileKindsAreCopiedUnderTheirReference) {
+  const std::string prefix = files_.file("Q");
+  fs::copy_file(data("JACKET.FEM"), prefix + "R1.QVX");
+  fs::copy_file(data("unformatted/JACKET.FEM"), prefix + "R1.QVB");
+  fs::copy_file(data("unformatted/JACKET.FEM"), prefix + "R3H2.QVB");
+  fs::copy_file(data("JACKET.FEM"), prefix + "R4.QVX");
+  fs::copy_file(data("JACKET.FEM"), prefix + "R5.QVB");
+  // Store set `reference`: the number of GNODE records (-1: no such set).
+  auto nodesUnder = [](int reference) {
+    int sel = reference, ierr = 0, nrec = 0, refs[3] = {}, nref = 0;
+    CSEL73(sel, ierr);
+    if (ierr != 0) return -1;
+    GNRC73("GNODE", nrec, refs, nref, ierr);
+    return ierr == 0 ? nrec : -1;
+  };
+  for (const char* kind : {"QVX", "QVB"}) {
+    SCOPED_TRACE(kind);
+    int status = 9;
+    QVXREH(prefix, " ", 1, kind, "NONE", 1, kModelUnit, 1, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(rio::is_open(kModelUnit));
+    EXPECT_EQ(nodesUnder(1), 12);
+  }
+  struct Case {
+    int reference, type;
+    const char* kind;
+    int status;
+  };
+  for (const Case& k : {Case{2, 3, "QVB", 0}, Case{1, 4, "QVX", 0}, Case{1, 5, "QVB", -1}, Case{1, 6, "QVX", -1}}) {
+    SCOPED_TRACE(std::to_string(k.reference) + " " + std::to_string(k.type));
+    int status = 9;
+    QVXRET(prefix, k.reference, k.type, k.kind, 1, kModelUnit, 1, status);
+    EXPECT_EQ(status, k.status);
+    EXPECT_FALSE(rio::is_open(kModelUnit));
+    if (k.status == 0) EXPECT_EQ(nodesUnder(k.reference), 12);
+  }
+  int status = 0;
+  QVXRET(prefix, 1, 4, "ABC", 1, kModelUnit, 1, status);
+  EXPECT_EQ(status, -1);
+
+  // One HIERARCH record: the top file is copied again with its hierarchy.
+  FemWriter top;
+  top.record("IDENT", {1, 1, 3});
+  top.record("HIERARCH", {8, 1, 1, 0, 1, 1, 4, 0});
+  top.record("GNODE", {1, 1, 6, 123456});
+  top.record("GCOORD", {1, 0, 0, 0});
+  top.save(files_.file("HR7.QVX"));
+  status = 9;
+  QVXREH(files_.file("H"), " ", 7, "QVX", "NONE", 1, kModelUnit, 0, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(rio::is_open(kModelUnit));
+  int sel = 1, ierr = 0, nrec = 0, refs[3] = {}, nref = 0;
+  CSEL73(sel, ierr);
+  GNRC73("HIERARCH", nrec, refs, nref, ierr);
+  EXPECT_EQ(nrec, 1);
+  EXPECT_EQ(nodesUnder(1), 1);
+
+  const std::string all = text();
+  EXPECT_NE(all.find("Reading " + prefix + "R1.QVX"), std::string::npos) << all;
+  EXPECT_NE(all.find("Reading " + prefix + "R3H2.QVB"), std::string::npos);
+  EXPECT_NE(all.find("Cannot read " + prefix + "R6.QVX"), std::string::npos);
+  EXPECT_NE(all.find("QVXRET called with illegal FILTYP: ABC . It must be FEM, QVX or QVB."), std::string::npos);
+}
+
 TEST_F(ModelStore, UnknownOccurrenceDumpsTheTableAndEnds) {
   fs::copy_file(data("JACKET.FEM"), files_.file("JACKET.FEM"));
   ASSERT_EQ(open(files_.file("JACKET")), 0);
