@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -347,16 +348,55 @@ TEST_F(ModelStore, ResultsFileKindsAreCopiedUnderTheirReference) {
   EXPECT_NE(all.find("QVXRET called with illegal FILTYP: ABC . It must be FEM, QVX or QVB."), std::string::npos);
 }
 
-TEST_F(ModelStore, UnknownOccurrenceDumpsTheTableAndEnds) {
+// Every read failure of the model access is a system error: the frame
+// naming the routine, the toolkit's wind-up and exit code 1.
+TEST_F(ModelStore, ReadFailuresEndTheRunThroughTheSystemError) {
   fs::copy_file(data("JACKET.FEM"), files_.file("JACKET.FEM"));
-  ASSERT_EQ(open(files_.file("JACKET")), 0);
-  EXPECT_EXIT(GEOCUR(3, 1), testing::ExitedWithCode(1), "");
-  const auto tooSmall = [] {
-    int ext = 0, type = 0, count = 0, nodes[1];
-    GEOCUR(1, 1);
-    GEOELE(1, ext, type, count, nodes, 1);  // two nodes, room for one
+  FemWriter bad;
+  bad.record("IDENT", {1, 1, 3});
+  bad.record("GNODE", {1, 1, 6, 123456});
+  bad.record("GCOORD", {1, 0, 0, 0});
+  bad.record("GELMNT1", {1, 1, 53, 0, 1});  // type 53 is not an element type
+  bad.save(files_.file("BAD.FEM"));
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    std::vector<std::string> lines;
   };
-  EXPECT_EXIT(tooSmall(), testing::ExitedWithCode(1), "");
+  int ext = 0, type = 0, count = 0, nodes[27] = {};
+  float xyz[3] = {};
+  const std::vector<Case> cases = {
+      {"unknown occurrence", [] { GEOCUR(3, 1); },
+       {"SYSTEM ERROR IN ROUTINE: GEOCUR", "Dump of IHIERA, IDATA1 and INDOCC from GEOMOD.INC",
+        "Cannot find reference to superelement in INDOCC"}},
+      {"element beyond the model", [&] { GEOCUR(1, 1), GEOELE(99, ext, type, count, nodes, 27); },
+       {"SYSTEM ERROR IN ROUTINE: GEOELE", "element with internal number"}},
+      {"node beyond the model", [&] { GEOCUR(1, 1), GEONOD(99, ext, xyz); },
+       {"SYSTEM ERROR IN ROUTINE: GEONOD", "Cannot access information for node with internal"}},
+      {"local node beyond the model", [&] { GEOCUR(1, 1), GEONDL(99, ext, xyz); },
+       {"SYSTEM ERROR IN ROUTINE: GEONOD"}},
+      {"element node list without room", [&] { GEOCUR(1, 1), GEOELE(1, ext, type, count, nodes, 1); },
+       {"SYSTEM ERROR IN ROUTINE: GEOELE"}},
+      {"element of an unknown type",
+       [&] {
+         haldutest::closeModelStorage();
+         reset_model_store_state();
+         if (haldutest::openModelStorage(kUnit) != 0 || open(files_.file("BAD")) != 0) rio::exit_program(3);
+         GEOCUR(1, 1);
+         GEOELE(1, ext, type, count, nodes, 27);
+       },
+       {"SYSTEM ERROR IN ROUTINE: GEOELE", "Illegal element type:"}},
+  };
+  ASSERT_EQ(open(files_.file("JACKET")), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(rio::open(kUnit, {.file = path_, .status = "REPLACE"}), 0);
+    EXPECT_EXIT(c.call(), testing::ExitedWithCode(1), "");
+    const std::string all = text();
+    for (const std::string& l : c.lines) EXPECT_NE(all.find(l), std::string::npos) << l << "\n" << all;
+    EXPECT_NE(all.find(" ***** WINDUP ROUTINE FOR QVXTOOL CALLED"), std::string::npos) << all;
+  }
+  ASSERT_EQ(rio::open(kUnit, {.file = path_, .status = "REPLACE"}), 0);
 }
 
 TEST_F(ModelStore, StructureSetUpCountsEveryOccurrence) {
