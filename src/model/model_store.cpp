@@ -326,6 +326,14 @@ void QVXSUP(int reference, std::string_view option, int& IERR) {
       IERR = -1;
       return;
     }
+    // The IDENT record goes into the reference's own new set, not into the
+    // groups of the first set that were selected for the read.
+    RSEL73(ierr);
+    if (ierr == 0) select(reference, ierr);
+    if (ierr != 0 && ierr != kNoReference) {
+      IERR = -1;
+      return;
+    }
     float ident[4] = {4.0f, h[4], h[2], 0.0f};
     int len = 4;
     PRES73("IDENT", 4, ident, len, ierr);

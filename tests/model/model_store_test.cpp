@@ -44,6 +44,13 @@ class FemWriter {
       if (values.empty()) break;
     }
   }
+  // A DATE record of four text lines.
+  void date(const std::string& who) {
+    record("DATE", {1, 0, 4, 72});
+    for (const std::string& l :
+         std::vector<std::string>{"DATE:     15-MAR-2024", "PROGRAM:  " + who, "COMPUTER: NONE", "USER:     TESTS"})
+      text_ += "        " + l + std::string(64 - l.size(), ' ') + "\n";
+  }
   void save(const std::string& path) {
     std::ofstream(path) << text_ << "IEND                0.00            0.00            0.00            0.00\n";
   }
@@ -56,6 +63,7 @@ class FemWriter {
 void writeLeaf(const std::string& path, int type, double z) {
   FemWriter w;
   w.record("IDENT", {1, type, 3});
+  w.date("LEAF " + std::to_string(type));
   w.record("GNODE", {1, 1, 6, 123456});
   w.record("GNODE", {2, 2, 6, 123456});
   w.record("GCOORD", {1, 0, 0, 0});
@@ -207,6 +215,78 @@ TEST_F(ModelStore, TwoLevelModelGivesKeysPerTypeAndGlobalNodes) {
     EXPECT_NEAR(R[1], 1.0f, 1e-6);  // GEOTRA gives R back: R(2,1) = 1
     EXPECT_NEAR(R[3], -1.0f, 1e-6);
   }
+  // Each child was read under its own reference; the DATE records are
+  // listed once per type.
+  EXPECT_EQ(std::vector<int>(c.IDATA1, c.IDATA1 + 3), (std::vector<int>{2, 3, 4}));
+  const std::string all = text();
+  for (const char* title : {"TWOT1.FEM", "TWOT2.FEM", "PROGRAM:  LEAF 1", "PROGRAM:  LEAF 2"}) {
+    size_t seen = 0;
+    for (size_t at = all.find(title); at != std::string::npos; at = all.find(title, at + 1)) ++seen;
+    EXPECT_EQ(seen, 1u) << title << "\n" << all;
+  }
+}
+
+// A top file that carries its own hierarchy (children 2 and 3 of type 1, 4
+// of type 2, translated by 10 x reference along x): the transfer stops with
+// 1 and the list is read with "ONE", each type once; the second occurrence
+// of type 1 gets its own IDENT and transformation and reads the nodes of
+// the first. Read in the order 3, 2, 4, the data of type 1 lie under
+// reference 3, after occurrence 2, which the occurrence table resolves in
+// its second pass.
+TEST_F(ModelStore, OwnHierarchyReadsEachTypeOnceAndResolvesLaterData) {
+  const std::string prefix = files_.file("OWN");
+  FemWriter top;
+  top.record("IDENT", {2, 9, 3});
+  top.record("HIERARCH", {11, 1, 9, 0, 2, 1, 0, 3, 2, 3, 4});
+  top.record("HIERARCH", {8, 2, 1, 0, 1, 2, 1, 0});
+  top.record("HIERARCH", {8, 3, 1, 0, 1, 3, 1, 0});
+  top.record("HIERARCH", {8, 4, 2, 0, 1, 4, 1, 0});
+  for (int t = 2; t <= 4; ++t) {
+    top.record("HSUPTRAN", {18, double(t), 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10.0 * t, 0, 0, 1});
+  }
+  top.save(prefix + ".FEM");
+  writeLeaf(prefix + "T1.FEM", 1, 3.0);
+  writeLeaf(prefix + "T2.FEM", 2, 4.0);
+  const GeoModelCommon& c = gGeoModelCommon;
+  // Node 2 of a leaf at local (1, 2, z) of occurrence (index, occurrence).
+  auto node2 = [](int index, int occurrence) {
+    GEOCUR(index, occurrence);
+    int ext = 0;
+    std::vector<float> xyz(3);
+    GEONOD(2, ext, xyz.data());
+    return xyz;
+  };
+  ASSERT_EQ(open(prefix), 0) << text();
+  ASSERT_EQ(c.NOCC, 3);
+  EXPECT_EQ(std::vector<int>(c.IDATA1, c.IDATA1 + 3), (std::vector<int>{2, 2, 4}));
+  EXPECT_EQ(node2(1, 1), (std::vector<float>{-19, 2, 3}));
+  EXPECT_EQ(node2(1, 2), (std::vector<float>{-29, 2, 3}));
+  EXPECT_EQ(node2(2, 1), (std::vector<float>{-39, 2, 4}));
+
+  haldutest::closeModelStorage();
+  reset_model_store_state();
+  ASSERT_EQ(haldutest::openModelStorage(kUnit), 0);
+  int status = 9;
+  GEOQVD(prefix, -1, 1, kModelUnit, status);  // the empty store
+  ASSERT_EQ(status, 0);
+  QVXHIR(" ", " ", "UPDATE", prefix, " ", 0, "NONE", 1, kModelUnit, 0, status);
+  ASSERT_EQ(status, 1);
+  const int list[3] = {3, 2, 4};
+  QVXQVD(list, 3, "ONE", "ALL", "KEEP", prefix, "FEM", "NONE", 1, kModelUnit, 1, status);
+  ASSERT_EQ(status, 0);
+  GEOSET(prefix, 1, 1, status);
+  ASSERT_EQ(status, 0) << text();
+  ASSERT_EQ(c.NOCC, 3);
+  EXPECT_EQ(std::vector<int>(c.IHIERA, c.IHIERA + 3), (std::vector<int>{2, 3, 4}));
+  EXPECT_EQ(std::vector<int>(c.IDATA1, c.IDATA1 + 3), (std::vector<int>{3, 3, 4}));
+  EXPECT_EQ(node2(1, 1), (std::vector<float>{-19, 2, 3}));
+  const std::string all = text();
+  size_t reads = 0;
+  for (size_t at = all.find("Reading " + prefix + "T1.FEM"); at != std::string::npos;
+       at = all.find("Reading " + prefix + "T1.FEM", at + 1))
+    ++reads;
+  EXPECT_EQ(reads, 1u) << all;
+  EXPECT_NE(all.find("Reading " + prefix + "T2.FEM"), std::string::npos);
 }
 
 TEST_F(ModelStore, NegativeTopNumberLeavesTheStoreEmpty) {
