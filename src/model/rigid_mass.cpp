@@ -183,7 +183,6 @@ void ElementMassContribution(int NNOD, int NDPN, const float* X, const float* Y,
       for (int a = 4; a <= 6; ++a) {
         float s = 0.0f;
         for (int d = 1; d <= NDPN && d <= 6; ++d) s += RB[(r + d - 1) + NDOF * (a - 1)] * WK[(r + d - 1) + NDOF * (c - 1)];
-        // The identity part of rows 4..6 of the node is in RB already.
         at6(E6, a, c) += s;
       }
     }
@@ -295,8 +294,8 @@ void GEOMSC(const float PLPNT[6], const float PLNRM[6], float TOL, float COG[3],
         for (int inod = 1; allElements && inod <= nnodes; ++inod) {
           int nodeExt = 0;
           float xyz[3];
-          GEONOD(inod, nodeExt, xyz);
           if (symmetry) {
+            GEONOD(inod, nodeExt, xyz);
             float W = 1.0f;
             int status = 0;
             SymmetryWeight(xyz, PLPNT, PLNRM, TOL, W, status);

@@ -67,7 +67,7 @@ void GEOLAY(int IEL, int* LAYERS, int& NLAY) {
   if (!readRecord("GSLAYER", set, layer, kRecordRoom, ln))
     cannotAccess("Cannot access information about", "element with internal number", IEL, "GEOLAY");
   // Every layer reference the record holds, up to the caller's room.
-  NLAY = std::clamp(ifield(layer, ln, 2), 0, std::min(ln - 3, kMaxLayers));
+  NLAY = std::max(0, std::min({ifield(layer, ln, 2), ln - 3, kMaxLayers}));
   for (int i = 1; i <= NLAY; ++i) LAYERS[i - 1] = ifield(layer, ln, 2 + i);
 }
 
@@ -82,15 +82,16 @@ void GEOTEC(int LAYER, int& NTH, float* TH, int& NECC, float* ECC, float& RHO, i
   if (!plate && !readRecord("GSLSTIFF", LAYER, buf, kRecordRoom, nw))
     cannotAccess("Cannot access information about", "layer with internal id", LAYER, "GEOTEC");
   const int material = ifield(buf, nw, 2);
-  const int n = std::clamp(ifield(buf, nw, 4), 0, kMaxLayerEccentricities);
-  for (int i = 0; i < n; ++i) {
+  // References as many as the record holds; the first ones kept.
+  const int n = std::clamp(ifield(buf, nw, 4), 0, std::max(nw - 5, 0));
+  for (int i = 0; i < std::min(n, kMaxLayerEccentricities); ++i) {
     float e[16];
     int en = 0;
     if (!readRecord("GECC", ifield(buf, nw, 5 + i), e, 16, en))
       cannotAccess("Cannot access information about", "layer with internal id", LAYER, "GEOTEC");
     ECC[i] = field(e, en, 3);
   }
-  NECC = n;
+  NECC = std::min(n, kMaxLayerEccentricities);
   if (n == 0) {
     NECC = 1;
     ECC[0] = 0.0f;
@@ -107,14 +108,14 @@ void GEOTEC(int LAYER, int& NTH, float* TH, int& NECC, float* ECC, float& RHO, i
     TH[0] = field(t, tn, 2);
     return;
   }
-  const int k = ifield(buf, nw, 5 + n);
+  const int k = std::clamp(ifield(buf, nw, 5 + n), 0, nw);
   const int section = ifield(buf, nw, 6 + n);
   const int spacingNumber = ifield(buf, nw, 6 + n + k);
   float s[kRecordRoom], p[kRecordRoom];
   int sn = 0, pn = 0;
   if (!searched("GBEAMG", section, s, kRecordRoom, sn) || !readRecord("GSEPSPEC", spacingNumber, p, kRecordRoom, pn))
     cannotAccess("Cannot access information about", "layer with internal id", LAYER, "GEOTEC");
-  const float spacing = field(p, pn, 5 + ifield(p, pn, 2));
+  const float spacing = field(p, pn, 5 + std::clamp(ifield(p, pn, 2), 0, pn));
   TH[0] = spacing != 0.0f ? field(s, sn, 3) / spacing : 0.0f;
 }
 

@@ -371,4 +371,85 @@ TEST_F(RigidMassKinds, QuadrilateralOfVaryingThicknessUsesTheAverage) {
       << messages();
 }
 
+// A stiffener layer counts as a plate of its section area smeared over its
+// spacing.
+TEST_F(RigidMassKinds, StiffenerLayerIsItsAreaOverItsSpacing) {
+  const auto P = shell8Nodes({0, 0, 0});
+  FemFile f;
+  f.ident(1).steel(1, kRho).thickness(3, kT).section(4, 0.01, 1e-5, 1e-5);
+  std::vector<int> nodes;
+  for (int n = 0; n < 8; ++n) {
+    f.node(n + 1, P[n][0], P[n][1], P[n][2]);
+    nodes.push_back(n + 1);
+  }
+  f.element(1, 35, nodes, 0, 5);
+  f.record("GSLAYER", {5, 2, 11, 12});
+  f.record("GSLPLATE", {11, 1, 0, 0, 0, 3});
+  // Stiffener: id, material, -, no eccentricity, k = 1, section 4, spacing record 6.
+  f.record("GSLSTIFF", {12, 1, 0, 0, 1, 4, 6});
+  f.record("GSEPSPEC", {6, 1, 0, 0, 0, 0.25});
+  ASSERT_EQ(open(f), 0) << text();
+  float COG[3], M[36];
+  int nign = 0, ierr = 0;
+  mass(0, COG, M, nign, ierr);
+  EXPECT_EQ(nign, 0) << messages();
+  const std::vector<Point> corners = {P[0], P[2], P[4], P[6]};
+  eltest::expectMat6Near(toMat6(M), rigidtest::sum(plate(corners, true), plate(corners, true, 0.01 / 0.25)), 1e-4);
+}
+
+// Records whose counts reach far beyond what they hold read no further
+// than the record: the elements are computed from what is there or
+// refused, and nothing reads outside its table.
+TEST_F(RigidMassKinds, CountsBeyondTheirRecordsStayInside) {
+  const auto P = shell8Nodes({0, 0, 0});
+  FemFile f;
+  f.ident(1).steel(1, kRho).thickness(3, kT);
+  std::vector<int> nodes;
+  for (int n = 0; n < 8; ++n) {
+    f.node(n + 1, P[n][0], P[n][1], P[n][2]);
+    nodes.push_back(n + 1);
+  }
+  f.element(1, 35, nodes, 0, 5);
+  f.record("GSLAYER", {5, 1.0e9, 11, 11});  // a count far beyond the two references
+  f.record("GSLPLATE", {11, 1, 0, 0, 0, 3});
+  f.element(2, 28, nodes, 1, 3, 0, 0, {}, 8);  // SHELL-8NODES, integration record 8
+  f.record("GELINT", {8, 1, 2.0e9, -5, 0});
+  f.record("BNMASS", {1, 6, 5, 5, 5});        // fewer values than freedoms
+  ASSERT_EQ(open(f), 0) << text();
+  float COG[3], M[36];
+  int nign = 0, ierr = 0;
+  mass(0, COG, M, nign, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nign, 1);  // the shell's rule is refused
+  for (float v : M) EXPECT_TRUE(std::isfinite(v));
+  // The two layers the set holds, and the point mass of node 1 from the
+  // three values its record has.
+  const std::vector<Point> corners = {P[0], P[2], P[4], P[6]};
+  const double zero[3][3] = {};
+  const Mat6 layers = rigidtest::sum(plate(corners, true), plate(corners, true));
+  eltest::expectMat6Near(toMat6(M), rigidtest::sum(layers, eltest::bodyMass(5, P[0].data(), zero)), 1e-4);
+}
+
+// A layer whose eccentricity reference has no record ends the run, as every
+// unreadable record of the element data does (its own suite: a process
+// that has not started the linear-algebra threads yet).
+using RigidMassDeathTest = RigidMassKinds;
+TEST_F(RigidMassDeathTest, UnreadableLayerDataEndsTheRun) {
+  const auto P = shell8Nodes({0, 0, 0});
+  FemFile f;
+  f.ident(1).steel(1, kRho).thickness(3, kT);
+  std::vector<int> nodes;
+  for (int n = 0; n < 8; ++n) {
+    f.node(n + 1, P[n][0], P[n][1], P[n][2]);
+    nodes.push_back(n + 1);
+  }
+  f.element(1, 35, nodes, 0, 5);
+  f.record("GSLAYER", {5, 1, 11});
+  f.record("GSLPLATE", {11, 1, 0, 2.0e9, 77, 0, 3});
+  ASSERT_EQ(open(f), 0) << text();
+  float COG[3], M[36];
+  int nign = 0, ierr = 0;
+  EXPECT_EXIT(mass(0, COG, M, nign, ierr), testing::ExitedWithCode(1), "");
+}
+
 }  // namespace
