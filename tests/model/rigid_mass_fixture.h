@@ -110,6 +110,7 @@ class RigidMassTest : public modeltest::MessageFixture {
   void TearDown() override {
     haldutest::closeModelStorage();
     reset_model_store_state();
+    reset_block(gGeoModelCommon);  // no model left for the tests after
     MessageFixture::TearDown();
   }
   // Writes the top file (and the lower-level files of `parts`, type k at
