@@ -4,6 +4,7 @@
 // totals. Numbers are checked against closed forms where they exist.
 #include <cmath>
 #include <complex>
+#include <fstream>
 
 #include "irregular_sea/frequency_domain.h"
 #include "memberloads/freq_loads.h"
@@ -636,6 +637,29 @@ TEST_F(FreqTest, TwoRunsWriteIdenticalLoadFiles) {
     }
     EXPECT_GT(first.size(), 1000u);
   }
+}
+
+// A load file that cannot be written ends the member with -3 and the
+// write-error lines; the member loop stops at that frequency with -1.
+TEST_F(FreqTest, LoadFileWriteFailureStopsTheMember) {
+  DEPTH = 20.0f;
+  vertical(0.0f, 25.0f);
+  coefficients(1.0f, 2.0f);
+  frequency(1, 8.0, 1.0);
+  frequency(2, 9.0, 1.0);
+  const std::string file = dir_.file("readonly.fem");
+  { std::ofstream(file) << "x\n"; }
+  ASSERT_EQ(rio::open(kLoadUnit, {.file = file, .status = "OLD", .action = "READ"}), 0);
+  gRunControlBlock.interfaceUnit = kLoadUnit;
+  gRunControlBlock.loadFileFormatted = true;
+  gRunControlBlock.ILFSAV = 1;
+  seaStates({0.0f}, 2);
+  EXPECT_EQ(frql(), -1);
+  EXPECT_EQ(gMemberLoopControl.ISTAT, 1);
+  const std::string out = listingText();
+  EXPECT_NE(out.find(" *** ERROR WRITING TO LOADS INTERFACE FILE : \n"), std::string::npos) << out;
+  EXPECT_NE(out.find(" *** ERROR RETURN FROM MLOF84\n     ERROR FLAG =    -3\n"), std::string::npos);
+  EXPECT_NE(out.find(" *** ERROR RETURN FROM FRQL84\n     ERROR FLAG =    -1\n"), std::string::npos);
 }
 }  // namespace
 }  // namespace mltest
