@@ -5,7 +5,10 @@
 // |v| v on the fluctuation and the mean of |v| v is kept as a constant
 // part. The expectations are taken with a 20 x 20 Gauss-Hermite product
 // rule in the principal axes of the normal-plane covariance.
+#include <algorithm>
 #include <cfloat>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 
 #include "irregular_sea/frequency_domain.h"
@@ -46,6 +49,25 @@ double quad_form(const double* C, const double* x) {
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j) s += x[i - 1] * at(C, i, j) * x[j - 1];
   return s;
+}
+
+// Results of the kernel by its inputs. The linearisation depends only on
+// the sea state, the level, the member axis and the current, so the
+// frequencies of a sea state ask for the same values again and again; a
+// result is reused only for bit-identical inputs.
+struct KernelEntry {
+  double key[9];
+  double alfa;
+  double V[3];
+  bool used;
+};
+KernelEntry gKernelCache[1024];
+
+KernelEntry& cache_slot(const double* key) {
+  std::uint64_t h = 1469598103934665603ull;
+  const auto* b = reinterpret_cast<const unsigned char*>(key);
+  for (size_t i = 0; i < 9 * sizeof(double); ++i) h = (h ^ b[i]) * 1099511628211ull;
+  return gKernelCache[(h ^ (h >> 29)) & 1023u];
 }
 
 }  // namespace
@@ -237,15 +259,26 @@ void EQCOEF(float ZH, float BETA, const float* EVEC, const float* U, float& ALFA
   Sh = m.HPVMO(j - 1) + r * (m.HPVMO(j) - m.HPVMO(j - 1));
   Sv = m.VPVMO(j - 1) + r * (m.VPVMO(j) - m.VPVMO(j - 1));
 
-  const double cb = std::cos(static_cast<double>(BETA)), sb = std::sin(static_cast<double>(BETA));
-  double C[9] = {};
-  at(C, 1, 1) = cb * cb * Sh;
-  at(C, 1, 2) = at(C, 2, 1) = cb * sb * Sh;
-  at(C, 2, 2) = sb * sb * Sh;
-  at(C, 3, 3) = Sv;
   const double u[3] = {U[0], U[1], U[2]}, e[3] = {EVEC[0], EVEC[1], EVEC[2]};
+  const double key[9] = {u[0], u[1], u[2], e[0], e[1], e[2], Sh, Sv, static_cast<double>(BETA)};
+  KernelEntry& slot = cache_slot(key);
   double alfa = 0.0, V[3];
-  EQSTAT(u, C, e, alfa, V);
+  if (slot.used && std::memcmp(slot.key, key, sizeof key) == 0) {
+    alfa = slot.alfa;
+    std::copy(slot.V, slot.V + 3, V);
+  } else {
+    const double cb = std::cos(static_cast<double>(BETA)), sb = std::sin(static_cast<double>(BETA));
+    double C[9] = {};
+    at(C, 1, 1) = cb * cb * Sh;
+    at(C, 1, 2) = at(C, 2, 1) = cb * sb * Sh;
+    at(C, 2, 2) = sb * sb * Sh;
+    at(C, 3, 3) = Sv;
+    EQSTAT(u, C, e, alfa, V);
+    std::copy(key, key + 9, slot.key);
+    slot.alfa = alfa;
+    std::copy(V, V + 3, slot.V);
+    slot.used = true;
+  }
   double ue = 0.0;
   EQDOT(u, e, ue);
   ALFA = static_cast<float>(alfa);
