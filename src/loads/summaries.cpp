@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <new>
 #include <numbers>
 #include <vector>
 
@@ -70,16 +71,21 @@ void frequencyLoadSummary() {
   });
 }
 
+// Title and moment reference point of a depth's transfer functions.
+void transferHead(const char* title) {
+  const float* ref = gEnvironmentConstants.momentReference;
+  rio::writef(kTransferUnit, title);
+  rio::writef(kTransferUnit, "('THE MOMENT REFERENCE POINT SPECIFIED AS:','    XM=',F12.3,'   YM=',F12.3,'   ZM=',F12.3)",
+              ref[0], ref[1], ref[2]);
+}
+
 // Transfer functions of base shear and overturning moment per heading and
 // frequency on TRF.out: one period of the harmonic loads sampled at 2001
 // times, the signed base shear and moment of each sample, their ranges per
 // wave height (2 a) and their extremes.
 void frequencyTransferFunctions() {
   const int u = kTransferUnit;
-  const float* ref = gEnvironmentConstants.momentReference;
-  rio::writef(u, "(/,'SUMMARY OF TRANSFER FUNCTIONS OF BASE SHEAR AND OVERTURNING MOMENT (GLOBAL MAGNITUDE/WAVE HEIGHT):')");
-  rio::writef(u, "('THE MOMENT REFERENCE POINT SPECIFIED AS:','    XM=',F12.3,'   YM=',F12.3,'   ZM=',F12.3)", ref[0],
-              ref[1], ref[2]);
+  transferHead("(/,'SUMMARY OF TRANSFER FUNCTIONS OF BASE SHEAR AND OVERTURNING MOMENT (GLOBAL MAGNITUDE/WAVE HEIGHT):')");
   rio::writef(u, "(/,/,A,/,A,/,A,/)",
               "    SEA-CARD    WAVE PROPAG.       FREQUENCY       WAVE           BASE-SHEAR        MOMENT",
               "      NUMBER     ANGLE [deg]         [rad/s]       PERIOD(s)       MAGNITUDE       MAGNITUDE         "
@@ -260,7 +266,14 @@ bool deterministicSeaState(int k, long long& row) {
   const bool calm = l.IWTHE == 9;
   auto phaseOf = [&](float time) { return calm ? 0.0f : std::fmod(time / m.T * 360.0f, 360.0f); };
 
-  std::vector<Signed> work(static_cast<size_t>(std::max(P, 0)));
+  // Signed loads of every step for the signed table; without room for them
+  // the table is left out and the summary goes on.
+  std::vector<Signed> work;
+  try {
+    work.resize(static_cast<size_t>(std::max(P, 0)));
+  } catch (const std::bad_alloc&) {
+    ListingWrite(1, "(5X,' Array allocation error, stat=',I8)", 1);
+  }
   Extremes e;
   for (int q = 1; q <= P; ++q) {
     m.TIME = static_cast<float>(q - 1) * m.DELTAT + m.T0;
@@ -270,7 +283,7 @@ bool deterministicSeaState(int k, long long& row) {
     if (wind) row += 2;
     ListingWrite(1, "('      ',I5,3X,F6.1,1X,6(4X,1P,E11.4))", q, phase, rio::arr(v.L, 3), rio::arr(v.M, 3));
     const Signed g = signedLoads(v, beta, m.CBETA, m.SBETA);
-    work[static_cast<size_t>(q - 1)] = g;
+    if (!work.empty()) work[static_cast<size_t>(q - 1)] = g;
     e.take(q, v, g, phase);
   }
 
@@ -293,7 +306,7 @@ bool deterministicSeaState(int k, long long& row) {
 
   const int option = nint_sat(col(13));
   const bool signedTable = option > 3 && option <= 6;
-  if (signedTable) {
+  if (signedTable && !work.empty()) {
     ListingWrite(7,
                  "(/,/,'    SEASTATE NO',I4,' (SIGN CONVENTION: ','+ LOAD IN WAVE DIRECTION, - LOAD OPPOSITE TO WAVE ',"
                  "'DIRECTION)',/,/,'       STEP    PHASE      ','BASE SHEAR FORCE',5X,'ANGLE-BETA(deg.)',5X,'OVER "
@@ -367,10 +380,7 @@ void extremeSummaries(int count) {
 // The depth's block of TRF.out: one line per active sea state.
 void deterministicTransferFunctions(int count) {
   const int u = kTransferUnit;
-  const float* ref = gEnvironmentConstants.momentReference;
-  rio::writef(u, "(/,'SUMMARY OF TRANSFER FUNCTIONS OF BASE','SHEAR AND OVERTURNING MOMENT (GLOBAL MAGNITUDE/WAVE HEIGHT):')");
-  rio::writef(u, "('THE MOMENT REFERENCE POINT SPECIFIED AS:','    XM=',F12.3,'   YM=',F12.3,'   ZM=',F12.3)", ref[0],
-              ref[1], ref[2]);
+  transferHead("(/,'SUMMARY OF TRANSFER FUNCTIONS OF BASE','SHEAR AND OVERTURNING MOMENT (GLOBAL MAGNITUDE/WAVE HEIGHT):')");
   rio::writef(u, "(/,A,/,A,/,A,/)",
               "    SEA-CARD     WAVE PROPAG.    FREQUENCY       WAVE       BASE SHEAR       MOMENT       MINIMUM       "
               "MINIMUM        MAXIMUM    MAXIMUM     :   NUM. OF          STEP",

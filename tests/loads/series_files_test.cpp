@@ -18,6 +18,7 @@
 #include "platform/block.h"
 #include "platform/record_io.h"
 #include "storage/storage_services.h"
+#include "storage_fixture.h"
 #include "support/test_support.h"
 #include "waves/wave_services.h"
 
@@ -48,15 +49,7 @@ class SeriesFiles : public ::testing::Test {
     ASSERT_LE((dir.path() / "JOB").string().size(), 40u);
     gEnvironmentConstants.titleLines[0] = "JACKET IN A SIMULATED SEA";
     ASSERT_EQ(rio::open(kListing, {.file = dir.file("listing.txt"), .status = "REPLACE"}), 0);
-    reset_storage_state();
-    SAFE& s = gSAFE;
-    s.IW = kListing;
-    s.LENGT = 99991;
-    s.IPSWCD = s.IPSWMD = s.IPSWAL = s.IPSWSA = -1;
-    int ncda = 99, nsf = 0, nwr = 0;
-    const int mnws[7] = {1, 1, 1, 1, 1, 1, 1}, mcdfu[2] = {8, 9}, mmdfu[7] = {10, 11, 12, 13, 14, 15, 16};
-    OPEN00(ncda, 7, nsf, nwr, nullptr, mnws, mcdfu, mmdfu, nullptr);
-    ASSERT_GE(s.IERR, 0);
+    ASSERT_TRUE(loadstest::openLoadPhaseStorage(kListing));
     DEPTH = 30.0f;
   }
   void TearDown() override {

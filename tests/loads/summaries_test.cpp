@@ -23,6 +23,7 @@
 #include "platform/record_io.h"
 #include "storage/storage_services.h"
 #include "waves/wave_services.h"
+#include "storage_fixture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -458,15 +459,7 @@ class TimeDomainSummary : public FrequencySummaries {
     gMemberLoopControl = MemberLoopControl{};
     gCurrentMemberState.T0 = 100.0f;
     gCurrentMemberState.DELTAT = 0.5f;
-    reset_storage_state();
-    SAFE& s = gSAFE;
-    s.IW = kListing;
-    s.LENGT = 99991;
-    s.IPSWCD = s.IPSWMD = s.IPSWAL = s.IPSWSA = -1;
-    int ncda = 99, nsf = 0, nwr = 0;
-    const int mnws[7] = {1, 1, 1, 1, 1, 1, 1}, mcdfu[2] = {8, 9}, mmdfu[7] = {10, 11, 12, 13, 14, 15, 16};
-    OPEN00(ncda, 7, nsf, nwr, nullptr, mnws, mcdfu, mmdfu, nullptr);
-    ASSERT_GE(s.IERR, 0);
+    ASSERT_TRUE(loadstest::openLoadPhaseStorage(kListing));
   }
   void TearDown() override {
     reset_storage_state();
