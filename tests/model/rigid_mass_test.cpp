@@ -213,20 +213,21 @@ TEST_F(RigidMassTest, RefusedBeamsAreIgnoredWithTheirCause) {
   f.element(6, 15, {1, 2}, 1, 9, 0, 1);           // no GBEAMG 9
   f.element(7, 15, {1, 2}, 1, 1, 0, 2);           // unit vector along the axis
   f.element(8, 15, {1, 2}, 1, 1, 0, 1);           // the only good one
+  f.element(9, 23, {1, 2, 3}, 1, 1, 0, 0);        // 3-node beam without unit vectors
   f.section(1, 0.01, 1e-4, 1e-4).section(2, 0.02, 1e-4, 1e-4).steel(1, 7850).univec(1, 0, 0, 1).univec(2, 2, 0, 0);
   ASSERT_EQ(open(f), 0) << text();
   float COG[3], M[36];
   int nign = 0, ierr = 0;
   mass(0, COG, M, nign, ierr);
   EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(nign, 7);
+  EXPECT_EQ(nign, 8);
   EXPECT_NEAR(M[0], 7850 * 0.01 * 3, 1e-3);
   const std::string all = messages();
   for (const char* line : {"The geometry must be identical at the two nodes.", "The beam has zero length.",
                            "No geometry data are available.", "GUNIVEC card is missing on interface file.",
                            "Cannot find material density.",
                            "Cannot find the GBEAMG card with section number 9 for element with internal number 6",
-                           "The unit vector is parallel to the beam axis."})
+                           "The unit vector is parallel to the beam axis.", "No reference to GUNIVEC exists."})
     EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
 }
 
@@ -443,6 +444,43 @@ TEST_F(RigidMassTest, ExampleJacketIsTheSumOfItsMembers) {
   EXPECT_NEAR(COG[0], 0.0, 1e-4);
   EXPECT_NEAR(COG[1], 0.0, 1e-4);
   EXPECT_NEAR(COG[2], at6(want, 5, 1) / m, 1e-4);
+}
+
+// The density of an element's material: the first of nine material kinds
+// that exists, each with its own density field; another kind gives 1, none
+// -1, no material number 2.
+TEST_F(RigidMassTest, DensityFromEveryMaterialKind) {
+  struct Case {
+    const char* kind;
+    int field;  // density field, 0: no density kind
+    int ierr;
+  };
+  // (MISTEL records are not among the data groups the model store keeps.)
+  const Case cases[] = {{"MISOAL", 5, 0}, {"MISOHL", 2, 0},  {"MISOHNL", 2, 0}, {"MISOPL", 4, 0},
+                        {"MISOSEL", 4, 0}, {"MORSMEL", 5, 0}, {"MORSSEL", 5, 0}, {"MORSSOL", 2, 0},
+                        {"MGMASS", 0, 1}};
+  FemFile f;
+  f.ident(1).node(1, 0, 0, 0).node(2, 1, 0, 0);
+  int n = 0;
+  for (const Case& k : cases) {
+    ++n;
+    f.element(n, 15, {1, 2}, n, 0);
+    std::vector<double> r = {double(n)};
+    for (int v = 2; v <= 8; ++v) r.push_back(v == k.field ? 100.0 * n : 1.0 + v);
+    f.record(k.kind, r);
+  }
+  f.element(n + 1, 15, {1, 2}, 99, 0);  // no record of material 99
+  f.element(n + 2, 15, {1, 2}, 0, 0);   // no material number
+  ASSERT_EQ(open(f), 0) << text();
+  GEOCUR(1, 1);
+  for (int e = 1; e <= n + 2; ++e) {
+    float rho = -1;
+    int ierr = 9;
+    GEORHO(e, rho, ierr);
+    const int want = e <= n ? cases[e - 1].ierr : e == n + 1 ? -1 : 2;
+    EXPECT_EQ(ierr, want) << e;
+    EXPECT_EQ(rho, want == 0 ? 100.0f * e : 0.0f) << (e <= n ? cases[e - 1].kind : "");
+  }
 }
 
 }  // namespace
