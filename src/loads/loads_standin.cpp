@@ -12,7 +12,6 @@
 void SLOA84(int& status) { status = standin_result("SLOA84"); }
 void SECP84(int& status) { status = standin_result("SECP84"); }
 void KPRI84(int& status) { status = standin_result("KPRI84"); }
-void SURORG_LINSUP(int& status) { status = standin_result("SURORG_LINSUP"); }
 
 // Least form of the load-case count of the type: the occurrences times the
 // load cases of one water depth times the number of water depths.

@@ -2,10 +2,14 @@
 // origin (grid simulation), the six total load histories and the three
 // force histories of each kept member, one file a series on unit 7.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "constrained/constrained_services.h"
 #include "frame/files.h"
 #include "frame/page.h"
 #include "input/load_tables.h"
@@ -13,6 +17,7 @@
 #include "irregular_sea/grid_readback.h"
 #include "loads/loads_services.h"
 #include "memberloads/member_state.h"
+#include "platform/numconv.h"
 #include "storage/storage_services.h"
 #include "waves/wave_services.h"
 
@@ -137,6 +142,73 @@ void SURORG(int& status) {
     status = -1;
     ListingWrite(3, "(/,' *** ERROR RETURN FROM SURORG',/,'     ERROR FLAG = ',I5)", status);
   }
+}
+
+void SURORG_LINSUP(int& status) {
+  WAVGEN& g = gWAVGEN;
+  const float dts = g.linearSuperpositionStep;
+  if (dts < 1.0e-6f) return SURORG(status);
+  auto fail = [&]() {
+    status = -1;
+    ListingWrite(3, "(/,' *** ERROR RETURN FROM SURORG',/,'     ERROR FLAG = ',I5)", status);
+  };
+  // The series at the origin: 2**M + 1 samples of dts.
+  const int M = int_sat(g.field(15) + 0.1f);
+  if (M < 1 || M > 30) {
+    ListingWrite(2, "(/,A,I12)", " *** NUMBER OF TIME POINTS OF THE SERIES NOT 2**M WITH M IN 1..30, M=", M);
+    return fail();
+  }
+  const int N = 1 << M;
+  const int nd = std::clamp(int_sat(g.field(4) + 0.1f), 1, 5);
+  const float tcut = g.field(8);
+  const float dw = tcut != 0.0f ? 6.2831855f / tcut / static_cast<float>(N / 2) : 0.0f;
+  float block[13] = {};
+  for (int i = 0; i < 5; ++i) block[i] = nd == 1 ? 0.0f : static_cast<float>(i) * 0.78539816f - 1.5707963f;
+  for (int i = 0; i < nd; ++i) block[8 + i] = g.field(16 + i);
+  const size_t rows = static_cast<size_t>(N) + 1;
+  std::unique_ptr<float[]> A(new (std::nothrow) float[rows * 7]());
+  std::unique_ptr<float[]> B(new (std::nothrow) float[rows]());
+  if (!A || !B) {
+    ListingWrite(1, "(5X,' Array allocation error, stat=',I8)", 1);
+    return fail();
+  }
+  ConstrainedWaveModule& cw = gConstrainedWaveModule;
+  cw.kinematicsWanted = false;
+  cw.singleTimeMode = false;
+  cw.macCamyFuchsActive = false;
+  int ierr = 0;
+  ConstrainedWaveKinematics(0.0f, 0.0f, 0.0f, nd, block, N / 2 + 1, M, N, dw, A.get(), ierr);
+  if (ierr < 0) return fail();
+  for (size_t i = 0; i < rows; ++i) B[i] = static_cast<float>(i) * dts;
+
+  clearSeriesWords();
+  ListingWrite(3, "(/,1X,'SAVING SEA SURFACE ELEVATION ','FOR TIME SERIES ANALYSIS :',/,1X,55('-'))");
+  ListingWrite(3, "(/,1X,'    AT POINT :   ORIGIN = ',3E12.3,/)", 0.0f, 0.0f, 0.0f);
+  MemberLoopControl& loop = gMemberLoopControl;
+  CurrentMemberState& m = gCurrentMemberState;
+  SeriesChunks chunks;
+  gChunks = &chunks;
+  const int n = loop.NSTEP;
+  for (int j = 1; j <= n && status >= 0; ++j) {
+    loop.ISTEP = j;
+    m.TIME = static_cast<float>(j - 1) * m.DELTAT + m.T0;
+    // The interval B(k - 1) <= TIME < B(k); a time outside the series fails.
+    if (!(m.TIME >= B[0] && m.TIME < B[rows - 1])) {
+      ListingWrite(2, "(/,A,1P,E14.6,A,E14.6,A,E14.6)", " *** TIME OUTSIDE THE SERIES, TIME=", m.TIME, " SERIES FROM",
+                   B[0], " TO", B[rows - 1]);
+      status = -1;
+      break;
+    }
+    size_t k = std::min(rows - 1, static_cast<size_t>(m.TIME / dts) + 1);
+    while (k > 1 && m.TIME < B[k - 1]) --k;
+    while (k < rows - 1 && m.TIME >= B[k]) ++k;
+    const float a = A[k - 1], b = A[k];
+    const float eta = std::fabs(b - a) < 1.0e-6f ? a : a + (m.TIME - B[k - 1]) / (B[k] - B[k - 1]) * (b - a);
+    chunks.add(eta, j, n);
+    if (chunks.status < 0) status = chunks.status;
+  }
+  gChunks = nullptr;
+  if (status < 0) fail();
 }
 
 void HISLOA(int& status) {
