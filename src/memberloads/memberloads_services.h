@@ -412,6 +412,13 @@ void KINT84(int NSEG, int b, const float* xb, const float* XP1, const float* XP2
 // embedded. IERR kept on success; -1 a called routine, the series or the
 // storage failed; -2 the cut at the surface did not converge.
 void DETL84_LINSUP(int& IERR);
+// Counts of the superposition driver since the last reset: crossing steps
+// of members that are not vertical and the trial-point series of their cuts.
+struct SuperpositionCounters {
+  long long crossingSteps = 0;
+  long long trialSeries = 0;
+};
+extern SuperpositionCounters gSuperpositionCounters;
 
 // Time-domain steps shared by the member-load drivers: the print requests
 // and member load histories of the step (header counter per sea state;

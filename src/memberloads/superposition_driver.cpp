@@ -21,6 +21,8 @@
 #include "platform/record_io.h"
 #include "waves/wave_services.h"
 
+SuperpositionCounters gSuperpositionCounters;
+
 namespace {
 
 CurrentMemberState& S() { return gCurrentMemberState; }
@@ -165,7 +167,9 @@ int Driver::cut_iteration(float s1, float s2, float* C) {
   int sgA = WA >= 0.0f ? 1 : -1, sgB = WB >= 0.0f ? 1 : -1, sgP = 0;
   int lastReplaced = 0;
   const int count = std::max(w.iterationCount, 1);
+  ++gSuperpositionCounters.crossingSteps;
   for (int i = 1; i <= count; ++i) {
+    ++gSuperpositionCounters.trialSeries;
     if (series(P, trial_, false, true, 0) < 0) return -1;
     float set[7];
     interpolate(trial_, set);
