@@ -114,7 +114,13 @@ void WRITAL(int first, int last, int& status) {
   if (level() >= 5) ListingWrite(1, "(A)", " LEAVING SUBROUTINE WRITAL");
 }
 
-void SURORG(int& status) {
+namespace {
+
+// The surface elevation at the origin for every step, in chunks to the
+// series file; elevation(time, eta) gives it above still water (negative
+// on a failure, which ends the series with -1).
+template <class Elevation>
+void surface_series(int& status, Elevation elevation) {
   clearSeriesWords();
   ListingWrite(3, "(/,1X,'SAVING SEA SURFACE ELEVATION ','FOR TIME SERIES ANALYSIS :',/,1X,55('-'))");
   ListingWrite(3, "(/,1X,'    AT POINT :   ORIGIN = ',3E12.3,/)", 0.0f, 0.0f, 0.0f);
@@ -126,15 +132,12 @@ void SURORG(int& status) {
   for (int j = 1; j <= n && status >= 0; ++j) {
     loop.ISTEP = j;
     m.TIME = static_cast<float>(j - 1) * m.DELTAT + m.T0;
-    const float origin[3] = {0.0f, 0.0f, 0.0f};
     float eta = 0.0f;
-    int s = 0;
-    SURFEL(origin, eta, s);
-    if (s < 0) {
+    if (const int s = elevation(m.TIME, eta); s < 0) {
       status = s;
       break;
     }
-    chunks.add(eta - DEPTH, j, n);
+    chunks.add(eta, j, n);
     if (chunks.status < 0) status = chunks.status;
   }
   gChunks = nullptr;
@@ -142,6 +145,18 @@ void SURORG(int& status) {
     status = -1;
     ListingWrite(3, "(/,' *** ERROR RETURN FROM SURORG',/,'     ERROR FLAG = ',I5)", status);
   }
+}
+
+}  // namespace
+
+void SURORG(int& status) {
+  surface_series(status, [](float, float& eta) {
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    int s = 0;
+    SURFEL(origin, eta, s);
+    eta -= DEPTH;
+    return s;
+  });
 }
 
 void SURORG_LINSUP(int& status) {
@@ -181,34 +196,20 @@ void SURORG_LINSUP(int& status) {
   if (ierr < 0) return fail();
   for (size_t i = 0; i < rows; ++i) B[i] = static_cast<float>(i) * dts;
 
-  clearSeriesWords();
-  ListingWrite(3, "(/,1X,'SAVING SEA SURFACE ELEVATION ','FOR TIME SERIES ANALYSIS :',/,1X,55('-'))");
-  ListingWrite(3, "(/,1X,'    AT POINT :   ORIGIN = ',3E12.3,/)", 0.0f, 0.0f, 0.0f);
-  MemberLoopControl& loop = gMemberLoopControl;
-  CurrentMemberState& m = gCurrentMemberState;
-  SeriesChunks chunks;
-  gChunks = &chunks;
-  const int n = loop.NSTEP;
-  for (int j = 1; j <= n && status >= 0; ++j) {
-    loop.ISTEP = j;
-    m.TIME = static_cast<float>(j - 1) * m.DELTAT + m.T0;
+  surface_series(status, [&](float time, float& eta) {
     // The interval B(k - 1) <= TIME < B(k); a time outside the series fails.
-    if (!(m.TIME >= B[0] && m.TIME < B[rows - 1])) {
-      ListingWrite(2, "(/,A,1P,E14.6,A,E14.6,A,E14.6)", " *** TIME OUTSIDE THE SERIES, TIME=", m.TIME, " SERIES FROM",
+    if (!(time >= B[0] && time < B[rows - 1])) {
+      ListingWrite(2, "(/,A,1P,E14.6,A,E14.6,A,E14.6)", " *** TIME OUTSIDE THE SERIES, TIME=", time, " SERIES FROM",
                    B[0], " TO", B[rows - 1]);
-      status = -1;
-      break;
+      return -1;
     }
-    size_t k = std::min(rows - 1, static_cast<size_t>(m.TIME / dts) + 1);
-    while (k > 1 && m.TIME < B[k - 1]) --k;
-    while (k < rows - 1 && m.TIME >= B[k]) ++k;
+    size_t k = std::min(rows - 1, static_cast<size_t>(time / dts) + 1);
+    while (k > 1 && time < B[k - 1]) --k;
+    while (k < rows - 1 && time >= B[k]) ++k;
     const float a = A[k - 1], b = A[k];
-    const float eta = std::fabs(b - a) < 1.0e-6f ? a : a + (m.TIME - B[k - 1]) / (B[k] - B[k - 1]) * (b - a);
-    chunks.add(eta, j, n);
-    if (chunks.status < 0) status = chunks.status;
-  }
-  gChunks = nullptr;
-  if (status < 0) fail();
+    eta = std::fabs(b - a) < 1.0e-6f ? a : a + (time - B[k - 1]) / (B[k] - B[k - 1]) * (b - a);
+    return 0;
+  });
 }
 
 void HISLOA(int& status) {

@@ -161,7 +161,6 @@ void trace_sea_states() {
 // total-load history on the history file. Status 0 or -1.
 int grid_sea_loads() {
   CurrentMemberState& s = S();
-  MemberGeometryBlock& g = G();
   MemberLoopControl& l = L();
   l.IW = 1;
   gDefaultCoefficientFlag = 1;
@@ -172,12 +171,7 @@ int grid_sea_loads() {
   for (int isea = 1; isea <= nsea; ++isea) {
     l.ISEA = isea;
     if (gPrintControlBlock.perDepthNumbering == 1) l.ISTAT = PerDepthStartISTAT(isea, DepthIndex);
-    const float upper = DEPTH + 1.5f * s.H, lower = DEPTH - 1.5f * s.H;
-    int B = 0;
-    if (s.P1(3) <= lower && s.P2(3) <= lower)
-      B = -1;
-    else if (s.P1(3) >= upper && s.P2(3) >= upper)
-      B = 1;
+    const int B = ml::simulated_sea_band();
     l.IMDRY = B;
     l.IWIND = l.IWXTRA = 0;
     gEqualSegmentCount = -1;
@@ -188,15 +182,8 @@ int grid_sea_loads() {
       ++l.ISTAT;
       s.TIME = static_cast<float>(istep - 1) * s.DELTAT + s.T0;
       l.IMDRY = B;
-      g.XP1 = s.P1;
-      g.XP2 = s.P2;
-      s.XLENG = g.P1P2;
-      s.DIST1 = s.DIST2 = 0.0f;
-      s.VLOAD.fill(0.0f);
-      s.VMOMT.fill(0.0f);
-      g.CD1 = g.CD2 = g.CD3 = g.CM1 = g.CM2 = g.CM3 = g.DIAI = g.DIAD = g.CTID = 0.0f;
-      g.ROUGHNUM = g.RNCD = g.RNCM = g.KCCD = g.KCCM = 0.0f;
-      gMemberLoadWorkBlock.AOVERD = 0.0f;
+      ml::whole_member();
+      ml::clear_step_results();
       if (B != 1) {
         int ierr = 0;
         BINT84(ierr);
@@ -560,11 +547,7 @@ void DETL84(int& IERR) {
 
       g.XP1 = s.P1;
       g.XP2 = s.P2;
-      s.VLOAD.fill(0.0f);
-      s.VMOMT.fill(0.0f);
-      g.CD1 = g.CD2 = g.CD3 = g.CM1 = g.CM2 = g.CM3 = g.DIAI = g.DIAD = g.CTID = 0.0f;
-      g.ROUGHNUM = g.RNCD = g.RNCM = g.KCCD = g.KCCM = 0.0f;
-      wb.AOVERD = 0.0f;
+      ml::clear_step_results();
       std::fill(gBuoyancyTotalsBlock.wind + windword::VWLOAD, gBuoyancyTotalsBlock.wind + windword::VWMOMT + 3, 0.0f);
 
       s.XLENG = baseLength;

@@ -9,6 +9,7 @@
 #include "loads/loads_services.h"
 #include "memberloads/member_state.h"
 #include "platform/numconv.h"
+#include "waves/wave_services.h"
 
 namespace ml {
 
@@ -48,6 +49,42 @@ bool request_matches(int k, bool perDepth);
 // The member header of the print requests: "    MEMBER        NO" and the
 // sea state.
 void member_header();
+
+// The member's force, moment and step averages back to zero at the start
+// of a step.
+inline void clear_step_results() {
+  CurrentMemberState& s = gCurrentMemberState;
+  MemberGeometryBlock& g = gMemberGeometryBlock;
+  s.VLOAD.fill(0.0f);
+  s.VMOMT.fill(0.0f);
+  g.CD1 = g.CD2 = g.CD3 = g.CM1 = g.CM2 = g.CM3 = g.DIAI = g.DIAD = g.CTID = 0.0f;
+  g.ROUGHNUM = g.RNCD = g.RNCM = g.KCCD = g.KCCM = 0.0f;
+  gMemberLoadWorkBlock.AOVERD = 0.0f;
+}
+// Band of a time-domain sea state, 1.5 H about the still-water level: -1
+// when both member ends lie at or below it, 1 when both lie at or above
+// it, else 0.
+inline int simulated_sea_band() {
+  const CurrentMemberState& s = gCurrentMemberState;
+  const float upper = DEPTH + 1.5f * s.H, lower = DEPTH - 1.5f * s.H;
+  if (s.P1(3) <= lower && s.P2(3) <= lower) return -1;
+  if (s.P1(3) >= upper && s.P2(3) >= upper) return 1;
+  return 0;
+}
+// The loaded part back to the whole member.
+inline void whole_member() {
+  CurrentMemberState& s = gCurrentMemberState;
+  MemberGeometryBlock& g = gMemberGeometryBlock;
+  g.XP1 = s.P1;
+  g.XP2 = s.P2;
+  s.XLENG = g.P1P2;
+  s.DIST1 = s.DIST2 = 0.0f;
+}
+// The amplitude-over-diameter table: its header (before the rows of the
+// first segment) and the row of one point; "Fixed" for a coefficient that a
+// member-specific source set.
+void aoverd_header();
+void aoverd_row(int point, int type, float ad, bool cdset, bool cmset);
 
 // An integer held in a real table: +0.1 and truncation.
 inline int ival(float x) { return int_sat(static_cast<double>(x) + 0.1); }

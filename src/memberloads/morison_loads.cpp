@@ -110,6 +110,28 @@ void error_lines(int status) {
 
 }  // namespace
 
+namespace ml {
+
+void aoverd_header() {
+  ListingWrite(2, "(/,10X,A,2X,A,5X,A)", "           MEMBER   POINT NO.  A/D TYPE  A/D ratio", "   CD", "CM");
+}
+
+void aoverd_row(int point, int type, float ad, bool cdset, bool cmset) {
+  const CurrentMemberState& s = gCurrentMemberState;
+  const char* typeText = type == 1 ? "  Smooth" : "  Rough ";
+  if (cdset && cmset)
+    ListingWrite(1, "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,A5,2X,A5)", user_member(), point, typeText, ad, "Fixed", "Fixed");
+  else if (cdset)
+    ListingWrite(1, "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,A5,2X,F5.3)", user_member(), point, typeText, ad, "Fixed", s.CM(1));
+  else if (cmset)
+    ListingWrite(1, "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,F5.3,2X,A5)", user_member(), point, typeText, ad, s.CD(1), "Fixed");
+  else
+    ListingWrite(1, "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,F5.3,2X,F5.3)", user_member(), point, typeText, ad, s.CD(1),
+                 s.CM(1));
+}
+
+}  // namespace ml
+
 void CLEV84(int& IERR) {
   IERR = 0;
   insert_current_levels();
@@ -345,19 +367,10 @@ void MLOA84(int& IERR) {
         aoverd += weight * ad;
         if (int_sat(adpri) > 0) {
           if (k == 1 && !adHeader) {
-            ListingWrite(2, "(/,10X,A,2X,A,5X,A)", "           MEMBER   POINT NO.  A/D TYPE  A/D ratio", "   CD", "CM");
+            ml::aoverd_header();
             adHeader = true;
           }
-          const char* typeText = type == 1 ? "  Smooth" : "  Rough ";
-          if (cdset && cmset)
-            ListingWrite(1, "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,A5,2X,A5)", user_member(), k, typeText, ad, "Fixed", "Fixed");
-          else if (cdset)
-            ListingWrite(1, "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,A5,2X,F5.3)", user_member(), k, typeText, ad, "Fixed", s.CM(1));
-          else if (cmset)
-            ListingWrite(1, "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,F5.3,2X,A5)", user_member(), k, typeText, ad, s.CD(1), "Fixed");
-          else
-            ListingWrite(1, "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,F5.3,2X,F5.3)", user_member(), k, typeText, ad, s.CD(1),
-                         s.CM(1));
+          ml::aoverd_row(k, type, ad, cdset, cmset);
         }
       }
 

@@ -541,19 +541,10 @@ void simulated_piece_loads(Sea sea, int& IERR) {
       aoverd += ad;
       if (int_sat(adpri) > 0) {
         if (b == 1 && !adHeader) {
-          ListingWrite(2, "(/,10X,A,2X,A,5X,A)", "           MEMBER   POINT NO.  A/D TYPE  A/D ratio", "   CD", "CM");
+          ml::aoverd_header();
           adHeader = true;
         }
-        const char* typeText = type == 1 ? "  Smooth" : "  Rough ";
-        if (cdset)
-          ListingWrite(1, "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,A5,2X,F5.3)", ml::user_member(), b, typeText, ad, "Fixed",
-                       s.CM(1));
-        else if (cmset)
-          ListingWrite(1, "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,F5.3,2X,A5)", ml::user_member(), b, typeText, ad, s.CD(1),
-                       "Fixed");
-        else
-          ListingWrite(1, "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,F5.3,2X,F5.3)", ml::user_member(), b, typeText, ad, s.CD(1),
-                       s.CM(1));
+        ml::aoverd_row(b, type, ad, cdset, cmset);
       }
     }
     if (lev >= 9) ListingWrite(1, "(A,1P,E12.4,A,E12.4)", "    DS_INERT=", dinr, " DSDR=", ddrg);

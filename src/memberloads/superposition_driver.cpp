@@ -247,18 +247,10 @@ int Driver::run() {
   l.ISEA = 1;
   for (int isea = 1; isea <= nsea; ++isea) {
     l.ISEA = isea;
-    const float upper = DEPTH + 1.5f * s.H, lower = DEPTH - 1.5f * s.H;
-    int B = 0;
-    if (s.P1(3) <= lower && s.P2(3) <= lower)
-      B = -1;
-    else if (s.P1(3) >= upper && s.P2(3) >= upper)
-      B = 1;
+    const int B = ml::simulated_sea_band();
     l.IMDRY = B;
     l.IWIND = l.IWXTRA = 0;
-    g.XP1 = s.P1;
-    g.XP2 = s.P2;
-    s.XLENG = g.P1P2;
-    s.DIST1 = s.DIST2 = 0.0f;
+    ml::whole_member();
     int ierr = 0;
     BINT84(ierr);
     if (ierr < 0) return -1;
@@ -278,15 +270,8 @@ int Driver::run() {
     int headers = 0;
     for (int istep = 1; istep <= l.NSTEP; ++istep) {
       l.ISTEP = istep;
-      g.XP1 = s.P1;
-      g.XP2 = s.P2;
-      s.XLENG = g.P1P2;
-      s.DIST1 = s.DIST2 = 0.0f;
-      s.VLOAD.fill(0.0f);
-      s.VMOMT.fill(0.0f);
-      g.CD1 = g.CD2 = g.CD3 = g.CM1 = g.CM2 = g.CM3 = g.DIAI = g.DIAD = g.CTID = 0.0f;
-      g.ROUGHNUM = g.RNCD = g.RNCM = g.KCCD = g.KCCM = 0.0f;
-      gMemberLoadWorkBlock.AOVERD = 0.0f;
+      ml::whole_member();
+      ml::clear_step_results();
       BINT84(ierr);
       if (ierr < 0) return -1;
       ++l.ISTAT;

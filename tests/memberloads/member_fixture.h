@@ -152,6 +152,19 @@ inline void openStorage(bool withFile4) {
   s.IW = 0;  // the library's own reports go to standard error, not the listing
 }
 
+// The storage library with seven MD-files, as a time-domain run opens it
+// (5 the kinematics, 7 the load histories).
+inline void openTimeDomainStorage() {
+  reset_storage_state();
+  SAFE& s = gSAFE;
+  s.IW = 0;
+  s.LENGT = 99991;
+  s.IPSWCD = s.IPSWMD = s.IPSWAL = s.IPSWSA = -1;
+  int ncda = 99, nsf = 0, nwr = 0;
+  const int mnws[7] = {1, 1, 1, 1, 1, 1, 1}, mcdfu[2] = {8, 9}, mmdfu[7] = {10, 11, 12, 13, 14, 15, 16};
+  OPEN00(ncda, 7, nsf, nwr, nullptr, mnws, mcdfu, mmdfu, nullptr);
+}
+
 inline void closeStorage() {
   MACL02(0);
   reset_storage_state();

@@ -23,15 +23,8 @@ class SimulatedSea : public PartTest {
  protected:
   void SetUp() override {
     PartTest::SetUp();
-    reset_storage_state();
-    SAFE& s = gSAFE;
-    s.IW = 0;
-    s.LENGT = 99991;
-    s.IPSWCD = s.IPSWMD = s.IPSWAL = s.IPSWSA = -1;
-    int ncda = 99, nsf = 0, nwr = 0;
-    const int mnws[7] = {1, 1, 1, 1, 1, 1, 1}, mcdfu[2] = {8, 9}, mmdfu[7] = {10, 11, 12, 13, 14, 15, 16};
-    OPEN00(ncda, 7, nsf, nwr, nullptr, mnws, mcdfu, mmdfu, nullptr);
-    ASSERT_GE(s.IERR, 0);
+    mltest::openTimeDomainStorage();
+    ASSERT_GE(gSAFE.IERR, 0);
     gStoredGridDescription = StoredGridDescription{};
     gGridTransformBlock = GridTransformBlock{};
     gSimulationGridBlock = SimulationGridBlock{};

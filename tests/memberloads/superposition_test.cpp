@@ -29,15 +29,8 @@ class Superposition : public PartTest {
  protected:
   void SetUp() override {
     PartTest::SetUp();
-    reset_storage_state();
-    SAFE& s = gSAFE;
-    s.IW = 0;
-    s.LENGT = 99991;
-    s.IPSWCD = s.IPSWMD = s.IPSWAL = s.IPSWSA = -1;
-    int ncda = 99, nsf = 0, nwr = 0;
-    const int mnws[7] = {1, 1, 1, 1, 1, 1, 1}, mcdfu[2] = {8, 9}, mmdfu[7] = {10, 11, 12, 13, 14, 15, 16};
-    OPEN00(ncda, 7, nsf, nwr, nullptr, mnws, mcdfu, mmdfu, nullptr);
-    ASSERT_GE(s.IERR, 0);
+    mltest::openTimeDomainStorage();
+    ASSERT_GE(gSAFE.IERR, 0);
     reset_sea_input();
     reset_block(gLinearSuperpositionComponents);
     gGridTransformBlock = GridTransformBlock{};
@@ -207,6 +200,17 @@ TEST_F(Superposition, CrossingMembersAreCutAtTheSurface) {
     EXPECT_NEAR(c(3), surface(c(1), tLast), 2.0e-4 + 2e-5) << mode;
     EXPECT_LT(c(3), 38.0f);
   }
+  // With a constrained wave the series of the step are asked for at the
+  // step's instant (the last of them, the middle of the cut part, with all
+  // columns).
+  const ConstrainedWaveModule& cw = gConstrainedWaveModule;
+  gConstrainedWaveModule.constrainedWaveMode = 1;
+  ASSERT_EQ(run(), 0);
+  gConstrainedWaveModule.constrainedWaveMode = 0;
+  EXPECT_TRUE(cw.singleTimeMode);
+  EXPECT_TRUE(cw.kinematicsWanted);
+  EXPECT_EQ(cw.singleTime, gCurrentMemberState.TIME);
+  EXPECT_FLOAT_EQ(cw.singleTime, static_cast<float>(tLast));
   // Two iterations are not enough.
   gMwiaSettings.mode = 0;
   gMwiaSettings.iterationCount = 2;
