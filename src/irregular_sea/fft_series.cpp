@@ -11,10 +11,18 @@
 #include "irregular_sea/sea_memory.h"
 #include "irregular_sea/sea_services.h"
 #include "platform/record_io.h"
+#include "waves/trig_arrays.h"
 
 FftSeriesArrays gFftSeriesArrays;
 
 namespace {
+
+// Cosines, sines and amplitudes of the components of a call, kept for the
+// next call.
+struct PhaseWork {
+  std::vector<float> cosine, sine, amplitude;
+};
+PhaseWork gPhaseWork;
 
 void allocation_error(int stat) { ListingWrite(1, "(5X,' Array allocation error, stat=',I8)", stat); }
 
@@ -100,18 +108,28 @@ void FFTSER(int m, int n, float domega, int nf, const float* values, float* phi,
   }
   phi[0] = 0.0f;
   phi[nf - 1] = 0.0f;
-  float* hc = a.FFTHC.data();
-  if (!s.LSEAIN) {
-    for (int k = 1; k <= nf; ++k) {
-      const float c = std::sqrt(values[k - 1] * static_cast<float>(n) * 0.5f * domega);
-      hc[k - 1] = c * std::cos(phi[k - 1]);
-      if (k >= 2 && k <= nf - 1) hc[nf + k - 2] = c * std::sin(phi[k - 1]);
-    }
-  } else {
-    for (int k = 1; k <= nf; ++k) hc[k - 1] = values[k - 1] * std::cos(phi[k - 1]);
-    for (int j = 1; j <= n - nf; ++j) hc[nf + j - 1] = values[j] * std::sin(phi[j]);
-    hc[0] *= 2.0f;
+  PhaseWork& w = gPhaseWork;
+  if (w.cosine.size() < static_cast<std::size_t>(nf)) {
+    w.cosine.resize(static_cast<std::size_t>(nf));
+    w.sine.resize(static_cast<std::size_t>(nf));
+    w.amplitude.resize(static_cast<std::size_t>(nf));
   }
+  float* __restrict cs = w.cosine.data();
+  float* __restrict sn = w.sine.data();
+  sincos_array(nf, phi, cs, sn);
+  // Amplitudes: from the spectral densities, or the sea input's half amplitudes.
+  const float* __restrict amp = values;
+  if (!s.LSEAIN) {
+    float* __restrict c = w.amplitude.data();
+    const float fn = static_cast<float>(n);
+    for (int k = 0; k < nf; ++k) c[k] = std::sqrt(values[k] * fn * 0.5f * domega);
+    amp = c;
+  }
+  // Cosine parts of components 1 .. nf, sine parts of components 2 .. nf - 1.
+  float* __restrict hc = a.FFTHC.data();
+  for (int k = 0; k < nf; ++k) hc[k] = amp[k] * cs[k];
+  for (int k = 1; k < nf - 1; ++k) hc[nf + k - 1] = amp[k] * sn[k];
+  if (s.LSEAIN) hc[0] *= 2.0f;
 
   if (s.IOWNFT <= 0) {
     if (!s.IPLAN || s.planLength != n) {
