@@ -11,8 +11,6 @@
 // frequency evaluations.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -29,6 +27,7 @@
 #include "numerics/quadrature.h"
 #include "platform/block.h"
 #include "waves/wave_services.h"
+#include "bench_timing.h"
 
 namespace {
 
@@ -227,29 +226,6 @@ float plain_pass(int linmet) {
   return sum;
 }
 
-double thread_seconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
-
-template <class F>
-double seconds_per_pass(F f) {
-  double best = 1e30;
-  for (int run = 0; run < 5; ++run) {
-    const double t0 = thread_seconds();
-    int reps = 0;
-    double elapsed = 0.0;
-    do {
-      benchmark::DoNotOptimize(f());
-      ++reps;
-      elapsed = thread_seconds() - t0;
-    } while (elapsed < 0.05);
-    best = std::min(best, elapsed / reps);
-  }
-  return best;
-}
-
 constexpr double kEvaluations = static_cast<double>(kMembers) * kHeadings * kFrequencies;
 
 void member_loads(benchmark::State& state, int linmet) {
@@ -259,8 +235,8 @@ void member_loads(benchmark::State& state, int linmet) {
   for (auto _ : state) benchmark::DoNotOptimize(members_pass());
   state.counters["member_frequencies_per_s"] =
       benchmark::Counter(kEvaluations * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  const double loads = seconds_per_pass(members_pass);
-  const double plain = seconds_per_pass([linmet] { return plain_pass(linmet); });
+  const double loads = benchtiming::cpu_seconds_per_pass(members_pass);
+  const double plain = benchtiming::cpu_seconds_per_pass([linmet] { return plain_pass(linmet); });
   state.counters["plain_member_frequencies_per_s"] = kEvaluations / plain;
   state.counters["ratio_to_plain_loop"] = loads / plain;
 }

@@ -1,7 +1,12 @@
 // Timing shared by the benchmarks that report a ratio to a reference run.
 #pragma once
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
+
+#include <benchmark/benchmark.h>
 
 namespace benchtiming {
 
@@ -16,6 +21,32 @@ double seconds_per_call(F f) {
     if (s > 0.2 || reps > (1 << 20)) return s / reps;
     reps *= 2;
   }
+}
+
+// CPU time of the calling thread (s).
+inline double thread_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+// Thread CPU seconds per call of f: the best of five runs of at least
+// 0.05 s each (a shared machine's other loads count little).
+template <class F>
+double cpu_seconds_per_pass(F f) {
+  double best = 1e30;
+  for (int run = 0; run < 5; ++run) {
+    const double t0 = thread_seconds();
+    int reps = 0;
+    double elapsed = 0.0;
+    do {
+      benchmark::DoNotOptimize(f());
+      ++reps;
+      elapsed = thread_seconds() - t0;
+    } while (elapsed < 0.05);
+    best = std::min(best, elapsed / reps);
+  }
+  return best;
 }
 
 }  // namespace benchtiming

@@ -29,13 +29,14 @@ inline DepthFactors depth_factors(double k, double d, double z) {
   static thread_local double lastK = 0.0, lastD = 0.0, lastZ = 0.0;
   static thread_local DepthFactors last;
   if (k == lastK && d == lastD && z == lastZ && k != 0.0) return last;
-  const double zp = std::min(z, d);
+  // Single precision like the rest of the point loop.
+  const float kf = static_cast<float>(k), zp = static_cast<float>(std::min(z, d)), df = static_cast<float>(d);
   DepthFactors f;
   if (k * d <= 10.0) {
-    const double s = std::sinh(k * d);
-    f = {std::cosh(k * zp) / s, std::sinh(k * zp) / s};
+    const float s = std::sinh(kf * df);
+    f = {std::cosh(kf * zp) / s, std::sinh(kf * zp) / s};
   } else {
-    const double e = std::exp(k * (zp - d));
+    const float e = std::exp(kf * (zp - df));
     f = {e, e};
   }
   lastK = k;
@@ -52,7 +53,7 @@ inline std::complex<double> phase_factor(double k, double x, double y, double cb
   static thread_local std::complex<double> value(1.0, 0.0);
   const double key[5] = {k, x, y, cb, sb};
   if (std::equal(key, key + 5, last)) return value;
-  const double phi = k * (x * cb + y * sb);
+  const float phi = static_cast<float>(k * (x * cb + y * sb));
   value = std::complex<double>(std::cos(phi), -std::sin(phi));
   std::copy(key, key + 5, last);
   return value;
