@@ -1,7 +1,8 @@
-// Walks of the superelement hierarchy and the structure-concept look-up on
-// small model files of type-0 records.
+// Walks of the superelement hierarchy, the structure-concept look-up, the
+// element references and the beam length on small model files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,54 @@ TEST_F(ModelFile, ConceptProperties) {
   const std::vector<std::string> lines = printed();
   ASSERT_EQ(lines.size(), 3u);
   for (size_t k = 0; k < 3; ++k) EXPECT_EQ(rtrim(lines[k]), std::string("  ") + failures[k].message) << k;
+}
+
+// references.fem: beam 1 (external 11) from (0, 0, 0) to (3, 4, 0) with a
+// GEONO and an ECCNO per node (5, 6 and 1, 0; eccentricity 1 is (0, 0, 12)),
+// shell 2 (external 12) of four nodes with GEONO 3.
+TEST_F(ModelFile, ElementReferencesAndBeamLength) {
+  use("references.fem");
+  struct Case {
+    const char* option;
+    int element, capacity;
+    std::vector<int> values;
+    int ierr;
+  };
+  const Case cases[] = {
+      {"GEONO", 1, 1, {5}, 1},       // one per node, room for the first only
+      {"GEONO", 1, 2, {5, 6}, 0},
+      {"ECCNO", 0, 2, {1, 0}, 0},    // the last record; the list after the GEONO list
+      {"mat", 0, 1, {7}, 0},         // an abbreviation in any case
+      {"FIXNO", 1, 1, {}, 0},        // 0: no reference
+      {"GEONO", 2, 1, {3}, 0},
+      {"GEONO", 2, 0, {}, -6},       // no room where a value is due
+      {"COLOUR", 2, 1, {}, -2},
+      {"GEONO", 9, 1, {}, -1},       // no such element
+  };
+  for (const Case& c : cases) {
+    int values[4] = {}, n = -1, ierr = 9;
+    QVXGF1(c.option, c.element, c.capacity, n, values, ierr);
+    EXPECT_EQ(ierr, c.ierr) << c.option << " " << c.element << " " << c.capacity;
+    EXPECT_EQ(std::vector<int>(values, values + std::max(n, 0)), c.values) << c.option << " " << c.element;
+  }
+  // The beam's first end moves by its eccentricity: (0, 0, 12) to (3, 4, 0).
+  float length = -1, ends[6] = {};
+  int ierr = 9;
+  QVXBLN(1, length, ends, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_FLOAT_EQ(length, 13.0f);
+  EXPECT_EQ(std::vector<float>(ends, ends + 6), (std::vector<float>{0, 3, 0, 4, 12, 0}));
+  QVXBLN(2, length, ends, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(length, 0.0f);
+  const std::string all = [&] {
+    std::string t;
+    for (const std::string& l : printed()) t += l + "\n";
+    return t;
+  }();
+  EXPECT_NE(all.find("Element number       12 has no length since it is not a beam"), std::string::npos) << all;
+  EXPECT_NE(all.find("QVXGF1 called with illegal OPTION: COLOUR"), std::string::npos);
+  EXPECT_NE(all.find("QVXGF1 called with illegal value of MXVAL:"), std::string::npos);
 }
 
 using ModelFileDeathTest = ModelFile;
