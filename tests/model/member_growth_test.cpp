@@ -255,3 +255,29 @@ TEST(StructureSetup, ExtentAndRunningNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table of 4 rows has room for two intervals: segmenting into more stops
+// when it is full, sloped or horizontal, and writes nothing past the table.
+TEST(MemberGrowth, SegmentingStopsAtTheTablesRows) {
+  constexpr int R = 4, C = 9;
+  for (const float z2 : {10.0f, 0.0f}) {
+    std::vector<float> t(R * C + C, -77.0f);
+    auto at = [&](int r, int c) -> float& { return t[static_cast<size_t>((c - 1) * R + r - 1)]; };
+    for (int c = 1; c <= C; ++c) at(1, c) = at(2, c) = 0.0f;
+    at(2, 1) = 9.0f;
+    at(2, 3) = z2;
+    at(1, 4) = 0.0f;
+    at(2, 4) = 1.0f;
+    at(1, 5) = at(2, 5) = 0.1f;
+    int n = 0;
+    std::vector<int> marks(R + 1, 5);
+    segmentGrowthTable(2, R, C, t.data(), 4, n, marks.data());
+    EXPECT_EQ(n, 4) << z2;
+    for (size_t k = R * C; k < t.size(); ++k) EXPECT_EQ(t[k], -77.0f) << z2 << " word " << k;
+    EXPECT_EQ(marks[R], 5) << z2;
+  }
+}
+
+}  // namespace
