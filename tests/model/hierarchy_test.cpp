@@ -178,3 +178,26 @@ TEST_F(ModelFileDeathTest, HierarchyDeeperThanTheStackEndsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// The occurrence list of GESLST has a fixed room: one more first-level
+// superelement than it holds is a system error, never a write past it.
+TEST_F(ModelFileDeathTest, MoreFirstLevelSuperelementsThanTheListHoldsEndTheRun) {
+  use("hierarchy.fem");  // first-level superelements 2, 3 and 5
+  std::vector<int> list(3, -1);
+  auto walk = [&] {
+    int count = 0, ierr = 0;
+    GESLST(1, list.data(), 2, count, ierr);
+  };
+  EXPECT_EXIT(walk(), testing::ExitedWithCode(1), "");
+  const std::vector<std::string> lines = printed();
+  std::string all;
+  for (const std::string& l : lines) all += l + "\n";
+  EXPECT_NE(all.find("GESLST: more first-level superelements than the occurrence list holds:     2"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("SYSTEM ERROR IN ROUTINE: GESLST"), std::string::npos);
+}
+
+}  // namespace
