@@ -11,7 +11,6 @@
 
 void SLOA84(int& status) { status = standin_result("SLOA84"); }
 void SECP84(int& status) { status = standin_result("SECP84"); }
-void KPRI84(int& status) { status = standin_result("KPRI84"); }
 
 // Least form of the load-case count of the type: the occurrences times the
 // load cases of one water depth times the number of water depths.
