@@ -220,12 +220,12 @@ TEST_F(KinematicsListing, CalmSeaAndWhenNothingIsPrinted) {
   std::vector<std::string> l = listing();
   const int calm = find(l, " SEA-STATE NO   1   CALM SEA    WIND ONLY");
   ASSERT_GT(calm, 0);
+  ASSERT_EQ(l.size(), static_cast<size_t>(calm + 10));  // one wind line ends the listing
   EXPECT_EQ(rtrim(l[static_cast<size_t>(calm + 2)]),
             " SEA-STATE NO   1   WIND PROFILE INDEX       1 Wind-profile formula       :ABS");
   // Points 2 and 4 share a height: only point 2; points 1 and 3 are below
   // still water.
   EXPECT_EQ(l[static_cast<size_t>(calm + 9)], "     2 " + e12(10.0f) + std::string(12, ' ') + e12(20.0f) + e12(0.0f));
-  EXPECT_EQ(l[static_cast<size_t>(calm + 10)], "");
   EXPECT_EQ(find(l, " SEA-STATE NO   2"), -1);
   EXPECT_EQ(find(l, "STEP NO"), -1);
 
