@@ -428,6 +428,18 @@ TEST_F(SimulatedHistories, TwoRequestedMembersAndTheTotals) {
   float first = 0.0f;
   MARD02(kHistory, ip, 1, &first);
   EXPECT_NEAR(std::stof(m2[4].substr(0, 10)), first, 1e-3f * std::fabs(first));
+  // So does the total load summary: step 1 in its table.
+  SUML84(status);
+  const auto lis = listing();
+  const int head = mltest::findLine(lis, " T O T A L   L O A D   S U M M A R Y :");
+  ASSERT_GE(head, 0);
+  const int row = mltest::findLine(std::vector<std::string>(lis.begin() + head, lis.end()), "               1      0.0 ");
+  ASSERT_GE(row, 0) << lis[static_cast<size_t>(head + 6)];
+  const std::string& r = lis[static_cast<size_t>(head + row)];
+  for (int i = 0; i < 6; ++i)
+    EXPECT_NEAR(std::stof(r.substr(static_cast<size_t>(30 + 15 * i), 11)), totals(1)[static_cast<size_t>(i)],
+                1e-3f * std::fabs(totals(1)[static_cast<size_t>(i)]) + 1e-6f)
+        << i;
 }
 
 TEST_F(SimulatedHistories, TwentyFirstMemberIsWarnedAndTheStorageIsTested) {
