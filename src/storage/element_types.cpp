@@ -875,6 +875,25 @@ std::vector<int> maskArrays(int NMASK, const int* MASK) {
   return arrays;
 }
 
+// Releases the MARS entries of element type T, each reported.
+int releaseMars(int T) {
+  SAFE& s = gSAFE;
+  for (int n = NMARS(); n >= 1; --n) {
+    const int pos = (n - 1) * MPMARS() + 1;
+    const std::vector<int> e = readCd(kMars, pos, MPMARS());
+    if (s.IERR < 0) return -1;
+    if (e[0] != T) continue;
+    if (s.IPSWSA > 1) {
+      line(s.IW, "     RELEASED MARS ARRAY NO. =" + iw(n, 3) + " NMARS=" + iw(NMARS(), 7) + "ID1=" + iw(e[0], 4) +
+                     "ID2=" + iw(e[1], 4) + "IPL=" + iw(e[2], 4) + " IPPMA=" + iw(MPMARS() > 3 ? e[3] : 0, 9));
+    }
+    RMAR03(pos);
+    if (s.IERR < 0) return -1;
+    s.IERR = 0;
+  }
+  return 0;
+}
+
 // Releases the data of a type that is loaded again: its MARS entries, and
 // what the mask brings back (code 1: its supermatrices, the areas of its
 // triples or its superelement arrays, and its record; codes 3, 4, 5 and 8:
@@ -895,19 +914,7 @@ int releaseType(const TypeData& t, int NMASK, const int* MASK, Retrack& retrack)
     retrack.v = t.length >= 102 ? t.word(102) : 0;
     if (s.IERR < 0) return -1;
   }
-  for (int n = NMARS(); n >= 1 && !retrack.kept; --n) {
-    const int pos = (n - 1) * MPMARS() + 1;
-    const std::vector<int> e = readCd(kMars, pos, MPMARS());
-    if (s.IERR < 0) return -1;
-    if (e[0] != t.type) continue;
-    if (s.IPSWSA > 1) {
-      line(u, "     RELEASED MARS ARRAY NO. =" + iw(n, 3) + " NMARS=" + iw(NMARS(), 7) + "ID1=" + iw(e[0], 4) +
-                  "ID2=" + iw(e[1], 4) + "IPL=" + iw(e[2], 4) + " IPPMA=" + iw(MPMARS() > 3 ? e[3] : 0, 9));
-    }
-    RMAR03(pos);
-    if (s.IERR < 0) return -1;
-    s.IERR = 0;
-  }
+  if (!retrack.kept && releaseMars(t.type) != 0) return -1;
   auto releaseArea = [&](int k, int p, long long len) {
     if (k < 1 || k > s.NCDA || p < 1 || len < 1) return;
     const int next = IACD03(k, 0);
@@ -956,19 +963,7 @@ int mergeRetrack(int T, const Retrack& r, bool super, int P, int L) {
     putCd(kRecords, P + 33, r.w34);
     if (L >= 102) putCd(kRecords, P + 101, r.v);
     if (s.IERR < 0) return -1;
-    for (int n = NMARS(); n >= 1; --n) {
-      const int pos = (n - 1) * mp + 1;
-      const std::vector<int> e = readCd(kMars, pos, mp);
-      if (s.IERR < 0) return -1;
-      if (e[0] != T) continue;
-      if (s.IPSWSA > 1) {
-        line(u, "     RELEASED MARS ARRAY NO. =" + iw(n, 3) + " NMARS=" + iw(NMARS(), 7) + "ID1=" + iw(e[0], 4) +
-                    "ID2=" + iw(e[1], 4) + "IPL=" + iw(e[2], 4) + " IPPMA=" + iw(mp > 3 ? e[3] : 0, 9));
-      }
-      RMAR03(pos);
-      if (s.IERR < 0) return -1;
-      s.IERR = 0;
-    }
+    if (releaseMars(T) != 0) return -1;
     writeCd(kRecords, P + 32, own);
     if (L >= 102) putCd(kRecords, P + 101, ownV);
     return s.IERR < 0 ? -1 : 0;
