@@ -221,6 +221,44 @@ TEST_F(Superposition, CrossingMembersAreCutAtTheSurface) {
   EXPECT_EQ(l[static_cast<size_t>(e + 1)], "     ERROR FLAG =    -2");
 }
 
+// MacCamy-Fuchs: the inertia of a large vertical member in the one
+// component takes the diffraction coefficient 4 / (pi x^2 |H1'(x)|),
+// x = k D / 2 (MacCamy and Fuchs, Wave forces on piles: a diffraction
+// theory, 1954), in place of CM = 2.
+TEST_F(Superposition, MacCamyFuchsFactorsScaleTheInertia) {
+  const float D = 30.0f;
+  auto load = [&](int opt4) {
+    vertical(5.0f, 20.0f);
+    CurrentMemberState& s = gCurrentMemberState;
+    s.P1(1) = s.P2(1) = 7.0f;
+    s.DIA = D;
+    s.THETA = 1.5707964f;
+    gMemberNodeTables.DIAM[0] = D;
+    const float cdir[6] = {0, 0, 0, 2, 0, 2};  // inertia alone
+    for (int k = 1; k <= 6; ++k) gMemberRangeTables.XCDIR(1, 5 + k) = cdir[k - 1];
+    gSpecialOptions.OPT[3] = opt4;
+    int status = 0;
+    SETSIM(5, status);
+    EXPECT_EQ(run(), 0);
+    std::vector<float> fx;
+    for (int k = 1; k <= gMemberLoopControl.NSTEP; ++k) fx.push_back(totals(k)[0]);
+    return fx;
+  };
+  gCardCountBlock.nSEAIN = 1;
+  gCoefficientTables.mfDiameterLimit = 1.0f;
+  const std::vector<float> plain = load(0), diffracted = load(1);
+  const double x = 0.5 * gLinearSuperpositionComponents.COMPWK[1] * D;
+  const double j1 = std::cyl_bessel_j(0, x) - std::cyl_bessel_j(1, x) / x;
+  const double y1 = std::cyl_neumann(0, x) - std::cyl_neumann(1, x) / x;
+  const double cm = 4.0 / (mltest::kPi * x * x * std::sqrt(j1 * j1 + y1 * y1));
+  ASSERT_LT(cm, 1.9);  // a diameter where diffraction matters
+  size_t k = 0;
+  for (size_t i = 0; i < plain.size(); ++i)
+    if (std::fabs(plain[i]) > std::fabs(plain[k])) k = i;
+  ASSERT_GT(std::fabs(plain[k]), 0.0f);
+  EXPECT_NEAR(diffracted[k] / plain[k], cm / 2.0, 1e-3);
+}
+
 TEST(KinematicsAlongThePart, SetsAtThePoints) {
   const float XP1[3] = {0, 0, 0}, XP2[3] = {0, 0, 8};
   float e1[7], e2[7], mid[7];
