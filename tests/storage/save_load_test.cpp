@@ -20,6 +20,32 @@ std::vector<std::vector<int>> diskBlocks(int i) {
 
 std::vector<int> head(const std::vector<int>& block, size_t n) { return {block.begin(), block.begin() + n}; }
 
+// The 64-word blocks of sequential save file 2 (unit 42).
+std::vector<std::vector<int>> sequentialBlocks() {
+  std::vector<std::vector<int>> r;
+  std::vector<int> b(64);
+  const rio::Item item[] = {rio::arr(b.data(), 64)};
+  if (rio::rewind(42) != 0) return r;
+  while (rio::uread(42, item) == 0) r.push_back(b);
+  return r;
+}
+
+// Writes sequential save file 2 anew from blocks; with cut >= 0 the file
+// ends after block cut - 1 and `words` words of block cut as a short record.
+void rewriteSequential(const std::vector<std::vector<int>>& blocks, int cut, int words) {
+  ASSERT_EQ(rio::rewind(42), 0);
+  const size_t end = cut >= 0 ? std::min(blocks.size(), static_cast<size_t>(cut)) : blocks.size();
+  for (size_t k = 0; k < end; ++k) {
+    const rio::Item item[] = {rio::arr(blocks[k].data(), 64)};
+    ASSERT_EQ(rio::uwrite(42, item), 0);
+  }
+  if (cut >= 0 && end < blocks.size() && words > 0) {
+    const rio::Item part[] = {rio::arr(blocks[end].data(), words)};
+    ASSERT_EQ(rio::uwrite(42, part), 0);
+  }
+  ASSERT_EQ(rio::endfile(42), 0);
+}
+
 class SaveLoadTest : public StorageTest {
  protected:
   void SetUp() override {
@@ -601,33 +627,12 @@ TEST_F(SaveLoadTest, DamagedSaveFilesEndWithWarnings) {
           ASSERT_EQ(pwrite(fd, &c.value, 4, (static_cast<off_t>(c.block) * 64 + c.word) * 4), 4);
         }
       } else {
-        // Read up to the block, then write it damaged (which ends the file
-        // there) and the rest back unchanged, or end the file there.
-        const int unit = 42;
-        ASSERT_EQ(rio::rewind(unit), 0);
-        std::vector<std::vector<int>> blocks;
-        std::vector<int> blk(64);
-        auto readBlock = [&]() {
-          const rio::Item item[] = {rio::arr(blk.data(), 64)};
-          return rio::uread(unit, item);
-        };
-        while (readBlock() == 0) blocks.push_back(blk);
+        std::vector<std::vector<int>> blocks = sequentialBlocks();
         ASSERT_GE(blocks.size(), 7u);
-        ASSERT_EQ(rio::rewind(unit), 0);
-        for (int k = 0; k < c.block; ++k) ASSERT_EQ(readBlock(), 0);
-        if (c.word < 0) {
-          // The first 10 words of the block as a short last record, as on
-          // the direct-access file.
-          const rio::Item part[] = {rio::arr(blocks[static_cast<size_t>(c.block)].data(), 10)};
-          ASSERT_EQ(rio::uwrite(unit, part), 0);
-          ASSERT_EQ(rio::endfile(unit), 0);
-        } else {
-          blocks[static_cast<size_t>(c.block)][static_cast<size_t>(c.word)] = c.value;
-          for (size_t k = static_cast<size_t>(c.block); k < blocks.size(); ++k) {
-            const rio::Item item[] = {rio::arr(blocks[k].data(), 64)};
-            ASSERT_EQ(rio::uwrite(unit, item), 0);
-          }
-        }
+        if (c.word >= 0) blocks[static_cast<size_t>(c.block)][static_cast<size_t>(c.word)] = c.value;
+        // A cut keeps the first 10 words of the block as a short last
+        // record, as on the direct-access file.
+        rewriteSequential(blocks, c.word < 0 ? c.block : -1, 10);
         // The channel's position is the file's end again.
         ASSERT_EQ(TPRW04(2), 0);
       }
@@ -652,13 +657,15 @@ TEST_F(SaveLoadTest, DamagedSaveFilesEndWithWarnings) {
   }
 }
 
-// Random damage of any words of both kinds of save file: the load always
-// ends, with a warning level or the error report, never a crash or a hang.
+// Random damage of any words of both kinds of save file, and a random cut:
+// the load always ends, with a warning level or the error report, never a
+// crash or a hang.
 TEST_F(SaveLoadTest, RandomlyDamagedSaveFilesAlwaysEnd) {
   const unsigned seed = 424242;
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
   for (int round = 0; round < 24; ++round) {
+    const int file = round % 2 == 0 ? 1 : 2;  // direct access, sequential
     reset_storage_state();
     open();
     std::vector<int> v(200);
@@ -670,22 +677,34 @@ TEST_F(SaveLoadTest, RandomlyDamagedSaveFilesAlwaysEnd) {
       const int len = 1 + static_cast<int>(rng() % 200);
       const int mask[6] = {11, 0, 0, 20, p, len};
       const int mark[2] = {0, r};
-      SAVE04(1, mark, 6, mask);
+      SAVE04(file, mark, 6, mask);
     }
     ASSERT_EQ(gSAFE.IERR, 0);
-    const int fd = saveFileHandle(1);
-    const int words = slotWord(gSAFE.NMDF + 1, 19);
-    for (int k = 0; k < 1 + static_cast<int>(rng() % 8); ++k) {
-      const int at = static_cast<int>(rng() % static_cast<unsigned>(words));
-      const int value = static_cast<int>(rng() % 8) - 2 + (rng() % 5 == 0 ? 100000 : 0);
-      ASSERT_EQ(pwrite(fd, &value, 4, static_cast<off_t>(at) * 4), 4);
-    }
-    if (rng() % 3 == 0) {
-      ASSERT_EQ(ftruncate(fd, static_cast<off_t>(rng() % static_cast<unsigned>(words)) * 4), 0);
+    const int changes = 1 + static_cast<int>(rng() % 8);
+    auto damage = [&](int words, auto put) {
+      for (int k = 0; k < changes; ++k) {
+        const int at = static_cast<int>(rng() % static_cast<unsigned>(words));
+        put(at, static_cast<int>(rng() % 8) - 2 + (rng() % 5 == 0 ? 100000 : 0));
+      }
+    };
+    const bool cut = rng() % 3 == 0;
+    if (file == 1) {
+      const int fd = saveFileHandle(1);
+      const int words = slotWord(gSAFE.NMDF + 1, 19);
+      damage(words, [&](int at, int value) { ASSERT_EQ(pwrite(fd, &value, 4, static_cast<off_t>(at) * 4), 4); });
+      if (cut) ASSERT_EQ(ftruncate(fd, static_cast<off_t>(rng() % static_cast<unsigned>(words)) * 4), 0);
+    } else {
+      std::vector<std::vector<int>> blocks = sequentialBlocks();
+      ASSERT_FALSE(blocks.empty());
+      const int words = static_cast<int>(blocks.size()) * 64;
+      damage(words, [&](int at, int value) { blocks[static_cast<size_t>(at / 64)][static_cast<size_t>(at % 64)] = value; });
+      const int at = cut ? static_cast<int>(rng() % static_cast<unsigned>(words)) : -1;
+      rewriteSequential(blocks, at < 0 ? -1 : at / 64, at % 64);
+      ASSERT_EQ(TPRW04(2), 0);
     }
     const int pmark[2] = {0, 0};
     int ipfree = 0, nfree = 0;
-    ADDF04(1, 1, pmark, 0, nullptr, 30, 2, 0, 31, ipfree, nfree);
+    ADDF04(file, 1, pmark, 0, nullptr, 30, 2, 0, 31, ipfree, nfree);
     EXPECT_GE(gSAFE.IERR, -1) << "round " << round;
     EXPECT_LE(gSAFE.IERR, 2) << "round " << round;
   }
