@@ -77,6 +77,20 @@ void createMemberNodeTables(int nbelm, int nnod);
 
 // Number of load cases of the current superelement type on its load file.
 void NLCS84(int& NLC, int& IERR);
+
+// Member loop of the current occurrence in the current pass (added mass and
+// damping when IMASS or IDAMP is set, else loads): SULD84 for every run,
+// SULD84_LINSUP for time-domain runs by linear superposition. IERR 0; -1 a
+// member step failed; -2 zero or negative diameter; -3 buoyancy areas out of
+// order or more than 600000 members or distinct end nodes; a negative status
+// of the actual-ends lookup unchanged.
+void SULD84(int& IERR);
+void SULD84_LINSUP(int& IERR);
+// LEG cards of the current type and occurrence into CPERM and BAWMG_BUO.
+// IERR 0; -1 a node not in the superelement; -2 NODTOP below NODBOT; -4 no
+// upward member within 67.5 degrees of the vertical; -5 actual ends failed.
+void MLEG84(int& IERR);
+
 // allZero: A(first..last) are all exactly 0 (also when last < first; a NaN
 // counts as non-zero); write: false only when allZero and flag.
 void ALLZRO(const float* A, int first, int last, bool flag, bool& write, bool& allZero);

@@ -434,7 +434,10 @@ void MROT84(int& status) {
 
   int values[1] = {0};
   int nval = 0, ierr = 0;
-  QVXGF1("TRANSNO", s.IBELM, 1, nval, values, ierr);
+  // A structure on cards has no model file and no local axes of its own: the
+  // default definition holds without a warning.
+  const bool model = gRunControlBlock.IMODE >= 1;
+  if (model) QVXGF1("TRANSNO", s.IBELM, 1, nval, values, ierr);
   if (ierr < 0) return fail(false);
 
   float ez[3] = {0, 0, 0}, ey[3] = {0, 0, 0};
@@ -453,7 +456,7 @@ void MROT84(int& status) {
       axes_warning(true);
     else
       useDefault = false;
-  } else {
+  } else if (model) {
     axes_warning(false);
   }
 

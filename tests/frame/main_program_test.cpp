@@ -50,7 +50,7 @@ class MainProgramRun : public ::testing::Test {
     SurfaceSeriesOption = 0;
     RunDefaults();
     // Steps not built yet pass here, so that the runs reach what is built;
-    // the case "load pass not built" shows how a real run ends at them.
+    // the case "kinematics print not built" shows how a real run ends at them.
     let_standins_pass(true);
     rio::OpenSpec openSpec;
     openSpec.file = "HALDU.LIS";
@@ -204,8 +204,8 @@ TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
   const Case cases[] = {
       {"breaking wave", "", breaking, "", 0, " *** ERROR RETURN FROM WAVE93"},
       {"SEAF83", "", frequencyDomain, "", 0, " *** ERROR RETURN FROM SEAF83"},
-      {"SLOA84", "SLOA84", regular, "", 0, " *** ERROR RETURN FROM LOAD94"},
-      {"load pass not built", "", regular, "", 0, " *** SLOA84 IS NOT BUILT"},
+      {"KPRI84", "KPRI84", regular, "", 0, " *** ERROR RETURN FROM LOAD94"},
+      {"kinematics print not built", "", regular, "", 0, " *** KPRI84 IS NOT BUILT"},
       {"conductors", "", regular, "", 1, " *** ERROR RETURN FROM LOAD94"},  // always fail
       {"storage opening", "", regular, modelFiles, 0, " *** ERROR RETURN FROM OPNDHS"},
       {"getStructData", "", regular, modelFiles, 0, " *** ERROR RETURN FROM getStructData()"},
@@ -216,7 +216,7 @@ TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
     input(deck(c.load, c.control));
     NCOND = c.conductors;
     if (*c.standin) standin_status(c.standin) = -5;
-    if (std::string_view(c.name) == "load pass not built") let_standins_pass(false);
+    if (std::string_view(c.name) == "kinematics print not built") let_standins_pass(false);
     // A model of one shell element: no member to load.
     if (std::string_view(c.name) == "getStructData") {
       cio_reset_backend();  // the disk of the case before refused every open

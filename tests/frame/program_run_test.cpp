@@ -51,9 +51,11 @@ TEST(ProgramRun, RunWritesListingAndCleansUp) {
   EXPECT_EQ(header.substr(51, 8), "VERSION:");
   EXPECT_EQ(header.substr(118), " PAGE :     1");
 
-  // The load pass is not built yet: the run ends there, saying so, with the
+  // The load pass and its summaries run; the kinematics print at the end of
+  // the depth is not built yet: the run ends there, saying so, with the
   // abort banners and never a normal end.
-  EXPECT_NE(listing.find("\n *** SLOA84 IS NOT BUILT\n"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("\nSTRUCTURE LOADS: \n"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("\n *** KPRI84 IS NOT BUILT\n"), std::string::npos) << listing;
   EXPECT_EQ(ls.back(), " P R O G R A M   A B O R T ");
 
   EXPECT_TRUE(fs::exists(dir.path() / "TRF.out"));

@@ -126,7 +126,9 @@ class MemberTest : public ::testing::Test {
   }
   // Loads the model fixture into the model store, which becomes the results
   // layer's input file.
+  // The structure comes from the model file (model mode).
   static void useModel(const std::string& path) {
+    gRunControlBlock.IMODE = 1;
     ASSERT_EQ(haldutest::openModelStorage(), 0);
     const int copied = haldutest::loadModelStore(path, kModelUnit);
     ASSERT_TRUE(copied == 7301 || copied == 7302) << path << " " << copied;

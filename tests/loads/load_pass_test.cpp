@@ -1,0 +1,379 @@
+// The load pass of whole runs, in-process: a structure read from a model
+// file written by the test, loaded through the member loop, with its load
+// interface file read back by our own record reader. Services of
+// neighbouring subsystems that are not built yet (the rigid-body mass, the
+// summaries) pass here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "frame/frame_state.h"
+#include "frame/main_program.h"
+#include "frame/page.h"
+#include "frame/run.h"
+#include "frame/standin_status.h"
+#include "input/input_services.h"
+#include "input/input_state.h"
+#include "input/load_tables.h"
+#include "input/run_blocks.h"
+#include "loads/interface_records.h"
+#include "loads/loads_services.h"
+#include "memberloads/memberloads_services.h"
+#include "model/model_store.h"
+#include "model/qvx_slots.h"
+#include "platform/block.h"
+#include "platform/record_io.h"
+#include "results/results_files.h"
+#include "storage/cio.h"
+#include "storage/storage_services.h"
+#include "support/test_support.h"
+#include "waves/wave_services.h"
+#include "waves/wave_setup.h"
+
+namespace {
+
+using haldutest::readFile;
+using haldutest::TempDir;
+using haldutest::writeFile;
+namespace fs = std::filesystem;
+
+// One record of a formatted model file: the name, then four values a line.
+std::string record(const std::string& name, const std::vector<double>& v) {
+  std::string out;
+  char buf[32];
+  for (size_t i = 0; i < v.size(); i += 4) {
+    std::string line = i == 0 ? name : "";
+    line.resize(8, ' ');
+    for (size_t k = i; k < i + 4; ++k) {
+      std::snprintf(buf, sizeof buf, "%16.8E", k < v.size() ? v[k] : 0.0);
+      line += buf;
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+struct Beam {
+  int external, n1, n2, section;
+};
+struct Node {
+  double x, y, z;
+};
+
+// A model of one superelement of type 1: nodes numbered 1.. in order,
+// BEAM-2NODES elements of steel with the global x axis as their local
+// reference, pipe sections (outer diameter, wall thickness) and optionally a
+// node load of load case highestLoadCase.
+std::string model(const std::vector<Node>& nodes, const std::vector<Beam>& beams,
+                  const std::vector<std::pair<double, double>>& pipes, int highestLoadCase = 0) {
+  std::string m = record("IDENT", {1, 1, 3, 0});
+  for (size_t i = 0; i < nodes.size(); ++i) m += record("GNODE", {double(i + 1), double(i + 1), 6, 123456});
+  for (size_t i = 0; i < nodes.size(); ++i) m += record("GCOORD", {double(i + 1), nodes[i].x, nodes[i].y, nodes[i].z});
+  for (size_t i = 0; i < beams.size(); ++i)
+    m += record("GELMNT1", {double(beams[i].external), double(i + 1), 15, 0, double(beams[i].n1), double(beams[i].n2)});
+  for (size_t i = 0; i < beams.size(); ++i)
+    m += record("GELREF1", {double(i + 1), 1, 0, 0, 0, 0, 0, 0, double(beams[i].section), 0, 0, 1});
+  for (size_t i = 0; i < pipes.size(); ++i) {
+    const double D = pipes[i].first, t = pipes[i].second;
+    m += record("GPIPE", {double(i + 1), D - 2 * t, D, t, 1, 1});
+    // Its beam properties for the mass: area and moments of the ring.
+    const double di = D - 2 * t, area = std::numbers::pi / 4 * (D * D - di * di);
+    const double I = std::numbers::pi / 64 * (D * D * D * D - di * di * di * di);
+    m += record("GBEAMG", {double(i + 1), 0, area, 2 * I, I, I, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  m += record("MISOSEL", {1, 2.1e11, 0.3, 7850.0, 0.0, 1.2e-5});
+  m += record("GUNIVEC", {1, 1.0, 0.0, 0.0});  // local axes of every beam
+  if (highestLoadCase > 0) m += record("BNLOAD", {double(highestLoadCase), 1, 0, 0, 1, 6, 0, 0, 0, 0, 0, 0});
+  m += "IEND                0.00            0.00            0.00            0.00\n";
+  return m;
+}
+
+// One vertical pipe of diameter 1 m from the sea bed to 40 m above it.
+std::string cylinderModel(int highestLoadCase = 0) {
+  return model({{0, 0, 0}, {0, 0, 40}}, {{7, 1, 2, 1}}, {{1.0, 0.05}}, highestLoadCase);
+}
+
+// A record of a load interface file as read back.
+struct Rec {
+  std::string name;
+  std::vector<float> v;
+};
+
+std::vector<Rec> readLoadFile(const fs::path& path) {
+  std::vector<Rec> out;
+  const std::string file = path.string();
+  rio::OpenSpec spec;
+  spec.file = file;
+  spec.status = "OLD";
+  spec.action = "READ";
+  constexpr int unit = 71;
+  if (rio::open(unit, spec) != 0) return out;
+  for (int guard = 0; guard < 100000; ++guard) {
+    Text<8> name;
+    float values[64] = {};
+    char text[4 * 72];
+    int n = 0, lines = 0, iostat = 0;
+    bool end = false, complete = true;
+    REDREC(unit, 1, name, values, 64, n, text, 72, 4, end, complete, lines, iostat);
+    if (iostat != 0) break;
+    const std::string nm(rtrim(name.view()));
+    if (!nm.empty()) out.push_back({nm, std::vector<float>(values, values + n)});
+    if (end) break;
+  }
+  rio::close(unit);
+  return out;
+}
+
+class LoadPassRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldDir_ = fs::current_path();
+    fs::current_path(dir_.path());
+    cio_reset_backend();
+    reset_storage_state();
+    reset_results_state();
+    reset_model_store_state();
+    reset_block(gArraySlotTable);
+    reset_frame_state();
+    reset_input_state();
+    reset_memberloads_state();
+    reset_wave_setup();
+    reset_block(gDepthTable);
+    reset_block(gSeaStateCountTable);
+    reset_block(gWaveTable);
+    NCOND = 0;
+    SurfaceSeriesOption = 0;
+    RunDefaults();
+    let_standins_pass(true);
+    rio::OpenSpec openSpec;
+    openSpec.file = "HALDU.LIS";
+    openSpec.status = "REPLACE";
+    ASSERT_EQ(rio::open(6, openSpec), 0);
+    // The log file of the mass computation, as the program body opens it.
+    openSpec.file = "temp0";
+    ASSERT_EQ(rio::open(gPrintControlBlock.logUnit, openSpec), 0);
+  }
+  void TearDown() override {
+    let_standins_pass(false);
+    reset_standin_statuses();
+    rio::close_all();
+    fs::current_path(oldDir_);
+    reset_frame_state();
+    reset_input_state();
+  }
+  // Runs the deck with the model file CYLT1.FEM beside it.
+  std::string run(const std::string& deck, const std::string& modelText) {
+    writeFile(dir_.path() / "CYLT1.FEM", modelText);
+    writeFile(dir_.path() / "HALDU.INP", deck);
+    rio::OpenSpec in;
+    in.file = "HALDU.INP";
+    in.status = "OLD";
+    EXPECT_EQ(rio::open(5, in), 0);
+    MainProgram();
+    rio::flush(6);
+    return readFile(dir_.path() / "HALDU.LIS");
+  }
+  static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+  TempDir dir_;
+  fs::path oldDir_;
+};
+
+// Model mode (load files written), the model CYL, load files JOB..., CM 2
+// and CD 0 everywhere, moments about the sea bed.
+std::string deck(const std::string& load, const std::string& control = "", const std::string& mode = "0.        1.        1.") {
+  return "HALDU\n"
+         "MODE              " + mode + "\n"
+         "FMOD      CYL\n"
+         "FWAV      JOB                                     FORMATTED\n" +
+         control +
+         "GEOM\n"
+         "HYDR\n"
+         "COEF            -10.      100.        0.        0.        2.\n"
+         "LOAD\n"
+         "MOMT              0.        0.        0.\n" +
+         load + "END\n";
+}
+
+// Linear wave H 1 m, T 8 s in 30 m of water, phases 0, 90, 180, 270.
+const char* kCylinderSea =
+    "DPTH             30.\n"
+    "SEA     1.   0.   1.        8.        0.        0.       90.       -4.        0.\n";
+
+TEST_F(LoadPassRun, VerticalCylinderInertiaMatchesLinearWaveTheory) {
+  // Load segments of at most 1.5 m, so that the sum over the segments
+  // stands for the integral.
+  const std::string segments = "SEGM            -10.      100.        0.        0.       1.5\n";
+  const std::string l = run(deck(segments + kCylinderSea), cylinderModel());
+  rio::flush(gPrintControlBlock.logUnit);
+  ASSERT_TRUE(has(l, "P R O G R A M   N O R M A L   E N D")) << readFile(dir_.path() / "temp0");
+
+  // Linear wave theory, inertia only, integrated from the sea bed to the
+  // still-water level at the phase where the surface crosses it (e.g.
+  // Sarpkaya & Isaacson, Mechanics of Wave Forces on Offshore Structures,
+  // 1981, ch. 5): base shear rho CM (pi D^2/4) g (H/2) tanh(kd), moment about
+  // the sea bed rho CM (pi D^2/4) (omega^2 H/2) / (k^2 sinh kd)
+  // (kd sinh kd - cosh kd + 1).
+  const double rho = 1025.0, g = 9.81, d = 30.0, H = 1.0, T = 8.0, D = 1.0, CM = 2.0;
+  const double omega = 2.0 * std::numbers::pi / T;
+  double k = omega * omega / g;
+  for (int i = 0; i < 100; ++i) k = omega * omega / (g * std::tanh(k * d));
+  const double A = std::numbers::pi * D * D / 4.0;
+  const double shear = rho * CM * A * g * (H / 2.0) * std::tanh(k * d);
+  const double moment = rho * CM * A * (omega * omega * H / 2.0) / (k * k * std::sinh(k * d)) *
+                        (k * d * std::sinh(k * d) - std::cosh(k * d) + 1.0);
+  EXPECT_NEAR(shear, 7591.5, 0.5);
+  EXPECT_NEAR(moment, 1.40289e5, 5.0);
+
+  const LoadCaseTotals& t = gLoadCaseTotals;
+  // Phases 90 and 270: the surface at still water, the acceleration at its
+  // extremes of opposite sign; phases 0 and 180: no acceleration, no drag.
+  for (const int step : {2, 4}) {
+    EXPECT_NEAR(std::fabs(t.FX(step)), shear, 0.005 * shear) << step;
+    EXPECT_NEAR(std::fabs(t.MY(step)), moment, 0.005 * moment) << step;
+    EXPECT_NEAR(t.FY(step), 0.0, 1e-3 * shear);
+  }
+  EXPECT_LT(t.FX(2) * t.FX(4), 0.0f);
+
+  // The weight of the steel ring, 40 m long, at half its height; the
+  // displaced volume of the non-flooded pipe below still water.
+  const double ring = std::numbers::pi / 4 * (D * D - 0.9 * 0.9);
+  const BuoyancyTotalsBlock& b = gBuoyancyTotalsBlock;
+  EXPECT_NEAR(b.WSTRUC, 7850.0 * ring * 40.0 * g, 1e-4 * b.WSTRUC);
+  EXPECT_NEAR(StructuralDryWeight, b.WSTRUC, 1e-4 * b.WSTRUC);
+  EXPECT_NEAR(b.CGSTR[2], 20.0, 1e-3);
+  EXPECT_NEAR(b.VBUOT, A * d, 1e-3 * A * d);
+  EXPECT_NEAR(t.FX(1), 0.0, 0.01 * shear);
+  EXPECT_NEAR(t.FX(3), 0.0, 0.01 * shear);
+}
+
+// The loads on the file, per load case: distributed loads integrated along
+// the element (linear between their two points) plus the node loads.
+std::map<int, double> fileShear(const std::vector<Rec>& recs, double memberLength) {
+  std::map<int, double> fx;
+  for (const Rec& r : recs) {
+    if (r.name == "BELOAD1" && r.v.size() >= 15) {
+      const double L = memberLength - r.v[5] - r.v[6];
+      fx[static_cast<int>(r.v[0])] += 0.5 * L * (r.v[9] + r.v[12]);
+    } else if (r.name == "BNLOAD" && r.v.size() >= 7) {
+      fx[static_cast<int>(r.v[0])] += r.v[6];
+    }
+  }
+  return fx;
+}
+
+TEST_F(LoadPassRun, LoadFileHoldsTheTotalsUnderTheLoadCaseNumbersOfBothDepths) {
+  const std::string sea =
+      "DPTH             30.\n"
+      "DPTH             32.\n"
+      "SEA     1.   0.   1.        8.        0.        0.       90.       -4.        0.\n";
+  const std::string l = run(deck(sea), cylinderModel());
+  ASSERT_TRUE(has(l, "P R O G R A M   N O R M A L   E N D")) << l;
+  EXPECT_TRUE(has(l, "    THE INITIAL LOAD CASE NUMBER ON THE LOAD FILE IS          :         1"));
+
+  const std::vector<Rec> recs = readLoadFile(dir_.path() / "JOBL1.FEM");
+  ASSERT_GE(recs.size(), 4u);
+  EXPECT_EQ(recs.front().name, "IDENT");
+  EXPECT_EQ(recs.front().v, (std::vector<float>{1, 1, 0, 0}));
+  EXPECT_EQ(recs[1].name, "DATE");
+  EXPECT_EQ(recs.back().name, "IEND");
+  int idents = 0, iends = 0;
+  for (const Rec& r : recs) {
+    idents += r.name == "IDENT";
+    iends += r.name == "IEND";
+  }
+  EXPECT_EQ(idents, 1);  // created at the first depth, appended at the second
+  EXPECT_EQ(iends, 1);   // ended after the last
+
+  // Load case LONO + (IDEPTH - 1) NSTEPS + STEP - 1: 1-4 at the first depth,
+  // 5-8 at the second; the second depth's totals are those in memory.
+  const std::map<int, double> fx = fileShear(recs, 40.0);
+  for (int lc = 1; lc <= 8; ++lc) EXPECT_EQ(fx.count(lc), 1u) << lc;
+  EXPECT_EQ(fx.count(9), 0u);
+  const LoadCaseTotals& t = gLoadCaseTotals;
+  for (int step = 1; step <= 4; ++step) {
+    const double total = t.FX(step);
+    EXPECT_NEAR(fx.at(4 + step), total, 0.002 * std::fabs(total) + 1.0) << step;
+  }
+  // Every BNLOAD record: 6 components of a node of the type's node table.
+  for (const Rec& r : recs) {
+    if (r.name != "BNLOAD") continue;
+    ASSERT_GE(r.v.size(), 12u);
+    EXPECT_TRUE(r.v[4] == 1.0f || r.v[4] == 2.0f);
+    EXPECT_EQ(r.v[5], 6.0f);
+  }
+}
+
+TEST_F(LoadPassRun, InitialLoadCaseNumbersAgainstTheModelsHighest) {
+  struct Case {
+    const char* name;
+    std::string lono;
+    int firstCase;
+    bool overlap;
+  };
+  const Case cases[] = {
+      {"model's highest + 1", "", 13, false},
+      {"input value below the model's highest", "LONO              5.\n", 5, true},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    const std::string l = run(deck(kCylinderSea, c.lono), cylinderModel(12));
+    ASSERT_TRUE(has(l, "P R O G R A M   N O R M A L   E N D")) << c.name << "\n" << l;
+    EXPECT_TRUE(has(l, "    THE HIGHEST LOAD CASE NUMBER ON THE FEM INTERFACE FILE IS :        12")) << c.name;
+    EXPECT_EQ(has(l, " *** WARNING *** LOADCASE NUMBERS WILL OVERLAP ON THE FEM INTERFACE FILE AND THE LOAD FILE"),
+              c.overlap)
+        << c.name;
+    const std::map<int, double> fx = fileShear(readLoadFile(dir_.path() / "JOBL1.FEM"), 40.0);
+    ASSERT_FALSE(fx.empty()) << c.name;
+    EXPECT_EQ(fx.begin()->first, c.firstCase) << c.name;
+    EXPECT_EQ(fx.rbegin()->first, c.firstCase + 3) << c.name;
+  }
+}
+
+TEST_F(LoadPassRun, NoLoadFileForAnEliminatedTypeOrWithoutTheLoadFileOption) {
+  struct Case {
+    const char* name;
+    std::string control;
+    std::string mode;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"SELI", "LONO              5.\n", "0.        1.        1.",
+       "SUPERELEMENT TYPE NO    1 IS ELIMINATED. NO LOADS OR ADDED MASS CALCULATED."},
+      {"load-file option 0", "LONO              5.\n", "0.        0.        1.", " SUPERELEMENT TYPE  :         1"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    std::string d = deck(kCylinderSea, c.control, c.mode);
+    if (std::string(c.name) == "SELI") d.replace(d.find("HYDR\n"), 0, "SELI              1.\n");
+    const std::string l = run(d, cylinderModel());
+    ASSERT_TRUE(has(l, "P R O G R A M   N O R M A L   E N D")) << c.name << "\n" << l;
+    EXPECT_TRUE(has(l, c.line)) << c.name << "\n" << l;
+    EXPECT_FALSE(fs::exists(dir_.path() / "JOBL1.FEM")) << c.name;
+    EXPECT_EQ(gRunControlBlock.LONO, 5) << c.name;
+  }
+}
+
+TEST_F(LoadPassRun, SecondPassWritesOnlyItsOwnLoadCases) {
+  // SEAO option 2 (column 46-50) for the sea state of reference 1: one
+  // load case at the phase of the largest base shear.
+  const std::string sea = "DPTH             30.\n"
+                          "SEA          1.   1.        1.        8.        0.        0.       90.       -4.\n"
+                          "SEAO         1.   0." + std::string(25, ' ') + "   2.\n";
+  const std::string l = run(deck(sea), cylinderModel());
+  ASSERT_TRUE(has(l, "P R O G R A M   N O R M A L   E N D")) << l;
+  const std::map<int, double> fx = fileShear(readLoadFile(dir_.path() / "JOBL1.FEM"), 40.0);
+  ASSERT_EQ(fx.size(), 1u);
+  EXPECT_EQ(fx.begin()->first, 1);
+  EXPECT_EQ(gSeaStateTable.SEAST(1, 4), 1.0f);
+  EXPECT_EQ(gSeaStateTable.SEAST(1, 7), 1.0f);
+}
+
+}  // namespace
