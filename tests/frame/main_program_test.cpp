@@ -49,8 +49,8 @@ class MainProgramRun : public ::testing::Test {
     NCOND = 0;
     SurfaceSeriesOption = 0;
     RunDefaults();
-    // Steps not built yet pass here, so that the runs reach what is built;
-    // the case "kinematics print not built" shows how a real run ends at them.
+    // Steps not built yet would pass here, so that the runs reach what is
+    // built.
     let_standins_pass(true);
     rio::OpenSpec openSpec;
     openSpec.file = "HALDU.LIS";
@@ -192,6 +192,13 @@ TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
       "SEAFRQ  1.        0.        0.\n"
       "SPECTR            6.        0.        0.        0.        0.        0.        2.\n"
       "FRQ              20.        4.       20.\n";
+  // A current profile that ends 5 m above the sea bed: the member loads
+  // find no current higher up, and the load pass fails.
+  const std::string noCurrentAtTheCrest =
+      "DPTH             20.\n"
+      "CRNT    1.       0.4        0.        0.        0.\n"
+      "CRNT    1.       0.4        0.        0.        5.\n"
+      "SEA     1.   1.   2.        8.        0.        0.       30.       -2.        0.\n";
   const std::string modelFiles = "MODE              0.        0.        1.\n";
   struct Case {
     const char* name;
@@ -204,8 +211,7 @@ TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
   const Case cases[] = {
       {"breaking wave", "", breaking, "", 0, " *** ERROR RETURN FROM WAVE93"},
       {"SEAF83", "", frequencyDomain, "", 0, " *** ERROR RETURN FROM SEAF83"},
-      {"KPRI84", "KPRI84", regular, "", 0, " *** ERROR RETURN FROM LOAD94"},
-      {"kinematics print not built", "", regular, "", 0, " *** KPRI84 IS NOT BUILT"},
+      {"load pass", "", noCurrentAtTheCrest, "", 0, " *** ERROR RETURN FROM SLOA84"},
       {"conductors", "", regular, "", 1, " *** ERROR RETURN FROM LOAD94"},  // always fail
       {"storage opening", "", regular, modelFiles, 0, " *** ERROR RETURN FROM OPNDHS"},
       {"getStructData", "", regular, modelFiles, 0, " *** ERROR RETURN FROM getStructData()"},
@@ -216,7 +222,6 @@ TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
     input(deck(c.load, c.control));
     NCOND = c.conductors;
     if (*c.standin) standin_status(c.standin) = -5;
-    if (std::string_view(c.name) == "kinematics print not built") let_standins_pass(false);
     // A model of one shell element: no member to load.
     if (std::string_view(c.name) == "getStructData") {
       cio_reset_backend();  // the disk of the case before refused every open

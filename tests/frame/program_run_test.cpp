@@ -51,12 +51,9 @@ TEST(ProgramRun, RunWritesListingAndCleansUp) {
   EXPECT_EQ(header.substr(51, 8), "VERSION:");
   EXPECT_EQ(header.substr(118), " PAGE :     1");
 
-  // The load pass and its summaries run; the kinematics print at the end of
-  // the depth is not built yet: the run ends there, saying so, with the
-  // abort banners and never a normal end.
+  // The load pass and its summaries run, and the run ends normally.
   EXPECT_NE(listing.find("\nSTRUCTURE LOADS: \n"), std::string::npos) << listing;
-  EXPECT_NE(listing.find("\n *** KPRI84 IS NOT BUILT\n"), std::string::npos) << listing;
-  EXPECT_EQ(ls.back(), " P R O G R A M   A B O R T ");
+  EXPECT_EQ(ls.back(), " P R O G R A M   N O R M A L   E N D ");
 
   EXPECT_TRUE(fs::exists(dir.path() / "TRF.out"));
   EXPECT_FALSE(fs::exists(dir.path() / "temp0"));
@@ -71,7 +68,7 @@ TEST(ProgramRun, SecondRunKeepsPreviousListingAsBak) {
   const std::string first = readFile(dir.path() / "HALDU.LIS");
   ASSERT_EQ(runProgram(dir.path()).exitCode, 0);
   EXPECT_EQ(readFile(dir.path() / "HALDU.LIS.bak"), first);
-  EXPECT_NE(readFile(dir.path() / "HALDU.LIS").find("P R O G R A M   A B O R T"), std::string::npos);
+  EXPECT_NE(readFile(dir.path() / "HALDU.LIS").find("P R O G R A M   N O R M A L   E N D"), std::string::npos);
 }
 
 // Every orderly end of the run leaves the process with code 0: a phase that

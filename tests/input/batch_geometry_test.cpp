@@ -152,13 +152,12 @@ TEST(BatchGeometryRun, DataCheckListsTheStructureAndEnds) {
 TEST(BatchGeometryRun, TwoDepthsRunTheDepthLoop) {
   DeckRun r("two_depths.inp");
   EXPECT_EQ(r.result.exitCode, 0);
-  // The kinematics print at the end of the first depth is not built yet:
-  // the run ends there, saying so, before the second depth.
+  // Both depths are loaded, each with its block on TRF.out, and the run
+  // ends normally.
   EXPECT_EQ(r.occurrences(r.listing, "*   W A T E R   D E P T H :      50.000   *"), 1u) << r.listing;
-  EXPECT_EQ(r.occurrences(r.trf, "***** WATER DEPTH "), 1u) << r.trf;
-  EXPECT_NE(r.listing.find("STRUCTURE LOADS: "), std::string::npos);
-  EXPECT_NE(r.listing.find(" *** KPRI84 IS NOT BUILT"), std::string::npos);
-  EXPECT_EQ(r.listing.find(" P R O G R A M   N O R M A L   E N D "), std::string::npos);
+  EXPECT_EQ(r.occurrences(r.trf, "***** WATER DEPTH "), 2u) << r.trf;
+  EXPECT_EQ(r.occurrences(r.listing, "STRUCTURE LOADS: "), 2u);
+  EXPECT_NE(r.listing.find(" P R O G R A M   N O R M A L   E N D "), std::string::npos);
 }
 
 }  // namespace

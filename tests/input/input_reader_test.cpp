@@ -422,14 +422,10 @@ TEST(InputReaderProgram, ExampleDecksAreReadWithoutErrorAndEndNormally) {
     EXPECT_TRUE(contains(p.lines, " LIMITATIONS IN THIS VERSION OF HALDU :"));
     EXPECT_TRUE(contains(p.lines, "    -  CARD TYPE LEG            :        50"));
     EXPECT_TRUE(contains(p.lines, kHeading));
-    // Until the load phase is built, no example run ends normally: each
-    // ends after its load pass and summaries at the kinematics print, which
-    // says it is not built, with the abort banners.
-    EXPECT_FALSE(contains(p.lines, " P R O G R A M   N O R M A L   E N D"));
-    EXPECT_TRUE(contains(p.lines, " P R O G R A M   A B O R T"));
-    EXPECT_FALSE(contains(p.lines, " *** ERROR RETURN FROM SEAS83"));
+    // Every example runs through its load pass to a normal end.
+    EXPECT_TRUE(contains(p.lines, " P R O G R A M   N O R M A L   E N D"));
+    EXPECT_FALSE(contains(p.lines, " P R O G R A M   A B O R T"));
     EXPECT_TRUE(contains(p.lines, "STRUCTURE LOADS:"));
-    EXPECT_TRUE(contains(p.lines, " *** KPRI84 IS NOT BUILT"));
     for (const std::string& l : p.lines) {
       // the return of the step that ends the run, with its flag
       if (l.find(" *** ERROR RETURN FROM ") == 0 || l.find("     ERROR FLAG =") == 0) continue;

@@ -276,9 +276,7 @@ TEST(WaveSetupRun, ExampleDeckListsEveryWaveAtEveryDepth) {
        "    2    AIRY       9.00              8.00     125.11     0.41563        0.06394"
        "          56.00       48.00      4.50        4.50\n"}};
   size_t at = 0;
-  // The kinematics print after the first depth's loads is not built yet:
-  // the run ends there, so only the first depth's table can be checked.
-  for (auto& depth : std::span(rows).first(1)) {
+  for (auto& depth : rows) {
     at = lis.find(block, at);
     ASSERT_NE(at, std::string::npos) << lis;
     at += block.size();
@@ -288,7 +286,7 @@ TEST(WaveSetupRun, ExampleDeckListsEveryWaveAtEveryDepth) {
     }
   }
   EXPECT_EQ(lis.find(block, at), std::string::npos);
-  EXPECT_NE(lis.find(" *** KPRI84 IS NOT BUILT", at), std::string::npos);
+  EXPECT_NE(lis.find(" P R O G R A M   N O R M A L   E N D ", at), std::string::npos);
   EXPECT_EQ(lis.find("ERROR RETURN FROM SEAD83"), std::string::npos);
 }
 
