@@ -2,11 +2,14 @@
 // the cut at the simulated surface, the loads of the wet piece with their
 // records, the driver's steps with the total-load and member histories.
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "irregular_sea/grid_readback.h"
 #include "irregular_sea/sea_services.h"
 #include "memberloads/member_common.h"
+#include "model/geo_access.h"
+#include "model/model_store.h"
 #include "part_fixture.h"
 
 namespace {
@@ -23,7 +26,8 @@ class SimulatedSea : public PartTest {
  protected:
   void SetUp() override {
     PartTest::SetUp();
-    mltest::openTimeDomainStorage();
+    openFiles();
+    if (HasFatalFailure()) return;
     ASSERT_GE(gSAFE.IERR, 0);
     gStoredGridDescription = StoredGridDescription{};
     gGridTransformBlock = GridTransformBlock{};
@@ -57,6 +61,7 @@ class SimulatedSea : public PartTest {
     reset_storage_state();
     PartTest::TearDown();
   }
+  virtual void openFiles() { mltest::openTimeDomainStorage(); }
   static void seatestPentagon() {
     const double angles[5] = {200, 128, 56, -16, -88};
     for (int i = 0; i < 5; ++i) {
@@ -354,6 +359,42 @@ TEST_F(SimulatedSea, RecordKindsAndGrowthLoads) {
     MLOA84_TSIM(ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_NEAR(gCurrentMemberState.VLOAD(3), c.weight, 1e-3f * w) << c.iwbuoy << " " << c.diameter;
+  }
+}
+
+// The structure from a model file: the element's type decides the
+// buoyancy area, and IWBUOY 5 takes it away.
+class ModelFileSea : public SimulatedSea {
+ protected:
+  void openFiles() override {
+    reset_model_store_state();
+    ASSERT_EQ(haldutest::openModelStorage(mltest::kListing), 0);
+    const std::string prefix = dir_.file("JACKET");
+    std::filesystem::copy_file(std::string(HALDU_TEST_DATA) + "/model/JACKET.FEM", prefix + ".FEM");
+    int status = 0;
+    GEOQVD(prefix, 0, 1, 47, status);
+    ASSERT_EQ(status, 0);
+    GEOSET(prefix, 1, 1, status);
+    ASSERT_EQ(status, 0);
+    GEOCUR(1, 1);
+  }
+  void TearDown() override {
+    SimulatedSea::TearDown();
+    reset_model_store_state();
+  }
+};
+
+TEST_F(ModelFileSea, BuoyancyOfABeamByTheLoadOption) {
+  gRunControlBlock.IMODE = 1;
+  vertical(2.0f, 12.0f);
+  const float full = 1025.0f * 9.81f * gBuoyancyTotalsBlock.ABUONF * 10.0f;
+  for (const auto& [iwbuoy, z] : {std::pair{0, full}, std::pair{5, 0.0f}}) {
+    switches(iwbuoy);
+    gCurrentMemberState.TIME = 1.0f;
+    int ierr = 0;
+    MLOA84_TSIM(ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_NEAR(gCurrentMemberState.VLOAD(3), z, 1e-4f * full) << iwbuoy;
   }
 }
 
