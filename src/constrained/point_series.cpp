@@ -13,12 +13,10 @@
 #include "irregular_sea/linear_superposition.h"
 #include "irregular_sea/sea_memory.h"
 #include "irregular_sea/sea_services.h"
+#include "waves/trig_arrays.h"
 #include "waves/wave_services.h"
 
 namespace {
-
-constexpr float kHalfPi = 1.5707964f;
-constexpr float kPi = 3.1415927f;
 
 void allocation_error() { ListingWrite(1, "(5X,' Array allocation error, stat=',I8)", 41); }
 
@@ -30,12 +28,39 @@ void error_return(const char* why) {
 // Work arrays of one call; FFTSER's coefficient and series arrays are
 // released with them.
 struct Work {
-  std::vector<float> psi, phase, value, FC, FS, ZS, KIN3;
+  std::vector<float> psi, value, FC, FS, ZS, KIN3;
+  std::vector<float> cpsi, spsi, cq, sq;  // cosines and sines of psi, and of psi less a quarter turn or two
   ~Work() {
     std::vector<float>().swap(gFftSeriesArrays.FFTHC);
     std::vector<float>().swap(gFftSeriesArrays.FFTOUT);
   }
 };
+
+// The FFT values of one quantity: for the first nk components T = omega
+// (power 1) or omega^2 (power 2) times the depth factor, squared for a
+// generated sea, times the spectral value; 0 for the rest up to nf.
+void component_values(std::size_t nk, std::size_t nf, int power, bool square, const float* __restrict om,
+                      const float* __restrict factor, const float* __restrict spectral, float* __restrict v) {
+  if (power == 1) {
+    for (std::size_t k = 0; k < nk; ++k) v[k] = om[k] * factor[k];
+  } else {
+    for (std::size_t k = 0; k < nk; ++k) v[k] = (om[k] * om[k]) * factor[k];
+  }
+  if (square) {
+    for (std::size_t k = 0; k < nk; ++k) v[k] = v[k] * v[k];
+  }
+  for (std::size_t k = 0; k < nk; ++k) v[k] = v[k] * spectral[k];
+  for (std::size_t k = nk; k < nf; ++k) v[k] = 0.0f;
+}
+
+// a := (first ? 0 : a) + c r over nt steps (c 1 multiplies exactly).
+void add_series(std::size_t nt, bool first, float c, const float* __restrict r, float* __restrict a) {
+  if (first) {
+    for (std::size_t n = 0; n < nt; ++n) a[n] = 0.0f + r[n] * c;
+  } else {
+    for (std::size_t n = 0; n < nt; ++n) a[n] = a[n] + r[n] * c;
+  }
+}
 
 }  // namespace
 
@@ -69,7 +94,9 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
   const bool wheeler = m.wheelerStretching && m.kinematicsWanted;
   Work w;
   FftSeriesArrays& fft = gFftSeriesArrays;
-  if (!try_allocate(w.psi, static_cast<long long>(nf) * ND) || !try_allocate(w.phase, NF) ||
+  if (!try_allocate(w.psi, static_cast<long long>(nf) * ND) ||
+      !try_allocate(w.cpsi, static_cast<long long>(nf) * ND) || !try_allocate(w.spsi, static_cast<long long>(nf) * ND) ||
+      !try_allocate(w.cq, NF) || !try_allocate(w.sq, NF) ||
       !try_allocate(w.value, NF) || !try_allocate(w.FC, NF) || !try_allocate(w.FS, NF) ||
       !try_allocate(fft.FFTHC, static_cast<long long>(rows)) || !try_allocate(fft.FFTOUT, static_cast<long long>(rows)) ||
       (wheeler && (!try_allocate(w.ZS, static_cast<long long>(rows)) ||
@@ -94,11 +121,27 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
       w.psi[at + k] = comp.COMPWK[k] * xd + comp.COMPPH[k + static_cast<std::size_t>(d - 1) * comp.NORAN];
     }
   }
-  auto transform = [&](int d, float shift) {
+  for (int d = 1; d <= ND; ++d) {
     const std::size_t at = static_cast<std::size_t>(d - 1) * nf;
-    for (std::size_t k = 0; k < nf; ++k) w.phase[k] = w.psi[at + k] - shift;
+    sincos_array(NF, w.psi.data() + at, w.cpsi.data() + at, w.spsi.data() + at);
+  }
+  // The phase of a quantity is psi less its shift, a number of quarter turns:
+  // its cosines and sines are those of psi exchanged and negated.
+  auto transform = [&](int d, int quarters) {
+    const std::size_t at = static_cast<std::size_t>(d - 1) * nf;
+    const float* __restrict c = w.cpsi.data() + at;
+    const float* __restrict s = w.spsi.data() + at;
+    float* __restrict cq = w.cq.data();
+    float* __restrict sq = w.sq.data();
+    if (quarters == 1) {
+      for (std::size_t k = 0; k < nf; ++k) cq[k] = s[k], sq[k] = -c[k];
+      c = cq, s = sq;
+    } else if (quarters == 2) {
+      for (std::size_t k = 0; k < nf; ++k) cq[k] = -c[k], sq[k] = -s[k];
+      c = cq, s = sq;
+    }
     int status = 0;
-    FFTSER(log2Steps, N, frequencyStep, NF, w.value.data(), w.phase.data(), status);
+    fft_series_of(log2Steps, N, frequencyStep, NF, w.value.data(), c, s, status);
     return status;
   };
   auto sd_of = [&](int j, int d) {
@@ -109,13 +152,17 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
   float* eta = column(1);
   for (int d = 1; d <= ND; ++d) {
     for (int j = 1; j <= NF; ++j) w.value[static_cast<std::size_t>(j - 1)] = j <= NE ? sd_of(j, d) : 0.0f;
-    if (transform(d, 0.0f) < 0) {
+    if (transform(d, 0) < 0) {
       error_return("THE INVERSE FFT OF THE SEA STATE IS NOT SET UP");
       IERR = -1;
       return;
     }
-    const std::size_t count = d == 1 ? rows : static_cast<std::size_t>(NT);
-    for (std::size_t n = 0; n < count; ++n) eta[n] = d == 1 ? fft.FFTOUT[n] : eta[n] + fft.FFTOUT[n];
+    const float* __restrict r = fft.FFTOUT.data();
+    if (d == 1) {
+      std::copy_n(r, rows, eta);
+    } else {
+      for (std::size_t n = 0; n < static_cast<std::size_t>(NT); ++n) eta[n] = eta[n] + r[n];
+    }
   }
 
   if (m.kinematicsWanted) {
@@ -145,11 +192,10 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
     struct Quantity {
       bool horizontal;
       int power;
-      float shift;
+      int quarters;  // phase shift in quarter turns
       int first;
     };
-    const Quantity quantities[4] = {{true, 1, 0.0f, 2}, {false, 1, kHalfPi, 4}, {true, 2, kHalfPi, 5},
-                                    {false, 2, kPi, 7}};
+    const Quantity quantities[4] = {{true, 1, 0, 2}, {false, 1, 1, 4}, {true, 2, 1, 5}, {false, 2, 2, 7}};
     const std::size_t nt = static_cast<std::size_t>(NT);
     for (int level = 0; level < levelCount; ++level) {
       const float zl = levels[level] > 0.000001f ? 0.0f : levels[level];
@@ -168,28 +214,24 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
       }
       for (const Quantity& q : quantities) {
         for (int d = 1; d <= ND; ++d) {
-          for (int j = 1; j <= NF; ++j) {
-            const std::size_t k = static_cast<std::size_t>(j - 1);
-            const float om = comp.COMPOM[k];
-            const float T = (q.power == 1 ? om : om * om) * (q.horizontal ? w.FC[k] : w.FS[k]);
-            w.value[k] = j <= NK ? (seaInput ? T : T * T) * sd_of(j, d) : 0.0f;
-            if (mcf && q.power == 2 && q.horizontal) w.value[k] *= m.macCamyFuchsFactors[k] / F;
+          component_values(static_cast<std::size_t>(NK), nf, q.power, !seaInput, comp.COMPOM.data(),
+                           q.horizontal ? w.FC.data() : w.FS.data(),
+                           comp.COMPSD.data() + static_cast<std::size_t>(d - 1) * comp.NORAN, w.value.data());
+          if (mcf && q.power == 2 && q.horizontal) {
+            float* v = w.value.data();
+            for (int k = 0; k < NK; ++k) v[k] *= m.macCamyFuchsFactors[static_cast<std::size_t>(k)] / F;
           }
-          if (transform(d, q.shift) < 0) {
+          if (transform(d, q.quarters) < 0) {
             error_return("THE INVERSE FFT OF THE SEA STATE IS NOT SET UP");
             IERR = -1;
             return;
           }
           const float* r = fft.FFTOUT.data();
           if (q.horizontal) {
-            float *a = column(q.first), *b = column(q.first + 1);
-            for (std::size_t n = 0; n < nt; ++n) {
-              a[n] = (d == 1 ? 0.0f : a[n]) + r[n] * cd[d - 1];
-              b[n] = (d == 1 ? 0.0f : b[n]) + r[n] * sd[d - 1];
-            }
+            add_series(nt, d == 1, cd[d - 1], r, column(q.first));
+            add_series(nt, d == 1, sd[d - 1], r, column(q.first + 1));
           } else {
-            float* a = column(q.first);
-            for (std::size_t n = 0; n < nt; ++n) a[n] = (d == 1 ? 0.0f : a[n]) + r[n];
+            add_series(nt, d == 1, 1.0f, r, column(q.first));
           }
         }
       }

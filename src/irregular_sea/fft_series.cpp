@@ -98,10 +98,9 @@ void RPSARR(int m, int incIn, int incOut, int& status) {
 }
 
 void FFTSER(int m, int n, float domega, int nf, const float* values, float* phi, int& status) {
-  SeaInputModule& s = gSeaInputModule;
-  FftSeriesArrays& a = gFftSeriesArrays;
-  status = 0;
+  const FftSeriesArrays& a = gFftSeriesArrays;
   const std::size_t N = static_cast<std::size_t>(n);
+  status = 0;
   if (n < 2 || nf != n / 2 + 1 || a.FFTHC.size() < N + 1 || a.FFTOUT.size() < N + 1) {
     status = -1;
     return;
@@ -112,11 +111,23 @@ void FFTSER(int m, int n, float domega, int nf, const float* values, float* phi,
   if (w.cosine.size() < static_cast<std::size_t>(nf)) {
     w.cosine.resize(static_cast<std::size_t>(nf));
     w.sine.resize(static_cast<std::size_t>(nf));
-    w.amplitude.resize(static_cast<std::size_t>(nf));
   }
-  float* __restrict cs = w.cosine.data();
-  float* __restrict sn = w.sine.data();
-  sincos_array(nf, phi, cs, sn);
+  sincos_array(nf, phi, w.cosine.data(), w.sine.data());
+  fft_series_of(m, n, domega, nf, values, w.cosine.data(), w.sine.data(), status);
+}
+
+void fft_series_of(int m, int n, float domega, int nf, const float* values, const float* cosine,
+                   const float* sine, int& status) {
+  SeaInputModule& s = gSeaInputModule;
+  FftSeriesArrays& a = gFftSeriesArrays;
+  status = 0;
+  const std::size_t N = static_cast<std::size_t>(n);
+  if (n < 2 || nf != n / 2 + 1 || a.FFTHC.size() < N + 1 || a.FFTOUT.size() < N + 1) {
+    status = -1;
+    return;
+  }
+  PhaseWork& w = gPhaseWork;
+  if (w.amplitude.size() < static_cast<std::size_t>(nf)) w.amplitude.resize(static_cast<std::size_t>(nf));
   // Amplitudes: from the spectral densities, or the sea input's half amplitudes.
   const float* __restrict amp = values;
   if (!s.LSEAIN) {
@@ -125,9 +136,14 @@ void FFTSER(int m, int n, float domega, int nf, const float* values, float* phi,
     for (int k = 0; k < nf; ++k) c[k] = std::sqrt(values[k] * fn * 0.5f * domega);
     amp = c;
   }
-  // Cosine parts of components 1 .. nf, sine parts of components 2 .. nf - 1.
+  // Cosine parts of components 1 .. nf, sine parts of components 2 .. nf - 1;
+  // the first and last components have the phase 0.
   float* __restrict hc = a.FFTHC.data();
-  for (int k = 0; k < nf; ++k) hc[k] = amp[k] * cs[k];
+  const float* __restrict cs = cosine;
+  const float* __restrict sn = sine;
+  hc[0] = amp[0];
+  hc[nf - 1] = amp[nf - 1];
+  for (int k = 1; k < nf - 1; ++k) hc[k] = amp[k] * cs[k];
   for (int k = 1; k < nf - 1; ++k) hc[nf + k - 1] = amp[k] * sn[k];
   if (s.LSEAIN) hc[0] *= 2.0f;
 

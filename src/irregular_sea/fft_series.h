@@ -32,6 +32,13 @@ void SEIPAK(int n, const float* hc, int half, std::complex<float>* c);
 // arrays of the wrong size, or the own transform's work arrays refused).
 void FFTSER(int m, int n, float domega, int nf, const float* values, float* phi, int& status);
 
+// FFTSER with the cosines and sines of the phases given (components 2 ..
+// nf - 1; the first and last take the phase 0). phi is not needed, so a
+// caller can share the cosines and sines of one set of phases between
+// quantities whose phases differ by quarter turns.
+void fft_series_of(int m, int n, float domega, int nf, const float* values, const float* cosine,
+                   const float* sine, int& status);
+
 // The own inverse transform of FFTHC into FFTOUT (strides inc_in, inc_out);
 // status -1 when its work arrays cannot be had or the strides leave the arrays.
 void RPSARR(int m, int incIn, int incOut, int& status);
