@@ -13,6 +13,7 @@
 #include "irregular_sea/linear_superposition.h"
 #include "irregular_sea/sea_memory.h"
 #include "irregular_sea/sea_services.h"
+#include "waves/exp_array.h"
 #include "waves/trig_arrays.h"
 #include "waves/wave_services.h"
 
@@ -27,14 +28,29 @@ void error_return(const char* why) {
 
 // Work arrays of one call; FFTSER's coefficient and series arrays are
 // released with them.
+// Work arrays, kept from call to call (every word is written before it is
+// read); FFTSER's coefficient and series arrays are released at the end of
+// each call.
 struct Work {
   std::vector<float> psi, value, FC, FS, ZS, KIN3;
   std::vector<float> cpsi, spsi, cq, sq;  // cosines and sines of psi, and of psi less a quarter turn or two
-  ~Work() {
+  std::vector<double> X, E;               // arguments of the depth factors' exponentials, and these
+};
+Work gWork;
+
+struct ReleaseFftArrays {
+  ~ReleaseFftArrays() {
     std::vector<float>().swap(gFftSeriesArrays.FFTHC);
     std::vector<float>().swap(gFftSeriesArrays.FFTOUT);
   }
 };
+
+// v holds at least n values; false when the memory cannot be had.
+template <class T>
+bool at_least(std::vector<T>& v, long long n) {
+  if (static_cast<long long>(v.size()) >= n) return true;
+  return try_allocate(v, n);
+}
 
 // The FFT values of one quantity: for the first nk components T = omega
 // (power 1) or omega^2 (power 2) times the depth factor, squared for a
@@ -51,6 +67,36 @@ void component_values(std::size_t nk, std::size_t nf, int power, bool square, co
   }
   for (std::size_t k = 0; k < nk; ++k) v[k] = v[k] * spectral[k];
   for (std::size_t k = nk; k < nf; ++k) v[k] = 0.0f;
+}
+
+// Depth factors of the nf components of wave numbers kw at the level zl
+// (0 at still water) in water of depth d: horizontal FC = cosh k(zl + d) /
+// sinh k d and vertical FS = sinh k(zl + d) / sinh k d, both exp(k zl)
+// where k d > 6.28, and 0 for k = 0 (a steady level moves no water: no
+// factor of 0/0). The hyperbolic functions come from exponentials in double
+// precision rounded to single, as the library's single-precision ones
+// would be to within their last place. x and e hold 3 nf doubles.
+void depth_factors(std::size_t nf, const float* __restrict kw, float d, float zl, double* __restrict x,
+                   double* __restrict e, float* __restrict FC, float* __restrict FS) {
+  for (std::size_t k = 0; k < nf; ++k) {
+    x[k] = kw[k] * zl;
+    x[nf + k] = kw[k] * d;
+    x[2 * nf + k] = kw[k] * (zl + d);
+  }
+  exp_array(static_cast<int>(3 * nf), x, e);
+  for (std::size_t k = 0; k < nf; ++k) {
+    const float kj = kw[k];
+    if (d * kj > 6.28f) {
+      FC[k] = FS[k] = static_cast<float>(e[k]);
+    } else if (kj > 0.0f) {
+      const double b = e[nf + k], c = e[2 * nf + k];
+      const float sh = static_cast<float>(0.5 * (b - 1.0 / b));
+      FC[k] = static_cast<float>(0.5 * (c + 1.0 / c)) / sh;
+      FS[k] = static_cast<float>(0.5 * (c - 1.0 / c)) / sh;
+    } else {
+      FC[k] = FS[k] = 0.0f;
+    }
+  }
 }
 
 // a := (first ? 0 : a) + c r over nt steps (c 1 multiplies exactly).
@@ -92,15 +138,16 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
 
   const std::size_t rows = static_cast<std::size_t>(N) + 1, nf = static_cast<std::size_t>(NF);
   const bool wheeler = m.wheelerStretching && m.kinematicsWanted;
-  Work w;
+  Work& w = gWork;
+  const ReleaseFftArrays release;
   FftSeriesArrays& fft = gFftSeriesArrays;
-  if (!try_allocate(w.psi, static_cast<long long>(nf) * ND) ||
-      !try_allocate(w.cpsi, static_cast<long long>(nf) * ND) || !try_allocate(w.spsi, static_cast<long long>(nf) * ND) ||
-      !try_allocate(w.cq, NF) || !try_allocate(w.sq, NF) ||
-      !try_allocate(w.value, NF) || !try_allocate(w.FC, NF) || !try_allocate(w.FS, NF) ||
-      !try_allocate(fft.FFTHC, static_cast<long long>(rows)) || !try_allocate(fft.FFTOUT, static_cast<long long>(rows)) ||
-      (wheeler && (!try_allocate(w.ZS, static_cast<long long>(rows)) ||
-                   !try_allocate(w.KIN3, 18LL * static_cast<long long>(rows))))) {
+  if (!at_least(w.psi, static_cast<long long>(nf) * ND) || !at_least(w.cpsi, static_cast<long long>(nf) * ND) ||
+      !at_least(w.spsi, static_cast<long long>(nf) * ND) || !at_least(w.cq, NF) || !at_least(w.sq, NF) ||
+      !at_least(w.X, 3LL * NF) || !at_least(w.E, 3LL * NF) || !at_least(w.value, NF) || !at_least(w.FC, NF) ||
+      !at_least(w.FS, NF) || !try_allocate(fft.FFTHC, static_cast<long long>(rows)) ||
+      !try_allocate(fft.FFTOUT, static_cast<long long>(rows)) ||
+      (wheeler && (!at_least(w.ZS, static_cast<long long>(rows)) ||
+                   !at_least(w.KIN3, 18LL * static_cast<long long>(rows))))) {
     allocation_error();
     IERR = -1;
     return;
@@ -199,19 +246,7 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
     const std::size_t nt = static_cast<std::size_t>(NT);
     for (int level = 0; level < levelCount; ++level) {
       const float zl = levels[level] > 0.000001f ? 0.0f : levels[level];
-      for (std::size_t k = 0; k < nf; ++k) {
-        const float kj = comp.COMPWK[k];
-        if (DEPTH * kj > 6.28f) {
-          w.FC[k] = w.FS[k] = std::exp(kj * zl);
-        } else if (kj > 0.0f) {
-          const float sh = std::sinh(kj * DEPTH);
-          w.FC[k] = std::cosh(kj * (zl + DEPTH)) / sh;
-          w.FS[k] = std::sinh(kj * (zl + DEPTH)) / sh;
-        } else {
-          // A steady level moves no water: no factor of 0/0.
-          w.FC[k] = w.FS[k] = 0.0f;
-        }
-      }
+      depth_factors(nf, comp.COMPWK.data(), DEPTH, zl, w.X.data(), w.E.data(), w.FC.data(), w.FS.data());
       for (const Quantity& q : quantities) {
         for (int d = 1; d <= ND; ++d) {
           component_values(static_cast<std::size_t>(NK), nf, q.power, !seaInput, comp.COMPOM.data(),
