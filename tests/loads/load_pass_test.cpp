@@ -377,3 +377,118 @@ TEST_F(LoadPassRun, SecondPassWritesOnlyItsOwnLoadCases) {
 }
 
 }  // namespace
+
+namespace {
+
+// The smallest card structure: the nodes and members given, diameter
+// category 1 of diameter `diameter`.
+std::string cardDeck(const std::string& geometry, const std::string& diameter = "1.0") {
+  return "HALDU\n"
+         "GEOM\n" +
+         geometry + "DIAM              1." + std::string(10 - diameter.size(), ' ') + diameter +
+         "\n"
+         "HYDR\n"
+         "COEF            -10.      100.        0.        0.        2.\n"
+         "LOAD\n" +
+         kCylinderSea + "END\n";
+}
+
+const char* kVerticalPile =
+    "NODE              1.        0.        0.        0.\n"
+    "NODE              2.        0.        0.       20.\n"
+    "NODE              3.        0.        0.       40.\n"
+    "MEMB              1.        1.        2.        1.\n"
+    "MEMB              2.        2.        3.        1.\n";
+
+TEST_F(LoadPassRun, LegCardsThatFindNoLegStopTheLoadPass) {
+  struct Case {
+    const char* name;
+    std::string geometry;
+    int status;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"top below bottom", std::string(kVerticalPile) + "LEG               1.        3.        1.        1.        1.\n", -2,
+       "     NODTOP IS SPECIFIED BELOW NODBOT"},
+      {"node not in the structure", std::string(kVerticalPile) + "LEG               1.        1.        9.        1.        1.\n",
+       -1, "     NODENUMBER(S) NODTOP AND/OR NODBOT DO NOT EXIST IN THIS SUPERELEMENT"},
+      {"no upward member", std::string(kVerticalPile) +
+                               "NODE              4.       30.        0.        1.\n"
+                               "MEMB              3.        1.        4.        1.\n"
+                               "LEG               1.        4.        3.        1.        1.\n",
+       -4, "     NO LINE OF ELEMENTS IS FOUND THAT CONNECTS THE NODES SPECIFIED ON THE LEG CARD"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    const std::string l = run(cardDeck(c.geometry), "");
+    char flag[40];
+    std::snprintf(flag, sizeof flag, "     ERROR FLAG =%6d", c.status);
+    const size_t at = l.find(" *** ERROR RETURN FROM MLEG84\n" + std::string(flag) + "\n");
+    ASSERT_NE(at, std::string::npos) << c.name << "\n" << l;
+    EXPECT_NE(l.find(c.line, at), std::string::npos) << c.name;
+    EXPECT_NE(l.find(" *** ERROR RETURN FROM SLOA84", at), std::string::npos) << c.name;
+    EXPECT_NE(l.find(" P R O G R A M   A B O R T", at), std::string::npos) << c.name;
+  }
+}
+
+TEST_F(LoadPassRun, LegCardSetsThePermeabilityOfTheMembersOnItsWay) {
+  // The leg from node 1 to node 3 takes both pile members, with
+  // permeability factor 0.5; the brace from node 1, 72 degrees off the
+  // vertical, is passed over and keeps 1.0.
+  const std::string geometry = std::string(kVerticalPile) +
+                               "NODE              4.       30.        0.       10.\n"
+                               "MEMB              3.        1.        4.        1.\n"
+                               "LEG     2.       0.5        1.        3.        1.        1.\n";
+  const std::string l = run(cardDeck(geometry), "");
+  ASSERT_TRUE(has(l, "P R O G R A M   N O R M A L   E N D")) << l;
+  EXPECT_TRUE(has(l, "     MAXIMUM VALID NO. OF BASIC ELEMENTS OR NODES:   NMEMB1=       3 NNOD1=       4")) << l;
+  // Displaced volume: the pile's 30 submerged metres at half (CPERM 0.5),
+  // the brace wholly under water at full volume.
+  const double area = std::numbers::pi / 4;
+  const double expected = area * (0.5 * 30.0 + std::sqrt(30.0 * 30.0 + 10.0 * 10.0));
+  EXPECT_NEAR(gBuoyancyTotalsBlock.VBUOT, expected, 1e-3 * expected);
+}
+
+TEST_F(LoadPassRun, GeneralBeamWithoutDiameterGetsNoLoad) {
+  const std::string l = run(cardDeck(kVerticalPile, "-999999."), "");
+  ASSERT_TRUE(has(l, "P R O G R A M   N O R M A L   E N D")) << l;
+  const std::string pass = "  LOADS" + std::string(15, ' ');  // the pass text, 22 characters
+  for (const char* member : {"1", "2"})
+    EXPECT_TRUE(has(l, std::string("    BASIC ELEMENT NO       ") + member +
+                           "  IS A GENERAL BEAM, NO NEW DIAMETER HAS BEEN SPECIFIED, THEREFORE NO " + pass +
+                           " CALCULATED"))
+        << l;
+  for (int step = 1; step <= 4; ++step) EXPECT_EQ(gLoadCaseTotals.FX(step), 0.0f);
+  EXPECT_EQ(gBuoyancyTotalsBlock.VBUOT, 0.0f);
+}
+
+TEST_F(LoadPassRun, FloodedAreaAboveTheNonFloodedAreaStopsTheOccurrence) {
+  // BUOA: non-flooded area 0.1 m2 for member 7, the flooded area left to the
+  // section's 0.149 m2.
+  std::string d = deck(kCylinderSea);
+  d.replace(d.find("LOAD\n"), 0,
+            "BUOA              7.        0.        0.   1.   1.       0.1       -1.\n");
+  const std::string l = run(d, cylinderModel());
+  EXPECT_TRUE(has(l, " *** ERROR RETURN FROM SULD84\n     ERROR FLAG =    -3\n THE NON-FLOODED BUOYANCY AREA ")) << l;
+  EXPECT_TRUE(has(l, " *** ERROR RETURN FROM SLOA84"));
+  EXPECT_TRUE(has(l, " P R O G R A M   A B O R T"));
+}
+
+TEST_F(LoadPassRun, ActualMemberEndsGiveThreeComponentsPerNode) {
+  // OPT(8) = 1: no eccentricities, node loads of three forces.
+  const std::string options =
+      "OPTI              0.        0.        0.        0.        0.        0.        0.\n"
+      "OPTI              1.\n";
+  const std::string l = run(deck(kCylinderSea, options), cylinderModel());
+  ASSERT_TRUE(has(l, "P R O G R A M   N O R M A L   E N D")) << l;
+  int nodeLoads = 0;
+  for (const Rec& r : readLoadFile(dir_.path() / "JOBL1.FEM")) {
+    if (r.name != "BNLOAD") continue;
+    ++nodeLoads;
+    EXPECT_EQ(r.v[5], 3.0f);
+  }
+  EXPECT_GT(nodeLoads, 0);
+}
+
+}  // namespace
