@@ -107,12 +107,12 @@ struct Rec {
 std::vector<Rec> readLoadFile(const fs::path& path) {
   std::vector<Rec> out;
   const std::string file = path.string();
-  rio::OpenSpec spec;
-  spec.file = file;
-  spec.status = "OLD";
-  spec.action = "READ";
+  rio::OpenSpec openSpec;
+  openSpec.file = file;
+  openSpec.status = "OLD";
+  openSpec.action = "READ";
   constexpr int unit = 71;
-  if (rio::open(unit, spec) != 0) return out;
+  if (rio::open(unit, openSpec) != 0) return out;
   for (int guard = 0; guard < 100000; ++guard) {
     Text<8> name;
     float values[64] = {};
