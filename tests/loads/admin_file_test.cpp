@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "loads/admin_file.h"
+#include "loads/interface_records.h"
 #include "loads/loads_services.h"
 #include "platform/block.h"
 #include "platform/record_io.h"
@@ -340,6 +342,58 @@ TEST_F(AdminFile, FrequencyAndTimeDomainCards) {
   for (const std::string& line : l)
     range = range || line == std::string(69, ' ') + " FROM       20.000     STEP        0.250     TO      119.750";
   EXPECT_TRUE(range);
+}
+
+// A whole run on a model file of one vertical pipe: the administrative data file names
+// exactly the load cases that the load interface file carries, and the
+// listing's table shows the same numbers.
+TEST(AdminFileRun, LoadCasesAgreeWithTheLoadFile) {
+  TempDir dir;
+  std::filesystem::copy_file(std::string(HALDU_TEST_DATA) + "/loads/cylinder_model.fem", dir.file("CYLT1.FEM"));
+  writeFile(dir.path() / "HALDU.INP",
+            "HALDU\n"
+            "MODE              0.        1.        1.\n"
+            "FMOD      CYL\n"
+            "FWAV      JOB                                     FORMATTED\n"
+            "LONO             21.\n"
+            "HYDR\n"
+            "COEF            -10.      100.       0.7        0.        2.\n"
+            "LOAD\n"
+            "DPTH             30.\n"
+            "SEA     1.   0.   5.        8.        0.        0.       60.       -6.        0.\n"
+            "SEA     1.   0.   3.        6.        0.        0.       90.       -4.       90.\n"
+            "END\n");
+  const RunResult r = runProgram(dir.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_TRUE(std::filesystem::exists(dir.file("JOBS1.FEM"))) << readFile(dir.path() / "HALDU.LIS");
+  const std::vector<ReadCard> cards = readCards(dir.file("JOBS1.FEM"), 1);
+  std::set<int> admin;
+  for (const ReadCard& c : cards)
+    if (c.name == "LCOM")
+      for (size_t i = 3; i < c.values.size(); ++i) admin.insert(static_cast<int>(c.values[i]));
+  EXPECT_EQ(admin, (std::set<int>{21, 22, 23, 24, 25, 26, 27, 28, 29, 30}));
+
+  // Load cases of the load file's member and node loads.
+  std::set<int> loads;
+  const std::string loadFile = dir.file("JOBL1.FEM");
+  rio::OpenSpec spec;
+  spec.file = loadFile;
+  spec.status = "OLD";
+  constexpr int unit = 71;
+  ASSERT_EQ(rio::open(unit, spec), 0);
+  for (int guard = 0; guard < 100000; ++guard) {
+    Text<8> name;
+    float values[64] = {};
+    char text[4 * 72];
+    int n = 0, linesRead = 0, iostat = 0;
+    bool end = false, complete = true;
+    REDREC(unit, 1, name, values, 64, n, text, 72, 4, end, complete, linesRead, iostat);
+    if (iostat != 0 || end) break;
+    const std::string_view nm = rtrim(name.view());
+    if ((nm == "BELOAD1" || nm == "BNLOAD") && n >= 1) loads.insert(static_cast<int>(values[0]));
+  }
+  rio::close(unit);
+  EXPECT_EQ(loads, admin);
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+// A whole deterministic run of one vertical cylinder in a linear wave: the
+// summaries in the listing and TRF.out against linear wave theory and
+// Archimedes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+using namespace haldutest;
+
+// The number after the first "=" of the first line that starts with label.
+double valueAfter(const std::vector<std::string>& l, const std::string& label) {
+  for (const std::string& line : l)
+    if (line.rfind(label, 0) == 0) return std::stod(line.substr(line.find('=') + 1));
+  ADD_FAILURE() << "no line " << label;
+  return 0.0;
+}
+
+// The six loads of step q of the first sea state in the total load summary.
+std::vector<double> stepLoads(const std::vector<std::string>& l, int q) {
+  size_t i = 0;
+  while (i < l.size() && l[i] != "    SEASTATE NO    1") ++i;
+  std::vector<double> v;
+  if (i + 4 + static_cast<size_t>(q) >= l.size()) return v;
+  std::istringstream in(l[i + 4 + static_cast<size_t>(q)]);
+  int step = 0;
+  double phase = 0.0, x = 0.0;
+  in >> step >> phase;
+  EXPECT_EQ(step, q);
+  while (in >> x) v.push_back(x);
+  return v;
+}
+
+TEST(SummariesRun, VerticalCylinderInALinearWave) {
+  TempDir dir;
+  writeFile(dir.path() / "HALDU.INP", readFile(std::string(HALDU_TEST_DATA) + "/loads/cylinder_cards.inp"));
+  const RunResult r = runProgram(dir.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> l = lines(readFile(dir.path() / "HALDU.LIS"));
+  ASSERT_NE(std::find(l.begin(), l.end(), " P R O G R A M   N O R M A L   E N D "), l.end());
+
+  // Linear wave theory, inertia only, at the phase where the surface
+  // crosses still water (e.g. Sarpkaya & Isaacson, Mechanics of Wave Forces
+  // on Offshore Structures, 1981, ch. 5): base shear rho CM (pi D^2/4) g
+  // (H/2) tanh(kd) = 7591.5 N and moment about the sea bed
+  // rho CM (pi D^2/4) (omega^2 H/2) / (k^2 sinh kd) (kd sinh kd - cosh kd + 1)
+  // = 1.40289e5 N m for d 30 m, H 1 m, T 8 s, D 1 m, CM 2.
+  const double shear = 7591.5, moment = 1.40289e5;
+  for (const int q : {2, 4}) {
+    const std::vector<double> v = stepLoads(l, q);
+    ASSERT_EQ(v.size(), 6u) << q;
+    EXPECT_NEAR(std::fabs(v[0]), shear, 0.005 * shear) << q;
+    EXPECT_NEAR(std::fabs(v[4]), moment, 0.005 * moment) << q;
+  }
+  // Steps 2 and 4 tie in magnitude: the first one's phase is reported.
+  EXPECT_NEAR(valueAfter(l, "       MAXIMUM BASE SHEAR         ="), shear, 0.005 * shear);
+  bool firstPhase = false;
+  for (const std::string& line : l)
+    firstPhase = firstPhase || (line.rfind("       MAXIMUM BASE SHEAR ", 0) == 0 && line.ends_with("AT PHASE =   90.0"));
+  EXPECT_TRUE(firstPhase);
+
+  // Archimedes: the non-flooded pipe displaces pi D^2/4 times its 30 m
+  // below still water, centred at half the depth.
+  const double volume = std::numbers::pi / 4.0 * 30.0;
+  EXPECT_NEAR(valueAfter(l, "   TOTAL BUOYANCY                         ="), 1025.0 * 9.81 * volume,
+              1e-3 * 1025.0 * 9.81 * volume);
+  for (size_t i = 0; i + 2 < l.size(); ++i)
+    if (l[i] == "   CENTRE OF BUOYANCY (NOT INCLUDING MARINE GROWTH) :")
+      EXPECT_EQ(l[i + 2], "   X= 0.0000E+00   Y= 0.0000E+00   Z= 1.5000E+01");
+  const std::vector<std::string> trf = lines(readFile(dir.path() / "TRF.out"));
+  // The base-shear range per metre of wave height: twice the amplitude.
+  ASSERT_GE(trf.size(), 10u);
+  EXPECT_EQ(trf[9].substr(0, 12), "[deg]      1");
+  EXPECT_NEAR(std::stod(trf[9].substr(58, 12)), 2.0 * shear, 0.01 * shear);
+}
+
+}  // namespace
