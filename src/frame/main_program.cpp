@@ -278,6 +278,11 @@ void WAVE93(int& status) {
       } else if (gCardCountBlock.nSEAIN > 0) {
         SEAS83_LINSUP(status);
       }
+      // The one-sea simulation, when a reader counted its cards.
+      if (status >= 0 && gCardCountBlock.nSEASIM2 > 0) {
+        SEAS83_SEA1SIM(status);
+        if (status < 0) status = -1;
+      }
       break;
     default: break;
   }

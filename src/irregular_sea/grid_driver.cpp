@@ -30,7 +30,11 @@ bool storage_failed() { return gSAFE.IERR < 0; }
 
 }  // namespace
 
-void SEAS83(int& IERR) {
+namespace {
+
+// The wave phase on the stored grid; oneSea takes the one-sea generation,
+// whose series step follows from its exponent.
+void grid_sea(bool oneSea, int& IERR) {
   PrintControlBlock& pc = gPrintControlBlock;
   const int lev = pc.traceLevel;
   WAVGEN& g = gWAVGEN;
@@ -40,7 +44,7 @@ void SEAS83(int& IERR) {
     ListingWrite(1, "(A)", "    WITH COMMON INPUT PARAMETERS:");
     print_rows("    SEASTS:", s.values, 10);
     print_rows("    XYCORN:", gXYCORN.XY, 10);
-    print_rows("    WAVGEN:", g.fields, 20);
+    print_rows("    WAVGEN:", g.fields, oneSea ? 21 : 20);
     print_rows("    WAVFRQ:", &gWaveFrequencyLists.WAVFRQ(1), 33);
     print_rows("    WAVAMP:", &gWaveFrequencyLists.WAVAMP(1), 30);
     ListingWrite(1, "(A,G11.4)", "    DEPTH= ", DEPTH);
@@ -57,7 +61,13 @@ void SEAS83(int& IERR) {
     // Generation and the re-ordering into the final format.
     if (IPRSIM > 1) pc.traceLevel = IPRSIM;
     int status = 0;
-    GRISIM(kKinematicsFile, DEPTH, gEnvironmentConstants, g, gXYCORN, gXYCORN.gridValue2, IPMDAL, NWMDAL, status);
+    if (oneSea) {
+      GRISIM_SEA1SIM(kKinematicsFile, DEPTH, gEnvironmentConstants, g, gXYCORN, gXYCORN.gridValue2, IPMDAL, NWMDAL,
+                     status);
+    } else {
+      GRISIM(kKinematicsFile, DEPTH, gEnvironmentConstants, g, gXYCORN, gXYCORN.gridValue2, IPMDAL, NWMDAL,
+             status);
+    }
     if (status >= 0) CELNUM(kKinematicsFile, status);
     int IP2 = 0;
     if (status >= 0) SHUFF1(kKinematicsFile, kKinematicsScratchFile, IP2, status);
@@ -76,7 +86,8 @@ void SEAS83(int& IERR) {
     if (IERR >= 0 && ISFSAV == 3) {
       if (IPRSIM > 0) {
         const int M = truncated(g.field(15));
-        print_sea_properties(false, truncated(g.field(4)), g.field(8) / 2.0f, M, NWMDAL, LAST);
+        print_sea_properties(false, truncated(g.field(4)), oneSea ? one_sea_time_step(M) : g.field(8) / 2.0f, M,
+                             NWMDAL, LAST);
       }
       ListingWrite(3, "(/,/,A,A)", "    EXECUTION IS STOPPED AFTER SAVING OF", " WAVE KINEMATICS FILE.");
       rio::writef(pc.listingUnit, "(///A)", " P R O G R A M   N O R M A L   E N D");
@@ -100,7 +111,7 @@ void SEAS83(int& IERR) {
 
   // Simulation length and steps of the sea state.
   const int M = truncated(g.field(15));
-  const float DT0 = g.field(8) / 2.0f;
+  const float DT0 = oneSea ? one_sea_time_step(M) : g.field(8) / 2.0f;
   const float SIMLEN = static_cast<float>(std::ldexp(1.0, std::clamp(M, 0, 31))) * DT0;
   float SIMTIM = s.at(5);
   if (IERR >= 0) {
@@ -145,3 +156,8 @@ void SEAS83(int& IERR) {
   if (lev >= 3) ListingWrite(1, "(A)", " LEAVING SUBROUTINE SEAS83");
   if (lev >= 5) ListingWrite(1, "(A)", "    WITH COMMON OUTPUT PARAMETERS:");
 }
+
+}  // namespace
+
+void SEAS83(int& IERR) { grid_sea(false, IERR); }
+void SEAS83_SEA1SIM(int& IERR) { grid_sea(true, IERR); }

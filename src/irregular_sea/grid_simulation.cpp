@@ -238,6 +238,12 @@ void read_simulation_header(int IFIL, SimulationHeader& h) {
 
 void GRISIM(int IFIL, float DEPTH, const EnvironmentConstants& constants, WAVGEN& wavgen, const XYCORN& corners,
             float gridValue, int& IPMDAL, int& NWMDAL, int& IERR) {
+  generate_grid_simulation(IFIL, DEPTH, constants, wavgen, corners, gridValue, IPMDAL, NWMDAL, IERR, RAMP83, GRIKIN);
+}
+
+void generate_grid_simulation(int IFIL, float DEPTH, const EnvironmentConstants& constants, WAVGEN& wavgen,
+                              const XYCORN& corners, float gridValue, int& IPMDAL, int& NWMDAL, int& IERR,
+                              ComponentSetup components, KinematicsOfLevel kinematics) {
   const int lev = sea_trace_level();
   const GridCapacity& cap = gGridCapacity;
   SimulationPointTables& p = gSimulationPointTables;
@@ -302,9 +308,10 @@ void GRISIM(int IFIL, float DEPTH, const EnvironmentConstants& constants, WAVGEN
   float DELOM = 0.0f, FHIGH = 0.0f, DELTAT = 0.0f, OMCUT = 0.0f;
   if (IERR >= 0) {
     int ipos = IPMDAL;
-    RAMP83(M, HS, TZ, SIGMAA, SIGMAB, GAMMA, ALPHA, ISPT, TWOPI, GRAV, ISEED, EPART, NELDIR, IFIL, ipos, DEPTH,
+    components(M, HS, TZ, SIGMAA, SIGMAB, GAMMA, ALPHA, ISPT, TWOPI, GRAV, ISEED, EPART, NELDIR, IFIL, ipos, DEPTH,
            ZPOINT.data(), LEV, TCUT, NORAN, MPOINT, DELOM, FHIGH, DELTAT, OMCUT, IPSTA1, IPSTA2);
     if (storage_failed()) fail(-1, Cause::Storage);
+    if (NORAN < 1) fail(-1, Cause::None);  // no components were chosen
   }
   if (lev > 1 && IERR >= 0) {
     ListingWrite(1, "(A,G11.4,A,G11.4,A,G11.4,A,G11.4)", " GRISIM DELOM =", DELOM, " FHIGH =", FHIGH, " DELTAT=",
@@ -435,7 +442,7 @@ void GRISIM(int IFIL, float DEPTH, const EnvironmentConstants& constants, WAVGEN
     int HIGH = 1;
     for (int L = 1; L <= LEV && IERR >= 0; ++L) {
       int npts = 0;
-      GRIKIN(L, NELDIR, NORAN, IFIL, M, MPOINT, DELOM, npts, IPSTA1, h(23), NPOLEV1, HIGH);
+      kinematics(L, NELDIR, NORAN, IFIL, M, MPOINT, DELOM, npts, IPSTA1, h(23), NPOLEV1, HIGH);
       if (storage_failed()) fail(-1, Cause::Storage);
     }
     high = HIGH;

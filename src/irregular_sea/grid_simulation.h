@@ -73,6 +73,37 @@ struct WAVGEN;
 struct XYCORN;
 void GRISIM(int IFIL, float DEPTH, const EnvironmentConstants& constants, WAVGEN& wavgen, const XYCORN& corners,
             float gridValue, int& IPMDAL, int& NWMDAL, int& IERR);
+// GRISIM with the routines that write the component data (as RAMP83) and
+// add the kinematics of a level (as GRIKIN) given: the one-sea variant
+// passes its own.
+using ComponentSetup = void (*)(int M, float HS, float TZ, float SIGMAA, float SIGMAB, float GAMMA, float ALPHA,
+                                int ISPT, float TWOPI, float GRAV, int ISEED, const float* EPART, int NELDIR,
+                                int IFIL, int& IPOS, float DEPTH, const float* ZPOINT, int LEV, float TCUT,
+                                int& NORAN, int& MPOINT, float& DELOM, float& FHIGH, float& DT, float& OMCUT,
+                                int& IPSTA1, int& IPSTA2);
+using KinematicsOfLevel = void (*)(int L, int NELDIR, int NORAN, int IFIL, int M, int MPOINT, float DELOM,
+                                   int& NPTS, int IPSTA1, int IPKIN, int NPOLEV1, int& HIGH);
+void generate_grid_simulation(int IFIL, float DEPTH, const EnvironmentConstants& constants, WAVGEN& wavgen,
+                              const XYCORN& corners, float gridValue, int& IPMDAL, int& NWMDAL, int& IERR,
+                              ComponentSetup components, KinematicsOfLevel kinematics);
+
+// The one-sea simulation: component set-up with the frequencies chosen by
+// SPECTR_SEA1SIM for NGIVEN components (ICOUNT is handed on unused), its
+// own generation (the number of components from WAVGEN word 6, the
+// exponent M chosen from it and stored in word 15) and the kinematics of a
+// level as GRIKIN.
+void RAMP83_SEA1SIM(int NGIVEN, int ICOUNT, float HS, float TZ, float SIGMAA, float SIGMAB, float GAMMA,
+                    float ALPHA, int ISPT, float TWOPI, float GRAV, int ISEED, const float* EPART, int NELDIR,
+                    int IFIL, int& IPOS, float DEPTH, const float* ZPOINT, int LEV, float TCUT, int M, int& NORAN,
+                    int& MPOINT, float& DELOM, float& FHIGH, float& DT, float& OMCUT, int& IPSTA1, int& IPSTA2);
+void GRISIM_SEA1SIM(int IFIL, float DEPTH, const EnvironmentConstants& constants, WAVGEN& wavgen,
+                    const XYCORN& corners, float gridValue, int& IPMDAL, int& NWMDAL, int& IERR);
+void GRIKIN_SEA1SIM(int L, int NELDIR, int NORAN, int IFIL, int M, int MPOINT, float DELOM, int& NPTS, int IPSTA1,
+                    int IPKIN, int NPOLEV1, int& HIGH);
+// Exponent M of the one-sea simulation for N components: the smallest with
+// 2**M/2 + 1 >= N (at least 2), and the time step of its series.
+int one_sea_exponent(int N);
+float one_sea_time_step(int M);
 
 // The cell table: every square of a level below the first whose four corners
 // are points and have points of the level above at the same x, y; stored on

@@ -9,6 +9,7 @@
 
 void SEAF83(int& status);          // frequency-domain sea set-up of the current depth
 void SEAS83(int& status);          // time simulation on the stored grid
+void SEAS83_SEA1SIM(int& status);  // the same with the one-sea choice of components
 void SEAS83_LINSUP(int& status);   // time simulation by linear superposition
 void SEIOPN(int& status);          // reads the sea-input file of the SEAIN card
 void SEIFRE();                     // releases the sea-input buffers

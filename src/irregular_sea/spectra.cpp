@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "frame/dates.h"
 #include "frame/page.h"
 #include "irregular_sea/linear_superposition.h"
+#include "irregular_sea/random_phases.h"
 #include "numerics/quadrature.h"
 #include "platform/block.h"
 #include "platform/numconv.h"
@@ -14,10 +16,12 @@
 
 SpectrumMomentCache gSpectrumMomentCache;
 SimulationComponentTables gSimulationComponentTables;
+OneSeaSpectrumState gOneSeaSpectrumState;
 
 void reset_spectra() {
   reset_block(gSpectrumMomentCache);
   reset_block(gSimulationComponentTables);
+  reset_block(gOneSeaSpectrumState);
 }
 
 namespace {
@@ -93,75 +97,100 @@ float jonswap_density(float u, float Tp, float omegaP, float ALPHA, float GAMMA,
   return ALPHA * GRAV * GRAV / pow5(u) * std::exp(-1.25f / pow4(v)) * std::pow(GAMMA, r);
 }
 
+// The integrated spectra of SPECTR: the Pierson-Moskowitz values of the
+// given Hs and Tz and the JONSWAP spectrum whose peak period was adjusted
+// to Tz.
+struct SpectrumFit {
+  float Tp = 0.0f, ALFA = 0.0f;               // Pierson-Moskowitz peak period and Phillips constant
+  float TpJ = 0.0f, omegaPJ = 0.0f;           // JONSWAP peak of the last pass
+  float HsPM = 0.0f, TzPM = 0.0f, HsJ = 0.0f, TzJ = 0.0f;
+};
+
+// Defaults of the shape, then `passes` integration passes that move the
+// JONSWAP period until it is within `tolerance` of TZ; `diagnostics` prints
+// the line of each upward move.
+SpectrumFit fit_spectrum(int passes, float tolerance, bool diagnostics, float HS, float TZ, float& SIGMAA,
+                         float& SIGMAB, float& GAMMA, float& ALPHA, float GRAV) {
+  if (GAMMA < 0.001f) GAMMA = 3.3f;
+  if (ALPHA < 1.0e-4f) ALPHA = 0.0081f;
+  if (SIGMAA < 0.001f) SIGMAA = 0.07f;
+  if (SIGMAB < 0.001f) SIGMAB = 0.09f;
+  SpectrumFit f;
+  f.Tp = kPeakRatio * TZ;
+  const float omegaP = kTwoPi / f.Tp;
+  f.ALFA = 0.3125f * pow4(omegaP) * HS * HS / (GRAV * GRAV);
+  const int K = int_sat(11.0f / TZ * 100.0f);
+  float TzJ1 = TZ;  // JONSWAP zero up-crossing period asked of the pass
+  for (int pass = 1; pass <= passes; ++pass) {
+    f.TpJ = kPeakRatio * TzJ1;
+    f.omegaPJ = kTwoPi / f.TpJ;
+    float m0PM = 0.0f, m2PM = 0.0f, m0J = 0.0f, m2J = 0.0f;
+    for (int k = 0; k < K; ++k) {
+      const float u = 0.05f * static_cast<float>(k) + 0.025f;
+      const float sPM = pm_density(u, HS, TZ);
+      const float sJ = jonswap_density(u, f.TpJ, f.omegaPJ, ALPHA, GAMMA, SIGMAA, SIGMAB, GRAV);
+      m0PM += 0.05f * sPM;
+      m2PM += 0.05f * u * u * sPM;
+      m0J += 0.05f * sJ;
+      m2J += 0.05f * u * u * sJ;
+    }
+    f.HsPM = 4.0f * std::sqrt(m0PM);
+    f.TzPM = kTwoPi * std::sqrt(m0PM / m2PM);
+    f.HsJ = 4.0f * std::sqrt(m0J);
+    f.TzJ = kTwoPi * std::sqrt(m0J / m2J);
+    if (pass == passes) break;
+    const float d = TZ - f.TzJ;
+    if (std::fabs(d) <= tolerance) break;
+    if (d < 0.0f) {
+      TzJ1 -= std::fabs(d) / 2.0f;
+    } else {
+      TzJ1 += std::fabs(d) / 2.0f;
+      if (diagnostics) {
+        rio::writef(listing(), "(' SPECTR TSTRJW=',E12.4,' TSTRE =',E12.4,' TESTD =',E12.4)", f.TzJ, TzJ1, d);
+      }
+    }
+  }
+  return f;
+}
+
+// Densities of the fitted spectra at omega u (0 below 1.0E-6): PM of the
+// given Tz, JW scaled to the given Hs.
+void fitted_densities(const SpectrumFit& f, float u, float HS, float TZ, float SIGMAA, float SIGMAB, float GAMMA,
+                      float ALPHA, float GRAV, float& pm, float& jw) {
+  pm = jw = 0.0f;
+  if (u < 1.0e-6f) return;
+  pm = pm_density(u, HS, TZ);
+  jw = jonswap_density(u, f.TpJ, f.omegaPJ, ALPHA, GAMMA, SIGMAA, SIGMAB, GRAV) * HS * HS / (f.HsJ * f.HsJ);
+}
+
+// The property block of type 1 or 2.
+void print_spectrum(const SpectrumFit& f, int ISPT, float HS, float SIGMAA, float SIGMAB, float GAMMA,
+                    float ALPHA) {
+  const float alphaScaled = ALPHA * (HS / f.HsJ) * (HS / f.HsJ);
+  if (ISPT == 1) {
+    rio::writef(listing(),
+                "(/,4X,'PIERSON-MOSKOWITZ (PM) SPECTRUM',' (COMPUTED) :',/,/,7X,'HS    =',F8.2,"
+                "'  TZ    =',F8.2,'  ALFA  =',F8.4,'  TP    =',F8.2,/)",
+                f.HsPM, f.TzPM, f.ALFA, f.Tp);
+  } else if (ISPT == 2) {
+    rio::writef(listing(),
+                "(/,4X,'JONSWAP (JW) SPECTRUM (COMPUTED) :',/,/,7X,'HS    =',F8.2,'  TZ    =',F8.2,"
+                "'  ALPHA =',F8.4,'  TP    =',F8.2,/,7X,'GAMMA =',F8.2,'  SIGMAA=',F8.4,'  SIGMAB=',F8.4,/)",
+                HS, f.TzJ, alphaScaled, f.TpJ, GAMMA, SIGMAA, SIGMAB);
+  }
+}
+
 // SPECTR on the given tables: OMEGA in, PM and JW out (1..NC, 0-based pointers).
 void spectrum_tables(int NC, int IPRT, float HS, float TZ, float& SIGMAA, float& SIGMAB, float& GAMMA,
                      float& ALPHA, int ISPT, float GRAV, const float* OMEGA, float* PM, float* JW) {
   const int nc = std::max(NC, 0);
   std::fill(PM, PM + nc, 0.0f);
   std::fill(JW, JW + nc, 0.0f);
-  if (GAMMA < 0.001f) GAMMA = 3.3f;
-  if (ALPHA < 1.0e-4f) ALPHA = 0.0081f;
-  if (SIGMAA < 0.001f) SIGMAA = 0.07f;
-  if (SIGMAB < 0.001f) SIGMAB = 0.09f;
-
-  const float Tp = kPeakRatio * TZ;
-  const float omegaP = kTwoPi / Tp;
-  const float ALFA = 0.3125f * pow4(omegaP) * HS * HS / (GRAV * GRAV);
-
-  const int passes = ISPT == 2 ? 200 : 1;
-  const int K = int_sat(11.0f / TZ * 100.0f);
-
-  float TzJ1 = TZ;  // JONSWAP zero up-crossing period asked of the pass
-  float TpJ = 0.0f, omegaPJ = 0.0f;
-  float HsPM = 0.0f, TzPM = 0.0f, HsJ = 0.0f, TzJ = 0.0f;
-  for (int pass = 1; pass <= passes; ++pass) {
-    TpJ = kPeakRatio * TzJ1;
-    omegaPJ = kTwoPi / TpJ;
-    float m0PM = 0.0f, m2PM = 0.0f, m0J = 0.0f, m2J = 0.0f;
-    for (int k = 0; k < K; ++k) {
-      const float u = 0.05f * static_cast<float>(k) + 0.025f;
-      const float sPM = pm_density(u, HS, TZ);
-      const float sJ = jonswap_density(u, TpJ, omegaPJ, ALPHA, GAMMA, SIGMAA, SIGMAB, GRAV);
-      m0PM += 0.05f * sPM;
-      m2PM += 0.05f * u * u * sPM;
-      m0J += 0.05f * sJ;
-      m2J += 0.05f * u * u * sJ;
-    }
-    HsPM = 4.0f * std::sqrt(m0PM);
-    TzPM = kTwoPi * std::sqrt(m0PM / m2PM);
-    HsJ = 4.0f * std::sqrt(m0J);
-    TzJ = kTwoPi * std::sqrt(m0J / m2J);
-    if (pass == passes) break;
-    const float d = TZ - TzJ;
-    if (std::fabs(d) <= 0.01f) break;
-    if (d < 0.0f) {
-      TzJ1 -= std::fabs(d) / 2.0f;
-    } else {
-      TzJ1 += std::fabs(d) / 2.0f;
-      rio::writef(listing(), "(' SPECTR TSTRJW=',E12.4,' TSTRE =',E12.4,' TESTD =',E12.4)", TzJ, TzJ1, d);
-    }
-  }
-
-  const float scale = HS * HS / (HsJ * HsJ);
-  for (int k = 0; k < nc; ++k) {
-    const float u = OMEGA[k];
-    if (u < 1.0e-6f) continue;
-    PM[k] = pm_density(u, HS, TZ);
-    JW[k] = jonswap_density(u, TpJ, omegaPJ, ALPHA, GAMMA, SIGMAA, SIGMAB, GRAV) * scale;
-  }
-  const float alphaScaled = ALPHA * (HS / HsJ) * (HS / HsJ);
-
-  if (ISPT == 1) {
-    rio::writef(listing(),
-                "(/,4X,'PIERSON-MOSKOWITZ (PM) SPECTRUM',' (COMPUTED) :',/,/,7X,'HS    =',F8.2,"
-                "'  TZ    =',F8.2,'  ALFA  =',F8.4,'  TP    =',F8.2,/)",
-                HsPM, TzPM, ALFA, Tp);
-  } else if (ISPT == 2) {
-    rio::writef(listing(),
-                "(/,4X,'JONSWAP (JW) SPECTRUM (COMPUTED) :',/,/,7X,'HS    =',F8.2,'  TZ    =',F8.2,"
-                "'  ALPHA =',F8.4,'  TP    =',F8.2,/,7X,'GAMMA =',F8.2,'  SIGMAA=',F8.4,'  SIGMAB=',F8.4,/)",
-                HS, TzJ, alphaScaled, TpJ, GAMMA, SIGMAA, SIGMAB);
-  }
+  const SpectrumFit f =
+      fit_spectrum(ISPT == 2 ? 200 : 1, 0.01f, true, HS, TZ, SIGMAA, SIGMAB, GAMMA, ALPHA, GRAV);
+  for (int k = 0; k < nc; ++k)
+    fitted_densities(f, OMEGA[k], HS, TZ, SIGMAA, SIGMAB, GAMMA, ALPHA, GRAV, PM[k], JW[k]);
+  print_spectrum(f, ISPT, HS, SIGMAA, SIGMAB, GAMMA, ALPHA);
   if (IPRT != 0) {
     rio::writef(listing(), "(/,/,/,10X,'   OMEGA       PM         JW',/)");
     for (int k = 0; k < nc; ++k) rio::writef(listing(), "(10X,8E12.4)", OMEGA[k], PM[k], JW[k]);
@@ -243,4 +272,92 @@ void SPECTR_LINSUP(int NC, int IPRT, float HS, float TZ, float& SIGMAA, float& S
   if (c.JW.size() < nc) c.JW.resize(nc);
   spectrum_tables(static_cast<int>(nc), IPRT, HS, TZ, SIGMAA, SIGMAB, GAMMA, ALPHA, ISPT, GRAV, c.COMPOM.data(),
                   c.PM.data(), c.JW.data());
+}
+
+void SPECTR_SEA1SIM(int& NC, float HS, float TZ, float& SIGMAA, float& SIGMAB, float& GAMMA, float& ALPHA,
+                    int ISPT, float GRAV, int& ISEED, int NOOFFS, float& OMUSER, int& FIRST) {
+  const int available = std::max(NC, 0);
+  NC = 0;
+  FIRST = 0;
+  int& passes = gOneSeaSpectrumState.passes;
+  if (ISPT == 1 || ISPT == 2) passes = ISPT == 2 ? 200 : 1;
+  const SpectrumFit f = fit_spectrum(passes, 1.0e-5f, false, HS, TZ, SIGMAA, SIGMAB, GAMMA, ALPHA, GRAV);
+
+  // Component frequencies with their random offsets, and the densities.
+  const float dw = kOneSeaFrequencyStep;
+  const std::size_t n = static_cast<std::size_t>(available);
+  std::vector<float> offset(n, 0.0f), omega(n), pm(n, 0.0f), jw(n, 0.0f);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (NOOFFS != 1) {
+      int first = 1;
+      condition_seed(first, ISEED);
+      offset[i] = URAND(ISEED);
+    }
+    omega[i] = static_cast<float>(i) * dw + offset[i] * dw;
+    if (passes > 0) fitted_densities(f, omega[i], HS, TZ, SIGMAA, SIGMAB, GAMMA, ALPHA, GRAV, pm[i], jw[i]);
+  }
+  const std::vector<float>& S = ISPT == 1 ? pm : jw;
+
+  // The first useful component, then the trapezoid moments until Hs and Tz
+  // are close enough.
+  std::size_t i0 = 0;
+  while (i0 < n && !(S[i0] > 0.001f)) ++i0;
+  std::size_t last = n;  // the component that fixes the highest frequency
+  double m0 = 0.0, m2 = 0.0;
+  for (std::size_t i = i0 + 1; i < n; ++i) {
+    const double du = static_cast<double>(omega[i]) - omega[i - 1];
+    m0 += (static_cast<double>(S[i - 1]) + S[i]) / 2.0 * du;
+    m2 += (static_cast<double>(omega[i]) * omega[i] * S[i] +
+           static_cast<double>(omega[i - 1]) * omega[i - 1] * S[i - 1]) / 2.0 * du;
+    const float hs = static_cast<float>(4.0 * std::sqrt(m0));
+    const float tz = static_cast<float>(kTwoPi * std::sqrt(m0 / m2));
+    rio::list_write(listing(), rio::Items({static_cast<int>(i - i0), hs, tz}));
+    if (std::fabs(hs - HS) / HS * 100.0f < 0.5f && std::fabs(tz - TZ) / TZ * 100.0f < 1.0f) {
+      last = i;
+      break;
+    }
+  }
+  if (last >= n) {
+    rio::writef(listing(),
+                "(/,4X,'THE USER SPECIFIED WVAE COMPONENT NUMBER IS TOO SMALL ,PLEASE INCREASE NUMBER OF WAVE "
+                "COMPONENT AT LEAST 1000')");
+    return;
+  }
+  const float periodCalculated = kTwoPi / omega[last];
+  std::size_t used = last - i0 + 1;
+  if (OMUSER < 0.0f) {
+    OMUSER = omega[last];
+    rio::writef(listing(),
+                "(/,4X,'SMALLEST WAVE PERIOD (CALCULATED) CONTAINED IN THE GENERATED IRREGULAR SEA IS (seconds) : ',"
+                "F8.2,/,4X,'SMALLEST WAVE PERIOD (USED)IN THE FOLLOWING CALCULATION ACCORDING TO INPUT IS "
+                "(seconds) : ',F8.2)",
+                periodCalculated, periodCalculated);
+  } else {
+    // The components end at the user's frequency.
+    const int steps = int_sat((OMUSER - omega[i0]) / dw + 0.1f);
+    used = static_cast<std::size_t>(std::clamp(steps + 1, 1, static_cast<int>(n - i0)));
+    const float periodUser = kTwoPi / OMUSER;
+    rio::writef(listing(),
+                "(/,4X,'SMALLEST WAVE PERIOD (CALCULATED) CONTAINED IN THE GENERATED IRREGULAR SEA IS (seconds) : ',"
+                "F8.2,/,4X,'HOWEVER, SMALLEST WAVE PERIOD (USER SPECIFIED) CONTAINED IN THE GENERATED IRREGULAR SEA "
+                "IS (seconds) : ',F8.2,/,4X,'SMALLEST WAVE PERIOD (USED)IN THE FOLLOWING CALCULATION ACCORDING TO "
+                "INPUT IS (seconds) : ',F8.2)",
+                periodCalculated, periodUser, periodUser);
+  }
+  used = std::min<std::size_t>(used, kMaxGridComponents);
+  rio::writef(listing(),
+              "(/,4X,'NUMBER OF WAVE COMPONENT (CALCULATED AND USED IN THE FOLLOWING SIMULATION) IS: ',I8)",
+              static_cast<int>(used));
+
+  // The used components to the front of the component tables.
+  SimulationComponentTables& t = gSimulationComponentTables;
+  for (std::size_t k = 0; k < used; ++k) {
+    t.OMEGA(static_cast<int>(k) + 1) = omega[i0 + k];
+    t.PM(static_cast<int>(k) + 1) = pm[i0 + k];
+    t.JW(static_cast<int>(k) + 1) = jw[i0 + k];
+    rio::list_write(listing(), rio::Items({omega[i0 + k], S[i0 + k]}));
+  }
+  print_spectrum(f, ISPT, HS, SIGMAA, SIGMAB, GAMMA, ALPHA);
+  NC = static_cast<int>(used);
+  FIRST = static_cast<int>(i0) + 1;
 }

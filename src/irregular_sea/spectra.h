@@ -67,4 +67,25 @@ void SPECTR(int NC, int IPRT, float HS, float TZ, float& SIGMAA, float& SIGMAB, 
 void SPECTR_LINSUP(int NC, int IPRT, float HS, float TZ, float& SIGMAA, float& SIGMAB,
                    float& GAMMA, float& ALPHA, int ISPT, float GRAV);
 
+// Frequency step of the one-sea simulation's components (2 pi x 0.001 rad/s).
+constexpr float kOneSeaFrequencyStep = 0.0062831854f;
+// Integration passes of the last SPECTR_SEA1SIM call (a type other than 1
+// or 2 repeats them).
+struct OneSeaSpectrumState {
+  int passes = 0;
+};
+extern OneSeaSpectrumState gOneSeaSpectrumState;
+
+// Spectrum of the one-sea simulation, which also chooses its components:
+// NC in the components available, out the number used (0 when too few are
+// available); component i at (i - 1 + u_i) kOneSeaFrequencyStep, u_i from
+// URAND on ISEED (conditioned as a seed before every draw) unless NOOFFS is
+// 1. From the first component whose density (JW, PM for type 1) exceeds
+// 0.001 (FIRST out) the trapezoid moments are summed until Hs is within
+// 0.5 % and Tz within 1 %; OMUSER (in/out, -1 none given) is the shortest
+// angular frequency used. The used components go to the front of OMEGA, PM
+// and JW; the prints of the choice and the spectrum block on the listing.
+void SPECTR_SEA1SIM(int& NC, float HS, float TZ, float& SIGMAA, float& SIGMAB, float& GAMMA, float& ALPHA,
+                    int ISPT, float GRAV, int& ISEED, int NOOFFS, float& OMUSER, int& FIRST);
+
 void reset_spectra();
