@@ -18,6 +18,7 @@
 #include "loads/load_file.h"
 #include "loads/loads_services.h"
 #include "memberloads/memberloads_services.h"
+#include "platform/block.h"
 #include "platform/numconv.h"
 #include "platform/record_io.h"
 #include "platform/text.h"
@@ -401,6 +402,8 @@ void ORVINP(int& IERR) {
   if (lt == 0 || lono() == 0) return traceExit("ORVINP");
   const bool perDepth = gPrintControlBlock.perDepthNumbering == 1;
   const int depth = DepthIndex;
+  // The first depth of a run starts the numbering and the kept steps afresh.
+  if (depth <= (perDepth ? gDepthTable.position[0] : 1)) reset_block(gAdminFileState);
   if (!perDepth && !openFile("ORVINP", DepthIndex <= 1 ? "NEW" : "APPEND", IERR)) return;
   AdminFileState& a = gAdminFileState;
   const long long perDepthCases = NSTAT;

@@ -195,12 +195,17 @@ TEST_F(AdminFile, NormalNumberingOverTwoDepths) {
     for (size_t j = 0; j < expected[i].second.size(); ++j)
       EXPECT_FLOAT_EQ(cards[i].values[j], expected[i].second[j]) << i << " " << j;
   }
+  // The next run's first depth starts a new file and numbers from 1 again.
+  ASSERT_EQ(depth(1), 0);
+  const std::vector<ReadCard> again = readCards(file(), 1);
+  ASSERT_EQ(again.size(), 8u);
+  EXPECT_EQ(again[4].values[0], 2.0f);
 
   const std::vector<std::string> l = listing();
   int titles = 0;
   for (const std::string& line : l)
     titles += line == " SUMMARY OF ADMINISTRATIVE DATA TRANSFERRED TO STRUCTURAL ANALYSIS PROGRAM :" ? 1 : 0;
-  EXPECT_EQ(titles, 2);
+  EXPECT_EQ(titles, 3);
   auto has = [&](const std::string& text) {
     for (const std::string& line : l)
       if (line == text) return true;
