@@ -382,15 +382,15 @@ namespace {
 
 // The smallest card structure: the nodes and members given, diameter
 // category 1 of diameter `diameter`.
-std::string cardDeck(const std::string& geometry, const std::string& diameter = "1.0") {
+std::string cardDeck(const std::string& geometry, const std::string& diameter = "1.0",
+                     const std::string& hydro = "") {
   return "HALDU\n"
          "GEOM\n" +
          geometry + "DIAM              1." + std::string(10 - diameter.size(), ' ') + diameter +
          "\n"
          "HYDR\n"
-         "COEF            -10.      100.        0.        0.        2.\n"
-         "LOAD\n" +
-         kCylinderSea + "END\n";
+         "COEF            -10.      100.        0.        0.        2.\n" +
+         hydro + "LOAD\n" + kCylinderSea + "END\n";
 }
 
 const char* kVerticalPile =
@@ -489,6 +489,27 @@ TEST_F(LoadPassRun, ActualMemberEndsGiveThreeComponentsPerNode) {
     EXPECT_EQ(r.v[5], 3.0f);
   }
   EXPECT_GT(nodeLoads, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoadPassRun, MassPassThenLoadPassEachNameWhatAMemberDoesNotReceive) {
+  // Member 3 lies wholly above the highest crest (30.5 m): no added mass in
+  // the mass and damping pass, no loads in the load pass.
+  const std::string geometry = std::string(kVerticalPile) +
+                               "NODE              4.        0.        0.       45.\n"
+                               "MEMB              3.        3.        4.        1.\n";
+  const std::string l = run(cardDeck(geometry, "1.0", "MASS              1.\n"), "");
+  ASSERT_TRUE(has(l, "P R O G R A M   N O R M A L   E N D")) << l;
+  const size_t mass = l.find("    MEMBER        NO       3  RECEIVES NO ADDED MASS" + std::string(12, ' '));
+  const size_t loads = l.find("    MEMBER        NO       3  RECEIVES NO   LOADS" + std::string(15, ' '));
+  ASSERT_NE(mass, std::string::npos) << l;
+  ASSERT_NE(loads, std::string::npos) << l;
+  EXPECT_LT(mass, loads);
+  // The load pass restores the transfer options it cleared.
+  EXPECT_EQ(gRunControlBlock.IMASS, 1);
 }
 
 }  // namespace
