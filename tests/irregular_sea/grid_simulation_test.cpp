@@ -41,6 +41,15 @@ std::vector<int> ints(int file, int address, int n) {
   return v;
 }
 
+// A new area of the file holding v; its address.
+int stored(int file, const std::vector<float>& v) {
+  int f = file;
+  const int at = IAMD03(f, static_cast<int>(v.size()));
+  int ip = at;
+  MAWT02(file, ip, static_cast<int>(v.size()), v.data());
+  return at;
+}
+
 class GridSimulation : public seatest::SeaTest {
  protected:
   void SetUp() override {
@@ -231,9 +240,7 @@ TEST_F(GridSimulation, TransposeTwiceIsTheIdentity) {
   std::vector<float> a(static_cast<size_t>(M) * N);
   for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<float>(i % 9973) * 0.5f + 1.0f;
   int f5 = F5, f6 = F6;
-  const int p1 = IAMD03(f5, M * N), p2 = IAMD03(f6, M * N), p3 = IAMD03(f5, M * N);
-  int ip = p1;
-  MAWT02(F5, ip, M * N, a.data());
+  const int p1 = stored(F5, a), p2 = IAMD03(f6, M * N), p3 = IAMD03(f5, M * N);
   std::vector<float> buffer(kTransposeBufferWords);
   int status = 0;
   TRANSP(p1, F5, p2, F6, M, N, 200, 200, kTransposeBufferWords, buffer.data(), status);
@@ -257,10 +264,8 @@ TEST_F(GridSimulation, TransposeOfMoreRowsThanOneRunTakes) {
   static_assert(kTransposeSlabWords / N < M && 2 * (kTransposeSlabWords / N) >= M);
   std::vector<float> a(static_cast<size_t>(M) * N);
   for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<float>(i);
-  int f5 = F5, f6 = F6;
-  const int p1 = IAMD03(f5, M * N), p2 = IAMD03(f6, M * N);
-  int ip = p1;
-  MAWT02(F5, ip, M * N, a.data());
+  int f6 = F6;
+  const int p1 = stored(F5, a), p2 = IAMD03(f6, M * N);
   std::vector<float> buffer(kTransposeBufferWords);
   int status = 0;
   TRANSP(p1, F5, p2, F6, M, N, 200, 200, kTransposeBufferWords, buffer.data(), status);
