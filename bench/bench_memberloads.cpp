@@ -9,8 +9,6 @@
 // member and step.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -29,6 +27,8 @@
 #include "waves/stream_function.h"
 #include "waves/wave_services.h"
 #include "waves/wave_setup.h"
+#include "bench_member_axes.h"
+#include "bench_timing.h"
 
 namespace {
 
@@ -40,41 +40,7 @@ struct Member {
 };
 const Member kMemberList[kMembers] = {{{0, 0, 0}, {0, 0, 20}}, {{-10, 0, 0}, {10, 3, 20}}};
 
-// The default member axes: ez horizontal and normal to the member (x for a
-// vertical one), ex along it, ey = ez x ex.
-void axes(const Member& m) {
-  CurrentMemberState& s = gCurrentMemberState;
-  float ex[3], ez[3], ey[3];
-  float L = 0.0f;
-  for (int i = 0; i < 3; ++i) {
-    ex[i] = m.p2[i] - m.p1[i];
-    L += ex[i] * ex[i];
-  }
-  L = std::sqrt(L);
-  for (float& e : ex) e /= L;
-  if (1.0f - std::fabs(ex[2]) < 1e-4f) {
-    ez[0] = 1, ez[1] = 0, ez[2] = 0;
-  } else {
-    const float n = std::hypot(ex[0], ex[1]);
-    ez[0] = ex[1] / n, ez[1] = -ex[0] / n, ez[2] = 0;
-  }
-  ey[0] = ez[1] * ex[2] - ez[2] * ex[1];
-  ey[1] = ez[2] * ex[0] - ez[0] * ex[2];
-  ey[2] = ez[0] * ex[1] - ez[1] * ex[0];
-  for (int j = 1; j <= 3; ++j) {
-    s.ROTM(1, j) = ez[j - 1];
-    s.ROTM(2, j) = ex[j - 1];
-    s.ROTM(3, j) = ey[j - 1];
-  }
-  for (int i = 1; i <= 3; ++i)
-    for (int j = 1; j <= 3; ++j) s.ROTINV(i, j) = s.ROTM(j, i);
-  s.THETA = std::asin(ex[2]);
-  for (int i = 1; i <= 3; ++i) {
-    s.P1(i) = m.p1[i - 1];
-    s.P2(i) = m.p2[i - 1];
-  }
-  gMemberGeometryBlock.P1P2 = L;
-}
+void axes(const Member& m) { benchaxes::default_member_axes(m.p1, m.p2); }
 
 struct Setup {
   bool ok = true;
@@ -198,29 +164,6 @@ float plain_pass_seas(int nsea) {
 float plain_pass() { return plain_pass_seas(2); }
 float plain_pass_linear() { return plain_pass_seas(1); }
 
-double thread_seconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
-
-template <class F>
-double seconds_per_pass(F f) {
-  double best = 1e30;
-  for (int run = 0; run < 5; ++run) {
-    const double t0 = thread_seconds();
-    int reps = 0;
-    double elapsed = 0.0;
-    do {
-      benchmark::DoNotOptimize(f());
-      ++reps;
-      elapsed = thread_seconds() - t0;
-    } while (elapsed < 0.05);
-    best = std::min(best, elapsed / reps);
-  }
-  return best;
-}
-
 constexpr double kPointSteps = 2.0 * kMembers * kSteps * kLocations;
 
 void BM_PlainLoop(benchmark::State& state) {
@@ -244,10 +187,10 @@ void member_loads(benchmark::State& state, int only) {
   const double pointSteps = seas * kMembers * kSteps * kLocations;
   state.counters["member_point_steps_per_s"] =
       benchmark::Counter(pointSteps * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  const double loads = seconds_per_pass(members_pass);
+  const double loads = benchtiming::cpu_seconds_per_pass(members_pass);
   state.counters["us_per_member_call"] = 1e6 * loads / kMembers;
   if (only == 2) return;
-  const double plain = only == 1 ? seconds_per_pass(plain_pass_linear) : seconds_per_pass(plain_pass);
+  const double plain = only == 1 ? benchtiming::cpu_seconds_per_pass(plain_pass_linear) : benchtiming::cpu_seconds_per_pass(plain_pass);
   state.counters["ratio_to_plain_loop"] = loads / plain;
 }
 void BM_DeterministicMemberLoads(benchmark::State& state) { member_loads(state, 0); }

@@ -30,12 +30,13 @@ inline double thread_seconds() {
   return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
 
-// Thread CPU seconds per call of f: the best of five runs of at least
-// 0.05 s each (a shared machine's other loads count little).
+// Thread CPU seconds per call of f: the best of `runs` runs of at least
+// minSeconds each, so that other work on a shared machine does not enter
+// the ratio.
 template <class F>
-double cpu_seconds_per_pass(F f) {
+double cpu_seconds_per_pass(F f, int runs = 5, double minSeconds = 0.05) {
   double best = 1e30;
-  for (int run = 0; run < 5; ++run) {
+  for (int run = 0; run < runs; ++run) {
     const double t0 = thread_seconds();
     int reps = 0;
     double elapsed = 0.0;
@@ -43,7 +44,7 @@ double cpu_seconds_per_pass(F f) {
       benchmark::DoNotOptimize(f());
       ++reps;
       elapsed = thread_seconds() - t0;
-    } while (elapsed < 0.05);
+    } while (elapsed < minSeconds);
     best = std::min(best, elapsed / reps);
   }
   return best;

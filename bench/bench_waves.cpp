@@ -7,8 +7,6 @@
 // precision) in the same run; the ratio is the counter "ratio_to_airy_loop".
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -27,6 +25,7 @@
 #include "waves/stream_function.h"
 #include "waves/wave_services.h"
 #include "waves/wave_setup.h"
+#include "bench_timing.h"
 
 namespace {
 
@@ -144,31 +143,6 @@ float airy_pass() {
   return sum;
 }
 
-double thread_seconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
-
-// Processor seconds of one pass: the least of several short runs, so that
-// other work on a shared machine does not enter the ratio.
-template <class F>
-double seconds_per_pass(F f) {
-  double best = 1e30;
-  for (int run = 0; run < 7; ++run) {
-    const double t0 = thread_seconds();
-    int reps = 0;
-    double elapsed = 0.0;
-    do {
-      benchmark::DoNotOptimize(f());
-      ++reps;
-      elapsed = thread_seconds() - t0;
-    } while (elapsed < 0.03);
-    best = std::min(best, elapsed / reps);
-  }
-  return best;
-}
-
 void run(benchmark::State& state, int row, int stretching) {
   if (!setup().ok) {
     state.SkipWithError("wave set-up failed");
@@ -177,8 +151,8 @@ void run(benchmark::State& state, int row, int stretching) {
   select(row, stretching);
   for (auto _ : state) benchmark::DoNotOptimize(routines_pass());
   state.SetItemsProcessed(state.iterations() * kPoints * kTimes);
-  const double routines = seconds_per_pass(routines_pass);
-  const double airy = seconds_per_pass(airy_pass);
+  const double routines = benchtiming::cpu_seconds_per_pass(routines_pass, 7, 0.03);
+  const double airy = benchtiming::cpu_seconds_per_pass(airy_pass, 7, 0.03);
   state.counters["ratio_to_airy_loop"] = routines / airy;
   state.counters["ns_per_point"] = 1e9 * routines / (kPoints * kTimes);
   state.counters["airy_ns_per_point"] = 1e9 * airy / (kPoints * kTimes);
