@@ -37,23 +37,7 @@ class GridDriver : public seatest::SeaTest {
   void SetUp() override {
     SeaTest::SetUp();
     reset_load_tables();
-    reset_storage_state();
-    gStoredGridDescription = StoredGridDescription{};
-    gGridTransformBlock = GridTransformBlock{};
-    gSimulationGridBlock = SimulationGridBlock{};
-    gCurrentMemberState.TIME = 0.0f;
-    SAFE& s = gSAFE;
-    s.IW = seatest::kListingUnit;
-    s.LENGT = 99991;
-    s.IPSWCD = s.IPSWMD = s.IPSWAL = s.IPSWSA = -1;
-    // Seven MD-files and three save files (the third, the kinematics save
-    // file, direct access).
-    int ncda = 99, nsf = 3, nwr = 0;
-    int mnwsr[3] = {1024, 1024, 1024};
-    const int mnws[7] = {1, 1, 1, 1, 1, 1, 1}, mcdfu[2] = {8, 9}, mmdfu[7] = {10, 11, 12, 13, 14, 15, 16},
-              msfu[3] = {-41, -42, -43};
-    OPEN00(ncda, 7, nsf, nwr, mnwsr, mnws, mcdfu, mmdfu, msfu);
-    ASSERT_GE(s.IERR, 0);
+    ASSERT_TRUE(seatest::open_grid_storage(true));
     // Pierson-Moskowitz, one direction, seed 4711, cut-off 2 s, Hs 4, Tz 8,
     // 2**5 time points, print level 1; the pentagon of radius 100 with a
     // spacing of 20 in 30 m of water.

@@ -100,19 +100,7 @@ class OneSeaGrid : public seatest::SeaTest {
   void SetUp() override {
     SeaTest::SetUp();
     reset_load_tables();
-    reset_storage_state();
-    gStoredGridDescription = StoredGridDescription{};
-    gGridTransformBlock = GridTransformBlock{};
-    gSimulationGridBlock = SimulationGridBlock{};
-    gCurrentMemberState.TIME = 0.0f;
-    SAFE& s = gSAFE;
-    s.IW = seatest::kListingUnit;
-    s.LENGT = 99991;
-    s.IPSWCD = s.IPSWMD = s.IPSWAL = s.IPSWSA = -1;
-    int ncda = 99, nsf = 0, nwr = 0;
-    const int mnws[7] = {1, 1, 1, 1, 1, 1, 1}, mcdfu[2] = {8, 9}, mmdfu[7] = {10, 11, 12, 13, 14, 15, 16};
-    OPEN00(ncda, 7, nsf, nwr, nullptr, mnws, mcdfu, mmdfu, nullptr);
-    ASSERT_GE(s.IERR, 0);
+    ASSERT_TRUE(seatest::open_grid_storage(false));
     // Pierson-Moskowitz, one direction, seed 4711, cut-off 2 s, Hs 4, Tz 8;
     // 1000 components; the pentagon of radius 100 with a spacing of 20 in
     // 30 m of water.
@@ -178,13 +166,7 @@ TEST_F(OneSeaGrid, StoredLikeTheMainPathAndReadBack) {
   EXPECT_LT(sd, 1.3);
 
   // The main path with the same exponent on the same grid.
-  reset_storage_state();
-  int ncda = 99, nsf = 0, nwr = 0;
-  const int mnws[7] = {1, 1, 1, 1, 1, 1, 1}, mcdfu[2] = {8, 9}, mmdfu[7] = {10, 11, 12, 13, 14, 15, 16};
-  gSAFE.IW = seatest::kListingUnit;
-  gSAFE.LENGT = 99991;
-  gSAFE.IPSWCD = gSAFE.IPSWMD = gSAFE.IPSWAL = gSAFE.IPSWSA = -1;
-  OPEN00(ncda, 7, nsf, nwr, nullptr, mnws, mcdfu, mmdfu, nullptr);
+  ASSERT_TRUE(seatest::open_grid_storage(false));
   gSEASTS = SEASTS{};
   SEAS83(status);
   ASSERT_EQ(status, 0);

@@ -12,8 +12,11 @@
 #include "frame/page.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
+#include "irregular_sea/grid_readback.h"
 #include "irregular_sea/spectra.h"
+#include "memberloads/member_state.h"
 #include "platform/block.h"
+#include "storage/storage_services.h"
 #include "support/test_support.h"
 #include "waves/wave_services.h"
 
@@ -31,6 +34,28 @@ inline void pentagon(float r, float* xc, float* yc, int stride = 1) {
   }
 }
 constexpr int kListingUnit = 77;
+
+// The storage library as the grid simulation needs it, from the start:
+// seven MD-files and, with saveFiles, three save files (the third, the
+// kinematics save file, direct access); the read-back blocks cleared.
+// False when the library did not open.
+inline bool open_grid_storage(bool saveFiles) {
+  reset_storage_state();
+  gStoredGridDescription = StoredGridDescription{};
+  gGridTransformBlock = GridTransformBlock{};
+  gSimulationGridBlock = SimulationGridBlock{};
+  gCurrentMemberState.TIME = 0.0f;
+  SAFE& s = gSAFE;
+  s.IW = kListingUnit;
+  s.LENGT = 99991;
+  s.IPSWCD = s.IPSWMD = s.IPSWAL = s.IPSWSA = -1;
+  int ncda = 99, nsf = saveFiles ? 3 : 0, nwr = 0;
+  int mnwsr[3] = {1024, 1024, 1024};
+  const int mnws[7] = {1, 1, 1, 1, 1, 1, 1}, mcdfu[2] = {8, 9}, mmdfu[7] = {10, 11, 12, 13, 14, 15, 16},
+            msfu[3] = {-41, -42, -43};
+  OPEN00(ncda, 7, nsf, nwr, saveFiles ? mnwsr : nullptr, mnws, mcdfu, mmdfu, saveFiles ? msfu : nullptr);
+  return s.IERR >= 0;
+}
 
 class SeaTest : public ::testing::Test {
  protected:

@@ -236,11 +236,11 @@ class GlobalResults : public GlobalResponse {
     }
     const bool formatted = option == 2;
     const std::string path = dir.file(formatted ? "JOBG1.QVX" : "JOBG1.QVB");
-    rio::OpenSpec spec;
-    spec.file = path;
-    spec.form = formatted ? "FORMATTED" : "UNFORMATTED";
-    spec.status = "OLD";
-    EXPECT_EQ(rio::open(9, spec), 0);
+    rio::OpenSpec openSpec;
+    openSpec.file = path;
+    openSpec.form = formatted ? "FORMATTED" : "UNFORMATTED";
+    openSpec.status = "OLD";
+    EXPECT_EQ(rio::open(9, openSpec), 0);
     // The information record of W1EXFORC defines the group on the output
     // file too: a scratch file of the test's own.
     const std::string copy = dir.file("copy.qvx");
@@ -249,7 +249,7 @@ class GlobalResults : public GlobalResponse {
     copySpec.status = "REPLACE";
     EXPECT_EQ(rio::open(11, copySpec), 0);
     int in = 9, outFile = 11, ierr = 0;
-    SRES73(in, spec.form, outFile, "FORMATTED", 0, ierr);
+    SRES73(in, openSpec.form, outFile, "FORMATTED", 0, ierr);
     // The file has no IRECSIZE record: its continuation records are as long
     // as the writer's start value (1024 words) allows.
     if (!formatted) results::st().recordSize[results::st().inputSlot - 1] = 1024;
