@@ -165,8 +165,13 @@ struct MemberLoadWorkBlock {
 };
 extern MemberLoadWorkBlock gMemberLoadWorkBlock;
 
-// w = M v for a 3-vector v and a 3x3 matrix M stored by columns.
-void ROTV84(const float* v, const float* M, float* w);
+// w = M v for a 3-vector v and a 3x3 matrix M stored by columns (inline:
+// the wave and member-load routines call it for every load point).
+inline void ROTV84(const float* v, const float* M, float* w) {
+  float r[3];
+  for (int i = 0; i < 3; ++i) r[i] = M[i] * v[0] + M[i + 3] * v[1] + M[i + 6] * v[2];
+  for (int i = 0; i < 3; ++i) w[i] = r[i];
+}
 
 // Puts the four blocks back to their initial values.
 void reset_member_state();

@@ -223,21 +223,22 @@ void MLOA84(int& IERR) {
     Array1<float, 3> a, b;
     bool loaded;
   };
-  std::vector<Sub> subs;
+  Sub subs[2];
+  int nsubs = 0;
   if (!extension) {
-    subs.push_back({g.XP1, g.XP2, true});
+    subs[nsubs++] = {g.XP1, g.XP2, true};
   } else {
     Array1<float, 3> cut;
     for (int i = 1; i <= 3; ++i) cut(i) = pc.XPCUT[i - 1];
     if (loadedFirst) {
-      subs.push_back({g.XP1, g.XP2, true});
-      subs.push_back({g.XP2, cut, false});
+      subs[nsubs++] = {g.XP1, g.XP2, true};
+      subs[nsubs++] = {g.XP2, cut, false};
     } else {
-      subs.push_back({cut, g.XP1, false});
-      subs.push_back({g.XP1, g.XP2, true});
+      subs[nsubs++] = {cut, g.XP1, false};
+      subs[nsubs++] = {g.XP1, g.XP2, true};
     }
   }
-  for (size_t i = 0; i < subs.size(); ++i) {
+  for (int i = 0; i < nsubs; ++i) {
     const Sub& sub = subs[i];
     l.NSEG = sub.loaded ? nseg : 2;
     if (!sub.loaded) LAUTSG = 0;
@@ -253,8 +254,11 @@ void MLOA84(int& IERR) {
                    kMaxLoadSegments);
       return fail(-1);
     }
+    const size_t from = w.P.size();
+    w.P.resize(from + static_cast<size_t>(2 * n) * 9);
+    float* row = w.P.data() + from;
     for (int p = 1; p <= 2 * n; ++p)
-      for (int c = 1; c <= 9; ++c) w.P.push_back(gSegmentedGrowthTable.T(p, c));
+      for (int c = 1; c <= 9; ++c) *row++ = gSegmentedGrowthTable.T(p, c);
     if (sub.loaded) {
       w.firstWet = w.N + 1;
       w.lastWet = w.N + n;
@@ -460,7 +464,7 @@ void MLOA84(int& IERR) {
   g.RNCM = entrySums[2] + modelSums[2];
   g.KCCD = entrySums[3] + modelSums[3];
   g.KCCM = entrySums[4] + modelSums[4];
-  l.NSEG = subs.back().loaded ? nseg : 2;
+  l.NSEG = subs[nsubs - 1].loaded ? nseg : 2;
   l.ISEG = N + 1;
   if (lev >= 9) {
     ListingWrite(1, "(A,1P,3E12.4,A,3E12.4)", "    XMTW: ", rio::arr(XMTW, 3), " XMTB: ", rio::arr(w.XMTB, 3));

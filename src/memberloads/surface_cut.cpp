@@ -5,6 +5,7 @@
 // the points where the member line crosses the profile.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
@@ -81,6 +82,13 @@ void SFGE84(int& IERR) {
 
 namespace {
 
+// One period of the distances moved by base (in double precision, rounded
+// once); a separate loop over unaliased arrays, so that it runs in vector
+// registers.
+void shifted_period(const float* __restrict dist, double base, float* __restrict x) {
+  for (int p = 0; p < NSURFP; ++p) x[p] = static_cast<float>(dist[p] + base);
+}
+
 // The work vectors repeated over wave-length indices nr[0] .. nr[1] - 1,
 // every position moved by shift.
 void repeat_table(const int* nr, double shift, std::vector<float>& XPRF, std::vector<float>& EPRF) {
@@ -100,11 +108,10 @@ void repeat_table(const int* nr, double shift, std::vector<float>& XPRF, std::ve
   float* x = XPRF.data();
   float* e = EPRF.data();
   for (int n = nr[0]; n <= nr[1] - 1; ++n) {
-    const double base = static_cast<double>(n) * L + shift;
-    for (int p = 0; p < NSURFP; ++p) {
-      *x++ = static_cast<float>(dist[p] + base);
-      *e++ = elev[p];
-    }
+    shifted_period(dist, static_cast<double>(n) * L + shift, x);
+    std::memcpy(e, elev, sizeof(float) * NSURFP);
+    x += NSURFP;
+    e += NSURFP;
   }
   EPRF[np - 1] = EPRF[0];
   // The last point closes the period one table spacing after the one before.
