@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "frame/frame_state.h"
@@ -510,6 +512,55 @@ TEST_F(LoadPassRun, MassPassThenLoadPassEachNameWhatAMemberDoesNotReceive) {
   EXPECT_LT(mass, loads);
   // The load pass restores the transfer options it cleared.
   EXPECT_EQ(gRunControlBlock.IMASS, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoadPassRun, JacketModelWritesMemberAndNodeLoadsOfEveryStep) {
+  // The jacket of the model tests: twelve beams up to 40 m above the sea bed
+  // in 30 m of water; a linear wave at two phases.
+  const std::string sea =
+      "DPTH             30.\n"
+      "SEA     1.   0.   4.        8.        0.        0.       90.       -2.        0.\n";
+  // The model file with the beam properties that the rigid-body mass needs
+  // for its two pipe sections (outer diameters 2.0 and 1.0 m).
+  std::string jacket = readFile(std::string(HALDU_TEST_DATA) + "/model/JACKET.FEM");
+  std::string beams;
+  for (const auto& [section, D, t] : {std::tuple{1, 2.0, 0.05}, std::tuple{2, 1.0, 0.025}}) {
+    const double di = D - 2 * t, area = std::numbers::pi / 4 * (D * D - di * di);
+    const double I = std::numbers::pi / 64 * (D * D * D * D - di * di * di * di);
+    beams += record("GBEAMG", {double(section), 0, area, 2 * I, I, I, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  jacket.insert(jacket.rfind("IEND"), beams);
+  const std::string l = run(deck(sea), jacket);
+  rio::flush(gPrintControlBlock.logUnit);
+  ASSERT_TRUE(has(l, "P R O G R A M   N O R M A L   E N D")) << l << readFile(dir_.path() / "temp0");
+  EXPECT_TRUE(has(l, "SUPERELEMENT TYPE NO    1   INDEX    1  (      12 BASIC ELEMENTS,      12 MEMBERS AND "
+                     "      12 NODES,     1 ACTUAL SUPERELEMENTS OF THAT TYPE )"))
+      << l;
+  const std::vector<Rec> recs = readLoadFile(dir_.path() / "JOBL1.FEM");
+  ASSERT_FALSE(recs.empty());
+  std::map<std::string, std::set<int>> cases;  // load cases per record kind
+  std::set<int> elements, nodes;
+  for (const Rec& r : recs) {
+    if (r.name == "BELOAD1") {
+      cases[r.name].insert(static_cast<int>(r.v[0]));
+      elements.insert(static_cast<int>(r.v[4]));
+    } else if (r.name == "BNLOAD") {
+      cases[r.name].insert(static_cast<int>(r.v[0]));
+      nodes.insert(static_cast<int>(r.v[4]));
+    }
+  }
+  EXPECT_EQ(cases["BELOAD1"], (std::set<int>{1, 2}));
+  EXPECT_EQ(cases["BNLOAD"], (std::set<int>{1, 2}));
+  // Elements by internal number; the eight legs and four braces all reach
+  // the water.
+  EXPECT_EQ(*elements.begin(), 1);
+  EXPECT_EQ(*elements.rbegin(), 12);
+  for (const int n : nodes) EXPECT_TRUE(n >= 1 && n <= 12) << n;
+  EXPECT_EQ(recs.back().name, "IEND");
 }
 
 }  // namespace
