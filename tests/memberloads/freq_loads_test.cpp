@@ -306,6 +306,14 @@ TEST_F(FreqTest, HarmonicCurrentDragIsCycleMean) {
     ASSERT_EQ(r.ierr, 0);
     EXPECT_NEAR(r.HCFD[0] * c.U, C * c.mean, 2e-5 * C * c.mean) << c.U / V;
   }
+  // At trace level 10 one line per quadrature point and component.
+  gPrintControlBlock.traceLevel = 10;
+  at({4.0f, 0, z}, 1.0f);
+  gPrintControlBlock.traceLevel = 0;
+  const std::vector<std::string> out = listing();
+  EXPECT_EQ(std::count_if(out.begin(), out.end(), [](const std::string& l) { return l.rfind("    MORF84: K= 1 IWT=", 0) == 0; }), 11);
+  EXPECT_EQ(std::count_if(out.begin(), out.end(), [](const std::string& l) { return l.rfind("    MORF84: K= 3 IWT=", 0) == 0; }), 11);
+  EXPECT_EQ(std::count_if(out.begin(), out.end(), [](const std::string& l) { return l.rfind("    MORF84: K= 1 IWT= -5", 0) == 0; }), 1);
 }
 
 // Unknown linearisation method: -2 and its line.
