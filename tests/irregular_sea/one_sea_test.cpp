@@ -84,12 +84,25 @@ TEST_F(OneSea, OffsetsFromTheConditionedStateAndTooFewComponents) {
     EXPECT_NEAR(t.OMEGA(k), static_cast<float>(i - 1) * kStep + static_cast<float>(u[i - 1]) * kStep, 1e-5) << k;
   }
 
+  // A shortest frequency given by the user (pi, a cut-off period of 2 s):
+  // the components end there.
+  n = 2000;
+  user = static_cast<float>(seatest::kPi);
+  SPECTR_SEA1SIM(n, 4.0f, 8.0f, sa, sb, gamma, alpha, 1, 9.81f, seed, 1, user, first);
+  ASSERT_GT(n, 1);
+  EXPECT_NEAR(t.OMEGA(n), seatest::kPi, kStep);
+  EXPECT_EQ(n, static_cast<int>((seatest::kPi - t.OMEGA(1)) / kStep + 0.1) + 1);
+
   // Too few components to reach Hs and Tz: the message and no components.
   n = 80;
   user = -1.0f;
   SPECTR_SEA1SIM(n, 4.0f, 8.0f, sa, sb, gamma, alpha, 1, 9.81f, seed, 1, user, first);
   EXPECT_EQ(n, 0);
   const auto l = listing();
+  const int given = find_line(l, "    HOWEVER, SMALLEST WAVE PERIOD (USER SPECIFIED) CONTAINED IN THE GENERATED IRREGULAR SEA IS "
+                             "(seconds) :     2.00");
+  ASSERT_GT(given, 0);
+  EXPECT_EQ(l[given + 1], "    SMALLEST WAVE PERIOD (USED)IN THE FOLLOWING CALCULATION ACCORDING TO INPUT IS (seconds) :     2.00");
   EXPECT_GE(find_line(l, "    THE USER SPECIFIED WVAE COMPONENT NUMBER IS TOO SMALL ,PLEASE INCREASE NUMBER OF WAVE "
                          "COMPONENT AT LEAST 1000"),
             0);
