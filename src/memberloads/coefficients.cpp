@@ -553,6 +553,10 @@ void CHYD84(const float* XYZS, bool& CDSET, bool& CMSET, float& DINR, float& DDR
   }
 }
 
+bool ml::coefficients_by_growth_only() {
+  return ml::trace() < 7 && !any_table() && gRunControlBlock.apiGiven == 0 && S().ICOND <= 0;
+}
+
 int WaveDirectionCoefficientRow(int igwd) {
   CgwdTables& g = gCgwdTables;
   if (!g.allocated()) return 0;

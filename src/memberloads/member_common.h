@@ -86,6 +86,12 @@ inline void whole_member() {
 void aoverd_header();
 void aoverd_row(int point, int type, float ad, bool cdset, bool cmset);
 
+// Whether the coefficients CHYD84 gives a load point depend on nothing of
+// the point but the member diameter, the growth thickness and the growth
+// zone (no coefficient tables, API model, conductor shielding or trace
+// print): then points alike in these get the same coefficients.
+bool coefficients_by_growth_only();
+
 // An integer held in a real table: +0.1 and truncation.
 inline int ival(float x) { return int_sat(static_cast<double>(x) + 0.1); }
 

@@ -3,7 +3,9 @@
 // Morison terms per load point, integration over the part, the buoyancy and
 // marine-growth terms, the member records and the totals of the step.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "input/geometry_tables.h"
 #include "input/load_tables.h"
@@ -102,6 +104,68 @@ void insert_current_levels() {
     w.lastWet += 1;
     if (k <= w.N1) w.N1 += 1;
   }
+}
+
+// The coefficients of the last load point of a part that went through
+// CHYD84, with what they were found for.
+struct PointCoefficients {
+  bool valid = false;
+  std::uint32_t dia = 0, hmgrw = 0;  // bits of DIA and HMGRW on entry
+  bool zone = false;                 // IMGZON > 0
+  float DIA = 0.0f, CD[3] = {}, CM[3] = {}, DINR = 0.0f, DDRG = 0.0f;
+  bool cdset = false, cmset = false;
+  Text<10> name;
+  int code = 0;
+};
+
+std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+// CHYD84 at a load point. When the coefficients depend on the point's
+// growth alone (byGrowth), a point alike the last one in diameter, growth
+// thickness and zone takes its results; the point that may raise the
+// default-coefficient warning (last segment of the last step) always goes
+// through.
+void point_coefficients(PointCoefficients& memo, bool byGrowth, const float* point, bool& cdset, bool& cmset,
+                        float& dinr, float& ddrg, int& ierr) {
+  CurrentMemberState& s = S();
+  const MemberLoopControl& l = L();
+  const bool zone = l.IMGZON > 0;
+  const bool flagPoint = l.ISEG == l.NSEG && l.ISTEP == l.NSTEP;
+  CoefficientSource& src = gCoefficientSource;
+  if (byGrowth && memo.valid && !flagPoint && memo.dia == bits(s.DIA) && memo.hmgrw == bits(s.HMGRW) &&
+      memo.zone == zone) {
+    s.DIA = memo.DIA;
+    for (int i = 1; i <= 3; ++i) {
+      s.CD(i) = memo.CD[i - 1];
+      s.CM(i) = memo.CM[i - 1];
+    }
+    dinr = memo.DINR;
+    ddrg = memo.DDRG;
+    cdset = memo.cdset;
+    cmset = memo.cmset;
+    src.name = memo.name;
+    src.code = memo.code;
+    ierr = 0;
+    return;
+  }
+  const std::uint32_t dia = bits(s.DIA), hmgrw = bits(s.HMGRW);
+  CHYD84(point, cdset, cmset, dinr, ddrg, ierr);
+  memo.valid = byGrowth && ierr >= 0;
+  if (!memo.valid) return;
+  memo.dia = dia;
+  memo.hmgrw = hmgrw;
+  memo.zone = zone;
+  memo.DIA = s.DIA;
+  for (int i = 1; i <= 3; ++i) {
+    memo.CD[i - 1] = s.CD(i);
+    memo.CM[i - 1] = s.CM(i);
+  }
+  memo.DINR = dinr;
+  memo.DDRG = ddrg;
+  memo.cdset = cdset;
+  memo.cmset = cmset;
+  memo.name = src.name;
+  memo.code = src.code;
 }
 
 void error_lines(int status) {
@@ -298,6 +362,8 @@ void MLOA84(int& IERR) {
   const int opt5 = gSpecialOptions.OPT[4];
   const float addep = gNewWaveCardValues.values[8], adpri = gNewWaveCardValues.values[9];
   bool adHeader = false;
+  PointCoefficients coefficientMemo;
+  const bool byGrowth = ml::coefficients_by_growth_only();
   for (int k = 1; k <= N; ++k) {
     l.ISEG = k;
     const bool wetSeg = w.wet(k);
@@ -355,7 +421,7 @@ void MLOA84(int& IERR) {
       bool cdset = false, cmset = false;
       float dinr = 0.0f, ddrg = 0.0f;
       int ierr = 0;
-      CHYD84(point, cdset, cmset, dinr, ddrg, ierr);
+      point_coefficients(coefficientMemo, byGrowth, point, cdset, cmset, dinr, ddrg, ierr);
       if (ierr < 0) return fail(-1);
       const CoefficientSource& src = gCoefficientSource;
       const float mv[5] = {src.roughness, src.reynoldsDrag, src.reynoldsInertia, src.kcDrag, src.kcInertia};
