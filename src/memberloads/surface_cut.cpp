@@ -241,12 +241,15 @@ void SFSX84(const float* SEG1, const float* SEG2, float& S, float& H, int& ICODE
   const float M1[2] = {SEG1[0], SEG1[2]}, M2[2] = {SEG1[1], SEG1[3]};
   const float Q1[2] = {SEG2[0], SEG2[2]}, Q2[2] = {SEG2[1], SEG2[3]};
   int o1, o2, o3, o4;
+  ICODE = -1;
+  // Both member ends on one side of the profile segment: no crossing (the
+  // usual case along a profile, so the other two orientations wait).
   SFOR84(Q1, Q2, M1, o1);
   SFOR84(Q1, Q2, M2, o2);
+  if (o1 == o2) return;
   SFOR84(M1, M2, Q1, o3);
   SFOR84(M1, M2, Q2, o4);
-  ICODE = -1;
-  if (o1 == o2 || o3 == o4) return;
+  if (o3 == o4) return;
   int st = 0;
   SFLX84(SEG1, SEG2, S, H, st);
   int f1 = 0, f2 = 0;
