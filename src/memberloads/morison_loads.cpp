@@ -318,11 +318,14 @@ void MLOA84(int& IERR) {
                    kMaxLoadSegments);
       return fail(-1);
     }
+    // The growth table is held by columns: read down each column.
     const size_t from = w.P.size();
     w.P.resize(from + static_cast<size_t>(2 * n) * 9);
-    float* row = w.P.data() + from;
-    for (int p = 1; p <= 2 * n; ++p)
-      for (int c = 1; c <= 9; ++c) *row++ = gSegmentedGrowthTable.T(p, c);
+    float* rows = w.P.data() + from;
+    for (int c = 1; c <= 9; ++c) {
+      const float* column = gSegmentedGrowthTable.T.col(c);
+      for (int p = 0; p < 2 * n; ++p) rows[static_cast<size_t>(p) * 9 + c - 1] = column[p];
+    }
     if (sub.loaded) {
       w.firstWet = w.N + 1;
       w.lastWet = w.N + n;
@@ -367,14 +370,14 @@ void MLOA84(int& IERR) {
   for (int k = 1; k <= N; ++k) {
     l.ISEG = k;
     const bool wetSeg = w.wet(k);
+    const float seglen = w.mid(2 * k - 1, 1);
+    const float weight = pc.WETLEN > 0.0f ? 0.5f * seglen / pc.WETLEN : 0.0f;
     for (int j = 1; j <= 2; ++j) {
       const int p = 2 * k - 2 + j;
       const float point[3] = {w.pt(p, 1), w.pt(p, 2), w.pt(p, 3)};
       s.HMGRW = w.pt(p, 5);
       s.HROUGH = w.pt(p, 6);
       l.IMGZON = int_sat(w.pt(p, 8));
-      const float seglen = w.mid(2 * k - 1, 1);
-      const float weight = pc.WETLEN > 0.0f ? 0.5f * seglen / pc.WETLEN : 0.0f;
       mlpart::growth_point_load(p, k, wetSeg);
 
       if ((j == 2 || k == w.firstWet) && wetSeg) {
