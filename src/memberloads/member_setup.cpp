@@ -221,7 +221,13 @@ void MFLG84(int& status) {
   // Geometric rules.
   if (!eliminated) {
     const float z1 = s.P1(3), z2 = s.P2(3);
-    const float crest = DEPTH + gWaveTable.CRSTMX;
+    // A frequency-domain run with harmonic linearisation loads members up to
+    // the largest wave amplitude above still water; no wave table sets a
+    // crest in such a run.
+    float crestElevation = gWaveTable.CRSTMX;
+    if (gRunControlBlock.LOADFS == 2 && gRunControlBlock.LINMET == 2)
+      crestElevation = std::max(crestElevation, gWaveFrequencyLists.largestAmplitude);
+    const float crest = DEPTH + crestElevation;
     if (gTankParameters.tankGiven == 0 && gWindTable.WindInUseFlag == 0 && z1 > crest && z2 > crest) {
       const int loadfs = gRunControlBlock.LOADFS;
       const bool keep = (loadfs == 1 && member_has_growth()) ||

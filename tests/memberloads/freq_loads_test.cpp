@@ -564,6 +564,47 @@ TEST_F(FreqTest, MemberAboveTheBandAndPrint) {
   }
 }
 
+// No wave table sets a crest in a frequency-domain run: with LINMET 2 the
+// member flags keep a member wholly between the still-water level and the
+// largest amplitude, and its loads follow; with LINMET 1 (loads to still
+// water only) it stays unloaded, as does a member above the largest
+// amplitude.
+TEST_F(FreqTest, MemberFlagsKeepTheHarmonicBand) {
+  DEPTH = 20.0f;
+  coefficients(1.0f, 2.0f);
+  frequency(1, 8.0, 1.0);
+  frequency(2, 12.0, 2.0);
+  spectrum(0.25f);
+  gWaveFrequencyLists.largestAmplitude = 2.0f;
+  gWaveTable.CRSTMX = 0.0f;
+  gRunControlBlock.LOADFS = 2;
+  struct Case {
+    int linmet;
+    float z1, z2;
+    int noload;
+  } const cases[] = {
+      {2, 20.5f, 21.5f, 0},  // inside the band of the largest amplitude
+      {2, 21.5f, 22.5f, 0},  // reaches above it at one end
+      {1, 20.5f, 21.5f, 1},  // loads end at still water
+      {2, 22.1f, 23.0f, 1},  // wholly above the largest amplitude
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.linmet << " " << c.z1 << " " << c.z2);
+    gRunControlBlock.LINMET = c.linmet;
+    vertical(c.z1, c.z2);
+    int status = 0;
+    MFLG84(status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(gCurrentMemberState.NOLOAD, c.noload);
+    if (c.noload != 0) continue;
+    reset_block(gHarmonicTotals);
+    seaStates({0.0f}, 2);
+    ASSERT_EQ(frql(), 0);
+    // Frequency 2 (amplitude 2) wets both kept members.
+    EXPECT_GT(std::abs(gHarmonicTotals.FX(2)), 100.0f);
+  }
+}
+
 // LINMET 1 with a current of sigma along the heading on a vertical member:
 // the constant drag intensity is 0.5 rho CD D times the rule's mean of
 // |v| v, 1.85162 sigma^2 (Borgman 1967: 1.84932 sigma^2), along the

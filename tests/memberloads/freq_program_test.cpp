@@ -1,7 +1,7 @@
-// The whole program on a frequency-domain deck: one vertical cylinder
+// The whole program on frequency-domain decks: one vertical cylinder
 // (D 1 m, CM 2, CD 0) from the sea bed through the surface in 30 m of
 // water, one sea state of heading 0 and the period 8 s, moments about the
-// cylinder's foot.
+// cylinder's foot; and short cylinders above still water.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -60,6 +60,46 @@ TEST(FrequencyDomainRun, CylinderTransferFunctions) {
   haldutest::writeFile(again.path() / "HALDU.INP", deck);
   ASSERT_EQ(haldutest::runProgram(again.path()).exitCode, 0);
   EXPECT_EQ(haldutest::readFile(again.path() / "TRF.out"), haldutest::readFile(dir.path() / "TRF.out"));
+}
+
+// Two short vertical cylinders (D 1 m, CM 2, CD 0) above still water in
+// 30 m of water, the period 8 s, wave height 4 m: member 1 from 0.5 to
+// 1.5 m, wholly below the 2 m amplitude, member 2 from 2.5 to 3.5 m. With
+// harmonic linearisation member 1 is loaded with the still-water
+// kinematics: per metre of amplitude, CM rho (pi D^2/4) omega^2 coth(kd)
+// times 1 m = 1033.18 N (Dean and Dalrymple, Water Wave Mechanics, ch. 4,
+// k 0.065413, tanh kd 0.96127), at the phase pi/2 - k x of x = 10 m:
+// (628.66, 819.91). Member 2 gets nothing; with statistical linearisation
+// (loads to still water only) neither member does.
+TEST(FrequencyDomainRun, MembersBetweenStillWaterAndTheAmplitude) {
+  const std::string harmonic =
+      haldutest::readFile(std::string(HALDU_TEST_DATA) + "/memberloads/freq_splash_zone.inp");
+  struct Case {
+    std::string deck;
+    bool member1Loaded;
+  };
+  std::string statistical = harmonic;
+  statistical.replace(statistical.find("SEAFRQ  2."), 10, "SEAFRQ  1.");
+  const std::string amp = "AMP               4.\n";
+  statistical.replace(statistical.find(amp), amp.size(),
+                      "SPECTR            6.        8.        0.        0.        0.        0.        1.\n");
+  for (const Case& c : {Case{harmonic, true}, Case{statistical, false}}) {
+    SCOPED_TRACE(c.member1Loaded ? "harmonic" : "statistical");
+    haldutest::TempDir dir;
+    haldutest::writeFile(dir.path() / "HALDU.INP", c.deck);
+    const haldutest::RunResult r = haldutest::runProgram(dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string listing = haldutest::readFile(dir.path() / "HALDU.LIS");
+    const bool loaded1 = listing.find("    MEMBER        NO       1  HEADING NO   1") != std::string::npos;
+    const bool none1 = listing.find("    MEMBER        NO       1  RECEIVES NO   LOADS") != std::string::npos;
+    EXPECT_EQ(loaded1, c.member1Loaded) << listing;
+    EXPECT_EQ(none1, !c.member1Loaded) << listing;
+    EXPECT_NE(listing.find("    MEMBER        NO       2  RECEIVES NO   LOADS"), std::string::npos) << listing;
+    if (c.member1Loaded) {
+      EXPECT_NE(listing.find("          HARMONIC FORCE:  X  6.2866E+02  8.1991E+02  Y"), std::string::npos)
+          << listing;
+    }
+  }
 }
 
 }  // namespace
