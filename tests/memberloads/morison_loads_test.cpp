@@ -41,6 +41,27 @@ TEST_F(PartTest, SubmergedCylinderMatchesTheMorisonIntegrals) {
   EXPECT_NEAR(gCurrentMemberState.VMOMT(2), 67091.9, 67091.9 * 1e-3);
 }
 
+// Points alike in diameter and growth share their coefficients, points of
+// another growth thickness do not: with 0.1 m of growth on 0 .. 10 m and
+// 0.2 m on 10 .. 15 m the drag diameter of the step average is the length
+// average (10 x 1.2 + 5 x 1.4) / 15 = 19/15 m, the inertia diameter stays
+// the bare 1 m, and the drag force per unit length of the top point is that
+// of a 1.4 m cylinder.
+TEST_F(PartTest, EachGrowthZoneKeepsItsOwnDiameters) {
+  linear(10.0, 1.0);
+  growth({{0.0f, 10.0f, 0.1f, 0.2f}, {10.0f, 15.0f, 0.2f, 0.2f}}, 0.0f, 15.0f);
+  gMemberGeometryBlock.DIAD = gMemberGeometryBlock.DIAI = 0.0f;
+  ASSERT_EQ(loads(), 0);
+  EXPECT_NEAR(gMemberGeometryBlock.DIAD, 19.0 / 15.0, 1e-5);
+  EXPECT_NEAR(gMemberGeometryBlock.DIAI, 1.0, 1e-6);
+  // Drag alone at the crest phase: 0.5 rho CD D u |u| at z = 15 m with
+  // u = w A cosh(15 k) / sinh(k d).
+  const double k = mltest::waveNumber(10.0, DEPTH), w = 2 * mltest::kPi / 10.0;
+  const double u = w * std::cosh(15.0 * k) / std::sinh(k * DEPTH);
+  const mlpart::Work& part = mlpart::gWork;
+  EXPECT_NEAR(std::fabs(part.F[static_cast<size_t>(2 * part.lastWet - 1) * 3]), 0.5 * 1025.0 * 1.4 * u * u, 1e-3 * 0.5 * 1025.0 * 1.4 * u * u);
+}
+
 // Archimedes: the buoyancy of the submerged 15 m of the cylinder is
 // rho g pi D^2 / 4 15, whether it comes as the two end forces or spread
 // along the member.
