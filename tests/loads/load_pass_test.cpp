@@ -524,16 +524,12 @@ TEST_F(LoadPassRun, JacketModelWritesMemberAndNodeLoadsOfEveryStep) {
   const std::string sea =
       "DPTH             30.\n"
       "SEA     1.   0.   4.        8.        0.        0.       90.       -2.        0.\n";
-  // The model file with the beam properties that the rigid-body mass needs
-  // for its two pipe sections (outer diameters 2.0 and 1.0 m).
-  std::string jacket = readFile(std::string(HALDU_TEST_DATA) + "/model/JACKET.FEM");
-  std::string beams;
-  for (const auto& [section, D, t] : {std::tuple{1, 2.0, 0.05}, std::tuple{2, 1.0, 0.025}}) {
-    const double di = D - 2 * t, area = std::numbers::pi / 4 * (D * D - di * di);
-    const double I = std::numbers::pi / 64 * (D * D * D * D - di * di * di * di);
-    beams += record("GBEAMG", {double(section), 0, area, 2 * I, I, I, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  }
-  jacket.insert(jacket.rfind("IEND"), beams);
+  // The model file as shipped with the examples (the same as the model
+  // tests' one), with the general beam records of its two pipe sections that
+  // the rigid-body mass reads; no service stands in.
+  const std::string jacket = readFile(std::string(HALDU_TEST_DATA) + "/../../examples/JACKET.FEM");
+  ASSERT_EQ(jacket, readFile(std::string(HALDU_TEST_DATA) + "/model/JACKET.FEM"));
+  let_standins_pass(false);
   const std::string l = run(deck(sea), jacket);
   rio::flush(gPrintControlBlock.logUnit);
   ASSERT_TRUE(has(l, "P R O G R A M   N O R M A L   E N D")) << l << readFile(dir_.path() / "temp0");

@@ -403,9 +403,9 @@ TEST_F(RigidMassTest, KindsWithoutRoutineAndIllegalIntegrationAreIgnored) {
     EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
 }
 
-// The example jacket (12 pipe members of two sections) with the general
-// beam records of its two pipes: the sum of its members' bars. Pipe of
-// outer diameter D and inner d: A = pi (D^2 - d^2)/4, Ip = pi (D^4 - d^4)/32.
+// The example jacket (12 pipe members of two sections) as shipped, with the
+// general beam records of its two pipes: the sum of its members' bars. Pipe
+// of outer diameter D and inner d: A = pi (D^2 - d^2)/4, Ip = pi (D^4 - d^4)/32.
 TEST_F(RigidMassTest, ExampleJacketIsTheSumOfItsMembers) {
   std::ifstream in(std::string(HALDU_TEST_DATA) + "/model/JACKET.FEM");
   std::string records, line;
@@ -419,7 +419,6 @@ TEST_F(RigidMassTest, ExampleJacketIsTheSumOfItsMembers) {
     const double D = pipes[s][0], d = pipes[s][1];
     A[s] = M_PI * (D * D - d * d) / 4;
     Ip[s] = M_PI * (D * D * D * D - d * d * d * d) / 32;
-    f.section(s + 1, A[s], Ip[s] / 2, Ip[s] / 2);
   }
   ASSERT_EQ(open(f), 0) << text();
   // Nodes 1-12: levels z = 0, 20, 40 with half-widths 10, 8, 6.

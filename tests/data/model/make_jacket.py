@@ -20,6 +20,7 @@ internal elements 1-12, all BEAM-2NODES: legs 101-108, braces 109-112.
 
 Run from this folder: python3 make_jacket.py
 """
+import math
 import struct
 
 NODES = []  # (external, internal, x, y, z)
@@ -48,6 +49,12 @@ RECORDS += [('GCOORD', [i, x, y, z]) for e, i, x, y, z in NODES]
 RECORDS += [('GELMNT1', [ext, num, 15, 0, a, b]) for ext, num, a, b, s, u in ELEMENTS]
 RECORDS += [('GELREF1', [num, 1, 0, 0, 0, 0, 0, 0, s, 0, 0, u]) for ext, num, a, b, s, u in ELEMENTS]
 RECORDS += [('GPIPE', [1, 1.9, 2.0, 0.05, 1.0, 1.0]), ('GPIPE', [2, 0.95, 1.0, 0.025, 1.0, 1.0])]
+# General beam properties of the two pipes, which the rigid-body mass reads:
+# area pi (D^2 - d^2)/4, torsion 2I and bending I = pi (D^4 - d^4)/64.
+for sec, D, t in [(1, 2.0, 0.05), (2, 1.0, 0.025)]:
+    d = D - 2 * t
+    area, inertia = math.pi / 4 * (D * D - d * d), math.pi / 64 * (D ** 4 - d ** 4)
+    RECORDS += [('GBEAMG', [sec, 0, area, 2 * inertia, inertia, inertia] + [0] * 10)]
 RECORDS += [('MISOSEL', [1, 2.1e11, 0.3, 7850.0, 0.0, 1.2e-5])]
 RECORDS += [('GUNIVEC', [1, 1.0, 0.0, 0.0]), ('GUNIVEC', [2, 0.0, 0.0, 1.0])]
 # Named sets of elements: type-0 GSETMEMB (length, set, index, set type 2,
