@@ -560,3 +560,66 @@ TEST_F(LoadPassRun, JacketModelWritesMemberAndNodeLoadsOfEveryStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoadPassRun, PerDepthNumberingWritesTheAdministrativeFileOnlyAtTheEnd) {
+  // Depth indices 1 and 2 on the DPTH cards and one sea state given to each
+  // on its SEAO card: every depth numbers its own load cases. Sea state 1
+  // (H 4 m, T 8 s, phases 0 and 90) at depth 1, sea state 2 (T 9 s, phases 0, 120
+  // and 240) at depth 2.
+  const std::string sea =
+      "DPTH             30.   1.\n"
+      "DPTH             40.   2.\n"
+      "SEA          1.   1.        4.        8.        0.        0.       90.       -2.\n"
+      "SEA          2.   1.        4.        9.        0.        0.      120.       -3.\n"
+      "SEAO         1.   0.                                           1.\n"
+      "SEAO         2.   0.                                           2.\n";
+  let_standins_pass(false);
+  const std::string l = run(deck(sea), cylinderModel());
+  ASSERT_TRUE(has(l, "P R O G R A M   N O R M A L   E N D")) << l;
+  EXPECT_EQ(gPrintControlBlock.perDepthNumbering, 1);
+
+  // The load file: created at depth 1, ended at depth 2, load cases 1-2 of
+  // the first sea state and 3-5 of the second, not 2 depths x 5 steps.
+  const std::vector<Rec> recs = readLoadFile(dir_.path() / "JOBL1.FEM");
+  ASSERT_FALSE(recs.empty());
+  std::set<int> cases;
+  int idents = 0, ends = 0;
+  for (const Rec& r : recs) {
+    if (r.name == "BELOAD1") cases.insert(static_cast<int>(r.v[0]));
+    idents += r.name == "IDENT";
+    ends += r.name == "IEND";
+  }
+  EXPECT_EQ(cases, (std::set<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(idents, 1);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(recs.back().name, "IEND");
+
+  // The administrative data file is opened once, after the depth loop: had a
+  // depth written it, the final opening would have moved it aside. It holds
+  // the two (sea state, depth) pairs as identifications 1 and 2, with the
+  // depth of each, the step start times (phase / 360 x period) and the load
+  // cases of the per-depth numbering.
+  EXPECT_FALSE(fs::exists(dir_.path() / "JOBS1.FEM.bak"));
+  EXPECT_EQ(readFile(dir_.path() / "JOBS1.FEM"),
+            "LOHI    1.   0.  12.   1.   1.   0.   0.   0.   1. 0.000    \n"
+            "SEAS    1. 0.000     1.000     7.000     1.000     0.000     4.000     8.000    \n"
+            "        0. 30.00     1.000     0.000    \n"
+            "TILO    1. 0.000     1.000     0.000     2.000    \n"
+            "LCOM    1.        0.        1.        1.        2.\n"
+            "LOHI    2.   0.  12.   2.   2.   0.   0.   0.   2. 0.000    \n"
+            "SEAS    2. 0.000     1.000     7.000     1.000     0.000     4.000     9.000    \n"
+            "        0. 40.00     1.000     0.000    \n"
+            "TILO    2. 0.000     1.000     0.000     3.000     6.000    \n"
+            "LCOM    2.        0.        1.        3.        4.        5.\n");
+  // The listing shows the cards of each depth during the run and all of
+  // them again at the end.
+  size_t titles = 0;
+  for (size_t at = l.find("SUMMARY OF ADMINISTRATIVE DATA"); at != std::string::npos;
+       at = l.find("SUMMARY OF ADMINISTRATIVE DATA", at + 1))
+    ++titles;
+  EXPECT_EQ(titles, 3u);
+}
+
+}  // namespace
