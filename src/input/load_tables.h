@@ -122,6 +122,29 @@ struct SeaStateTable {
 };
 extern SeaStateTable gSeaStateTable;
 
+// Start time t0 and time increment dt (s) of a sea state's steps from its
+// start selector (column 4, converted to an integer by the caller), start and
+// increment: 1 phases in degrees of the wave period T (s), 2 times in
+// seconds, 3 distances along the wave of length L (m). Any other selector
+// leaves t0 and dt as they are.
+inline void SeaStateStepTimes(int kind, float start, float increment, float T, float L, float& t0, float& dt) {
+  switch (kind) {
+    case 1:
+      t0 = start / 360.0f * T;
+      dt = increment / 360.0f * T;
+      break;
+    case 2:
+      t0 = start;
+      dt = increment;
+      break;
+    case 3:
+      t0 = start / L * T;
+      dt = increment / L * T;
+      break;
+    default: break;
+  }
+}
+
 // Per water depth m (1..20) and sea state v (1..60000), filled with per-depth
 // numbering: the running number of the pair (sea state, depth) among all
 // analysed pairs, and the load cases of sea state v at the analysed depths

@@ -118,12 +118,7 @@ std::vector<Card> seaStateCards(int k, int id, long long base, long long& offset
     float s[4];
     stepsOf(k, s);
     float t0 = 0.0f, dt = 0.0f;
-    switch (nint_sat(s[0])) {
-      case 1: t0 = s[1] / 360.0f * T, dt = s[2] / 360.0f * T; break;
-      case 2: t0 = s[1], dt = s[2]; break;
-      case 3: t0 = s[1] / L * T, dt = s[2] / L * T; break;
-      default: break;
-    }
+    SeaStateStepTimes(nint_sat(s[0]), s[1], s[2], T, L, t0, dt);
     const int steps = int_sat(std::fabs(s[3]) + 0.1f);
     if (gust) {
       for (int n = 0; n < 3; ++n) lcom.push_back(lc(n));

@@ -143,21 +143,7 @@ void KPRI84(int& status) {
     }
 
     l.IWFLG = ml::ival(col(2));
-    switch (int_sat(col(4))) {
-      case 1:
-        s.T0 = col(5) / 360.0f * s.T;
-        s.DELTAT = col(6) / 360.0f * s.T;
-        break;
-      case 2:
-        s.T0 = col(5);
-        s.DELTAT = col(6);
-        break;
-      case 3:
-        s.T0 = col(5) / L * s.T;
-        s.DELTAT = col(6) / L * s.T;
-        break;
-      default: break;
-    }
+    SeaStateStepTimes(int_sat(col(4)), col(5), col(6), s.T, L, s.T0, s.DELTAT);
     l.NSTEP = ml::ival(std::fabs(col(7)));
     wb.BETA = col(8) * kDegree;
     s.CBETA = std::cos(wb.BETA);

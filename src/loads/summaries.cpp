@@ -248,21 +248,7 @@ bool deterministicSeaState(int k, long long& row) {
   const int P = int_sat(std::fabs(col(7)) + 0.1f);
   const bool wind = col(16) > 0.0f && nint_sat(col(17)) == 1;
   const int kind = nint_sat(col(4));
-  switch (kind) {
-    case 1:
-      m.T0 = col(5) / 360.0f * m.T;
-      m.DELTAT = col(6) / 360.0f * m.T;
-      break;
-    case 2:
-      m.T0 = col(5);
-      m.DELTAT = col(6);
-      break;
-    case 3:
-      m.T0 = col(5) / L * m.T;
-      m.DELTAT = col(6) / L * m.T;
-      break;
-    default: break;
-  }
+  SeaStateStepTimes(kind, col(5), col(6), m.T, L, m.T0, m.DELTAT);
   const bool calm = l.IWTHE == 9;
   auto phaseOf = [&](float time) { return calm ? 0.0f : std::fmod(time / m.T * 360.0f, 360.0f); };
 

@@ -454,21 +454,7 @@ void DETL84(int& IERR) {
     }
     l.IWFLG = ml::ival(col(2));
     l.ICTAB = ml::ival(col(3));
-    switch (int_sat(col(4))) {
-      case 1:
-        s.T0 = col(5) / 360.0f * s.T;
-        s.DELTAT = col(6) / 360.0f * s.T;
-        break;
-      case 2:
-        s.T0 = col(5);
-        s.DELTAT = col(6);
-        break;
-      case 3:
-        s.T0 = col(5) / L_wave * s.T;
-        s.DELTAT = col(6) / L_wave * s.T;
-        break;
-      default: break;
-    }
+    SeaStateStepTimes(int_sat(col(4)), col(5), col(6), s.T, L_wave, s.T0, s.DELTAT);
     l.NSTEP = ml::ival(std::fabs(col(7)));
     wb.BETA = col(8) * kDegree;
     s.SBETA = std::sin(wb.BETA);
