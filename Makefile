@@ -1,4 +1,4 @@
-# make run   - install what is missing, build the program, run the example input, show the listing
+# make run   - install what is missing, build the program, run the two example inputs, show the listings
 # make check - install what is missing, build, run every test optimised and sanitized
 # make bench - build and run the benchmarks
 #
@@ -31,7 +31,9 @@ run: deps
 	@cmake -S . -B $(BUILD_RUN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_CXX_FLAGS_RELEASE="-O2" -DHALDU_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD_RUN) -j $(JOBS) --target haldu
-	@scripts/run-example.sh $(BUILD_RUN)/haldu
+	@scripts/run-example.sh $(BUILD_RUN)/haldu examples/jacket.inp run/cards
+	@echo
+	@scripts/run-example.sh $(BUILD_RUN)/haldu examples/jacket_model.inp run/model JACKET
 
 check: check-opt check-san
 

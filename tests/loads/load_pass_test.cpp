@@ -623,3 +623,30 @@ TEST_F(LoadPassRun, PerDepthNumberingWritesTheAdministrativeFileOnlyAtTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// The model-file example that `make run` runs: the built program on
+// examples/jacket_model.inp with the shipped JACKET.FEM as its top model file
+// ends normally and writes the load interface file and the administrative data
+// file, whose load cases are the 12 + 4 steps of its two sea states.
+TEST(ExampleModelRun, WritesLoadAndAdministrativeFiles) {
+  TempDir dir;
+  const std::string examples = std::string(HALDU_TEST_DATA) + "/../../examples/";
+  fs::copy_file(examples + "jacket_model.inp", dir.path() / "HALDU.INP");
+  fs::copy_file(examples + "JACKET.FEM", dir.path() / "JACKETT1.FEM");
+  const haldutest::RunResult r = haldutest::runProgram(dir.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string l = readFile(dir.path() / "HALDU.LIS");
+  ASSERT_NE(l.find("P R O G R A M   N O R M A L   E N D"), std::string::npos) << l;
+  EXPECT_NE(l.find("W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y"), std::string::npos);
+  ASSERT_TRUE(fs::exists(dir.path() / "JACKETS1.FEM"));
+  std::set<int> cases;
+  for (const Rec& rec : readLoadFile(dir.path() / "JACKETL1.FEM"))
+    if (rec.name == "BELOAD1" || rec.name == "BNLOAD") cases.insert(static_cast<int>(rec.v[0]));
+  std::set<int> expected;
+  for (int c = 1; c <= 16; ++c) expected.insert(c);
+  EXPECT_EQ(cases, expected);
+}
+
+}  // namespace
