@@ -381,11 +381,11 @@ TEST(AdminFileRun, LoadCasesAgreeWithTheLoadFile) {
   // Load cases of the load file's member and node loads.
   std::set<int> loads;
   const std::string loadFile = dir.file("JOBL1.FEM");
-  rio::OpenSpec spec;
-  spec.file = loadFile;
-  spec.status = "OLD";
+  rio::OpenSpec openAs;
+  openAs.file = loadFile;
+  openAs.status = "OLD";
   constexpr int unit = 71;
-  ASSERT_EQ(rio::open(unit, spec), 0);
+  ASSERT_EQ(rio::open(unit, openAs), 0);
   for (int guard = 0; guard < 100000; ++guard) {
     Text<8> name;
     float values[64] = {};
