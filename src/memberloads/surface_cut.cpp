@@ -144,6 +144,62 @@ void SFPB84(const float* SRANGE, float OMEGA, float TIME, float L, std::vector<f
   repeat_table(nr, dr, XPRF, EPRF);
 }
 
+namespace {
+
+// The member's profile: the same table as SFPB84 over the member's range,
+// but only the entries that are read are set: the first two (the spacing),
+// the last, and those from a margin before the member's lower end to a
+// margin after its upper end. Readers interpolate at points of the member
+// only; the rest of the table spans several wave lengths and would cost
+// more to fill than all the reading.
+void member_window_profile(const SurfaceCutGeometry& g, std::vector<float>& XPRF, std::vector<float>& EPRF,
+                           int& IERR) {
+  IERR = 0;
+  const float L = g.WLEN;
+  const SurfaceProfileArrays& w = gSurfaceProfileArrays;
+  if (LCALM != 0 || !(L > 0.0f) || static_cast<int>(w.work1.size()) < NSURFP ||
+      static_cast<int>(w.work2.size()) < NSURFP || NSURFP < 2) {
+    const float range[2] = {g.SMIN, g.SMAX};
+    SFPB84(range, g.OMEGA, g.TNOW, L, XPRF, EPRF, IERR);
+    return;
+  }
+  const double k = kTwoPi / L;
+  const double d = g.OMEGA * static_cast<double>(g.TNOW) / k;
+  const double dr = d - std::floor(d / L) * L;
+  const double a = g.SMIN - dr, b = g.SMAX - dr;
+  const int nr[2] = {static_cast<int>(std::floor(a / L)) - 1, static_cast<int>(std::floor(b / L)) + 2};
+  const long long periods = std::max(0, nr[1] - nr[0]);
+  const long long np = NSURFP * periods + 1;
+  XPRF.resize(static_cast<size_t>(np));
+  EPRF.resize(static_cast<size_t>(np));
+  const float* dist = w.work1.data();
+  const float* elev = w.work2.data();
+  // Entry i of the table: point p of wave-length index n.
+  auto set = [&](long long i) {
+    const long long n = nr[0] + i / NSURFP;
+    const int p = static_cast<int>(i % NSURFP);
+    XPRF[static_cast<size_t>(i)] = static_cast<float>(dist[p] + (static_cast<double>(n) * L + dr));
+    EPRF[static_cast<size_t>(i)] = elev[p];
+  };
+  set(0);
+  set(1);
+  EPRF[static_cast<size_t>(np - 1)] = EPRF[0];
+  XPRF[static_cast<size_t>(np - 1)] = static_cast<float>(static_cast<double>(dist[NSURFP - 1]) +
+                                                         (nr[1] - 1) * static_cast<double>(L) + dr + (dist[1] - dist[0]));
+  const double dx = static_cast<double>(XPRF[1]) - XPRF[0];
+  const double margin = NSURFP / 8 + 4;
+  double lo = std::floor((g.SMIN - XPRF[0]) / dx) - margin, hi = std::ceil((g.SMAX - XPRF[0]) / dx) + margin;
+  if (!(dx > 0.0) || !(lo <= hi)) {  // no usable spacing: the whole table
+    lo = 2.0;
+    hi = static_cast<double>(np - 2);
+  }
+  const long long from = static_cast<long long>(std::max(lo, 2.0));
+  const long long to = static_cast<long long>(std::min(hi, static_cast<double>(np - 2)));
+  for (long long i = from; i <= to; ++i) set(i);
+}
+
+}  // namespace
+
 void SFPR84(int ITANK, int& IERR) {
   IERR = 0;
   const SurfaceCutGeometry& g = gSurfaceCutGeometry;
@@ -155,8 +211,7 @@ void SFPR84(int ITANK, int& IERR) {
     m.NP = static_cast<int>(m.XPRF.size());
     return;
   }
-  const float range[2] = {g.SMIN, g.SMAX};
-  SFPB84(range, g.OMEGA, g.TNOW, g.WLEN, m.XPRF, m.EPRF, IERR);
+  member_window_profile(g, m.XPRF, m.EPRF, IERR);
   m.NP = static_cast<int>(m.XPRF.size());
   if (IERR < 0) ml::error_return("SFPR84", IERR);
 }

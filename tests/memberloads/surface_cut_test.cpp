@@ -84,6 +84,47 @@ TEST_F(SurfaceCut, CrossingsOfAnInclinedMemberInAWave) {
   EXPECT_NEAR(F()[1], f, 2e-4);
 }
 
+// The member's profile sets only the entries near the member: everything
+// read along the member (the spacing, the ends, the interpolated surface)
+// must be what the whole table over the member's range gives.
+TEST_F(SurfaceCut, MemberProfileReadsLikeTheWholeTable) {
+  linear_table();
+  struct Case {
+    std::array<float, 3> p1, p2;
+    float t, heading;
+  };
+  const Case cases[] = {
+      {{0, 0, -10}, {10, 3, 5}, 2.0f, 0.0f},          // inclined, short
+      {{-130, 0, -15}, {170, 0, 3}, 37.3f, 0.0f},     // three wave lengths long, many periods travelled
+      {{60, 0, 4}, {-45, 0, -12}, 5.1f, 0.0f},        // reversed along the heading
+      {{12, 40, -15}, {12, 40, 5}, 123.4f, 0.7f},     // vertical, another heading
+      {{-1000, 0, -8}, {-990, 0, 2}, 0.0f, 0.0f},     // far upstream of the table origin
+  };
+  for (const Case& c : cases) {
+    cut(c.p1, c.p2, c.t, c.heading);
+    const SurfaceCutGeometry& g = gSurfaceCutGeometry;
+    const float range[2] = {g.SMIN, g.SMAX};
+    std::vector<float> x, e;
+    int ierr = 0;
+    SFPB84(range, g.OMEGA, g.TNOW, g.WLEN, x, e, ierr);
+    ASSERT_EQ(ierr, 0);
+    const MemberProfile& m = gMemberProfile;
+    ASSERT_EQ(m.XPRF.size(), x.size());
+    ASSERT_EQ(m.NP, static_cast<int>(x.size()));
+    for (size_t i : {size_t{0}, size_t{1}, x.size() - 1}) {
+      EXPECT_EQ(m.XPRF[i], x[i]) << i;
+      EXPECT_EQ(m.EPRF[i], e[i]) << i;
+    }
+    for (int j = 0; j <= 200; ++j) {
+      const float s = g.SMIN + (g.SMAX - g.SMIN) * static_cast<float>(j) / 200.0f;
+      float mine = -99.0f, whole = -99.0f;
+      SFEL84(m.NP, m.XPRF.data(), m.EPRF.data(), s, mine);
+      SFEL84(static_cast<int>(x.size()), x.data(), e.data(), s, whole);
+      EXPECT_EQ(mine, whole) << "s " << s << " t " << c.t;
+    }
+  }
+}
+
 TEST_F(SurfaceCut, VerticalMemberFindsTheSurfaceAtItsPosition) {
   linear_table();
   const float t = 1.3f, x = 37.0f;
