@@ -90,6 +90,23 @@ float steady_phase(float L, float X, float t) {
   return kTwoPi * (X - c * t) / L;
 }
 
+// Cosine and sine of a linear wave's phase. The member loads ask for the
+// surface at a point and then for the kinematics there, at the same phase:
+// the last phase's pair is kept.
+void phase_cos_sin(float phi, float& c, float& s) {
+  static std::uint32_t lastBits = 0;
+  static bool valid = false;
+  static float lastC = 0.0f, lastS = 0.0f;
+  if (!valid || bits(phi) != lastBits) {
+    lastC = std::cos(phi);
+    lastS = std::sin(phi);
+    lastBits = bits(phi);
+    valid = true;
+  }
+  c = lastC;
+  s = lastS;
+}
+
 // The last stream-function surface found: everything the surface iteration
 // reads (the wave's row, the phase, the start value, period, depth and
 // current of the block) and what it gave (the elevation and the phase row).
@@ -300,9 +317,10 @@ void linear_tank(int r, const float* P, float t, int iwflg, float* vel, float* a
 Along linear_along(int r, const float* P, float t, int iwflg) {
   const float omega = waco(r, 2), k = waco(r, 3), A = waco(r, 4), S = waco(r, 5);
   const float phi = omega * t - k * heading_distance(P);
+  float c, s;
+  phase_cos_sin(phi, c, s);
   float ch, sh;
-  linear_depth_functions(A, k, S, P[2], iwflg, A * std::cos(phi), ch, sh);
-  const float c = std::cos(phi), s = std::sin(phi);
+  linear_depth_functions(A, k, S, P[2], iwflg, A * c, ch, sh);
   Along o;
   o.uh = omega * ch * c;
   o.w = -omega * sh * s;
@@ -479,7 +497,9 @@ void WSUR84(const float* P, float& ZW, int& IERR) {
       const float omega = waco(r, 2), A = waco(r, 4);
       const float phi = omega * t - waco(r, 3) * X;
       const int sel = tank_selector();
-      float eta = sel == 1 ? 0.0f : A * std::cos(phi);
+      float c = 0.0f, sn = 0.0f;
+      if (sel != 1) phase_cos_sin(phi, c, sn);
+      float eta = sel == 1 ? 0.0f : A * c;
       if (sel != 0 && sel != 2) {
         Complex P1, P2, P3;
         tank_factors(r, P, P1, P2, P3);
