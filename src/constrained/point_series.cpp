@@ -26,22 +26,32 @@ void error_return(const char* why) {
   ListingWrite(1, "(A,A)", "     ", why);
 }
 
-// Work arrays of one call; FFTSER's coefficient and series arrays are
-// released with them.
 // Work arrays, kept from call to call (every word is written before it is
-// read); FFTSER's coefficient and series arrays are released at the end of
-// each call.
+// read). FFTSER's coefficient and series arrays are lent to it for the call
+// from kept buffers and taken back at the end, so that they are empty
+// between calls without being allocated and released each time.
 struct Work {
   std::vector<float> psi, value, FC, FS, ZS, KIN3;
   std::vector<float> cpsi, spsi, cq, sq;  // cosines and sines of psi, and of psi less a quarter turn or two
   std::vector<double> X, E;               // arguments of the depth factors' exponentials, and these
+  std::vector<float> FFTHC, FFTOUT;       // FFTSER's arrays between calls
 };
 Work gWork;
 
-struct ReleaseFftArrays {
-  ~ReleaseFftArrays() {
+// Lends the kept buffers to FFTSER's arrays for one call and takes them back
+// (whatever the arrays held before is released).
+struct LendFftArrays {
+  LendFftArrays() {
     std::vector<float>().swap(gFftSeriesArrays.FFTHC);
     std::vector<float>().swap(gFftSeriesArrays.FFTOUT);
+    gFftSeriesArrays.FFTHC.swap(gWork.FFTHC);
+    gFftSeriesArrays.FFTOUT.swap(gWork.FFTOUT);
+  }
+  ~LendFftArrays() {
+    gWork.FFTHC.swap(gFftSeriesArrays.FFTHC);
+    gWork.FFTOUT.swap(gFftSeriesArrays.FFTOUT);
+    gFftSeriesArrays.FFTHC.clear();
+    gFftSeriesArrays.FFTOUT.clear();
   }
 };
 
@@ -139,13 +149,13 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
   const std::size_t rows = static_cast<std::size_t>(N) + 1, nf = static_cast<std::size_t>(NF);
   const bool wheeler = m.wheelerStretching && m.kinematicsWanted;
   Work& w = gWork;
-  const ReleaseFftArrays release;
+  const LendFftArrays lend;
   FftSeriesArrays& fft = gFftSeriesArrays;
   if (!at_least(w.psi, static_cast<long long>(nf) * ND) || !at_least(w.cpsi, static_cast<long long>(nf) * ND) ||
       !at_least(w.spsi, static_cast<long long>(nf) * ND) || !at_least(w.cq, NF) || !at_least(w.sq, NF) ||
       !at_least(w.X, 3LL * NF) || !at_least(w.E, 3LL * NF) || !at_least(w.value, NF) || !at_least(w.FC, NF) ||
-      !at_least(w.FS, NF) || !try_allocate(fft.FFTHC, static_cast<long long>(rows)) ||
-      !try_allocate(fft.FFTOUT, static_cast<long long>(rows)) ||
+      !at_least(w.FS, NF) || !at_least(fft.FFTHC, static_cast<long long>(rows)) ||
+      !at_least(fft.FFTOUT, static_cast<long long>(rows)) ||
       (wheeler && (!at_least(w.ZS, static_cast<long long>(rows)) ||
                    !at_least(w.KIN3, 18LL * static_cast<long long>(rows))))) {
     allocation_error();
