@@ -34,6 +34,7 @@ struct Work {
   std::vector<float> psi, value, FC, FS, ZS, KIN3;
   std::vector<float> cpsi, spsi, cq, sq;  // cosines and sines of psi, and of psi less a quarter turn or two
   std::vector<double> X, E;               // arguments of the depth factors' exponentials, and these
+  std::vector<int> shallow;               // components not deep for the depth factors
   std::vector<float> FFTHC, FFTOUT;       // FFTSER's arrays between calls
 };
 Work gWork;
@@ -85,27 +86,31 @@ void component_values(std::size_t nk, std::size_t nf, int power, bool square, co
 // where k d > 6.28, and 0 for k = 0 (a steady level moves no water: no
 // factor of 0/0). The hyperbolic functions come from exponentials in double
 // precision rounded to single, as the library's single-precision ones
-// would be to within their last place. x and e hold 3 nf doubles.
+// would be to within their last place. Only the exponentials a component
+// uses are taken: exp(k zl) for a deep one, exp(k(zl + d)) and exp(k d) for
+// the others (these last after the nf first). x and e hold 2 nf doubles,
+// shallow nf indices.
 void depth_factors(std::size_t nf, const float* __restrict kw, float d, float zl, double* __restrict x,
-                   double* __restrict e, float* __restrict FC, float* __restrict FS) {
-  for (std::size_t k = 0; k < nf; ++k) {
-    x[k] = kw[k] * zl;
-    x[nf + k] = kw[k] * d;
-    x[2 * nf + k] = kw[k] * (zl + d);
-  }
-  exp_array(static_cast<int>(3 * nf), x, e);
+                   double* __restrict e, int* __restrict shallow, float* __restrict FC, float* __restrict FS) {
+  std::size_t ns = 0;
   for (std::size_t k = 0; k < nf; ++k) {
     const float kj = kw[k];
-    if (d * kj > 6.28f) {
-      FC[k] = FS[k] = static_cast<float>(e[k]);
-    } else if (kj > 0.0f) {
-      const double b = e[nf + k], c = e[2 * nf + k];
-      const float sh = static_cast<float>(0.5 * (b - 1.0 / b));
-      FC[k] = static_cast<float>(0.5 * (c + 1.0 / c)) / sh;
-      FS[k] = static_cast<float>(0.5 * (c - 1.0 / c)) / sh;
-    } else {
-      FC[k] = FS[k] = 0.0f;
-    }
+    const bool deep = d * kj > 6.28f;
+    x[k] = deep ? static_cast<double>(kj * zl) : static_cast<double>(kj * (zl + d));
+    if (!deep && kj > 0.0f) shallow[ns++] = static_cast<int>(k);
+  }
+  for (std::size_t s = 0; s < ns; ++s) x[nf + s] = kw[shallow[s]] * d;
+  exp_array(static_cast<int>(nf + ns), x, e);
+  for (std::size_t k = 0; k < nf; ++k) {
+    const float kj = kw[k];
+    FC[k] = FS[k] = d * kj > 6.28f ? static_cast<float>(e[k]) : 0.0f;
+  }
+  for (std::size_t s = 0; s < ns; ++s) {
+    const std::size_t k = static_cast<std::size_t>(shallow[s]);
+    const double b = e[nf + s], c = e[k];
+    const float sh = static_cast<float>(0.5 * (b - 1.0 / b));
+    FC[k] = static_cast<float>(0.5 * (c + 1.0 / c)) / sh;
+    FS[k] = static_cast<float>(0.5 * (c - 1.0 / c)) / sh;
   }
 }
 
@@ -153,7 +158,7 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
   FftSeriesArrays& fft = gFftSeriesArrays;
   if (!at_least(w.psi, static_cast<long long>(nf) * ND) || !at_least(w.cpsi, static_cast<long long>(nf) * ND) ||
       !at_least(w.spsi, static_cast<long long>(nf) * ND) || !at_least(w.cq, NF) || !at_least(w.sq, NF) ||
-      !at_least(w.X, 3LL * NF) || !at_least(w.E, 3LL * NF) || !at_least(w.value, NF) || !at_least(w.FC, NF) ||
+      !at_least(w.X, 2LL * NF) || !at_least(w.E, 2LL * NF) || !at_least(w.shallow, NF) || !at_least(w.value, NF) || !at_least(w.FC, NF) ||
       !at_least(w.FS, NF) || !at_least(fft.FFTHC, static_cast<long long>(rows)) ||
       !at_least(fft.FFTOUT, static_cast<long long>(rows)) ||
       (wheeler && (!at_least(w.ZS, static_cast<long long>(rows)) ||
@@ -256,7 +261,8 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
     const std::size_t nt = static_cast<std::size_t>(NT);
     for (int level = 0; level < levelCount; ++level) {
       const float zl = levels[level] > 0.000001f ? 0.0f : levels[level];
-      depth_factors(nf, comp.COMPWK.data(), DEPTH, zl, w.X.data(), w.E.data(), w.FC.data(), w.FS.data());
+      depth_factors(nf, comp.COMPWK.data(), DEPTH, zl, w.X.data(), w.E.data(), w.shallow.data(), w.FC.data(),
+                    w.FS.data());
       for (const Quantity& q : quantities) {
         for (int d = 1; d <= ND; ++d) {
           component_values(static_cast<std::size_t>(NK), nf, q.power, !seaInput, comp.COMPOM.data(),
