@@ -141,27 +141,44 @@ void fft_series_of(int m, int n, float domega, int nf, const float* values, cons
   float* __restrict hc = a.FFTHC.data();
   const float* __restrict cs = cosine;
   const float* __restrict sn = sine;
-  hc[0] = amp[0];
-  hc[nf - 1] = amp[nf - 1];
-  for (int k = 1; k < nf - 1; ++k) hc[k] = amp[k] * cs[k];
-  for (int k = 1; k < nf - 1; ++k) hc[nf + k - 1] = amp[k] * sn[k];
-  if (s.LSEAIN) hc[0] *= 2.0f;
-
   if (s.IOWNFT <= 0) {
     if (!s.IPLAN || s.planLength != n) {
       status = -1;
       return;
     }
-    if (!s.LSEAIN) {
-      const float scale = 1.0f / std::sqrt(static_cast<float>(n));
-      for (std::size_t i = 0; i < N; ++i) hc[i] *= scale;
+    // The coefficients, scaled for the library's transform, go to FFTHC and
+    // packed into its complex input in one pass (as SEIPAK packs them).
+    const float scale = s.LSEAIN ? 1.0f : 1.0f / std::sqrt(static_cast<float>(n));
+    std::complex<float>* __restrict c = s.CFFTB.data();
+    const int half = n / 2;
+    hc[0] = s.LSEAIN ? amp[0] * 2.0f : amp[0] * scale;
+    hc[nf - 1] = s.LSEAIN ? amp[nf - 1] : amp[nf - 1] * scale;
+    for (int k = 1; k < nf - 1; ++k) {
+      const float re = s.LSEAIN ? amp[k] * cs[k] : (amp[k] * cs[k]) * scale;
+      const float im = s.LSEAIN ? amp[k] * sn[k] : (amp[k] * sn[k]) * scale;
+      hc[k] = re;
+      hc[nf + k - 1] = im;
+      c[k] = {re, -im};
     }
-    SEIPAK(n, hc, 1, s.CFFTB.data());
-    fftwf_execute(static_cast<fftwf_plan>(s.IPLAN.get()));
-    std::copy(s.RFFTB.begin(), s.RFFTB.begin() + n, a.FFTOUT.begin());
+    c[0] = {hc[0], 0.0f};
+    c[half] = {hc[half], 0.0f};
+    // The series straight into FFTOUT where its alignment allows the plan.
+    float* out = a.FFTOUT.data();
+    const fftwf_plan plan = static_cast<fftwf_plan>(s.IPLAN.get());
+    if (fftwf_alignment_of(out) == fftwf_alignment_of(s.RFFTB.data())) {
+      fftwf_execute_dft_c2r(plan, reinterpret_cast<fftwf_complex*>(c), out);
+    } else {
+      fftwf_execute(plan);
+      std::copy(s.RFFTB.begin(), s.RFFTB.begin() + n, a.FFTOUT.begin());
+    }
     a.FFTOUT[N] = a.FFTOUT[0];
     return;
   }
+  hc[0] = amp[0];
+  hc[nf - 1] = amp[nf - 1];
+  for (int k = 1; k < nf - 1; ++k) hc[k] = amp[k] * cs[k];
+  for (int k = 1; k < nf - 1; ++k) hc[nf + k - 1] = amp[k] * sn[k];
+  if (s.LSEAIN) hc[0] *= 2.0f;
   if (m < 0 || m > 30 || n != (1 << m)) {
     status = -1;
     return;
