@@ -66,17 +66,25 @@ bool at_least(std::vector<T>& v, long long n) {
 // The FFT values of one quantity: for the first nk components T = omega
 // (power 1) or omega^2 (power 2) times the depth factor, squared for a
 // generated sea, times the spectral value; 0 for the rest up to nf.
-void component_values(std::size_t nk, std::size_t nf, int power, bool square, const float* __restrict om,
-                      const float* __restrict factor, const float* __restrict spectral, float* __restrict v) {
-  if (power == 1) {
-    for (std::size_t k = 0; k < nk; ++k) v[k] = om[k] * factor[k];
+// (Out of line, so that the vectoriser keeps the arrays apart.)
+__attribute__((noinline)) void component_values(std::size_t nk, std::size_t nf, int power, bool square,
+                                                const float* __restrict om, const float* __restrict factor,
+                                                const float* __restrict spectral, float* __restrict v) {
+  if (power == 1 && square) {
+    for (std::size_t k = 0; k < nk; ++k) {
+      const float t = om[k] * factor[k];
+      v[k] = (t * t) * spectral[k];
+    }
+  } else if (power == 1) {
+    for (std::size_t k = 0; k < nk; ++k) v[k] = (om[k] * factor[k]) * spectral[k];
+  } else if (square) {
+    for (std::size_t k = 0; k < nk; ++k) {
+      const float t = (om[k] * om[k]) * factor[k];
+      v[k] = (t * t) * spectral[k];
+    }
   } else {
-    for (std::size_t k = 0; k < nk; ++k) v[k] = (om[k] * om[k]) * factor[k];
+    for (std::size_t k = 0; k < nk; ++k) v[k] = ((om[k] * om[k]) * factor[k]) * spectral[k];
   }
-  if (square) {
-    for (std::size_t k = 0; k < nk; ++k) v[k] = v[k] * v[k];
-  }
-  for (std::size_t k = 0; k < nk; ++k) v[k] = v[k] * spectral[k];
   for (std::size_t k = nk; k < nf; ++k) v[k] = 0.0f;
 }
 
@@ -115,7 +123,7 @@ void depth_factors(std::size_t nf, const float* __restrict kw, float d, float zl
 }
 
 // a := (first ? 0 : a) + c r over nt steps (c 1 multiplies exactly).
-void add_series(std::size_t nt, bool first, float c, const float* __restrict r, float* __restrict a) {
+__attribute__((noinline)) void add_series(std::size_t nt, bool first, float c, const float* __restrict r, float* __restrict a) {
   if (first) {
     for (std::size_t n = 0; n < nt; ++n) a[n] = 0.0f + r[n] * c;
   } else {

@@ -153,13 +153,14 @@ void fft_series_of(int m, int n, float domega, int nf, const float* values, cons
     const int half = n / 2;
     hc[0] = s.LSEAIN ? amp[0] * 2.0f : amp[0] * scale;
     hc[nf - 1] = s.LSEAIN ? amp[nf - 1] : amp[nf - 1] * scale;
-    for (int k = 1; k < nf - 1; ++k) {
-      const float re = s.LSEAIN ? amp[k] * cs[k] : (amp[k] * cs[k]) * scale;
-      const float im = s.LSEAIN ? amp[k] * sn[k] : (amp[k] * sn[k]) * scale;
-      hc[k] = re;
-      hc[nf + k - 1] = im;
-      c[k] = {re, -im};
+    float* __restrict hs = hc + (nf - 1);
+    float* __restrict cf = reinterpret_cast<float*>(c);
+    if (s.LSEAIN) {
+      for (int k = 1; k < nf - 1; ++k) hc[k] = amp[k] * cs[k], hs[k] = amp[k] * sn[k];
+    } else {
+      for (int k = 1; k < nf - 1; ++k) hc[k] = (amp[k] * cs[k]) * scale, hs[k] = (amp[k] * sn[k]) * scale;
     }
+    for (int k = 1; k < nf - 1; ++k) cf[2 * k] = hc[k], cf[2 * k + 1] = -hs[k];
     c[0] = {hc[0], 0.0f};
     c[half] = {hc[half], 0.0f};
     // The series straight into FFTOUT where its alignment allows the plan.
