@@ -187,7 +187,9 @@ void member_window_profile(const SurfaceCutGeometry& g, std::vector<float>& XPRF
   XPRF[static_cast<size_t>(np - 1)] = static_cast<float>(static_cast<double>(dist[NSURFP - 1]) +
                                                          (nr[1] - 1) * static_cast<double>(L) + dr + (dist[1] - dist[0]));
   const double dx = static_cast<double>(XPRF[1]) - XPRF[0];
-  const double margin = NSURFP / 8 + 4;
+  // Readers look at most two entries beyond the member's range; a few more
+  // cover the rounding of the projected member points.
+  const double margin = 8.0;
   double lo = std::floor((g.SMIN - XPRF[0]) / dx) - margin, hi = std::ceil((g.SMAX - XPRF[0]) / dx) + margin;
   if (!(dx > 0.0) || !(lo <= hi)) {  // no usable spacing: the whole table
     lo = 2.0;
@@ -195,7 +197,17 @@ void member_window_profile(const SurfaceCutGeometry& g, std::vector<float>& XPRF
   }
   const long long from = static_cast<long long>(std::max(lo, 2.0));
   const long long to = static_cast<long long>(std::min(hi, static_cast<double>(np - 2)));
-  for (long long i = from; i <= to; ++i) set(i);
+  long long n = nr[0] + from / NSURFP;
+  int p = static_cast<int>(from % NSURFP);
+  double base = static_cast<double>(n) * L + dr;
+  for (long long i = from; i <= to; ++i) {
+    XPRF[static_cast<size_t>(i)] = static_cast<float>(dist[p] + base);
+    EPRF[static_cast<size_t>(i)] = elev[p];
+    if (++p == NSURFP) {
+      p = 0;
+      base = static_cast<double>(++n) * L + dr;
+    }
+  }
 }
 
 }  // namespace
