@@ -89,6 +89,25 @@ void shifted_period(const float* __restrict dist, double base, float* __restrict
   for (int p = 0; p < NSURFP; ++p) x[p] = static_cast<float>(dist[p] + base);
 }
 
+// The distance dr (within one wave length L) the wave has travelled at TIME,
+// and the wave-length indices nr[0] .. nr[1] - 1 of a profile that covers
+// s0 .. s1 with a period to spare at each end.
+void profile_periods(float s0, float s1, float OMEGA, float TIME, float L, double& dr, int* nr) {
+  const double k = kTwoPi / L;
+  const double d = OMEGA * static_cast<double>(TIME) / k;
+  dr = d - std::floor(d / L) * L;
+  const double a = s0 - dr, b = s1 - dr;
+  nr[0] = static_cast<int>(std::floor(a / L)) - 1;
+  nr[1] = static_cast<int>(std::floor(b / L)) + 2;
+}
+
+// Position of the last entry of a profile over indices nr[0] .. nr[1] - 1:
+// one table spacing after the last point of the last period.
+float closing_position(const float* dist, const int* nr, float L, double shift) {
+  return static_cast<float>(static_cast<double>(dist[NSURFP - 1]) + (nr[1] - 1) * static_cast<double>(L) + shift +
+                            (dist[1] - dist[0]));
+}
+
 // The work vectors repeated over wave-length indices nr[0] .. nr[1] - 1,
 // every position moved by shift.
 void repeat_table(const int* nr, double shift, std::vector<float>& XPRF, std::vector<float>& EPRF) {
@@ -114,9 +133,7 @@ void repeat_table(const int* nr, double shift, std::vector<float>& XPRF, std::ve
     e += NSURFP;
   }
   EPRF[np - 1] = EPRF[0];
-  // The last point closes the period one table spacing after the one before.
-  XPRF[np - 1] = static_cast<float>(static_cast<double>(dist[NSURFP - 1]) + (nr[1] - 1) * static_cast<double>(L) + shift +
-                                    (dist[1] - dist[0]));
+  XPRF[np - 1] = closing_position(dist, nr, L, shift);
 }
 
 }  // namespace
@@ -136,11 +153,9 @@ void SFPB84(const float* SRANGE, float OMEGA, float TIME, float L, std::vector<f
     IERR = -1;
     return;
   }
-  const double k = kTwoPi / L;
-  const double d = OMEGA * static_cast<double>(TIME) / k;
-  const double dr = d - std::floor(d / L) * L;
-  const double a = SRANGE[0] - dr, b = SRANGE[1] - dr;
-  const int nr[2] = {static_cast<int>(std::floor(a / L)) - 1, static_cast<int>(std::floor(b / L)) + 2};
+  double dr = 0.0;
+  int nr[2];
+  profile_periods(SRANGE[0], SRANGE[1], OMEGA, TIME, L, dr, nr);
   repeat_table(nr, dr, XPRF, EPRF);
 }
 
@@ -163,11 +178,9 @@ void member_window_profile(const SurfaceCutGeometry& g, std::vector<float>& XPRF
     SFPB84(range, g.OMEGA, g.TNOW, L, XPRF, EPRF, IERR);
     return;
   }
-  const double k = kTwoPi / L;
-  const double d = g.OMEGA * static_cast<double>(g.TNOW) / k;
-  const double dr = d - std::floor(d / L) * L;
-  const double a = g.SMIN - dr, b = g.SMAX - dr;
-  const int nr[2] = {static_cast<int>(std::floor(a / L)) - 1, static_cast<int>(std::floor(b / L)) + 2};
+  double dr = 0.0;
+  int nr[2];
+  profile_periods(g.SMIN, g.SMAX, g.OMEGA, g.TNOW, L, dr, nr);
   const long long periods = std::max(0, nr[1] - nr[0]);
   const long long np = NSURFP * periods + 1;
   XPRF.resize(static_cast<size_t>(np));
@@ -184,8 +197,7 @@ void member_window_profile(const SurfaceCutGeometry& g, std::vector<float>& XPRF
   set(0);
   set(1);
   EPRF[static_cast<size_t>(np - 1)] = EPRF[0];
-  XPRF[static_cast<size_t>(np - 1)] = static_cast<float>(static_cast<double>(dist[NSURFP - 1]) +
-                                                         (nr[1] - 1) * static_cast<double>(L) + dr + (dist[1] - dist[0]));
+  XPRF[static_cast<size_t>(np - 1)] = closing_position(dist, nr, L, dr);
   const double dx = static_cast<double>(XPRF[1]) - XPRF[0];
   // Readers look at most two entries beyond the member's range; a few more
   // cover the rounding of the projected member points.
