@@ -85,6 +85,13 @@ inline void whole_member() {
 // member-specific source set.
 void aoverd_header();
 void aoverd_row(int point, int type, float ad, bool cdset, bool cmset);
+// The API coefficients of a load point at ZSEG above still water (wave
+// theory 8 with the NEWW card's depth option): CD and CM where no
+// member-specific source set them, the point's A/D in AD and, when ADPRI asks,
+// its row of the A/D table (with the header before the first point's row).
+// Returns the status of FCOF84.
+int api_point_coefficients(int point, float zseg, float ddrg, const float* C, bool cdset, bool cmset, float adpri,
+                           bool& adHeader, float& ad);
 
 // Whether the coefficients CHYD84 gives a load point depend on nothing of
 // the point but the member diameter, the growth thickness and the growth

@@ -194,6 +194,27 @@ void aoverd_row(int point, int type, float ad, bool cdset, bool cmset) {
                  s.CM(1));
 }
 
+int api_point_coefficients(int point, float zseg, float ddrg, const float* C, bool cdset, bool cmset, float adpri,
+                           bool& adHeader, float& ad) {
+  CurrentMemberState& s = gCurrentMemberState;
+  const int type = s.HROUGH < 1.0e-10f ? 1 : 2;
+  float cda = 0, cma = 0;
+  int ierr = 0;
+  ad = 0;
+  FCOF84(type, zseg, ddrg, std::hypot(C[0], C[1]), s.H, cda, cma, ad, ierr);
+  if (ierr < 0) return ierr;
+  if (!cdset) s.CD(1) = s.CD(3) = cda;
+  if (!cmset) s.CM(1) = s.CM(3) = cma;
+  if (int_sat(adpri) > 0) {
+    if (point == 1 && !adHeader) {
+      aoverd_header();
+      adHeader = true;
+    }
+    aoverd_row(point, type, ad, cdset, cmset);
+  }
+  return ierr;
+}
+
 }  // namespace ml
 
 void CLEV84(int& IERR) {
@@ -431,20 +452,10 @@ void MLOA84(int& IERR) {
       for (int i = 0; i < 5; ++i) modelSums[i] += weight * mv[i];
 
       if (l.IWTHE == 8 && int_sat(addep) > 0 && !(cdset && cmset)) {
-        const int type = s.HROUGH < 1.0e-10f ? 1 : 2;
-        float cda = 0, cma = 0, ad = 0;
-        FCOF84(type, point[2] - DEPTH, ddrg, std::hypot(C[0], C[1]), s.H, cda, cma, ad, ierr);
+        float ad = 0;
+        ierr = ml::api_point_coefficients(k, point[2] - DEPTH, ddrg, C, cdset, cmset, adpri, adHeader, ad);
         if (ierr < 0) return fail(-1);
-        if (!cdset) s.CD(1) = s.CD(3) = cda;
-        if (!cmset) s.CM(1) = s.CM(3) = cma;
         aoverd += weight * ad;
-        if (int_sat(adpri) > 0) {
-          if (k == 1 && !adHeader) {
-            ml::aoverd_header();
-            adHeader = true;
-          }
-          ml::aoverd_row(k, type, ad, cdset, cmset);
-        }
       }
 
       for (int i = 0; i < 3; ++i) {

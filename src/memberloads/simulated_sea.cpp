@@ -532,20 +532,10 @@ void simulated_piece_loads(Sea sea, int& IERR) {
     CHYD84(p, cdset, cmset, dinr, ddrg, ierr);
     if (ierr < 0) return fail(-1);
     if (l.IWTHE == 8 && int_sat(addep) > 0 && !(cdset && cmset)) {
-      const int type = s.HROUGH < 1.0e-10f ? 1 : 2;
-      float cda = 0, cma = 0, ad = 0;
-      FCOF84(type, p[2] - DEPTH, ddrg, std::hypot(C[0], C[1]), s.H, cda, cma, ad, ierr);
+      float ad = 0;
+      ierr = ml::api_point_coefficients(b, p[2] - DEPTH, ddrg, C, cdset, cmset, adpri, adHeader, ad);
       if (ierr < 0) return fail(-1);
-      if (!cdset) s.CD(1) = s.CD(3) = cda;
-      if (!cmset) s.CM(1) = s.CM(3) = cma;
       aoverd += ad;
-      if (int_sat(adpri) > 0) {
-        if (b == 1 && !adHeader) {
-          ml::aoverd_header();
-          adHeader = true;
-        }
-        ml::aoverd_row(b, type, ad, cdset, cmset);
-      }
     }
     if (lev >= 9) ListingWrite(1, "(A,1P,E12.4,A,E12.4)", "    DS_INERT=", dinr, " DSDR=", ddrg);
     for (int i = 0; i < 3; ++i) {
