@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "frame/page.h"
@@ -33,6 +34,109 @@ std::vector<float> read_reals(int IFIL, int address, int n) {
 void trace_ints(const char* label, const int* v, int n) {
   for (int i = 0; i < n; i += 10) ListingWrite(1, "(A,10I8)", label, rio::arr(v + i, std::min(10, n - i)));
 }
+
+// Writes a region of a buffered MD-file in pieces that arrive in any order,
+// each word once, so that every transfer inside the region starts and ends
+// on a sector boundary: the storage then moves whole sectors straight to the
+// file and never reads a sector back to merge a part of it. The part of a
+// piece in a sector that it does not fill waits here until the other pieces
+// of that sector have come, and goes out with the piece that completes it.
+// Only the region's first and last sector, shared with other data, are
+// written in part.
+class SectorWriter {
+ public:
+  // The region: `words` words from the 1-based word `first`.
+  SectorWriter(int file, int first, long long words, int nwr)
+      : file_(file), nwr_(std::max(nwr, 1)), begin_(first - 1LL), end_(first - 1LL + words), highest_(first) {}
+
+  // len words at the 1-based word w. The caller's array has room for nwr
+  // words before data[0] and after data[len - 1]; the waiting parts of the
+  // first and last sector are put there to go out in the same transfer.
+  void put(int w, int len, float* data) {
+    if (len <= 0) return;
+    const long long p0 = w - 1LL, p1 = p0 + len;
+    const long long hs = p0 / nwr_, ts = (p1 - 1) / nwr_;
+    if (hs == ts) {
+      Part& part = park(hs, p0, data, len);
+      if (part.have == needed(hs)) {
+        const long long lo = std::max(begin_, hs * nwr_), hi = std::min(end_, (hs + 1) * nwr_);
+        transfer(lo, hi - lo, part.words.data() + (lo - hs * nwr_));
+        waiting_.erase(hs);
+      }
+      return;
+    }
+    long long start = p0, stop = p1;
+    float* from = data;
+    if (p0 % nwr_ != 0) {
+      const long long s0 = hs * nwr_, lo = std::max(begin_, s0);
+      const int ours = static_cast<int>(s0 + nwr_ - p0);
+      const auto it = waiting_.find(hs);
+      if ((it == waiting_.end() ? 0 : it->second.have) + ours == needed(hs)) {
+        if (it != waiting_.end()) {
+          std::memcpy(data - (p0 - lo), it->second.words.data() + (lo - s0), static_cast<std::size_t>(p0 - lo) * 4);
+          waiting_.erase(it);
+        }
+        start = lo;
+        from = data - (p0 - lo);
+      } else {
+        park(hs, p0, data, ours);
+        start = s0 + nwr_;
+        from = data + ours;
+      }
+    }
+    if (p1 % nwr_ != 0) {
+      const long long s1 = ts * nwr_, hi = std::min(end_, s1 + nwr_);
+      const int ours = static_cast<int>(p1 - s1);
+      const auto it = waiting_.find(ts);
+      if ((it == waiting_.end() ? 0 : it->second.have) + ours == needed(ts)) {
+        if (it != waiting_.end()) {
+          std::memcpy(data + len, it->second.words.data() + (p1 - s1), static_cast<std::size_t>(hi - p1) * 4);
+          waiting_.erase(it);
+        }
+        stop = hi;
+      } else {
+        park(ts, s1, data + (len - ours), ours);
+        stop = s1;
+      }
+    }
+    if (stop > start) transfer(start, stop - start, from);
+  }
+
+  // Every sector of the region went out.
+  bool complete() const { return waiting_.empty(); }
+  // The 1-based word after the last word written.
+  int highest() const { return highest_; }
+
+ private:
+  struct Part {
+    std::vector<float> words;
+    int have = 0;
+  };
+
+  // Words of sector `sector` inside the region.
+  int needed(long long sector) const {
+    return static_cast<int>(std::min(end_, (sector + 1) * nwr_) - std::max(begin_, sector * nwr_));
+  }
+
+  Part& park(long long sector, long long p, const float* data, int n) {
+    Part& part = waiting_[sector];
+    if (part.words.empty()) part.words.resize(static_cast<std::size_t>(nwr_));
+    std::memcpy(part.words.data() + (p - sector * nwr_), data, static_cast<std::size_t>(n) * 4);
+    part.have += n;
+    return part;
+  }
+
+  void transfer(long long p, long long n, const float* data) {
+    int ip = static_cast<int>(p + 1);
+    MAWT02(file_, ip, static_cast<int>(n), data);
+    highest_ = std::max(highest_, ip);
+  }
+
+  int file_, nwr_;
+  long long begin_, end_;  // 0-based word range of the region
+  int highest_;
+  std::unordered_map<long long, Part> waiting_;
+};
 
 }  // namespace
 
@@ -231,7 +335,9 @@ void SHUFF2(int IFIL2, int IP2, int IFIL, int& LAST, int& IERR) {
   const int chunk = std::clamp(kGatherRowWords / std::max(NSER, 1), 1, std::max(NT, 1));
   // One word ahead of the first row (see below).
   std::vector<float> rows(1 + static_cast<std::size_t>(chunk) * static_cast<std::size_t>(std::max(NSER, 1)));
-  std::vector<float> out(static_cast<std::size_t>(56) * static_cast<std::size_t>(chunk));
+  // A run with a sector's room on either side for the writer.
+  const int room = std::max(gSAFE.NWR, 1);
+  std::vector<float> out(static_cast<std::size_t>(56) * static_cast<std::size_t>(chunk) + 2 * static_cast<std::size_t>(room));
   // Where each cell point's 7 words start in a row: the values of a level-1
   // point; for a deeper point the word before its 6 values (the last of the
   // row before, or the word ahead of the first row), replaced by the
@@ -245,7 +351,10 @@ void SHUFF2(int IFIL2, int IP2, int IFIL, int& LAST, int& IERR) {
   // not clear the parts of the file that the first chunk of each cell skips.
   const bool clearing = gDhsParameters.LZERO;
   gDhsParameters.LZERO = false;
-  int highest = IPWKIN;  // the word after the last written
+  SectorWriter writer(IFIL, IPWKIN, 56LL * NT * NCEL, gSAFE.NWR);
+  // The rows a step ahead are fetched into the cache while a step is
+  // gathered: a cell's points lie a row (NSER words) apart from step to step.
+  constexpr int ahead = 4;
   for (int s0 = 1; s0 <= NT && pointsKnown && !storage_failed(); s0 += chunk) {
     const int ns = std::min(chunk, NT - s0 + 1);
     int r = IP2 + (s0 - 1) * NSER;
@@ -255,18 +364,25 @@ void SHUFF2(int IFIL2, int IP2, int IFIL, int& LAST, int& IERR) {
       const int* P = cells.data() + 8 * c;
       for (int s = 0; s < ns; ++s) {
         const float* row = rows.data() + 1 + static_cast<std::size_t>(s) * static_cast<std::size_t>(NSER);
-        float* rec = out.data() + 56 * s;
+        if (s + ahead < ns) {
+          const float* next = row + static_cast<std::size_t>(ahead) * static_cast<std::size_t>(NSER);
+          for (int k = 0; k < 8; ++k) {
+            __builtin_prefetch(next + at[k]);
+            __builtin_prefetch(next + at[k] + 6);
+          }
+        }
+        float* rec = out.data() + room + 56 * s;
         for (int k = 0; k < 8; ++k) {
           std::memcpy(rec + 7 * k, row + at[k], 7 * sizeof(float));
           if (P[k] > NPOLEV1) rec[7 * k] = 0.0f;
         }
       }
-      int w = IPWKIN + c * 56 * NT + (s0 - 1) * 56;
-      MAWT02(IFIL, w, 56 * ns, out.data());
-      highest = std::max(highest, w);
+      writer.put(IPWKIN + c * 56 * NT + (s0 - 1) * 56, 56 * ns, out.data() + room);
     }
   }
   gDhsParameters.LZERO = clearing;
+  // A sector still waiting means a word of the region was never written.
+  const int highest = writer.complete() ? writer.highest() : -1;
   const int address = highest;
   if (storage_failed()) {
     IERR = -1;

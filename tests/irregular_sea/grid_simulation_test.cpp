@@ -335,6 +335,49 @@ TEST_F(GridSimulation, FinalFormatHoldsTheEightPointsOfEveryCell) {
   }
 }
 
+// 2**12 time points: SHUFF2 gathers the rows in two chunks, and the cells'
+// runs start and end inside sectors of the file, so each sector that two
+// runs share is written once both have come. Every word of the final format
+// is checked.
+TEST_F(GridSimulation, FinalFormatGatheredInSeveralChunksIsWholeAndExact) {
+  gWAVGEN.field(15) = 12;
+  ASSERT_EQ(generate(), 0);
+  const int NT = h(3) + 1, NPOLEV1 = ints(F5, h(16), 1)[0], NSER = NPOLEV1 + 6 * h(24);
+  ASSERT_EQ(NT, 4097);
+  ASSERT_LT(kGatherRowWords / NSER, NT);
+  ASSERT_GT(2 * (kGatherRowWords / NSER), NT);
+  const std::vector<float> generated = reals(F5, h(23), NSER * NT);
+  int status = 0, ip2 = 0, last = 0;
+  CELNUM(F5, status);
+  SHUFF1(F5, F6, ip2, status);
+  SHUFF2(F6, ip2, F5, last, status);
+  ASSERT_EQ(status, 0);
+  SimulationHeader after;
+  read_simulation_header(F5, after);
+  const int NCEL = after(26);
+  ASSERT_EQ(NCEL, 154);
+  ASSERT_NE((56 * NT) % gSAFE.NWR, 0);
+  ASSERT_NE((after(23) - 1) % gSAFE.NWR, 0);
+  EXPECT_EQ(last, after(23) + 56 * NT * NCEL - 1);
+  const std::vector<int> cells = ints(F5, after(25), 8 * NCEL);
+  const std::vector<float> final = reals(F5, after(23), 56 * NT * NCEL);
+  ASSERT_GE(gSAFE.IERR, 0);
+  std::size_t wrong = 0;
+  for (int c = 0; c < NCEL; ++c) {
+    for (int k = 0; k < 8; ++k) {
+      const int P = cells[static_cast<size_t>(8 * c + k)];
+      for (int q = 1; q <= 7; ++q) {
+        const int series = P <= NPOLEV1 ? 7 * (P - 1) + q : 7 * NPOLEV1 + 6 * (P - NPOLEV1 - 1) + q - 1;
+        for (int s = 0; s < NT; ++s) {
+          const float expected = P > NPOLEV1 && q == 1 ? 0.0f : generated[static_cast<size_t>((series - 1) * NT + s)];
+          wrong += final[static_cast<size_t>(c) * 56 * NT + static_cast<size_t>(s) * 56 + 7 * k + q - 1] != expected;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0u);
+}
+
 // Slow (a few GB of files): run with HALDU_SLOW_TESTS=1.
 TEST_F(GridSimulation, RecordBeyondTwoGigabytesReadsBack) {
   if (!std::getenv("HALDU_SLOW_TESTS")) GTEST_SKIP() << "set HALDU_SLOW_TESTS=1 to run";
