@@ -265,8 +265,12 @@ void linear_depth_functions(float A, float k, float S, float z, int iwflg, float
     zs = d + (z - d - eta) / (1.0f + eta / d);  // Wheeler: surface mapped to still water
   }
   if (S != 0.0f) {
-    ch = A * std::cosh(k * zs) / S;
-    sh = A * std::sinh(k * zs) / S;
+    // One exponential gives both hyperbolic functions; in double precision
+    // so that sinh keeps its relative accuracy near the sea bed.
+    const double e = std::exp(static_cast<double>(k * zs)), r = 1.0 / e;
+    const float cosh_kz = static_cast<float>(0.5 * (e + r)), sinh_kz = static_cast<float>(0.5 * (e - r));
+    ch = A * cosh_kz / S;
+    sh = A * sinh_kz / S;
   } else {
     ch = sh = A * std::exp(k * (zs - d));  // deep-water form
   }
@@ -548,7 +552,7 @@ void WKIN84(const float* P, int& IERR) {
   global_kinematics(P, gCurrentMemberState.TIME, vel, acc, zw, IERR);
   to_member_axes(vel, acc);
   if (IERR < 0) error_return("WKIN84", IERR);
-  trace_leaving("WKIN84", vel, acc, zw, true);
+  if (lev >= 7) trace_leaving("WKIN84", vel, acc, zw, true);
 }
 
 void WKIN84_POINTS(int NPT, const float* P, float* VEL, float* ACC, int IGLOB, int& IERR) {
