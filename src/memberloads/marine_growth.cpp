@@ -355,9 +355,10 @@ void MGSG84(int& IERR) {
   // No growth points: equal segments, or the selected twentieths.
   clear_rows(out);
   const float dist = ml::dist3(s.P1.data(), g.XP1.data());
-  const float P1P2 = g.P1P2;
+  const float P1P2 = g.P1P2, xleng = s.XLENG;
+  const float a[3] = {g.XP1(1), g.XP1(2), g.XP1(3)}, b[3] = {g.XP2(1), g.XP2(2), g.XP2(3)};
   auto put = [&](int row, float f, float rl) {
-    for (int c = 1; c <= 3; ++c) out.T(row, c) = g.XP1(c) + f * (g.XP2(c) - g.XP1(c));
+    for (int c = 1; c <= 3; ++c) out.T(row, c) = a[c - 1] + f * (b[c - 1] - a[c - 1]);
     out.T(row, 4) = rl;
   };
   std::vector<int> selected;
@@ -371,7 +372,7 @@ void MGSG84(int& IERR) {
     int row = 1;
     for (const int k : selected) {
       const float f = static_cast<float>(k) / 20.0f;
-      const float rl = (dist + k * s.XLENG / 20.0f) / P1P2;
+      const float rl = (dist + k * xleng / 20.0f) / P1P2;
       put(++row, f, rl);
       put(++row, f, rl);
     }
@@ -384,8 +385,8 @@ void MGSG84(int& IERR) {
       return;
     }
     for (int k = 1; k <= nseg; ++k) {
-      put(2 * k - 1, static_cast<float>(k - 1) / nseg, (dist + (k - 1) * s.XLENG / nseg) / P1P2);
-      put(2 * k, static_cast<float>(k) / nseg, (dist + k * s.XLENG / nseg) / P1P2);
+      put(2 * k - 1, static_cast<float>(k - 1) / nseg, (dist + (k - 1) * xleng / nseg) / P1P2);
+      put(2 * k, static_cast<float>(k) / nseg, (dist + k * xleng / nseg) / P1P2);
     }
     for (int c = 1; c <= 3; ++c) {
       out.T(1, c) = g.XP1(c);

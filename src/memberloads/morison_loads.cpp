@@ -339,14 +339,14 @@ void MLOA84(int& IERR) {
                    kMaxLoadSegments);
       return fail(-1);
     }
-    // The growth table is held by columns: read down each column.
+    // The growth table is held by columns, the load points by rows.
     const size_t from = w.P.size();
     w.P.resize(from + static_cast<size_t>(2 * n) * 9);
     float* rows = w.P.data() + from;
-    for (int c = 1; c <= 9; ++c) {
-      const float* column = gSegmentedGrowthTable.T.col(c);
-      for (int p = 0; p < 2 * n; ++p) rows[static_cast<size_t>(p) * 9 + c - 1] = column[p];
-    }
+    const float* column[9];
+    for (int c = 0; c < 9; ++c) column[c] = gSegmentedGrowthTable.T.col(c + 1);
+    for (int p = 0; p < 2 * n; ++p, rows += 9)
+      for (int c = 0; c < 9; ++c) rows[c] = column[c][p];
     if (sub.loaded) {
       w.firstWet = w.N + 1;
       w.lastWet = w.N + n;
@@ -375,11 +375,14 @@ void MLOA84(int& IERR) {
 
   // 10. Positions of the load points.
   float* rec = s.RECVAL.data();
-  for (int p = 1; p <= 2 * N; ++p) rec[5 + p - 1] = w.pt(p, 4) * g.P1P2;
+  const float P1P2 = g.P1P2;
+  for (int p = 1; p <= 2 * N; ++p) rec[5 + p - 1] = w.P[static_cast<size_t>(p - 1) * 9 + 3] * P1P2;
 
   // 11. Segment loop.
-  float sums[8] = {};  // CD1, CD2, CD3, CM1, CM2, CM3, DIAI, DIAD
-  float modelSums[5] = {};
+  // Weighted sums over the wet points, each its own scalar so that they
+  // stay in registers across the calls of the point loop.
+  float sCD1 = 0, sCD2 = 0, sCD3 = 0, sCM1 = 0, sCM2 = 0, sCM3 = 0, sDIAI = 0, sDIAD = 0;
+  float mRough = 0, mRnCd = 0, mRnCm = 0, mKcCd = 0, mKcCm = 0;
   float aoverd = 0.0f;
   float eta = 0.0f, C[3] = {0, 0, 0};
   const bool writes = gRunControlBlock.passFlags[0] > 0;
@@ -448,8 +451,11 @@ void MLOA84(int& IERR) {
       point_coefficients(coefficientMemo, byGrowth, point, cdset, cmset, dinr, ddrg, ierr);
       if (ierr < 0) return fail(-1);
       const CoefficientSource& src = gCoefficientSource;
-      const float mv[5] = {src.roughness, src.reynoldsDrag, src.reynoldsInertia, src.kcDrag, src.kcInertia};
-      for (int i = 0; i < 5; ++i) modelSums[i] += weight * mv[i];
+      mRough += weight * src.roughness;
+      mRnCd += weight * src.reynoldsDrag;
+      mRnCm += weight * src.reynoldsInertia;
+      mKcCd += weight * src.kcDrag;
+      mKcCm += weight * src.kcInertia;
 
       if (l.IWTHE == 8 && int_sat(addep) > 0 && !(cdset && cmset)) {
         float ad = 0;
@@ -458,12 +464,14 @@ void MLOA84(int& IERR) {
         aoverd += weight * ad;
       }
 
-      for (int i = 0; i < 3; ++i) {
-        sums[i] += weight * s.CD(i + 1);
-        sums[3 + i] += weight * s.CM(i + 1);
-      }
-      sums[6] += weight * dinr;
-      sums[7] += weight * ddrg;
+      sCD1 += weight * s.CD(1);
+      sCD2 += weight * s.CD(2);
+      sCD3 += weight * s.CD(3);
+      sCM1 += weight * s.CM(1);
+      sCM2 += weight * s.CM(2);
+      sCM3 += weight * s.CM(3);
+      sDIAI += weight * dinr;
+      sDIAD += weight * ddrg;
 
       float fsin[3] = {0, 0, 0}, fsdr[3] = {0, 0, 0};
       if (pc.LNOHYD == 0) {
@@ -483,8 +491,7 @@ void MLOA84(int& IERR) {
     }
   }
   // The values of the distributed-load record: the Morison force of every point (member axes).
-  for (int p = 1; p <= 2 * N; ++p)
-    for (int i = 1; i <= 3; ++i) rec[6 + 2 * N + 3 * (p - 1) + i - 2] = w.force(p, i);
+  std::copy(w.F.begin(), w.F.begin() + static_cast<std::ptrdiff_t>(6 * N), rec + 5 + 2 * N);
 
   // 12. Integration over the segments.
   float FMTW[3] = {0, 0, 0}, XMTW[3] = {0, 0, 0};
@@ -530,20 +537,20 @@ void MLOA84(int& IERR) {
     s.VLOAD(2) += w.GF[1];
     s.VMOMT(3) += w.GM[2];
   }
-  g.CD1 += sums[0];
-  g.CD2 += sums[1];
-  g.CD3 += sums[2];
-  g.CM1 += sums[3];
-  g.CM2 += sums[4];
-  g.CM3 += sums[5];
-  g.DIAI += sums[6];
-  g.DIAD += sums[7];
+  g.CD1 += sCD1;
+  g.CD2 += sCD2;
+  g.CD3 += sCD3;
+  g.CM1 += sCM1;
+  g.CM2 += sCM2;
+  g.CM3 += sCM3;
+  g.DIAI += sDIAI;
+  g.DIAD += sDIAD;
   wb.AOVERD += aoverd;
-  g.ROUGHNUM = entrySums[0] + modelSums[0];
-  g.RNCD = entrySums[1] + modelSums[1];
-  g.RNCM = entrySums[2] + modelSums[2];
-  g.KCCD = entrySums[3] + modelSums[3];
-  g.KCCM = entrySums[4] + modelSums[4];
+  g.ROUGHNUM = entrySums[0] + mRough;
+  g.RNCD = entrySums[1] + mRnCd;
+  g.RNCM = entrySums[2] + mRnCm;
+  g.KCCD = entrySums[3] + mKcCd;
+  g.KCCM = entrySums[4] + mKcCm;
   l.NSEG = subs[nsubs - 1].loaded ? nseg : 2;
   l.ISEG = N + 1;
   if (lev >= 9) {

@@ -370,15 +370,36 @@ void SFCR84(int& NB, int& IERR) {
   const long long ka = static_cast<long long>(std::ceil((g.SMIN - m.XPRF[0]) / dx));
   const long long kb = static_cast<long long>(std::ceil((g.SMAX - m.XPRF[0]) / dx));
   const float member[4] = {g.SMIN, g.SMAX, g.HMIN, g.HMAX};
-  std::vector<float> sb, zb;
+  const float M1[2] = {g.SMIN, g.HMIN}, M2[2] = {g.SMAX, g.HMAX};
+  // Side of the member line of profile entry i: a profile segment whose
+  // two ends lie on one side does not cross the member (SFSX84 gives -1),
+  // and each entry's side serves the two segments that share it.
+  auto side = [&](size_t i) {
+    const float Q[2] = {m.XPRF[i], m.EPRF[i]};
+    int o = 0;
+    SFOR84(M1, M2, Q, o);
+    return o;
+  };
+  // The crossings and their levels; the room is kept from step to step.
+  static std::vector<float> sb, zb;
+  sb.clear();
+  zb.clear();
   int previous = 0;
   bool firstSkipped = false;
-  for (long long k = std::max(1LL, ka - 1); k <= std::min<long long>(kb + 1, np - 1); ++k) {
+  const long long kFirst = std::max(1LL, ka - 1);
+  int sideNext = kFirst <= np - 1 ? side(static_cast<size_t>(kFirst - 1)) : 0;
+  for (long long k = kFirst; k <= std::min<long long>(kb + 1, np - 1); ++k) {
+    const size_t i = static_cast<size_t>(k - 1);
+    const int sideStart = sideNext;
+    sideNext = side(i + 1);
     if (previous == 11 || previous == 111) {
       previous = 0;
       continue;
     }
-    const size_t i = static_cast<size_t>(k - 1);
+    if (sideStart == sideNext) {
+      previous = -1;
+      continue;
+    }
     const float segment[4] = {m.XPRF[i], m.XPRF[i + 1], m.EPRF[i], m.EPRF[i + 1]};
     float s = 0.0f, h = 0.0f;
     int code = -1;
