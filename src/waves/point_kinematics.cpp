@@ -21,6 +21,7 @@
 #include "waves/newwave.h"
 #include "waves/stream_function.h"
 #include "waves/tank.h"
+#include "waves/trig_arrays.h"
 #include "waves/wave_services.h"
 
 namespace {
@@ -151,7 +152,8 @@ double stream_surface(int r, float X, float t) {
     same = diff == 0;
   }
   if (same) {
-    for (int j = 0; j <= N + 1; ++j) s.X[j] = m.X[j];
+    // The memo's coefficients above N + 1 are zero, as prepared in the block.
+    std::memcpy(s.X, m.X, sizeof s.X);
     for (int j = 1; j <= N; ++j) {
       s.COSN(1, j) = m.cosn[j];
       s.SINN(1, j) = m.sinn[j];
@@ -164,10 +166,14 @@ double stream_surface(int r, float X, float t) {
     m.coef[j] = v;
     s.X[j] = m.X[j] = v;
   }
+  for (int j = N + 2; j < kMaxStreamOrder + 2; ++j) m.X[j] = 0.0;
+  // Cosine and sine of the harmonics' single-precision angles, as the
+  // library's functions give them, four at a time.
+  float cosine[kMaxStreamOrder], sine[kMaxStreamOrder];
+  library_sincos_multiples(N, theta, cosine, sine);
   for (int j = 1; j <= N; ++j) {
-    const double c = std::cos(j * theta), sn = std::sin(j * theta);
-    s.COSN(1, j) = m.cosn[j] = c;
-    s.SINN(1, j) = m.sinn[j] = sn;
+    s.COSN(1, j) = m.cosn[j] = cosine[j - 1];
+    s.SINN(1, j) = m.sinn[j] = sine[j - 1];
   }
   double eta = 0.5 * H * (N >= 1 ? s.COSN(1, 1) : std::cos(theta));
   double err = 0.0;

@@ -10,6 +10,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#include <immintrin.h>
 
 namespace {
 
@@ -70,6 +73,199 @@ __attribute__((target_clones("avx2", "default"))) void sincos_array(int n, const
     if (std::fabs(angle[i]) > kLargest && std::isfinite(angle[i])) {
       cosine[i] = static_cast<float>(std::cos(static_cast<double>(angle[i])));
       sine[i] = static_cast<float>(std::sin(static_cast<double>(angle[i])));
+    }
+  }
+}
+
+// The C library's sincosf (GNU C library 2.28 and later) works in double
+// precision: an angle below 2**-12 gives (1, x); below 0.75 the polynomials
+// take it as it is; below 120 it is reduced by n pi/2 with n from a
+// truncating conversion of x 2**24 2/pi, the polynomials in x' = +-r give
+// sine and cosine, n mod 4 swaps and signs them, and the results are
+// rounded to single precision. On processors with AVX2 and FMA the library
+// takes its FMA variant; the same operations here, with the same fused
+// steps, give the same bits for four angles at once. Larger angles,
+// infinities and not-a-number go to the library itself, as do all angles
+// on other processors and on a library whose results differ from these on
+// a check at first use.
+namespace {
+
+constexpr double kLibHpiInv = 0x1.45f306dc9c883p+23;  // 2**24 2/pi
+constexpr double kLibHpi = 0x1.921fb54442d18p+0;      // pi/2
+// Cosine polynomial c0 .. c4 in r**2 and sine polynomial r (1 + s1 r**2 ...).
+constexpr double kLibC0 = 1.0, kLibC1 = -0x1.ffffffd0c621cp-2, kLibC2 = 0x1.55553e1068f19p-5,
+                 kLibC3 = -0x1.6c087e89a359dp-10, kLibC4 = 0x1.99343027bf8c3p-16;
+constexpr double kLibS1 = -0x1.555545995a603p-3, kLibS2 = 0x1.1107605230bc4p-7,
+                 kLibS3 = -0x1.994eb3774cf24p-13;
+
+using D4 = double __attribute__((vector_size(32)));
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int __attribute__((vector_size(16)));
+using U4 = unsigned __attribute__((vector_size(16)));
+using L4 = long long __attribute__((vector_size(32)));
+
+std::uint32_t top12(float x) { return (std::bit_cast<std::uint32_t>(x) >> 20) & 0x7ff; }
+
+#define HALDU_SPLAT(v) D4{v, v, v, v}
+constexpr D4 kHpi = HALDU_SPLAT(kLibHpi);
+constexpr D4 kC0 = HALDU_SPLAT(kLibC0), kC1 = HALDU_SPLAT(kLibC1), kC2 = HALDU_SPLAT(kLibC2),
+             kC3 = HALDU_SPLAT(kLibC3), kC4 = HALDU_SPLAT(kLibC4);
+constexpr D4 kS1 = HALDU_SPLAT(kLibS1), kS2 = HALDU_SPLAT(kLibS2), kS3 = HALDU_SPLAT(kLibS3);
+#undef HALDU_SPLAT
+
+// a b + c rounded once.
+__attribute__((target("avx2,fma"))) inline D4 fma4(D4 a, D4 b, D4 c) { return _mm256_fmadd_pd(a, b, c); }
+
+// Cosines and sines of four angles; the lanes whose angle is below 2**-12,
+// 120 or above, infinite or not a number are set in the mask returned (bit
+// i for lane i) and left to the caller.
+__attribute__((target("avx2,fma"))) inline int library_sincos4(F4 y, F4& cosine, F4& sine) {
+  const U4 top = ((U4)y >> 20) & 0x7ff;
+  const int edges = _mm_movemask_ps((__m128)((top <= 0x397) | (top > 0x42e)));
+  const D4 x = __builtin_convertvector(y, D4);
+  // n = (trunc(x 2**24 2/pi) + 2**23) >> 24, the nearest quadrant; 0 below 0.75.
+  const I4 t = __builtin_convertvector(x * kLibHpiInv, I4);
+  const I4 n = (t + 0x800000) >> 24;
+  const D4 r = fma4(-__builtin_convertvector(n, D4), kHpi, x);
+  const D4 x2 = r * r;
+  const D4 x3 = x2 * r, x4 = x2 * x2;
+  const D4 x5 = x2 * x3, x6 = x2 * x4;
+  const D4 s1p = fma4(x2, kS3, kS2);
+  const D4 c2p = fma4(x2, kC4, kC3);
+  const D4 c1 = fma4(x2, kC1, kC0);
+  const D4 s = fma4(x5, s1p, fma4(x3, kS1, r));
+  const D4 c = fma4(x6, c2p, fma4(x4, kC2, c1));
+  // The library's quadrant tables differ in signs only: x' = -r for n mod 4
+  // of 1 or 2, the cosine coefficients negated for 2 or 3. Rounding is
+  // symmetric, so the signs may be put on the results instead.
+  const L4 n64 = __builtin_convertvector(n, L4);
+  const L4 sinSign = ((n64 + 1) & 2) << 62, cosSign = (n64 & 2) << 62;
+  const L4 odd = -(n64 & 1);
+  const L4 sb = (L4)s ^ sinSign, cb = (L4)c ^ cosSign;
+  const L4 sineBits = (cb & odd) | (sb & ~odd), cosineBits = (sb & odd) | (cb & ~odd);
+  sine = __builtin_convertvector((D4)sineBits, F4);
+  cosine = __builtin_convertvector((D4)cosineBits, F4);
+  return edges;
+}
+
+// An angle the four-at-a-time path leaves: below 2**-12 the library gives
+// (1, x); from 120 on, infinities and not-a-number go to it.
+void library_sincos_edge(float angle, float& cosine, float& sine) {
+  if (top12(angle) <= 0x397) {
+    cosine = 1.0f;
+    sine = angle;
+  } else {
+    ::sincosf(angle, &sine, &cosine);
+  }
+}
+
+// Lanes 0 .. m-1 of c and s into cosine and sine.
+__attribute__((target("avx2,fma"))) inline void store4(int m, F4 c, F4 s, float* cosine, float* sine) {
+  if (m >= 4) {
+    std::memcpy(cosine, &c, sizeof c);
+    std::memcpy(sine, &s, sizeof s);
+  } else {
+    const I4 lanes = I4{0, 1, 2, 3} < m;
+    _mm_maskstore_ps(cosine, (__m128i)lanes, (__m128)c);
+    _mm_maskstore_ps(sine, (__m128i)lanes, (__m128)s);
+  }
+}
+
+// Groups of four angles; the last group's missing lanes take zero.
+template <class Angles>
+__attribute__((target("avx2,fma"))) inline void library_sincos_groups(int n, Angles angles, float* cosine,
+                                                                      float* sine) {
+  for (int i = 0; i < n; i += 4) {
+    const F4 y = angles(i);
+    F4 c, s;
+    const int edges = library_sincos4(y, c, s);
+    const int m = n - i < 4 ? n - i : 4;
+    store4(m, c, s, cosine + i, sine + i);
+    if (edges != 0) [[unlikely]] {
+      for (int k = 0; k < m; ++k)
+        if (edges & (1 << k)) library_sincos_edge(y[k], cosine[i + k], sine[i + k]);
+    }
+  }
+}
+
+__attribute__((target("avx2,fma"))) void library_sincos_fma(int n, const float* angle, float* cosine,
+                                                            float* sine) {
+  library_sincos_groups(n, [angle, n](int i) {
+    F4 y = {0, 0, 0, 0};
+    if (n - i >= 4)
+      std::memcpy(&y, angle + i, sizeof y);
+    else
+      for (int k = i; k < n; ++k) y[k - i] = angle[k];
+    return y;
+  }, cosine, sine);
+}
+
+// The multiples j theta, j = 1 .. n, formed in the registers (single
+// angles stored and read back as a group would wait for the stores).
+__attribute__((target("avx2,fma"))) void library_sincos_multiples_fma(int n, float theta, float* cosine,
+                                                                      float* sine) {
+  const F4 t = {theta, theta, theta, theta};
+  library_sincos_groups(n, [t](int i) {
+    const float j = static_cast<float>(i);
+    return (F4{1, 2, 3, 4} + F4{j, j, j, j}) * t;
+  }, cosine, sine);
+}
+
+void library_sincos_each(int n, const float* angle, float* cosine, float* sine) {
+  for (int i = 0; i < n; ++i) ::sincosf(angle[i], &sine[i], &cosine[i]);
+}
+
+// The FMA path where the processor has it and it agrees with the library
+// on angles of every branch: quadrants, the edges of the reduction, tiny
+// and signed angles.
+bool library_path_agrees() {
+  if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) return false;
+  constexpr int kCount = 256;
+  float a[kCount], c[kCount], s[kCount];
+  for (int i = 0; i < kCount; ++i) {
+    const float v = 0.0071f * static_cast<float>(i * i) - 0.37f * static_cast<float>(i);
+    a[i] = i % 7 == 3 ? std::nextafter(static_cast<float>(i * 1.5707963267948966), 0.0f) : v;
+  }
+  a[0] = 0.0f;
+  a[1] = -0.0f;
+  a[2] = 1.0e-4f;
+  a[3] = 0.7499f;
+  a[4] = -0.7501f;
+  a[5] = 119.9f;
+  library_sincos_fma(kCount, a, c, s);
+  for (int i = 0; i < kCount; ++i) {
+    float rc, rs;
+    ::sincosf(a[i], &rs, &rc);
+    if (std::bit_cast<std::uint32_t>(rc) != std::bit_cast<std::uint32_t>(c[i]) ||
+        std::bit_cast<std::uint32_t>(rs) != std::bit_cast<std::uint32_t>(s[i]))
+      return false;
+  }
+  return true;
+}
+
+bool library_fast_path() {
+  static const bool fast = library_path_agrees();
+  return fast;
+}
+
+}  // namespace
+
+bool library_sincos_vectorised() { return library_fast_path(); }
+
+void library_sincos_array(int n, const float* angle, float* cosine, float* sine) {
+  if (library_fast_path())
+    library_sincos_fma(n, angle, cosine, sine);
+  else
+    library_sincos_each(n, angle, cosine, sine);
+}
+
+void library_sincos_multiples(int n, float theta, float* cosine, float* sine) {
+  if (library_fast_path()) {
+    library_sincos_multiples_fma(n, theta, cosine, sine);
+  } else {
+    for (int i = 0; i < n; ++i) {
+      const float a = static_cast<float>(i + 1) * theta;
+      ::sincosf(a, &sine[i], &cosine[i]);
     }
   }
 }

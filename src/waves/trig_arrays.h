@@ -5,3 +5,15 @@
 // cosine[i] and sine[i] of angle[i] (radians), i = 0 .. n-1. The arrays may
 // not overlap. Angles beyond 10**6 radians take the library's functions.
 void sincos_array(int n, const float* angle, float* cosine, float* sine);
+
+// cosine[i] and sine[i] of angle[i] (radians), i = 0 .. n-1, bit for bit the
+// values of the C library's single-precision sincosf, for callers whose
+// results were set by that function; on processors with FMA the angles
+// below 120 radians go four at a time. The arrays may not overlap.
+void library_sincos_array(int n, const float* angle, float* cosine, float* sine);
+// The same for the angles j theta (single precision), j = 1 .. n, into
+// cosine[j - 1] and sine[j - 1].
+void library_sincos_multiples(int n, float theta, float* cosine, float* sine);
+// Whether the two routines above take the four-at-a-time path (a processor
+// with AVX2 and FMA whose library agreed with it on the check at first use).
+bool library_sincos_vectorised();

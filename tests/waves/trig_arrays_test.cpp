@@ -2,7 +2,9 @@
 // functions rounded to single precision.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -39,6 +41,56 @@ TEST(TrigArrays, EqualTheRoundedDoublePrecisionValues) {
   float c[3], s[3];
   sincos_array(3, odd, c, s);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isnan(c[i]) && std::isnan(s[i])) << i;
+}
+
+// Bits of the C library's single-precision cosine and sine, which the
+// library routines must reproduce exactly (not-a-number compared as such).
+void expect_library_values(float angle, float c, float s) {
+  const float rc = std::cos(angle), rs = std::sin(angle);
+  if (std::isnan(rc)) {
+    EXPECT_TRUE(std::isnan(c) && std::isnan(s)) << angle;
+    return;
+  }
+  ASSERT_EQ(std::bit_cast<std::uint32_t>(c), std::bit_cast<std::uint32_t>(rc)) << std::hexfloat << angle;
+  ASSERT_EQ(std::bit_cast<std::uint32_t>(s), std::bit_cast<std::uint32_t>(rs)) << std::hexfloat << angle;
+}
+
+TEST(TrigArrays, LibraryValuesToTheBit) {
+  // Where the library takes its FMA variant the four-at-a-time path must
+  // agree with it (it falls back to the library when it does not).
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) EXPECT_TRUE(library_sincos_vectorised());
+  // A sweep across the quadrants up to the end of the four-at-a-time path
+  // (120) and beyond, the floats next to multiples of pi/2, the edges of
+  // the branches (2**-12, 0.75, 120), signed zeros, tiny and huge angles,
+  // infinities and not-a-number; the length leaves a partial group.
+  std::vector<float> x;
+  for (int i = -140000; i <= 140000; ++i) x.push_back(0.001f * static_cast<float>(i) + 0.0007f);
+  for (int k = -90; k <= 90; ++k) {
+    const float v = static_cast<float>(k * 1.5707963267948966);
+    x.insert(x.end(), {v, std::nextafter(v, 1e9f), std::nextafter(v, -1e9f)});
+  }
+  for (float e : {0x1p-12f, 0.75f, 120.0f})
+    for (float v : {e, -e})
+      x.insert(x.end(), {v, std::nextafter(v, 0.0f), std::nextafter(v, 2 * v)});
+  x.insert(x.end(), {0.0f, -0.0f, 1e-30f, -3e-8f, 1e-45f, 7.7e8f, -3.0e38f,
+                     std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                     std::numeric_limits<float>::quiet_NaN(), 0.5f});
+  ASSERT_NE(x.size() % 4, 0u);
+  std::vector<float> c(x.size()), s(x.size());
+  library_sincos_array(static_cast<int>(x.size()), x.data(), c.data(), s.data());
+  for (std::size_t i = 0; i < x.size(); ++i) expect_library_values(x[i], c[i], s[i]);
+
+  // The multiples j theta in single precision, for every length up to the
+  // highest stream-function order, with nothing written past the last;
+  // thetas whose multiples pass 120 or stay below 2**-12.
+  for (float theta : {0.37f, -2.9f, 6.2831855f, -0.00017f, 1e-7f, 17.3f, -95.0f, 0.0f}) {
+    for (int n = 1; n <= 25; ++n) {
+      std::vector<float> cm(n + 4, 9.0f), sm(n + 4, 9.0f);
+      library_sincos_multiples(n, theta, cm.data(), sm.data());
+      for (int j = 1; j <= n; ++j) expect_library_values(static_cast<float>(j) * theta, cm[j - 1], sm[j - 1]);
+      for (int j = n; j < n + 4; ++j) ASSERT_TRUE(cm[j] == 9.0f && sm[j] == 9.0f) << n;
+    }
+  }
 }
 
 }  // namespace
