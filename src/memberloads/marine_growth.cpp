@@ -357,9 +357,12 @@ void MGSG84(int& IERR) {
   const float dist = ml::dist3(s.P1.data(), g.XP1.data());
   const float P1P2 = g.P1P2, xleng = s.XLENG;
   const float a[3] = {g.XP1(1), g.XP1(2), g.XP1(3)}, b[3] = {g.XP2(1), g.XP2(2), g.XP2(3)};
+  float *tx = out.T.col(1), *ty = out.T.col(2), *tz = out.T.col(3), *trl = out.T.col(4);
   auto put = [&](int row, float f, float rl) {
-    for (int c = 1; c <= 3; ++c) out.T(row, c) = a[c - 1] + f * (b[c - 1] - a[c - 1]);
-    out.T(row, 4) = rl;
+    tx[row - 1] = a[0] + f * (b[0] - a[0]);
+    ty[row - 1] = a[1] + f * (b[1] - a[1]);
+    tz[row - 1] = a[2] + f * (b[2] - a[2]);
+    trl[row - 1] = rl;
   };
   std::vector<int> selected;
   if (LAUTSG == -1)

@@ -343,10 +343,20 @@ void MLOA84(int& IERR) {
     const size_t from = w.P.size();
     w.P.resize(from + static_cast<size_t>(2 * n) * 9);
     float* rows = w.P.data() + from;
-    const float* column[9];
-    for (int c = 0; c < 9; ++c) column[c] = gSegmentedGrowthTable.T.col(c + 1);
-    for (int p = 0; p < 2 * n; ++p, rows += 9)
-      for (int c = 0; c < 9; ++c) rows[c] = column[c][p];
+    const Array2<float, kMaxLoadPoints, 9>& T = gSegmentedGrowthTable.T;
+    const float *c1 = T.col(1), *c2 = T.col(2), *c3 = T.col(3), *c4 = T.col(4), *c5 = T.col(5), *c6 = T.col(6),
+                *c7 = T.col(7), *c8 = T.col(8), *c9 = T.col(9);
+    for (int p = 0; p < 2 * n; ++p, rows += 9) {
+      rows[0] = c1[p];
+      rows[1] = c2[p];
+      rows[2] = c3[p];
+      rows[3] = c4[p];
+      rows[4] = c5[p];
+      rows[5] = c6[p];
+      rows[6] = c7[p];
+      rows[7] = c8[p];
+      rows[8] = c9[p];
+    }
     if (sub.loaded) {
       w.firstWet = w.N + 1;
       w.lastWet = w.N + n;
@@ -478,7 +488,10 @@ void MLOA84(int& IERR) {
         MORD84(dinr, ddrg, fsin, fsdr);
         if (gSpecialOptions.OPT[8] > 0) MLPR84(51, 52, 53, 54, 55, user_member(), point, seglen, dinr, ddrg, fsin, fsdr);
       }
-      for (int i = 0; i < 3; ++i) w.force(p, i + 1) = fsin[i] + fsdr[i];
+      float* force = &w.force(p, 1);
+      force[0] = fsin[0] + fsdr[0];
+      force[1] = fsin[1] + fsdr[1];
+      force[2] = fsin[2] + fsdr[2];
       if (lev >= 9) {
         ListingWrite(1, "(A,I4,A,1P,3E12.4,A,3E12.4)", "    ISEG=", k, " FSIN: ", rio::arr(fsin, 3), " FSDR: ",
                      rio::arr(fsdr, 3));
@@ -498,6 +511,7 @@ void MLOA84(int& IERR) {
   float M1 = 0.0f, M3 = 0.0f;
   for (int k = 1; k <= N; ++k) {
     const float h = 0.5f * w.mid(2 * k - 1, 1);
+#pragma GCC unroll 3
     for (int i = 1; i <= 3; ++i) FMTW[i - 1] += h * (w.force(2 * k - 1, i) + w.force(2 * k, i));
     const float x = 0.5f * (w.pt(2 * k - 1, 4) + w.pt(2 * k, 4)) * g.P1P2 - s.DIST1;
     M1 += h * (w.force(2 * k - 1, 3) + w.force(2 * k, 3)) * x;

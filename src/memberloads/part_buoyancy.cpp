@@ -358,22 +358,27 @@ void growth_segment_terms(int k, float h, const float* c) {
   w.FPARTS[2][2] += Gs;
   if (!gBuoyancyOptions.LMGPRS || !w.wet(k) || w.growthBuoyancy.empty()) return;
   const int i = k - w.firstWet + 1;
+  const float* gb = &w.gb(i, 1);
   float seg[3];
+#pragma GCC unroll 3
   for (int a = 0; a < 3; ++a) {
-    const float add = h * (w.gb(i, 4 + a) + w.gb(i, 7 + a));
+    const float add = h * (gb[3 + a] + gb[6 + a]);
     w.GF[a] += add;
     w.FPARTS[1][a] += add;
-    seg[a] = w.gb(i, 1 + a);
+    seg[a] = gb[a];
   }
-  if (w.NJUMP > 0 && k < w.lastWet)
+  if (w.NJUMP > 0 && k < w.lastWet) {
+    const float* gj = &w.gj(i, 1);
     for (int a = 0; a < 3; ++a) {
-      w.GF[a] += w.gj(i, 1 + a);
-      w.FPARTS[1][a] += w.gj(i, 1 + a);
-      seg[a] += w.gj(i, 1 + a);
+      w.GF[a] += gj[a];
+      w.FPARTS[1][a] += gj[a];
+      seg[a] += gj[a];
     }
+  }
   const float arm[3] = {c[0] - momt[0], c[1] - momt[1], c[2] - momt[2] + gGeometryTables.mudplane};
   float mo[3];
   ml::cross3(arm, seg, mo);
+#pragma GCC unroll 3
   for (int a = 0; a < 3; ++a) w.GM[a] += mo[a];
 }
 

@@ -94,7 +94,7 @@ float steady_phase(float L, float X, float t) {
 // Cosine and sine of a linear wave's phase. The member loads ask for the
 // surface at a point and then for the kinematics there, at the same phase:
 // the last phase's pair is kept.
-void phase_cos_sin(float phi, float& c, float& s) {
+[[gnu::always_inline]] inline void phase_cos_sin(float phi, float& c, float& s) {
   static std::uint32_t lastBits = 0;
   static bool valid = false;
   static float lastC = 0.0f, lastS = 0.0f;
