@@ -1,7 +1,9 @@
 // Cnoidal wave set-up, elliptic functions and kinematics.
 #include "waves/cnoidal.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "frame/page.h"
@@ -84,56 +86,102 @@ void ELLE(double& E, double KP, int& IER) {
   E = (kPi / 2) * a / n;
 }
 
+namespace {
+
+// The descending arithmetic-geometric means of a parameter EMC (after the
+// change to a positive parameter where EMC is negative): they depend on
+// the parameter alone, which is one for all points of a wave.
+struct MeanSequence {
+  bool valid = false;
+  std::uint64_t emc = 0;  // bits of the parameter asked for
+  bool neg = false;
+  double d = 1.0;         // factor on the argument of a negative parameter
+  double em[14] = {}, en[14] = {};
+  double c = 1.0;
+  int l = 1;
+};
+
+const MeanSequence& mean_sequence(double EMC) {
+  static MeanSequence q;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(EMC);
+  if (q.valid && q.emc == bits) return q;
+  q.valid = true;
+  q.emc = bits;
+  q.neg = EMC < 0.0;
+  q.d = 1.0;
+  if (q.neg) {
+    q.d = std::sqrt(1 - EMC);
+    EMC = -EMC / (1 - EMC);
+  }
+  double a = 1, c = 1;
+  int l = 1;
+  for (l = 1; l <= 13; ++l) {
+    q.em[l] = a;
+    const double e = std::sqrt(EMC);
+    q.en[l] = e;
+    c = 0.5 * (a + e);
+    if (std::fabs(a - e) <= 1.0e-9 * a) break;
+    EMC = a * e;
+    a = c;
+  }
+  q.l = l > 13 ? 13 : l;
+  q.c = c;
+  return q;
+}
+
+// The last point's functions: the member loads ask for the surface at a
+// point and then for the kinematics there, at the same argument.
+struct LastElliptic {
+  bool valid = false;
+  std::uint64_t u = 0, emc = 0;
+  double sn = 0, cn = 0, dn = 0;
+};
+LastElliptic gLastElliptic;
+
+}  // namespace
+
 void JACELL(double& SN, double& CN, double& DN, double U, double EMC) {
   if (EMC == 0.0) {
     SN = std::tanh(U);
     CN = DN = 1.0 / std::cosh(U);
     return;
   }
-  const bool neg = EMC < 0.0;
-  double d = 1.0;
-  if (neg) {
-    d = std::sqrt(1 - EMC);
-    U *= d;
-    EMC = -EMC / (1 - EMC);
+  LastElliptic& last = gLastElliptic;
+  const std::uint64_t ubits = std::bit_cast<std::uint64_t>(U), ebits = std::bit_cast<std::uint64_t>(EMC);
+  if (last.valid && last.u == ubits && last.emc == ebits) {
+    SN = last.sn;
+    CN = last.cn;
+    DN = last.dn;
+    return;
   }
-  double em[14], en[14];
-  double a = 1, c = 1;
+  const MeanSequence& q = mean_sequence(EMC);
+  if (q.neg) U *= q.d;
+  double a = 1, c = q.c;
   DN = 1;
-  int l = 1;
-  for (l = 1; l <= 13; ++l) {
-    em[l] = a;
-    const double e = std::sqrt(EMC);
-    en[l] = e;
-    c = 0.5 * (a + e);
-    if (std::fabs(a - e) <= 1.0e-9 * a) break;
-    EMC = a * e;
-    a = c;
-  }
-  if (l > 13) l = 13;
   U *= c;
   SN = std::sin(U);
   CN = std::cos(U);
   if (SN != 0.0) {
     a = CN / SN;
     c *= a;
-    for (int i = l; i >= 1; --i) {
-      const double b = em[i];
+    for (int i = q.l; i >= 1; --i) {
+      const double b = q.em[i];
       a *= c;
       c *= DN;
-      DN = (en[i] + a) / (b + a);
+      DN = (q.en[i] + a) / (b + a);
       a = c / b;
     }
     a = 1.0 / std::sqrt(c * c + 1.0);
     SN = SN >= 0.0 ? a : -a;
     CN = c * SN;
   }
-  if (neg) {
+  if (q.neg) {
     const double t = DN;
     DN = CN;
     CN = t;
-    SN /= d;
+    SN /= q.d;
   }
+  last = {true, ubits, ebits, SN, CN, DN};
 }
 
 void CNSURF(float THETA, double& ETA) {

@@ -12,6 +12,7 @@
 #include "input/run_blocks.h"
 #include "platform/numconv.h"
 #include "platform/record_io.h"
+#include "waves/exp_array.h"
 #include "waves/wave_services.h"
 
 StreamFunctionBlock gStreamFunctionBlock;
@@ -122,9 +123,13 @@ WaveNumber wave_number(double L, float T) {
   return w;
 }
 
-// exp(x) and exp(-x), two calls side by side rather than a division after
-// one (a division waits as long as the exponential itself).
-Pair exp_pair(double x) { return Pair{std::exp(x), std::exp(-x)}; }
+// exp(x) and exp(-x), both at once rather than a division after one (a
+// division waits as long as the exponential itself).
+Pair exp_pair(double x) {
+  double up = 0, down = 0;
+  library_exp_pair(x, -x, up, down);
+  return Pair{up, down};
+}
 
 }  // namespace
 

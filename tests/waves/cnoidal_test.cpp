@@ -76,6 +76,27 @@ TEST_F(Cnoidal, JacobianEllipticFunctions) {
   }
 }
 
+// The functions of a point do not depend on the points asked before it: the
+// same argument under another parameter, another argument under the same
+// parameter, and the same pair twice give what a first call gives.
+TEST_F(Cnoidal, JacobianEllipticFunctionsIndependentOfEarlierCalls) {
+  const double us[] = {0.3, -1.1, 2.4};
+  const double emcs[] = {0.5, 0.01, -0.6, 1e-12};
+  double first[3][4][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j) JACELL(first[i][j][0], first[i][j][1], first[i][j][2], us[i], emcs[j]);
+  for (int pass = 0; pass < 2; ++pass)
+    for (int j = 3; j >= 0; --j)
+      for (int i = 2; i >= 0; --i) {
+        SCOPED_TRACE(testing::Message() << "u " << us[i] << " emc " << emcs[j]);
+        double sn = 0, cn = 0, dn = 0;
+        JACELL(sn, cn, dn, us[i], emcs[j]);
+        EXPECT_EQ(sn, first[i][j][0]);
+        EXPECT_EQ(cn, first[i][j][1]);
+        EXPECT_EQ(dn, first[i][j][2]);
+      }
+}
+
 // The long-wave root of the dispersion relation and the wave it gives;
 // crest plus trough is H.
 TEST_F(Cnoidal, SetUpMatchesFirstOrderTheory) {

@@ -1,7 +1,9 @@
 // Exponentials of arrays against the library's double-precision exp.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -31,6 +33,33 @@ TEST(ExpArray, RoundsToTheSingleOfTheLibrarysValue) {
   EXPECT_LT(r[1], 1e-300);
   EXPECT_NEAR(r[2], std::exp(700.0), 1e-15 * std::exp(700.0));
   EXPECT_TRUE(std::isnan(r[3]));
+}
+
+// exp two at a time, bit for bit the C library's values: a sweep across
+// the range of the main path (every entry of its table is met), both signs
+// and the same argument in both lanes, the ends of the main path (2**-54,
+// 512) and beyond (overflow, underflow), zeros, infinities, not-a-number.
+TEST(LibraryExpPair, LibraryValuesToTheBit) {
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) EXPECT_TRUE(library_exp_vectorised());
+  std::vector<double> x;
+  for (int i = -300000; i <= 300000; ++i) x.push_back(0.0017 * i + 1.3e-7);
+  for (double e : {0x1p-54, 512.0})
+    for (double v : {e, -e}) x.insert(x.end(), {v, std::nextafter(v, 0.0), std::nextafter(v, 2 * v)});
+  x.insert(x.end(), {0.0, -0.0, 1e-300, 709.78, 709.79, -745.1, -745.2, 1e308,
+                     std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()});
+  auto same = [](double a, double b) {
+    return std::isnan(a) ? std::isnan(b) : std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  };
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const double a = x[i], b = x[(i * 7919) % x.size()];
+    double ea = 0, eb = 0;
+    library_exp_pair(a, b, ea, eb);
+    ASSERT_TRUE(same(ea, std::exp(a))) << std::hexfloat << a;
+    ASSERT_TRUE(same(eb, std::exp(b))) << std::hexfloat << b;
+    library_exp_pair(a, -a, ea, eb);
+    ASSERT_TRUE(same(eb, std::exp(-a))) << std::hexfloat << -a;
+  }
 }
 
 }  // namespace
