@@ -3,7 +3,9 @@
 // against five bare fftwf_execute calls of a complex-to-real plan of the
 // same length in the same run ("ratio_to_5_fftw"), and against five bare
 // FFTSER calls of the same sea ("ratio_to_5_fftser"), which shows the share
-// of the series routine's own work.
+// of the series routine's own work. Each side of a ratio is the thread's
+// CPU time per pass, the best of five runs, so that other work on a shared
+// machine enters neither.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -24,18 +26,19 @@
 
 namespace {
 
-using benchtiming::seconds_per_call;
+using benchtiming::cpu_seconds_per_pass;
 
 double five_bare_c2r(int n) {
   fftwf_complex* in = fftwf_alloc_complex(static_cast<size_t>(n / 2 + 1));
   float* out = fftwf_alloc_real(static_cast<size_t>(n));
   fftwf_plan p = fftwf_plan_dft_c2r_1d(n, in, out, FFTW_MEASURE);
   for (int k = 0; k <= n / 2; ++k) in[k][0] = 1.0f / (1.0f + k), in[k][1] = 0.5f / (1.0f + k);
-  const double s = seconds_per_call([&] {
+  const double s = cpu_seconds_per_pass([&] {
     for (int r = 0; r < 5; ++r) {
       fftwf_execute(p);
       benchmark::DoNotOptimize(out[0]);
     }
+    return out[0];
   });
   fftwf_destroy_plan(p);
   fftwf_free(in);
@@ -84,12 +87,15 @@ void BM_PointSeries(benchmark::State& state) {
   };
   for (auto _ : state) call();
   state.SetItemsProcessed(state.iterations() * n);
-  const double own = seconds_per_call(call);
+  const double own = cpu_seconds_per_pass([&] {
+    call();
+    return series[0];
+  });
   state.counters["ratio_to_5_fftw"] = own / five_bare_c2r(n);
   std::vector<float> phases(static_cast<size_t>(nf));
   gFftSeriesArrays.FFTHC.assign(static_cast<size_t>(n) + 1, 0.0f);
   gFftSeriesArrays.FFTOUT.assign(static_cast<size_t>(n) + 1, 0.0f);
-  const double fftser = seconds_per_call([&] {
+  const double fftser = cpu_seconds_per_pass([&] {
     for (int r = 0; r < 5; ++r) {
       std::copy(gLinearSuperpositionComponents.COMPPH.begin(), gLinearSuperpositionComponents.COMPPH.end(),
                 phases.begin());
@@ -97,6 +103,7 @@ void BM_PointSeries(benchmark::State& state) {
       FFTSER(m, n, dw, nf, gLinearSuperpositionComponents.COMPSD.data(), phases.data(), status);
       benchmark::DoNotOptimize(gFftSeriesArrays.FFTOUT[0]);
     }
+    return gFftSeriesArrays.FFTOUT[0];
   });
   state.counters["ratio_to_5_fftser"] = own / fftser;
   reset_sea_input();

@@ -2,7 +2,9 @@
 // per direction and quantity, Wheeler-stretched and MacCamy-Fuchs-scaled as
 // the module says, with the constrained crest once it is prepared.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "constrained/constrained_grid.h"
@@ -13,6 +15,7 @@
 #include "irregular_sea/linear_superposition.h"
 #include "irregular_sea/sea_memory.h"
 #include "irregular_sea/sea_services.h"
+#include "platform/aligned.h"
 #include "waves/exp_array.h"
 #include "waves/trig_arrays.h"
 #include "waves/wave_services.h"
@@ -31,10 +34,11 @@ void error_return(const char* why) {
 // from kept buffers and taken back at the end, so that they are empty
 // between calls without being allocated and released each time.
 struct Work {
-  std::vector<float> psi, value, FC, FS, ZS, KIN3;
+  std::vector<float> psi, values, FC, FS, ZS, KIN3;
   std::vector<float> cpsi, spsi, cq, sq;  // cosines and sines of psi, and of psi less a quarter turn or two
   std::vector<double> X, E;               // arguments of the depth factors' exponentials, and these
   std::vector<int> shallow;               // components not deep for the depth factors
+  plat::AlignedVector<float> R;           // the series of one transform, on the plan's alignment
   std::vector<float> FFTHC, FFTOUT;       // FFTSER's arrays between calls
 };
 Work gWork;
@@ -57,35 +61,78 @@ struct LendFftArrays {
 };
 
 // v holds at least n values; false when the memory cannot be had.
-template <class T>
-bool at_least(std::vector<T>& v, long long n) {
+template <class T, class A>
+bool at_least(std::vector<T, A>& v, long long n) {
   if (static_cast<long long>(v.size()) >= n) return true;
   return try_allocate(v, n);
 }
 
-// The FFT values of one quantity: for the first nk components T = omega
-// (power 1) or omega^2 (power 2) times the depth factor, squared for a
-// generated sea, times the spectral value; 0 for the rest up to nf.
-// (Out of line, so that the vectoriser keeps the arrays apart.)
-__attribute__((noinline)) void component_values(std::size_t nk, std::size_t nf, int power, bool square,
-                                                const float* __restrict om, const float* __restrict factor,
-                                                const float* __restrict spectral, float* __restrict v) {
-  if (power == 1 && square) {
-    for (std::size_t k = 0; k < nk; ++k) {
-      const float t = om[k] * factor[k];
-      v[k] = (t * t) * spectral[k];
-    }
-  } else if (power == 1) {
-    for (std::size_t k = 0; k < nk; ++k) v[k] = (om[k] * factor[k]) * spectral[k];
-  } else if (square) {
-    for (std::size_t k = 0; k < nk; ++k) {
-      const float t = (om[k] * om[k]) * factor[k];
-      v[k] = (t * t) * spectral[k];
-    }
+// The loops below go over the components or the time steps in blocks of
+// eight, which the compiler vectorises whole, and the rest one by one.
+constexpr std::size_t kBlock = 8;
+
+// Phases of the components at the distance xd along the direction:
+// psi = k xd + phi.
+__attribute__((target_clones("avx2", "default"))) void phases(std::size_t nf, const float* __restrict kw,
+                                                              const float* __restrict phi, float xd,
+                                                              float* __restrict psi) {
+  std::size_t k = 0;
+  for (; k + kBlock <= nf; k += kBlock)
+    for (std::size_t j = 0; j < kBlock; ++j) psi[k + j] = kw[k + j] * xd + phi[k + j];
+  for (; k < nf; ++k) psi[k] = kw[k] * xd + phi[k];
+}
+
+// The FFT values of the four kinematic quantities of one direction in one
+// pass, into v[0] .. v[3] (nf each): for the first nk components T = omega
+// times the horizontal factor FC, omega times the vertical factor FS,
+// omega^2 FC and omega^2 FS, squared for a generated sea (Square), times
+// the spectral value; 0 for the rest up to nf.
+template <bool Square>
+[[gnu::always_inline]] inline float value_of(float t, float s) {
+  return Square ? (t * t) * s : t * s;
+}
+
+template <bool Square>
+[[gnu::always_inline]] inline void kinematic_values_of(std::size_t nk, std::size_t nf, const float* __restrict om,
+                                                       const float* __restrict FC, const float* __restrict FS,
+                                                       const float* __restrict spectral, float* __restrict v0,
+                                                       float* __restrict v1, float* __restrict v2,
+                                                       float* __restrict v3) {
+  auto one = [&](std::size_t k) {
+    const float w = om[k], w2 = om[k] * om[k], s = spectral[k];
+    v0[k] = value_of<Square>(w * FC[k], s);
+    v1[k] = value_of<Square>(w * FS[k], s);
+    v2[k] = value_of<Square>(w2 * FC[k], s);
+    v3[k] = value_of<Square>(w2 * FS[k], s);
+  };
+  std::size_t k = 0;
+  for (; k + kBlock <= nk; k += kBlock)
+    for (std::size_t j = 0; j < kBlock; ++j) one(k + j);
+  for (; k < nk; ++k) one(k);
+  for (float* v : {v0, v1, v2, v3}) std::fill(v + nk, v + nf, 0.0f);
+}
+
+__attribute__((target_clones("avx2", "default"))) void kinematic_values(std::size_t nk, std::size_t nf, bool square,
+                                                                        const float* __restrict om,
+                                                                        const float* __restrict FC,
+                                                                        const float* __restrict FS,
+                                                                        const float* __restrict spectral,
+                                                                        float* __restrict v0, float* __restrict v1,
+                                                                        float* __restrict v2, float* __restrict v3) {
+  if (square) {
+    kinematic_values_of<true>(nk, nf, om, FC, FS, spectral, v0, v1, v2, v3);
   } else {
-    for (std::size_t k = 0; k < nk; ++k) v[k] = ((om[k] * om[k]) * factor[k]) * spectral[k];
+    kinematic_values_of<false>(nk, nf, om, FC, FS, spectral, v0, v1, v2, v3);
   }
-  for (std::size_t k = nk; k < nf; ++k) v[k] = 0.0f;
+}
+
+// v := v (factor / F) for the first nk values (MacCamy-Fuchs).
+__attribute__((target_clones("avx2", "default"))) void scale_values(std::size_t nk, const float* __restrict factor,
+                                                                    float F, float* __restrict v) {
+  std::size_t k = 0;
+  for (; k + kBlock <= nk; k += kBlock)
+    for (std::size_t j = 0; j < kBlock; ++j) v[k + j] *= factor[k + j] / F;
+  for (; k < nk; ++k) v[k] *= factor[k] / F;
 }
 
 // Depth factors of the nf components of wave numbers kw at the level zl
@@ -98,21 +145,64 @@ __attribute__((noinline)) void component_values(std::size_t nk, std::size_t nf, 
 // uses are taken: exp(k zl) for a deep one, exp(k(zl + d)) and exp(k d) for
 // the others (these last after the nf first). x and e hold 2 nf doubles,
 // shallow nf indices.
+__attribute__((target_clones("avx2", "default"))) void depth_arguments(std::size_t nf, const float* __restrict kw,
+                                                                       float d, float zl, double* __restrict x) {
+  const float zd = zl + d;
+  std::size_t k = 0;
+  auto one = [&](std::size_t j) {
+    const float kj = kw[j];
+    const float level = d * kj > 6.28f ? zl : zd;
+    x[j] = static_cast<double>(kj * level);
+  };
+  for (; k + kBlock <= nf; k += kBlock)
+    for (std::size_t j = 0; j < kBlock; ++j) one(k + j);
+  for (; k < nf; ++k) one(k);
+}
+
+// The components neither deep nor steady, into shallow; their count.
+// Blocks without any (all deep, the usual case past the first few) are
+// passed over by one vector test.
+__attribute__((target_clones("avx2", "default"))) std::size_t shallow_components(std::size_t nf,
+                                                                                 const float* __restrict kw,
+                                                                                 float d, int* __restrict shallow) {
+  std::size_t ns = 0, k = 0;
+  auto is_shallow = [&](std::size_t j) {
+    return static_cast<int>(!(d * kw[j] > 6.28f)) & static_cast<int>(kw[j] > 0.0f);
+  };
+  for (; k + kBlock <= nf; k += kBlock) {
+    int any = 0;
+    for (std::size_t j = 0; j < kBlock; ++j) any |= is_shallow(k + j);
+    if (any == 0) continue;
+    for (std::size_t j = k; j < k + kBlock; ++j)
+      if (is_shallow(j)) shallow[ns++] = static_cast<int>(j);
+  }
+  for (; k < nf; ++k)
+    if (is_shallow(k)) shallow[ns++] = static_cast<int>(k);
+  return ns;
+}
+
+// FC = FS = exp(k zl) of the deep components, 0 for the others.
+__attribute__((target_clones("avx2", "default"))) void deep_factors(std::size_t nf, const float* __restrict kw,
+                                                                    float d, const double* __restrict e,
+                                                                    float* __restrict FC, float* __restrict FS) {
+  std::size_t k = 0;
+  auto one = [&](std::size_t j) {
+    // The rounded exponential, its bits kept by a mask (no branch).
+    const std::uint32_t keep = 0u - static_cast<std::uint32_t>(d * kw[j] > 6.28f);
+    FC[j] = FS[j] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(static_cast<float>(e[j])) & keep);
+  };
+  for (; k + kBlock <= nf; k += kBlock)
+    for (std::size_t j = 0; j < kBlock; ++j) one(k + j);
+  for (; k < nf; ++k) one(k);
+}
+
 void depth_factors(std::size_t nf, const float* __restrict kw, float d, float zl, double* __restrict x,
                    double* __restrict e, int* __restrict shallow, float* __restrict FC, float* __restrict FS) {
-  std::size_t ns = 0;
-  for (std::size_t k = 0; k < nf; ++k) {
-    const float kj = kw[k];
-    const bool deep = d * kj > 6.28f;
-    x[k] = deep ? static_cast<double>(kj * zl) : static_cast<double>(kj * (zl + d));
-    if (!deep && kj > 0.0f) shallow[ns++] = static_cast<int>(k);
-  }
+  depth_arguments(nf, kw, d, zl, x);
+  const std::size_t ns = shallow_components(nf, kw, d, shallow);
   for (std::size_t s = 0; s < ns; ++s) x[nf + s] = kw[shallow[s]] * d;
   exp_array(static_cast<int>(nf + ns), x, e);
-  for (std::size_t k = 0; k < nf; ++k) {
-    const float kj = kw[k];
-    FC[k] = FS[k] = d * kj > 6.28f ? static_cast<float>(e[k]) : 0.0f;
-  }
+  deep_factors(nf, kw, d, e, FC, FS);
   for (std::size_t s = 0; s < ns; ++s) {
     const std::size_t k = static_cast<std::size_t>(shallow[s]);
     const double b = e[nf + s], c = e[k];
@@ -123,11 +213,41 @@ void depth_factors(std::size_t nf, const float* __restrict kw, float d, float zl
 }
 
 // a := (first ? 0 : a) + c r over nt steps (c 1 multiplies exactly).
-__attribute__((noinline)) void add_series(std::size_t nt, bool first, float c, const float* __restrict r, float* __restrict a) {
+template <bool First>
+[[gnu::always_inline]] inline void add_one(std::size_t n, float c, const float* __restrict r, float* __restrict a) {
+  a[n] = (First ? 0.0f : a[n]) + r[n] * c;
+}
+
+__attribute__((target_clones("avx2", "default"))) void add_series(std::size_t nt, bool first, float c,
+                                                                  const float* __restrict r,
+                                                                  float* __restrict a) {
+  std::size_t n = 0;
   if (first) {
-    for (std::size_t n = 0; n < nt; ++n) a[n] = 0.0f + r[n] * c;
+    for (; n + kBlock <= nt; n += kBlock)
+      for (std::size_t j = 0; j < kBlock; ++j) add_one<true>(n + j, c, r, a);
+    for (; n < nt; ++n) add_one<true>(n, c, r, a);
   } else {
-    for (std::size_t n = 0; n < nt; ++n) a[n] = a[n] + r[n] * c;
+    for (; n + kBlock <= nt; n += kBlock)
+      for (std::size_t j = 0; j < kBlock; ++j) add_one<false>(n + j, c, r, a);
+    for (; n < nt; ++n) add_one<false>(n, c, r, a);
+  }
+}
+
+// The same for the two horizontal components of one series: a1 with c1,
+// a2 with c2, in one pass over r.
+__attribute__((target_clones("avx2", "default"))) void add_series2(std::size_t nt, bool first, float c1, float c2,
+                                                                   const float* __restrict r,
+                                                                   float* __restrict a1,
+                                                                   float* __restrict a2) {
+  std::size_t n = 0;
+  if (first) {
+    for (; n + kBlock <= nt; n += kBlock)
+      for (std::size_t j = 0; j < kBlock; ++j) add_one<true>(n + j, c1, r, a1), add_one<true>(n + j, c2, r, a2);
+    for (; n < nt; ++n) add_one<true>(n, c1, r, a1), add_one<true>(n, c2, r, a2);
+  } else {
+    for (; n + kBlock <= nt; n += kBlock)
+      for (std::size_t j = 0; j < kBlock; ++j) add_one<false>(n + j, c1, r, a1), add_one<false>(n + j, c2, r, a2);
+    for (; n < nt; ++n) add_one<false>(n, c1, r, a1), add_one<false>(n, c2, r, a2);
   }
 }
 
@@ -161,14 +281,19 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
 
   const std::size_t rows = static_cast<std::size_t>(N) + 1, nf = static_cast<std::size_t>(NF);
   const bool wheeler = m.wheelerStretching && m.kinematicsWanted;
+  // The library's planned transform writes each series straight into an
+  // array of the plan's alignment; the own transform goes through FFTSER's
+  // arrays.
+  const bool ownFft = sea.IOWNFT > 0;
   Work& w = gWork;
   const LendFftArrays lend;
   FftSeriesArrays& fft = gFftSeriesArrays;
   if (!at_least(w.psi, static_cast<long long>(nf) * ND) || !at_least(w.cpsi, static_cast<long long>(nf) * ND) ||
-      !at_least(w.spsi, static_cast<long long>(nf) * ND) || !at_least(w.cq, NF) || !at_least(w.sq, NF) ||
-      !at_least(w.X, 2LL * NF) || !at_least(w.E, 2LL * NF) || !at_least(w.shallow, NF) || !at_least(w.value, NF) || !at_least(w.FC, NF) ||
-      !at_least(w.FS, NF) || !at_least(fft.FFTHC, static_cast<long long>(rows)) ||
-      !at_least(fft.FFTOUT, static_cast<long long>(rows)) ||
+      !at_least(w.spsi, static_cast<long long>(nf) * ND) || !at_least(w.X, 2LL * NF) || !at_least(w.E, 2LL * NF) ||
+      !at_least(w.shallow, NF) || !at_least(w.values, 4LL * NF) || !at_least(w.FC, NF) || !at_least(w.FS, NF) ||
+      !at_least(w.R, static_cast<long long>(rows)) ||
+      (ownFft && (!at_least(w.cq, NF) || !at_least(w.sq, NF) || !at_least(fft.FFTHC, static_cast<long long>(rows)) ||
+                  !at_least(fft.FFTOUT, static_cast<long long>(rows)))) ||
       (wheeler && (!at_least(w.ZS, static_cast<long long>(rows)) ||
                    !at_least(w.KIN3, 18LL * static_cast<long long>(rows))))) {
     allocation_error();
@@ -178,29 +303,34 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
   const int NT = wheeler ? N + 1 : std::clamp(sea.NLSTEP, 0, N + 1);
   const int NE = std::clamp(sea.NCOMP, 0, NF), NK = std::clamp(sea.NCRED, 0, NF);
   auto column = [&](int c) { return series + static_cast<std::size_t>(c - 1) * rows; };
+  auto spectral = [&](int d) { return comp.COMPSD.data() + static_cast<std::size_t>(d - 1) * comp.NORAN; };
 
-  // Phase of every component at the point, per direction.
+  // Phase of every component at the point, per direction, and its cosine
+  // and sine, which every quantity of the direction shares.
   float cd[5], sd[5];
   for (int d = 1; d <= ND; ++d) {
     cd[d - 1] = std::cos(directionAngles[d - 1]);
     sd[d - 1] = std::sin(directionAngles[d - 1]);
     const float xd = cd[d - 1] * x + sd[d - 1] * y;
     const std::size_t at = static_cast<std::size_t>(d - 1) * nf;
-    for (int j = 1; j <= NF; ++j) {
-      const std::size_t k = static_cast<std::size_t>(j - 1);
-      w.psi[at + k] = comp.COMPWK[k] * xd + comp.COMPPH[k + static_cast<std::size_t>(d - 1) * comp.NORAN];
-    }
-  }
-  for (int d = 1; d <= ND; ++d) {
-    const std::size_t at = static_cast<std::size_t>(d - 1) * nf;
+    phases(nf, comp.COMPWK.data(), comp.COMPPH.data() + static_cast<std::size_t>(d - 1) * comp.NORAN, xd,
+           w.psi.data() + at);
     sincos_array(NF, w.psi.data() + at, w.cpsi.data() + at, w.spsi.data() + at);
   }
-  // The phase of a quantity is psi less its shift, a number of quarter turns:
-  // its cosines and sines are those of psi exchanged and negated.
-  auto transform = [&](int d, int quarters) {
+  // The series of the values v of direction d, whose phase is psi less a
+  // number of quarter turns, into out (or, through the own transform, into
+  // FFTOUT); the series' address, or null when the transform cannot be made.
+  auto transform = [&](const float* v, int d, int quarters, float* out) -> const float* {
     const std::size_t at = static_cast<std::size_t>(d - 1) * nf;
-    const float* __restrict c = w.cpsi.data() + at;
-    const float* __restrict s = w.spsi.data() + at;
+    const float* c = w.cpsi.data() + at;
+    const float* s = w.spsi.data() + at;
+    int status = 0;
+    if (!ownFft) {
+      fft_series_into(N, frequencyStep, NF, v, c, s, quarters, out, status);
+      return status < 0 ? nullptr : out;
+    }
+    // The cosines and sines of psi less the shift are those of psi
+    // exchanged and negated.
     float* __restrict cq = w.cq.data();
     float* __restrict sq = w.sq.data();
     if (quarters == 1) {
@@ -210,28 +340,27 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
       for (std::size_t k = 0; k < nf; ++k) cq[k] = -c[k], sq[k] = -s[k];
       c = cq, s = sq;
     }
-    int status = 0;
-    fft_series_of(log2Steps, N, frequencyStep, NF, w.value.data(), c, s, status);
-    return status;
+    fft_series_of(log2Steps, N, frequencyStep, NF, v, c, s, status);
+    return status < 0 ? nullptr : fft.FFTOUT.data();
   };
-  auto sd_of = [&](int j, int d) {
-    return comp.COMPSD[static_cast<std::size_t>(j - 1) + static_cast<std::size_t>(d - 1) * comp.NORAN];
+  auto transform_error = [&] {
+    error_return("THE INVERSE FFT OF THE SEA STATE IS NOT SET UP");
+    IERR = -1;
   };
 
-  // Surface elevation.
+  // Surface elevation: the first direction's series straight into its
+  // column, the others added up to NT.
   float* eta = column(1);
+  float* value = w.values.data();
   for (int d = 1; d <= ND; ++d) {
-    for (int j = 1; j <= NF; ++j) w.value[static_cast<std::size_t>(j - 1)] = j <= NE ? sd_of(j, d) : 0.0f;
-    if (transform(d, 0) < 0) {
-      error_return("THE INVERSE FFT OF THE SEA STATE IS NOT SET UP");
-      IERR = -1;
-      return;
-    }
-    const float* __restrict r = fft.FFTOUT.data();
+    std::copy_n(spectral(d), NE, value);
+    std::fill(value + NE, value + nf, 0.0f);
+    const float* r = transform(value, d, 0, d == 1 ? eta : w.R.data());
+    if (!r) return transform_error();
     if (d == 1) {
-      std::copy_n(r, rows, eta);
+      if (r != eta) std::copy_n(r, rows, eta);
     } else {
-      for (std::size_t n = 0; n < static_cast<std::size_t>(NT); ++n) eta[n] = eta[n] + r[n];
+      add_series(static_cast<std::size_t>(NT), false, 1.0f, r, eta);
     }
   }
 
@@ -259,38 +388,32 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
     }
     const float C = m.pointInertiaCoefficient > 0.0f ? m.pointInertiaCoefficient : 2.0f;
     const float F = seaInput ? C : C * C;
+    // The four quantities in the order of their rows of values: horizontal
+    // and vertical velocity, horizontal and vertical acceleration.
     struct Quantity {
       bool horizontal;
-      int power;
       int quarters;  // phase shift in quarter turns
-      int first;
+      int first;     // first column
     };
-    const Quantity quantities[4] = {{true, 1, 0, 2}, {false, 1, 1, 4}, {true, 2, 1, 5}, {false, 2, 2, 7}};
-    const std::size_t nt = static_cast<std::size_t>(NT);
+    const Quantity quantities[4] = {{true, 0, 2}, {false, 1, 4}, {true, 1, 5}, {false, 2, 7}};
+    const std::size_t nt = static_cast<std::size_t>(NT), nk = static_cast<std::size_t>(NK);
     for (int level = 0; level < levelCount; ++level) {
       const float zl = levels[level] > 0.000001f ? 0.0f : levels[level];
       depth_factors(nf, comp.COMPWK.data(), DEPTH, zl, w.X.data(), w.E.data(), w.shallow.data(), w.FC.data(),
                     w.FS.data());
-      for (const Quantity& q : quantities) {
-        for (int d = 1; d <= ND; ++d) {
-          component_values(static_cast<std::size_t>(NK), nf, q.power, !seaInput, comp.COMPOM.data(),
-                           q.horizontal ? w.FC.data() : w.FS.data(),
-                           comp.COMPSD.data() + static_cast<std::size_t>(d - 1) * comp.NORAN, w.value.data());
-          if (mcf && q.power == 2 && q.horizontal) {
-            float* v = w.value.data();
-            for (int k = 0; k < NK; ++k) v[k] *= m.macCamyFuchsFactors[static_cast<std::size_t>(k)] / F;
-          }
-          if (transform(d, q.quarters) < 0) {
-            error_return("THE INVERSE FFT OF THE SEA STATE IS NOT SET UP");
-            IERR = -1;
-            return;
-          }
-          const float* r = fft.FFTOUT.data();
-          if (q.horizontal) {
-            add_series(nt, d == 1, cd[d - 1], r, column(q.first));
-            add_series(nt, d == 1, sd[d - 1], r, column(q.first + 1));
+      // Each column sums its directions in turn.
+      for (int d = 1; d <= ND; ++d) {
+        kinematic_values(nk, nf, !seaInput, comp.COMPOM.data(), w.FC.data(), w.FS.data(), spectral(d), value,
+                         value + nf, value + 2 * nf, value + 3 * nf);
+        if (mcf) scale_values(nk, m.macCamyFuchsFactors.data(), F, value + 2 * nf);
+        for (std::size_t q = 0; q < 4; ++q) {
+          const Quantity& u = quantities[q];
+          const float* r = transform(value + q * nf, d, u.quarters, w.R.data());
+          if (!r) return transform_error();
+          if (u.horizontal) {
+            add_series2(nt, d == 1, cd[d - 1], sd[d - 1], r, column(u.first), column(u.first + 1));
           } else {
-            add_series(nt, d == 1, 1.0f, r, column(q.first));
+            add_series(nt, d == 1, 1.0f, r, column(u.first));
           }
         }
       }

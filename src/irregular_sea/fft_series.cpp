@@ -4,6 +4,7 @@
 
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "frame/page.h"
@@ -25,6 +26,63 @@ struct PhaseWork {
 PhaseWork gPhaseWork;
 
 void allocation_error(int stat) { ListingWrite(1, "(5X,' Array allocation error, stat=',I8)", stat); }
+
+// Complex input (re, im) of the library's transform for component k of the
+// middle ones (2 .. nf - 1): the amplitude a = v (sea input) or
+// sqrt(v n/2 d-omega) times the cosine and the negated sine of the phase,
+// scaled by 1/sqrt(n) for a generated sea, the products formed as
+// fft_series_of forms them. The phase is psi less Q quarter turns: its
+// cosine and sine are those of psi exchanged and negated, and a negation
+// commutes with the rounded products.
+template <int Q, bool SeaInput>
+inline void pack_one(std::size_t k, const float* __restrict v, const float* __restrict cs,
+                     const float* __restrict sn, float fn, float domega, float scale, float* __restrict cf) {
+  float x, y;
+  if constexpr (SeaInput) {
+    x = v[k] * cs[k];
+    y = v[k] * sn[k];
+  } else {
+    const float a = std::sqrt(v[k] * fn * 0.5f * domega);
+    x = (a * cs[k]) * scale;
+    y = (a * sn[k]) * scale;
+  }
+  if constexpr (Q == 0) {
+    cf[2 * k] = x, cf[2 * k + 1] = -y;
+  } else if constexpr (Q == 1) {
+    cf[2 * k] = y, cf[2 * k + 1] = x;
+  } else {
+    cf[2 * k] = -x, cf[2 * k + 1] = y;
+  }
+}
+
+// Components from .. to - 1, in blocks of eight that vectorise whole.
+template <int Q, bool SeaInput>
+inline void pack_range(std::size_t from, std::size_t to, const float* __restrict v, const float* __restrict cs,
+                       const float* __restrict sn, float fn, float domega, float scale, float* __restrict cf) {
+  constexpr std::size_t kBlock = 8;
+  std::size_t k = from;
+  for (; k + kBlock <= to; k += kBlock)
+    for (std::size_t j = 0; j < kBlock; ++j) pack_one<Q, SeaInput>(k + j, v, cs, sn, fn, domega, scale, cf);
+  for (; k < to; ++k) pack_one<Q, SeaInput>(k, v, cs, sn, fn, domega, scale, cf);
+}
+
+__attribute__((target_clones("avx2", "default"))) void pack_middle(std::size_t nf, int quarters, bool seaInput,
+                                                                   const float* __restrict v,
+                                                                   const float* __restrict cs,
+                                                                   const float* __restrict sn, float fn,
+                                                                   float domega, float scale,
+                                                                   float* __restrict cf) {
+  const std::size_t to = nf - 1;
+  if (seaInput) {
+    if (quarters == 0) pack_range<0, true>(1, to, v, cs, sn, fn, domega, scale, cf);
+    else if (quarters == 1) pack_range<1, true>(1, to, v, cs, sn, fn, domega, scale, cf);
+    else pack_range<2, true>(1, to, v, cs, sn, fn, domega, scale, cf);
+  } else {
+    if (quarters == 0) pack_range<0, false>(1, to, v, cs, sn, fn, domega, scale, cf);
+    else if (quarters == 1) pack_range<1, false>(1, to, v, cs, sn, fn, domega, scale, cf);
+    else pack_range<2, false>(1, to, v, cs, sn, fn, domega, scale, cf);
+  }
+}
 
 }  // namespace
 
@@ -62,6 +120,37 @@ void SEIPAK(int n, const float* hc, int half, std::complex<float>* c) {
   for (int k = 1; k <= m - 1; ++k) c[k] = {hc[k], -hc[m + k]};
   if (half == 0)
     for (int k = 1; k <= m - 1; ++k) c[m + k] = std::conj(c[m - k]);
+}
+
+void fft_series_into(int n, float domega, int nf, const float* values, const float* cosine, const float* sine,
+                     int quarters, float* out, int& status) {
+  SeaInputModule& s = gSeaInputModule;
+  status = 0;
+  if (n < 2 || nf != n / 2 + 1 || quarters < 0 || quarters > 2 || !s.IPLAN || s.planLength != n) {
+    status = -1;
+    return;
+  }
+  const std::size_t N = static_cast<std::size_t>(n), last = static_cast<std::size_t>(nf - 1);
+  const float fn = static_cast<float>(n);
+  const float scale = s.LSEAIN ? 1.0f : 1.0f / std::sqrt(fn);
+  float* cf = reinterpret_cast<float*>(s.CFFTB.data());
+  pack_middle(static_cast<std::size_t>(nf), quarters, s.LSEAIN, values, cosine, sine, fn, domega, scale, cf);
+  // The first and last components have the phase 0.
+  if (s.LSEAIN) {
+    s.CFFTB[0] = {values[0] * 2.0f, 0.0f};
+    s.CFFTB[last] = {values[last], 0.0f};
+  } else {
+    s.CFFTB[0] = {std::sqrt(values[0] * fn * 0.5f * domega) * scale, 0.0f};
+    s.CFFTB[last] = {std::sqrt(values[last] * fn * 0.5f * domega) * scale, 0.0f};
+  }
+  const fftwf_plan plan = static_cast<fftwf_plan>(s.IPLAN.get());
+  if (fftwf_alignment_of(out) == fftwf_alignment_of(s.RFFTB.data())) {
+    fftwf_execute_dft_c2r(plan, reinterpret_cast<fftwf_complex*>(s.CFFTB.data()), out);
+  } else {
+    fftwf_execute(plan);
+    std::copy(s.RFFTB.begin(), s.RFFTB.begin() + n, out);
+  }
+  out[N] = out[0];
 }
 
 void RPSARR(int m, int incIn, int incOut, int& status) {

@@ -39,6 +39,17 @@ void FFTSER(int m, int n, float domega, int nf, const float* values, float* phi,
 void fft_series_of(int m, int n, float domega, int nf, const float* values, const float* cosine,
                    const float* sine, int& status);
 
+// The series of one quantity by the library's planned transform (the
+// plan SEIPLN made for n) straight into out(1..n + 1), out(n + 1) = out(1);
+// FFTHC and FFTOUT are not touched. values(1..nf) as for FFTSER; cosine
+// and sine those of the phases psi (components 2 .. nf - 1), and the
+// phase of this quantity is psi less `quarters` (0, 1 or 2) quarter turns.
+// The series is the one fft_series_of gives with the cosines and sines of
+// the shifted phase, to the last bit. status 0, or -1 when there is no
+// plan of length n or nf is not n/2 + 1.
+void fft_series_into(int n, float domega, int nf, const float* values, const float* cosine, const float* sine,
+                     int quarters, float* out, int& status);
+
 // The own inverse transform of FFTHC into FFTOUT (strides inc_in, inc_out);
 // status -1 when its work arrays cannot be had or the strides leave the arrays.
 void RPSARR(int m, int incIn, int incOut, int& status);

@@ -412,8 +412,8 @@ void SEIFRE() {
   }
   // The planned transform keeps its buffers as long as the plan lives.
   if (!m.IPLAN) {
-    std::vector<std::complex<float>>().swap(m.CFFTB);
-    std::vector<float>().swap(m.RFFTB);
+    decltype(m.CFFTB)().swap(m.CFFTB);
+    decltype(m.RFFTB)().swap(m.RFFTB);
   }
 }
 

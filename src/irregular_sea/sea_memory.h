@@ -6,8 +6,8 @@
 #include <vector>
 
 // v := n values of T(); false (and v empty) when the memory cannot be had.
-template <class T>
-bool try_allocate(std::vector<T>& v, long long n) {
+template <class T, class A>
+bool try_allocate(std::vector<T, A>& v, long long n) {
   try {
     v.assign(static_cast<std::size_t>(n < 0 ? 0 : n), T());
   } catch (const std::bad_alloc&) {

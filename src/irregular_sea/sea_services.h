@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/aligned.h"
 #include "platform/text.h"
 
 void SEAF83(int& status);          // frequency-domain sea set-up of the current depth
@@ -61,8 +62,10 @@ struct SeaInputModule {
   int NCOMP = 0;                   // components of the constrained-wave series
   int NLSTEP = 0;                  // step count of the load simulation
 
-  std::vector<std::complex<float>> CFFTB;  // (NUM_SIM/2 + 1) input of the planned transform
-  std::vector<float> RFFTB;                // (NUM_SIM) output of the planned transform
+  // The planned transform's buffers start on 64-byte boundaries, and so
+  // should any other array given to the plan.
+  plat::AlignedVector<std::complex<float>> CFFTB;  // (NUM_SIM/2 + 1) input of the planned transform
+  plat::AlignedVector<float> RFFTB;                // (NUM_SIM) output of the planned transform
   std::vector<float> TIMSER, ETASER;       // time and elevation columns of a surface record
   std::vector<float> AMPSI, PHASI, OMGSI;  // (NRECSI) components on the file's grid
   std::vector<float> AMPGRD, PHAGRD, OMGGRD;  // (NUM_SIM) components on the refined grid

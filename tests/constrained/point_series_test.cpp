@@ -121,17 +121,22 @@ TEST_F(PointSeries, SeriesAreTheSumsOfTheComponents) {
     bool seaInput;
     float depth, z;
     int NE, NK, NT;
+    bool ownFft = false;  // the system's own transform instead of the library's
   };
   const Case cases[] = {
       {1, false, 30.0f, -4.0f, kNF, kNF, kN + 1},
       {5, false, 30.0f, -4.0f, kNF - 5, kNF - 12, 40},  // cut-offs; several directions up to NT only
       {1, true, 12.0f, -2.0f, kNF, kNF, kN + 1},
       {5, true, 12.0f, 1.5f, kNF, kNF, kN + 1},  // above still water: the still-water factors
+      {1, false, 30.0f, -4.0f, kNF, kNF, kN + 1, true},
+      {5, true, 12.0f, -2.0f, kNF - 5, kNF - 12, 40, true},
   };
   gConstrainedWaveModule.kinematicsWanted = true;
   for (const Case& k : cases) {
-    SCOPED_TRACE(testing::Message() << k.directions << (k.seaInput ? " sea input" : " generated") << " d=" << k.depth);
+    SCOPED_TRACE(testing::Message() << k.directions << (k.seaInput ? " sea input" : " generated") << " d=" << k.depth
+                                    << (k.ownFft ? " own FFT" : ""));
     sea(k.directions, k.seaInput, k.depth);
+    gSeaInputModule.IOWNFT = k.ownFft ? 1 : 0;
     gSeaInputModule.NCOMP = k.NE;
     gSeaInputModule.NCRED = k.NK;
     gSeaInputModule.NLSTEP = k.NT;

@@ -14,6 +14,7 @@
 #include "irregular_sea/rps.h"
 #include "irregular_sea/sea_input.h"
 #include "irregular_sea/sea_services.h"
+#include "platform/aligned.h"
 #include "sea_fixture.h"
 
 namespace {
@@ -108,6 +109,53 @@ TEST_F(FftSeries, LibraryAndOwnTransformAgree) {
     reset_sea_input();
     gSeaInputModule.IFLAGS = FFTW_ESTIMATE;
   }
+}
+
+// The series straight into the caller's array is FFTSER's series of the
+// phases less the quarter turns, to the last bit, whether the array has the
+// plan's alignment (the library writes into it) or not (a copy); refused
+// without a plan of the length.
+TEST_F(FftSeries, SeriesIntoTheCallersArrayIsFftserOfTheShiftedPhases) {
+  const int m = 7, n = 128, nf = 65;
+  const float domega = 0.03f;
+  std::mt19937 gen(5);
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  std::vector<float> values(nf), psi(nf), cosine(nf), sine(nf);
+  for (int k = 0; k < nf; ++k) {
+    values[k] = u(gen);
+    psi[k] = 6.2831855f * u(gen) - 3.1415927f;
+    cosine[k] = std::cos(psi[k]);
+    sine[k] = std::sin(psi[k]);
+  }
+  prepare(n, false);
+  plat::AlignedVector<float> out(n + 2, -1.0f);
+  for (bool seaInput : {false, true}) {
+    gSeaInputModule.LSEAIN = seaInput;
+    for (int quarters : {0, 1, 2}) {
+      std::vector<float> phi(nf);
+      for (int k = 0; k < nf; ++k) phi[k] = psi[k] - quarters * 1.5707964f;
+      std::vector<float> c(nf), s(nf);  // cosines and sines of phi, exchanged and negated from psi's
+      for (int k = 0; k < nf; ++k) {
+        c[k] = quarters == 0 ? cosine[k] : quarters == 1 ? sine[k] : -cosine[k];
+        s[k] = quarters == 0 ? sine[k] : quarters == 1 ? -cosine[k] : -sine[k];
+      }
+      int status = -9;
+      fft_series_of(m, n, domega, nf, values.data(), c.data(), s.data(), status);
+      ASSERT_EQ(status, 0);
+      const std::vector<float> expected(gFftSeriesArrays.FFTOUT.begin(), gFftSeriesArrays.FFTOUT.begin() + n + 1);
+      for (float* into : {out.data(), out.data() + 1}) {
+        SCOPED_TRACE(testing::Message() << "sea input " << seaInput << " quarters " << quarters << " aligned "
+                                        << (into == out.data()));
+        status = -9;
+        fft_series_into(n, domega, nf, values.data(), cosine.data(), sine.data(), quarters, into, status);
+        ASSERT_EQ(status, 0);
+        for (int j = 0; j <= n; ++j) ASSERT_EQ(into[j], expected[static_cast<std::size_t>(j)]) << j;
+      }
+    }
+  }
+  int status = 0;
+  fft_series_into(2 * n, domega, n + 1, values.data(), cosine.data(), sine.data(), 0, out.data(), status);
+  EXPECT_EQ(status, -1);
 }
 
 TEST_F(FftSeries, PackedHalfComplexAndItsConjugates) {
