@@ -168,9 +168,13 @@ extern MemberLoadWorkBlock gMemberLoadWorkBlock;
 // w = M v for a 3-vector v and a 3x3 matrix M stored by columns (inline:
 // the wave and member-load routines call it for every load point).
 inline void ROTV84(const float* v, const float* M, float* w) {
-  float r[3];
-  for (int i = 0; i < 3; ++i) r[i] = M[i] * v[0] + M[i + 3] * v[1] + M[i + 6] * v[2];
-  for (int i = 0; i < 3; ++i) w[i] = r[i];
+  const float v0 = v[0], v1 = v[1], v2 = v[2];
+  const float r0 = M[0] * v0 + M[3] * v1 + M[6] * v2;
+  const float r1 = M[1] * v0 + M[4] * v1 + M[7] * v2;
+  const float r2 = M[2] * v0 + M[5] * v1 + M[8] * v2;
+  w[0] = r0;
+  w[1] = r1;
+  w[2] = r2;
 }
 
 // Puts the four blocks back to their initial values.

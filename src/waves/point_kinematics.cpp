@@ -271,10 +271,12 @@ void linear_depth_functions(float A, float k, float S, float z, int iwflg, float
     zs = d + (z - d - eta) / (1.0f + eta / d);  // Wheeler: surface mapped to still water
   }
   if (S != 0.0f) {
-    // One exponential gives both hyperbolic functions; in double precision
-    // so that sinh keeps its relative accuracy near the sea bed.
-    const double e = std::exp(static_cast<double>(k * zs)), r = 1.0 / e;
-    const float cosh_kz = static_cast<float>(0.5 * (e + r)), sinh_kz = static_cast<float>(0.5 * (e - r));
+    // One exponential gives both hyperbolic functions: with m = e^x - 1,
+    // cosh x = (e^x + 1/e^x) / 2 and sinh x = (m + m / e^x) / 2, in double
+    // precision and from expm1 so that sinh keeps its relative accuracy
+    // down to the sea bed (both round to the nearest float).
+    const double m = std::expm1(static_cast<double>(k * zs)), e = m + 1.0;
+    const float cosh_kz = static_cast<float>(0.5 * (e + 1.0 / e)), sinh_kz = static_cast<float>(0.5 * (m + m / e));
     ch = A * cosh_kz / S;
     sh = A * sinh_kz / S;
   } else {

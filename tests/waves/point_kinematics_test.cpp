@@ -134,6 +134,26 @@ TEST_F(LinearPoint, KinematicsBelowStillWaterEqualClosedForms) {
   }
 }
 
+TEST_F(LinearPoint, VerticalKinematicsNearTheSeaBedKeepTheirRelativeAccuracy) {
+  // sinh(kz) -> kz at the bed: the vertical velocity and acceleration are
+  // small there but keep single-precision relative accuracy, and vanish on it.
+  const float P[3] = {0.0f, 0.0f, 0.0f};
+  gCurrentMemberState.TIME = 1.3f;
+  for (const double z : {1.0e-1, 1.0e-3, 1.0e-6, 0.0}) {
+    const float Pz[3] = {P[0], P[1], static_cast<float>(z)};
+    int ierr = 0;
+    WKIN84(Pz, ierr);
+    double a[4];
+    airy.at(0.0, static_cast<float>(z), 1.3, a);
+    SCOPED_TRACE(::testing::Message() << "z " << z);
+    EXPECT_NEAR(gMemberGeometryBlock.WVEL(2), a[1], 1e-5 * std::fabs(a[1]));
+    EXPECT_NEAR(gMemberGeometryBlock.WACC(2), a[3], 1e-5 * std::fabs(a[3]));
+    if (z == 0.0) {
+      EXPECT_EQ(gMemberGeometryBlock.WVEL(2), 0.0f);
+    }
+  }
+}
+
 TEST_F(LinearPoint, StretchingAboveStillWater) {
   // A point 1.5 m above still water under the crest at x = 0, t = 0, and a
   // second one at a phase where every component is non-zero.
