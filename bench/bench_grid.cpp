@@ -4,7 +4,12 @@
 // time), the ratio to a plain reference in the same run (FFTW3
 // single-precision complex-to-real transforms of length 8192 giving the same
 // number of samples, no storage; "ratio_to_fftw"), and the peak resident
-// memory gained per point-step ("bytes_per_point_step").
+// memory gained per point-step ("bytes_per_point_step"). The storage files
+// are committed to the disk at the end, so the bound on this machine is the
+// time of writing the final format's bytes as plainly as the system allows:
+// "s_write_reference" is the time of pwrite calls of 4 MiB blocks of that many
+// bytes to a new file in the scratch files' directory and one fsync, measured
+// in the same iteration after the simulation's files are gone.
 //
 // Grids: the largest the simulation takes (RADMAX 100, spacing 14: 15 x 15
 // nodes a level), and 21 x 21 x 11 and 41 x 41 x 21 nodes with the grid's
@@ -12,13 +17,17 @@
 // largest legal grid; the raised grids use fewer, so that their final
 // format stays within the 2**31 words a storage file can address.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <fftw3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "frame/files.h"
 #include "frame/page.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
@@ -81,6 +90,33 @@ double fftw_reference(double samples) {
   return s;
 }
 
+// Seconds of writing `bytes` bytes in 4 MiB pwrite calls to a new file beside
+// the scratch files, and one fsync; the file is removed afterwards. Negative
+// when the file cannot be written.
+double write_reference(long long bytes) {
+  Text<80> prefix;
+  SCRNAM(prefix);
+  const std::string path = std::string(rtrim(prefix.view())) + "WREF" + std::to_string(getpid());
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return -1.0;
+  constexpr std::size_t block = 4u << 20;
+  std::vector<float> data(block / sizeof(float));
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = 0.001f * static_cast<float>(i % 4099);
+  bool ok = true;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (long long at = 0; at < bytes && ok;) {
+    const std::size_t n = static_cast<std::size_t>(std::min<long long>(block, bytes - at));
+    const ssize_t w = ::pwrite(fd, data.data(), n, at);
+    ok = w > 0;
+    at += w;
+  }
+  ok = ok && ::fsync(fd) == 0;
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  ::close(fd);
+  ::unlink(path.c_str());
+  return ok ? s : -1.0;
+}
+
 struct Grid {
   int lines, columns, levels, M;
   float radmax, spacing, depth;
@@ -134,6 +170,7 @@ void BM_GridSimulation(benchmark::State& state, Grid g) {
     state.counters["cells"] = h(26);
     state.counters["time_points"] = h(3) + 1;
     reset_storage_state();
+    state.counters["s_write_reference"] = write_reference(4LL * 56 * (h(3) + 1) * h(26));
     state.ResumeTiming();
   }
   if (seconds > 0) {
