@@ -335,9 +335,13 @@ void SHUFF2(int IFIL2, int IP2, int IFIL, int& LAST, int& IERR) {
   const int chunk = std::clamp(kGatherRowWords / std::max(NSER, 1), 1, std::max(NT, 1));
   // One word ahead of the first row (see below).
   std::vector<float> rows(1 + static_cast<std::size_t>(chunk) * static_cast<std::size_t>(std::max(NSER, 1)));
-  // A run with a sector's room on either side for the writer.
+  // Cells gathered side by side: neighbouring cells share points, so a
+  // step's row is read once for all of them.
+  constexpr int group = 8;
+  // A run with a sector's room on either side for the writer, per cell of a group.
   const int room = std::max(gSAFE.NWR, 1);
-  std::vector<float> out(static_cast<std::size_t>(56) * static_cast<std::size_t>(chunk) + 2 * static_cast<std::size_t>(room));
+  const std::size_t runWords = static_cast<std::size_t>(56) * static_cast<std::size_t>(chunk) + 2 * static_cast<std::size_t>(room);
+  std::vector<float> out(group * runWords);
   // Where each cell point's 7 words start in a row: the values of a level-1
   // point; for a deeper point the word before its 6 values (the last of the
   // row before, or the word ahead of the first row), replaced by the
@@ -359,25 +363,30 @@ void SHUFF2(int IFIL2, int IP2, int IFIL, int& LAST, int& IERR) {
     const int ns = std::min(chunk, NT - s0 + 1);
     int r = IP2 + (s0 - 1) * NSER;
     MARD02(IFIL2, r, ns * NSER, rows.data() + 1);
-    for (int c = 0; c < NCEL && !storage_failed(); ++c) {
-      const int* at = from.data() + 8 * c;
-      const int* P = cells.data() + 8 * c;
+    for (int c0 = 0; c0 < NCEL && !storage_failed(); c0 += group) {
+      const int nc = std::min(group, NCEL - c0);
+      const int* at = from.data() + 8 * c0;
+      const int* P = cells.data() + 8 * c0;
       for (int s = 0; s < ns; ++s) {
         const float* row = rows.data() + 1 + static_cast<std::size_t>(s) * static_cast<std::size_t>(NSER);
         if (s + ahead < ns) {
           const float* next = row + static_cast<std::size_t>(ahead) * static_cast<std::size_t>(NSER);
-          for (int k = 0; k < 8; ++k) {
+          for (int k = 0; k < 8 * nc; ++k) {
             __builtin_prefetch(next + at[k]);
             __builtin_prefetch(next + at[k] + 6);
           }
         }
-        float* rec = out.data() + room + 56 * s;
-        for (int k = 0; k < 8; ++k) {
-          std::memcpy(rec + 7 * k, row + at[k], 7 * sizeof(float));
-          if (P[k] > NPOLEV1) rec[7 * k] = 0.0f;
+        for (int g = 0; g < nc; ++g) {
+          float* rec = out.data() + g * runWords + room + 56 * s;
+          for (int k = 0; k < 8; ++k) {
+            std::memcpy(rec + 7 * k, row + at[8 * g + k], 7 * sizeof(float));
+            if (P[8 * g + k] > NPOLEV1) rec[7 * k] = 0.0f;
+          }
         }
       }
-      writer.put(IPWKIN + c * 56 * NT + (s0 - 1) * 56, 56 * ns, out.data() + room);
+      for (int g = 0; g < nc; ++g) {
+        writer.put(IPWKIN + (c0 + g) * 56 * NT + (s0 - 1) * 56, 56 * ns, out.data() + g * runWords + room);
+      }
     }
   }
   gDhsParameters.LZERO = clearing;
