@@ -152,8 +152,10 @@ double stream_surface(int r, float X, float t) {
     same = diff == 0;
   }
   if (same) {
-    // The memo's coefficients above N + 1 are zero, as prepared in the block.
-    std::memcpy(s.X, m.X, sizeof s.X);
+    // The memo's coefficients above N + 1 are zero, as prepared in the
+    // block; whole and by plain moves, as above.
+#pragma GCC unroll 32
+    for (int j = 0; j < kMaxStreamOrder + 2; ++j) s.X[j] = m.X[j];
     for (int j = 1; j <= N; ++j) {
       s.COSN(1, j) = m.cosn[j];
       s.SINN(1, j) = m.sinn[j];
@@ -161,12 +163,14 @@ double stream_surface(int r, float X, float t) {
     return m.eta;
   }
   m.valid = false;
+  // Whole and by plain stores: a string store costs more than the rest.
+#pragma GCC unroll 32
+  for (double& x : m.X) x = 0.0;
   for (int j = 0; j <= N + 1; ++j) {
     const float v = waco(r, 3 + j);
     m.coef[j] = v;
     s.X[j] = m.X[j] = v;
   }
-  for (int j = N + 2; j < kMaxStreamOrder + 2; ++j) m.X[j] = 0.0;
   // Cosine and sine of the harmonics' single-precision angles, as the
   // library's functions give them, four at a time.
   float cosine[kMaxStreamOrder], sine[kMaxStreamOrder];

@@ -40,7 +40,9 @@ TEST(ExpArray, RoundsToTheSingleOfTheLibrarysValue) {
 // and the same argument in both lanes, the ends of the main path (2**-54,
 // 512) and beyond (overflow, underflow), zeros, infinities, not-a-number.
 TEST(LibraryExpPair, LibraryValuesToTheBit) {
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) EXPECT_TRUE(library_exp_vectorised());
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
+    EXPECT_TRUE(library_exp_vectorised());
+  }
   std::vector<double> x;
   for (int i = -300000; i <= 300000; ++i) x.push_back(0.0017 * i + 1.3e-7);
   for (double e : {0x1p-54, 512.0})

@@ -58,7 +58,9 @@ void expect_library_values(float angle, float c, float s) {
 TEST(TrigArrays, LibraryValuesToTheBit) {
   // Where the library takes its FMA variant the four-at-a-time path must
   // agree with it (it falls back to the library when it does not).
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) EXPECT_TRUE(library_sincos_vectorised());
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
+    EXPECT_TRUE(library_sincos_vectorised());
+  }
   // A sweep across the quadrants up to the end of the four-at-a-time path
   // (120) and beyond, the floats next to multiples of pi/2, the edges of
   // the branches (2**-12, 0.75, 120), signed zeros, tiny and huge angles,
