@@ -238,15 +238,47 @@ void TRANSP(int IP1, int MDFIL1, int IP2, int MDFIL2, int M, int N, int MSUB, in
   // the buffer is scattered into the slab's rows.
   const int slabRows = std::clamp(kTransposeSlabWords / N, 1, std::min(M, NW));
   std::vector<float> slab(static_cast<std::size_t>(slabRows) * static_cast<std::size_t>(N));
+  // A column's run of a slab's rows mostly ends inside a sector of the
+  // file, and the next slab's run starts there. Where memory allows, that
+  // sector's remaining words are kept per column, so every sector is read
+  // once and whole reads start on sector boundaries.
+  const int nwr = std::max(gSAFE.NWR, 1);
+  const bool keep = static_cast<long long>(N) * nwr <= kTransposeKeptWords;
+  const long long matrixEnd = IP1 - 1LL + static_cast<long long>(M) * N;  // 0-based word after the matrix
+  std::vector<float> kept(keep ? static_cast<std::size_t>(N) * static_cast<std::size_t>(nwr) : 0);
+  std::vector<long long> keptSector(keep ? static_cast<std::size_t>(N) : 0, -1);
+  std::vector<float> run(keep ? static_cast<std::size_t>(slabRows) + 2 * static_cast<std::size_t>(nwr) : 0);
+  // Rows r0.. r0 + nr - 1 of column col (0-based) into to.
+  auto readRun = [&](int col, int r0, int nr, float* to) {
+    const long long q0 = IP1 - 1LL + static_cast<long long>(col) * M + (r0 - 1), q1 = q0 + nr;
+    if (!keep) {
+      int ip = static_cast<int>(q0 + 1);
+      MARD02(MDFIL1, ip, nr, to);
+      return;
+    }
+    const std::size_t c = static_cast<std::size_t>(col);
+    long long p = q0;
+    if (keptSector[c] == q0 / nwr) {
+      p = std::min(q1, (q0 / nwr + 1) * nwr);
+      std::memcpy(to, kept.data() + c * nwr + q0 % nwr, static_cast<std::size_t>(p - q0) * 4);
+    }
+    if (p >= q1) return;
+    const long long columnEnd = IP1 - 1LL + static_cast<long long>(col + 1) * M;
+    const long long e = std::min((q1 + nwr - 1) / nwr * nwr, std::min(columnEnd, matrixEnd));
+    int ip = static_cast<int>(p + 1);
+    MARD02(MDFIL1, ip, static_cast<int>(e - p), run.data());
+    std::memcpy(to + (p - q0), run.data(), static_cast<std::size_t>(q1 - p) * 4);
+    if (e > q1) {
+      keptSector[c] = q1 / nwr;
+      std::memcpy(kept.data() + c * nwr + q1 % nwr, run.data() + (q1 - p), static_cast<std::size_t>(e - q1) * 4);
+    }
+  };
   for (int r0 = 1; r0 <= M && !storage_failed(); r0 += slabRows) {
     const int nr = std::min(slabRows, M - r0 + 1);
     const int group = std::max(1, std::min(NSUB, NW / nr));
     for (int c0 = 1; c0 <= N && !storage_failed(); c0 += group) {
       const int nc = std::min(group, N - c0 + 1);
-      for (int c = 0; c < nc; ++c) {
-        int ip = IP1 + (c0 + c - 1) * M + (r0 - 1);
-        MARD02(MDFIL1, ip, nr, BUF + static_cast<std::size_t>(c) * nr);
-      }
+      for (int c = 0; c < nc; ++c) readRun(c0 + c - 1, r0, nr, BUF + static_cast<std::size_t>(c) * nr);
       if (storage_failed()) break;
       float* to = slab.data() + (c0 - 1);
       for (int r = 0; r < nr; ++r, to += N) {

@@ -279,6 +279,41 @@ TEST_F(GridSimulation, TransposeOfMoreRowsThanOneRunTakes) {
   }
 }
 
+// Every element, in several runs of rows: with runs shorter than a sector
+// (one sector serves the runs of several slabs), and with so many columns
+// that their sectors are not kept and each run is read on its own.
+TEST_F(GridSimulation, TransposeIsExactForShortRunsAndForManyColumns) {
+  struct Case {
+    int M, N;
+    bool kept;
+  };
+  for (const Case& k : {Case{700, 9000, true}, Case{300, 16400, false}}) {
+    SCOPED_TRACE(k.N);
+    const int M = k.M, N = k.N;
+    ASSERT_EQ(static_cast<long long>(N) * gSAFE.NWR <= kTransposeKeptWords, k.kept);
+    ASSERT_LT(kTransposeSlabWords / N, M);
+    if (k.kept) {
+      ASSERT_LT(kTransposeSlabWords / N, gSAFE.NWR);
+    }
+    std::vector<float> a(static_cast<size_t>(M) * N);
+    for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<float>(i % 1000003) + 0.25f;
+    int f6 = F6;
+    const int p1 = stored(F5, a), p2 = IAMD03(f6, M * N);
+    std::vector<float> buffer(kTransposeBufferWords);
+    int status = 0;
+    TRANSP(p1, F5, p2, F6, M, N, 200, 200, kTransposeBufferWords, buffer.data(), status);
+    ASSERT_EQ(status, 0);
+    const std::vector<float> t = reals(F6, p2, M * N);
+    size_t wrong = 0;
+    for (int r = 0; r < M; ++r) {
+      for (int c = 0; c < N; ++c) {
+        wrong += t[static_cast<size_t>(r) * N + c] != a[static_cast<size_t>(c) * M + r];
+      }
+    }
+    EXPECT_EQ(wrong, 0u);
+  }
+}
+
 TEST_F(GridSimulation, FinalFormatHoldsTheEightPointsOfEveryCell) {
   ASSERT_EQ(generate(), 0);
   const int NT = 33, NPOLEV1 = 98, NSER = 98 + 6 * 294;
