@@ -353,9 +353,14 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
   float* eta = column(1);
   float* value = w.values.data();
   for (int d = 1; d <= ND; ++d) {
-    std::copy_n(spectral(d), NE, value);
-    std::fill(value + NE, value + nf, 0.0f);
-    const float* r = transform(value, d, 0, d == 1 ? eta : w.R.data());
+    // The spectral values themselves, or those of the first NE components.
+    const float* v = spectral(d);
+    if (NE < NF) {
+      std::copy_n(v, NE, value);
+      std::fill(value + NE, value + nf, 0.0f);
+      v = value;
+    }
+    const float* r = transform(v, d, 0, d == 1 ? eta : w.R.data());
     if (!r) return transform_error();
     if (d == 1) {
       if (r != eta) std::copy_n(r, rows, eta);
