@@ -38,6 +38,7 @@ struct Work {
   std::vector<float> cpsi, spsi, cq, sq;  // cosines and sines of psi, and of psi less a quarter turn or two
   std::vector<double> X, E;               // arguments of the depth factors' exponentials, and these
   std::vector<int> shallow;               // components not deep for the depth factors
+  std::vector<float> SF;                  // their horizontal and vertical factors, in their order
   plat::AlignedVector<float> R;           // the series of one transform, on the plan's alignment
   std::vector<float> FFTHC, FFTOUT;       // FFTSER's arrays between calls
 };
@@ -144,7 +145,7 @@ __attribute__((target_clones("avx2", "default"))) void scale_values(std::size_t 
 // would be to within their last place. Only the exponentials a component
 // uses are taken: exp(k zl) for a deep one, exp(k(zl + d)) and exp(k d) for
 // the others (these last after the nf first). x and e hold 2 nf doubles,
-// shallow nf indices.
+// shallow nf indices, SF 2 nf reals.
 __attribute__((target_clones("avx2", "default"))) void depth_arguments(std::size_t nf, const float* __restrict kw,
                                                                        float d, float zl, double* __restrict x) {
   const float zd = zl + d;
@@ -159,26 +160,52 @@ __attribute__((target_clones("avx2", "default"))) void depth_arguments(std::size
   for (; k < nf; ++k) one(k);
 }
 
-// The components neither deep nor steady, into shallow; their count.
-// Blocks without any (all deep, the usual case past the first few) are
-// passed over by one vector test.
+// The components neither deep nor steady, into shallow, and the arguments
+// k d of their exponentials after the nf first in x; their count. Blocks
+// without any (all deep, the usual case past the first few) are passed
+// over by one vector test.
 __attribute__((target_clones("avx2", "default"))) std::size_t shallow_components(std::size_t nf,
                                                                                  const float* __restrict kw,
-                                                                                 float d, int* __restrict shallow) {
+                                                                                 float d, int* __restrict shallow,
+                                                                                 double* __restrict x) {
   std::size_t ns = 0, k = 0;
   auto is_shallow = [&](std::size_t j) {
     return static_cast<int>(!(d * kw[j] > 6.28f)) & static_cast<int>(kw[j] > 0.0f);
+  };
+  auto take = [&](std::size_t j) {
+    shallow[ns] = static_cast<int>(j);
+    x[nf + ns] = kw[j] * d;
+    ++ns;
   };
   for (; k + kBlock <= nf; k += kBlock) {
     int any = 0;
     for (std::size_t j = 0; j < kBlock; ++j) any |= is_shallow(k + j);
     if (any == 0) continue;
     for (std::size_t j = k; j < k + kBlock; ++j)
-      if (is_shallow(j)) shallow[ns++] = static_cast<int>(j);
+      if (is_shallow(j)) take(j);
   }
   for (; k < nf; ++k)
-    if (is_shallow(k)) shallow[ns++] = static_cast<int>(k);
+    if (is_shallow(k)) take(k);
   return ns;
+}
+
+// The factors of the ns shallow components in order, from b = exp(k d)
+// and c = exp(k(zl + d)): fc = cosh k(zl + d) / sinh k d and fs =
+// sinh k(zl + d) / sinh k d.
+__attribute__((target_clones("avx2", "default"))) void shallow_factors(std::size_t ns, const int* __restrict shallow,
+                                                                       const double* __restrict b,
+                                                                       const double* __restrict e,
+                                                                       float* __restrict fc, float* __restrict fs) {
+  auto one = [&](std::size_t s) {
+    const double c = e[shallow[s]];
+    const float sh = static_cast<float>(0.5 * (b[s] - 1.0 / b[s]));
+    fc[s] = static_cast<float>(0.5 * (c + 1.0 / c)) / sh;
+    fs[s] = static_cast<float>(0.5 * (c - 1.0 / c)) / sh;
+  };
+  std::size_t s = 0;
+  for (; s + kBlock <= ns; s += kBlock)
+    for (std::size_t j = 0; j < kBlock; ++j) one(s + j);
+  for (; s < ns; ++s) one(s);
 }
 
 // FC = FS = exp(k zl) of the deep components, 0 for the others.
@@ -197,18 +224,17 @@ __attribute__((target_clones("avx2", "default"))) void deep_factors(std::size_t 
 }
 
 void depth_factors(std::size_t nf, const float* __restrict kw, float d, float zl, double* __restrict x,
-                   double* __restrict e, int* __restrict shallow, float* __restrict FC, float* __restrict FS) {
+                   double* __restrict e, int* __restrict shallow, float* __restrict SF, float* __restrict FC,
+                   float* __restrict FS) {
   depth_arguments(nf, kw, d, zl, x);
-  const std::size_t ns = shallow_components(nf, kw, d, shallow);
-  for (std::size_t s = 0; s < ns; ++s) x[nf + s] = kw[shallow[s]] * d;
+  const std::size_t ns = shallow_components(nf, kw, d, shallow, x);
   exp_array(static_cast<int>(nf + ns), x, e);
   deep_factors(nf, kw, d, e, FC, FS);
+  shallow_factors(ns, shallow, e + nf, e, SF, SF + ns);
   for (std::size_t s = 0; s < ns; ++s) {
     const std::size_t k = static_cast<std::size_t>(shallow[s]);
-    const double b = e[nf + s], c = e[k];
-    const float sh = static_cast<float>(0.5 * (b - 1.0 / b));
-    FC[k] = static_cast<float>(0.5 * (c + 1.0 / c)) / sh;
-    FS[k] = static_cast<float>(0.5 * (c - 1.0 / c)) / sh;
+    FC[k] = SF[s];
+    FS[k] = SF[ns + s];
   }
 }
 
@@ -290,8 +316,8 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
   FftSeriesArrays& fft = gFftSeriesArrays;
   if (!at_least(w.psi, static_cast<long long>(nf) * ND) || !at_least(w.cpsi, static_cast<long long>(nf) * ND) ||
       !at_least(w.spsi, static_cast<long long>(nf) * ND) || !at_least(w.X, 2LL * NF) || !at_least(w.E, 2LL * NF) ||
-      !at_least(w.shallow, NF) || !at_least(w.values, 4LL * NF) || !at_least(w.FC, NF) || !at_least(w.FS, NF) ||
-      !at_least(w.R, static_cast<long long>(rows)) ||
+      !at_least(w.shallow, NF) || !at_least(w.SF, 2LL * NF) || !at_least(w.values, 4LL * NF) ||
+      !at_least(w.FC, NF) || !at_least(w.FS, NF) || !at_least(w.R, static_cast<long long>(rows)) ||
       (ownFft && (!at_least(w.cq, NF) || !at_least(w.sq, NF) || !at_least(fft.FFTHC, static_cast<long long>(rows)) ||
                   !at_least(fft.FFTOUT, static_cast<long long>(rows)))) ||
       (wheeler && (!at_least(w.ZS, static_cast<long long>(rows)) ||
@@ -404,8 +430,8 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
     const std::size_t nt = static_cast<std::size_t>(NT), nk = static_cast<std::size_t>(NK);
     for (int level = 0; level < levelCount; ++level) {
       const float zl = levels[level] > 0.000001f ? 0.0f : levels[level];
-      depth_factors(nf, comp.COMPWK.data(), DEPTH, zl, w.X.data(), w.E.data(), w.shallow.data(), w.FC.data(),
-                    w.FS.data());
+      depth_factors(nf, comp.COMPWK.data(), DEPTH, zl, w.X.data(), w.E.data(), w.shallow.data(), w.SF.data(),
+                    w.FC.data(), w.FS.data());
       // Each column sums its directions in turn.
       for (int d = 1; d <= ND; ++d) {
         kinematic_values(nk, nf, !seaInput, comp.COMPOM.data(), w.FC.data(), w.FS.data(), spectral(d), value,
