@@ -141,7 +141,7 @@ constexpr double kC2 = 0x1.ffffffffffdbdp-2, kC3 = 0x1.555555555543cp-3, kC4 = 0
                  kC5 = 0x1.1111167a4d017p-7;
 
 using D2 = double __attribute__((vector_size(16)));
-using L2 = long long __attribute__((vector_size(16)));
+using U2 = unsigned long long __attribute__((vector_size(16)));
 
 // a b + c rounded once.
 __attribute__((target("avx2,fma"))) inline D2 fma2(D2 a, D2 b, D2 c) { return _mm_fmadd_pd(a, b, c); }
@@ -156,14 +156,13 @@ __attribute__((target("avx2,fma"))) void library_exp_pair_fma(double a, double b
   const D2 x = {a, b};
   const D2 shift = {kExpShift, kExpShift};
   const D2 kd0 = fma2(x, D2{kInvLn2N, kInvLn2N}, shift);
-  const L2 ki = (L2)kd0;
+  const U2 ki = (U2)kd0;  // k in the low bits, modulo 2**64 as the library takes it
   const D2 kd = kd0 - shift;
   D2 r = fma2(kd, D2{kNegLn2HiN, kNegLn2HiN}, x);
   r = fma2(kd, D2{kNegLn2LoN, kNegLn2LoN}, r);
   const int i0 = static_cast<int>(ki[0] & 127), i1 = static_cast<int>(ki[1] & 127);
   const D2 tail = {std::bit_cast<double>(kExpTable[2 * i0]), std::bit_cast<double>(kExpTable[2 * i1])};
-  const L2 sbits =
-      L2{static_cast<long long>(kExpTable[2 * i0 + 1]), static_cast<long long>(kExpTable[2 * i1 + 1])} + (ki << 45);
+  const U2 sbits = U2{kExpTable[2 * i0 + 1], kExpTable[2 * i1 + 1]} + (ki << 45);
   const D2 p23 = fma2(r, D2{kC3, kC3}, D2{kC2, kC2});
   const D2 t = r + tail;
   const D2 r2 = r * r;

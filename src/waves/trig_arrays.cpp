@@ -102,12 +102,13 @@ using D4 = double __attribute__((vector_size(32)));
 using F4 = float __attribute__((vector_size(16)));
 using I4 = int __attribute__((vector_size(16)));
 using U4 = unsigned __attribute__((vector_size(16)));
-using L4 = long long __attribute__((vector_size(32)));
+using U64x4 = unsigned long long __attribute__((vector_size(32)));
 
 std::uint32_t top12(float x) { return (std::bit_cast<std::uint32_t>(x) >> 20) & 0x7ff; }
 
 #define HALDU_SPLAT(v) D4{v, v, v, v}
 constexpr D4 kHpi = HALDU_SPLAT(kLibHpi);
+constexpr D4 kEdge = HALDU_SPLAT(200.0);
 constexpr D4 kC0 = HALDU_SPLAT(kLibC0), kC1 = HALDU_SPLAT(kLibC1), kC2 = HALDU_SPLAT(kLibC2),
              kC3 = HALDU_SPLAT(kLibC3), kC4 = HALDU_SPLAT(kLibC4);
 constexpr D4 kS1 = HALDU_SPLAT(kLibS1), kS2 = HALDU_SPLAT(kLibS2), kS3 = HALDU_SPLAT(kLibS3);
@@ -123,8 +124,11 @@ __attribute__((target("avx2,fma"))) inline int library_sincos4(F4 y, F4& cosine,
   const U4 top = ((U4)y >> 20) & 0x7ff;
   const int edges = _mm_movemask_ps((__m128)((top <= 0x397) | (top > 0x42e)));
   const D4 x = __builtin_convertvector(y, D4);
-  // n = (trunc(x 2**24 2/pi) + 2**23) >> 24, the nearest quadrant; 0 below 0.75.
-  const I4 t = __builtin_convertvector(x * kLibHpiInv, I4);
+  // n = (trunc(x 2**24 2/pi) + 2**23) >> 24, the nearest quadrant; 0 below
+  // 0.75. The edge lanes are bounded first so that every conversion is in
+  // range (their results are replaced).
+  const D4 bounded = x < -kEdge ? -kEdge : (x > kEdge ? kEdge : x);
+  const I4 t = __builtin_convertvector(bounded * kLibHpiInv, I4);
   const I4 n = (t + 0x800000) >> 24;
   const D4 r = fma4(-__builtin_convertvector(n, D4), kHpi, x);
   const D4 x2 = r * r;
@@ -138,11 +142,11 @@ __attribute__((target("avx2,fma"))) inline int library_sincos4(F4 y, F4& cosine,
   // The library's quadrant tables differ in signs only: x' = -r for n mod 4
   // of 1 or 2, the cosine coefficients negated for 2 or 3. Rounding is
   // symmetric, so the signs may be put on the results instead.
-  const L4 n64 = __builtin_convertvector(n, L4);
-  const L4 sinSign = ((n64 + 1) & 2) << 62, cosSign = (n64 & 2) << 62;
-  const L4 odd = -(n64 & 1);
-  const L4 sb = (L4)s ^ sinSign, cb = (L4)c ^ cosSign;
-  const L4 sineBits = (cb & odd) | (sb & ~odd), cosineBits = (sb & odd) | (cb & ~odd);
+  const U64x4 n64 = __builtin_convertvector(n, U64x4);
+  const U64x4 sinSign = ((n64 + 1) & 2) << 62, cosSign = (n64 & 2) << 62;
+  const U64x4 odd = -(n64 & 1);
+  const U64x4 sb = (U64x4)s ^ sinSign, cb = (U64x4)c ^ cosSign;
+  const U64x4 sineBits = (cb & odd) | (sb & ~odd), cosineBits = (sb & odd) | (cb & ~odd);
   sine = __builtin_convertvector((D4)sineBits, F4);
   cosine = __builtin_convertvector((D4)cosineBits, F4);
   return edges;
