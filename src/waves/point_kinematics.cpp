@@ -124,7 +124,8 @@ struct StreamSurfaceMemo {
   int currentType = 0;
   double Us = 0.0, Ub = 0.0;
   double eta = 0.0;
-  double cosn[kMaxStreamOrder + 1] = {}, sinn[kMaxStreamOrder + 1] = {};
+  // Harmonics 1 .. N, with room for whole groups of four from 1.
+  double cosn[kMaxStreamOrder + 4] = {}, sinn[kMaxStreamOrder + 4] = {};
 };
 StreamSurfaceMemo gStreamSurfaceMemo;
 
@@ -173,11 +174,10 @@ double stream_surface(int r, float X, float t) {
   }
   // Cosine and sine of the harmonics' single-precision angles, as the
   // library's functions give them, four at a time.
-  float cosine[kMaxStreamOrder], sine[kMaxStreamOrder];
-  library_sincos_multiples(N, theta, cosine, sine);
+  library_sincos_multiples(N, theta, m.cosn + 1, m.sinn + 1);
   for (int j = 1; j <= N; ++j) {
-    s.COSN(1, j) = m.cosn[j] = cosine[j - 1];
-    s.SINN(1, j) = m.sinn[j] = sine[j - 1];
+    s.COSN(1, j) = m.cosn[j];
+    s.SINN(1, j) = m.sinn[j];
   }
   double eta = 0.5 * H * (N >= 1 ? s.COSN(1, 1) : std::cos(theta));
   double err = 0.0;

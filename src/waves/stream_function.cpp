@@ -98,6 +98,36 @@ void harmonic_sums(const double* a, const double* b, int N, Pair y, Pair& A, Pai
   Bs = y * hb;
 }
 
+// Four lanes of one register: the two sums of harmonic_sums side by side.
+using Quad = double __attribute__((vector_size(32)));
+
+// Whether the processor runs the four-lane forms (AVX2).
+bool four_lanes() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+
+// harmonic_sums with ab[n] = (a[n], a[n], b[n], b[n]) in the lanes (y+, y-,
+// y+, y-): the same operations lane by lane, half the instructions.
+__attribute__((target("avx2"))) void harmonic_sums4(const Quad* ab, int N, Pair y, Pair& A, Pair& Bs) {
+  const int G = (N + 3) / 4;
+  if (G < 1) {
+    A = Bs = Pair{0, 0};
+    return;
+  }
+  const Quad Y = {y[0], y[1], y[0], y[1]};
+  const Quad Y2 = Y * Y, Y4 = Y2 * Y2;
+  const Quad* q = ab + 4 * (G - 1) + 1;
+  Quad h = (q[0] + Y * q[1]) + Y2 * (q[2] + Y * q[3]);
+  for (int g = G - 2; g >= 0; --g) {
+    q = ab + 4 * g + 1;
+    h = h * Y4 + ((q[0] + Y * q[1]) + Y2 * (q[2] + Y * q[3]));
+  }
+  const Quad r = Y * h;
+  A = Pair{r[0], r[1]};
+  Bs = Pair{r[2], r[3]};
+}
+
 // Wave number 2 pi / L and celerity L / T of the last wave asked for: a
 // point routine asks for the same wave at every call, and the divisions
 // stand at the head of every evaluation.
@@ -154,10 +184,14 @@ namespace {
 // n k for the derivative, formed once for all iterations at that phase.
 struct PhaseRow {
   int N = 0;
+  bool four = false;  // the sums take ab, not a and b
   double k = 0, uc = 0, top = 0, d = 0;
   // Coefficients of slots 1 .. N; the three slots above N are zero (the
   // sums read up to the next multiple of four).
   double a[kSlots + 4], b[kSlots + 4];
+  // The same as (a, a, b, b) for the four-lane sums, where the processor
+  // runs them.
+  Quad ab[kSlots + 4];
 };
 
 void phase_row(int I, PhaseRow& p) {
@@ -169,6 +203,15 @@ void phase_row(int I, PhaseRow& p) {
   p.uc = bottom_speed() - w.c;
   p.top = b.X[b.N + 1];
   p.d = b.d;
+  p.four = four_lanes();
+  if (p.four) {
+    for (int n = 1; n <= b.N; ++n) {
+      const double xc = b.X[n] * b.COSN(I, n), nkx = n * p.k * xc;
+      p.ab[n] = Quad{xc, xc, nkx, nkx};
+    }
+    for (int n = b.N + 1; n <= b.N + 3; ++n) p.ab[n] = Quad{0, 0, 0, 0};
+    return;
+  }
   for (int n = 1; n <= b.N; ++n) {
     const double xc = b.X[n] * b.COSN(I, n);
     p.a[n] = xc;
@@ -181,7 +224,10 @@ void psi_at(const PhaseRow& p, double ETA, double OMEGA, double& F, double& DF) 
   const double s = p.d + ETA;
   const Pair y = exp_pair(p.k * s);
   Pair f, df;
-  harmonic_sums(p.a, p.b, p.N, y, f, df);
+  if (p.four)
+    harmonic_sums4(p.ab, p.N, y, f, df);
+  else
+    harmonic_sums(p.a, p.b, p.N, y, f, df);
   F = p.top + p.uc * ETA + 0.5 * OMEGA * s * s - 0.5 * (f[0] - f[1]);
   DF = p.uc + OMEGA * s - 0.5 * (df[0] + df[1]);
 }

@@ -163,22 +163,31 @@ void library_sincos_edge(float angle, float& cosine, float& sine) {
   }
 }
 
-// Lanes 0 .. m-1 of c and s into cosine and sine.
-__attribute__((target("avx2,fma"))) inline void store4(int m, F4 c, F4 s, float* cosine, float* sine) {
-  if (m >= 4) {
-    std::memcpy(cosine, &c, sizeof c);
-    std::memcpy(sine, &s, sizeof s);
+// Lanes 0 .. m-1 of c and s into cosine and sine, as they are (float) or
+// widened (double).
+template <class T>
+__attribute__((target("avx2,fma"))) inline void store4(int m, F4 c, F4 s, T* cosine, T* sine) {
+  if constexpr (sizeof(T) == sizeof(float)) {
+    if (m >= 4) {
+      std::memcpy(cosine, &c, sizeof c);
+      std::memcpy(sine, &s, sizeof s);
+      return;
+    }
+    for (int k = 0; k < m; ++k) {
+      cosine[k] = c[k];
+      sine[k] = s[k];
+    }
   } else {
-    const I4 lanes = I4{0, 1, 2, 3} < m;
-    _mm_maskstore_ps(cosine, (__m128i)lanes, (__m128)c);
-    _mm_maskstore_ps(sine, (__m128i)lanes, (__m128)s);
+    // Whole groups: the arrays hold n rounded up to four.
+    const D4 cd = __builtin_convertvector(c, D4), sd = __builtin_convertvector(s, D4);
+    std::memcpy(cosine, &cd, sizeof cd);
+    std::memcpy(sine, &sd, sizeof sd);
   }
 }
 
 // Groups of four angles; the last group's missing lanes take zero.
-template <class Angles>
-__attribute__((target("avx2,fma"))) inline void library_sincos_groups(int n, Angles angles, float* cosine,
-                                                                      float* sine) {
+template <class T, class Angles>
+__attribute__((target("avx2,fma"))) inline void library_sincos_groups(int n, Angles angles, T* cosine, T* sine) {
   for (int i = 0; i < n; i += 4) {
     const F4 y = angles(i);
     F4 c, s;
@@ -186,8 +195,14 @@ __attribute__((target("avx2,fma"))) inline void library_sincos_groups(int n, Ang
     const int m = n - i < 4 ? n - i : 4;
     store4(m, c, s, cosine + i, sine + i);
     if (edges != 0) [[unlikely]] {
-      for (int k = 0; k < m; ++k)
-        if (edges & (1 << k)) library_sincos_edge(y[k], cosine[i + k], sine[i + k]);
+      for (int k = 0; k < m; ++k) {
+        if (edges & (1 << k)) {
+          float ce = 0.0f, se = 0.0f;
+          library_sincos_edge(y[k], ce, se);
+          cosine[i + k] = ce;
+          sine[i + k] = se;
+        }
+      }
     }
   }
 }
@@ -206,8 +221,8 @@ __attribute__((target("avx2,fma"))) void library_sincos_fma(int n, const float* 
 
 // The multiples j theta, j = 1 .. n, formed in the registers (single
 // angles stored and read back as a group would wait for the stores).
-__attribute__((target("avx2,fma"))) void library_sincos_multiples_fma(int n, float theta, float* cosine,
-                                                                      float* sine) {
+template <class T>
+__attribute__((target("avx2,fma"))) void library_sincos_multiples_fma(int n, float theta, T* cosine, T* sine) {
   const F4 t = {theta, theta, theta, theta};
   library_sincos_groups(n, [t](int i) {
     const float j = static_cast<float>(i);
@@ -263,13 +278,28 @@ void library_sincos_array(int n, const float* angle, float* cosine, float* sine)
     library_sincos_each(n, angle, cosine, sine);
 }
 
-void library_sincos_multiples(int n, float theta, float* cosine, float* sine) {
+namespace {
+
+template <class T>
+void library_sincos_multiples_any(int n, float theta, T* cosine, T* sine) {
   if (library_fast_path()) {
     library_sincos_multiples_fma(n, theta, cosine, sine);
   } else {
     for (int i = 0; i < n; ++i) {
-      const float a = static_cast<float>(i + 1) * theta;
-      ::sincosf(a, &sine[i], &cosine[i]);
+      float c = 0.0f, s = 0.0f;
+      ::sincosf(static_cast<float>(i + 1) * theta, &s, &c);
+      cosine[i] = c;
+      sine[i] = s;
     }
   }
+}
+
+}  // namespace
+
+void library_sincos_multiples(int n, float theta, float* cosine, float* sine) {
+  library_sincos_multiples_any(n, theta, cosine, sine);
+}
+
+void library_sincos_multiples(int n, float theta, double* cosine, double* sine) {
+  library_sincos_multiples_any(n, theta, cosine, sine);
 }

@@ -91,6 +91,16 @@ TEST(TrigArrays, LibraryValuesToTheBit) {
       library_sincos_multiples(n, theta, cm.data(), sm.data());
       for (int j = 1; j <= n; ++j) expect_library_values(static_cast<float>(j) * theta, cm[j - 1], sm[j - 1]);
       for (int j = n; j < n + 4; ++j) ASSERT_TRUE(cm[j] == 9.0f && sm[j] == 9.0f) << n;
+      // Widened to double precision, the same values; whole groups of four
+      // written.
+      const int whole = (n + 3) / 4 * 4;
+      std::vector<double> cd(whole + 4, 9.0), sd(whole + 4, 9.0);
+      library_sincos_multiples(n, theta, cd.data(), sd.data());
+      for (int j = 0; j < n; ++j) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(cd[j]), std::bit_cast<std::uint64_t>(static_cast<double>(cm[j])));
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(sd[j]), std::bit_cast<std::uint64_t>(static_cast<double>(sm[j])));
+      }
+      for (int j = whole; j < whole + 4; ++j) ASSERT_TRUE(cd[j] == 9.0 && sd[j] == 9.0) << n;
     }
   }
 }
