@@ -401,6 +401,32 @@ void MLOA84(int& IERR) {
   bool adHeader = false;
   PointCoefficients coefficientMemo;
   const bool byGrowth = ml::coefficients_by_growth_only();
+  // Below trace level 7 the surface and kinematics routines print nothing:
+  // the wet points' values of the step are then taken in one call, in the
+  // order the segment loop meets the points.
+  std::vector<float>& kinP = w.kinP;
+  std::vector<float>& kinZW = w.kinZW;
+  std::vector<float>& kinV = w.kinV;
+  std::vector<float>& kinA = w.kinA;
+  bool batched = false;
+  int nextKin = 0;
+  if (lev < 7 && w.lastWet >= w.firstWet) {
+    const int nkin = w.lastWet - w.firstWet + 2;
+    kinP.resize(static_cast<size_t>(3 * nkin));
+    kinZW.resize(static_cast<size_t>(nkin));
+    kinV.resize(static_cast<size_t>(3 * nkin));
+    kinA.resize(static_cast<size_t>(3 * nkin));
+    float* kp = kinP.data();
+    for (int k = w.firstWet; k <= w.lastWet; ++k)
+      for (int j = 1; j <= 2; ++j) {
+        if (j == 1 && k != w.firstWet) continue;
+        const int p = 2 * k - 2 + j;
+        *kp++ = w.pt(p, 1);
+        *kp++ = w.pt(p, 2);
+        *kp++ = w.pt(p, 3);
+      }
+    batched = WSKN84_POINTS(nkin, kinP.data(), kinZW.data(), kinV.data(), kinA.data());
+  }
   for (int k = 1; k <= N; ++k) {
     l.ISEG = k;
     const bool wetSeg = w.wet(k);
@@ -416,12 +442,26 @@ void MLOA84(int& IERR) {
 
       if ((j == 2 || k == w.firstWet) && wetSeg) {
         int ierr = 0;
-        WSUR84(point, eta, ierr);
-        if (ierr < 0) return fail(-1);
-        s.ICREST = eta - DEPTH >= 0.0f ? 1 : 0;
-        if (s.H > 0.0f) {
-          WKIN84(point, ierr);
+        if (batched) {
+          eta = kinZW[static_cast<size_t>(nextKin)];
+          const float* v = &kinV[static_cast<size_t>(3 * nextKin)];
+          const float* a = &kinA[static_cast<size_t>(3 * nextKin)];
+          ++nextKin;
+          s.ICREST = eta - DEPTH >= 0.0f ? 1 : 0;
+          g.WVEL(1) = v[0];
+          g.WVEL(2) = v[1];
+          g.WVEL(3) = v[2];
+          g.WACC(1) = a[0];
+          g.WACC(2) = a[1];
+          g.WACC(3) = a[2];
+        } else {
+          WSUR84(point, eta, ierr);
           if (ierr < 0) return fail(-1);
+          s.ICREST = eta - DEPTH >= 0.0f ? 1 : 0;
+          if (s.H > 0.0f) {
+            WKIN84(point, ierr);
+            if (ierr < 0) return fail(-1);
+          }
         }
         wb.VI = wb.VN = 0.0f;
         C[0] = C[1] = C[2] = 0.0f;

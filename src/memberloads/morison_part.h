@@ -42,6 +42,10 @@ struct Work {
   float GF[3] = {}, GM[3] = {};  // growth force and moment (global)
   float FPARTS[5][3] = {}, FRECS[5][3] = {};
 
+  // The wet points' coordinates (3 each), surface heights and member-axis
+  // velocities and accelerations of a step, when taken in one call.
+  std::vector<float> kinP, kinZW, kinV, kinA;
+
   bool wet(int k) const { return k >= firstWet && k <= lastWet; }
   bool vertical = false;
 

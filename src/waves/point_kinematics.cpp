@@ -584,6 +584,39 @@ void WKIN84_POINTS(int NPT, const float* P, float* VEL, float* ACC, int IGLOB, i
   trace_leaving("WKIN84", vel, acc, zw, NPT >= 1);
 }
 
+bool WSKN84_POINTS(int NPT, const float* P, float* ZW, float* VEL, float* ACC) {
+  const MemberLoopControl& l = gMemberLoopControl;
+  const CurrentMemberState& s = gCurrentMemberState;
+  if (l.IWTHE != 1 || tank_selector() != 0 || !(s.H > 0.0f)) return false;
+  // The blocks as WSUR84 and WKIN84 leave them: the surface's preparation
+  // followed by the kinematics' one.
+  prepare_blocks(true);
+  prepare_blocks(false);
+  const int r = l.IW, iwflg = l.IWFLG;
+  const float omega = waco(r, 2), k = waco(r, 3), A = waco(r, 4), S = waco(r, 5);
+  const float d = depth(), t = s.TIME, cb = s.CBETA, sb = s.SBETA;
+  const float f = gMemberLoadWorkBlock.WKFACT * KINSCA;
+  const float* R = s.ROTM.data();
+  for (int i = 0; i < NPT; ++i) {
+    const float* p = P + 3 * i;
+    // The phase and its pair once for the surface and the kinematics.
+    const float phi = omega * t - k * heading_distance(p);
+    float c, sn;
+    phase_cos_sin(phi, c, sn);
+    const float eta = A * c;
+    ZW[i] = d + eta;
+    float ch, sh;
+    linear_depth_functions(A, k, S, p[2], iwflg, eta, ch, sh);
+    const float uh = omega * ch * c, w = -omega * sh * sn;
+    const float ah = -omega * omega * ch * sn, az = -omega * omega * sh * c;
+    const float vel[3] = {uh * cb * f, uh * sb * f, w};
+    const float acc[3] = {ah * cb * f, ah * sb * f, az};
+    ROTV84(vel, R, VEL + 3 * i);
+    ROTV84(acc, R, ACC + 3 * i);
+  }
+  return true;
+}
+
 void WUM084(const float* P, float& UM0, int& IERR) {
   const int lev = trace_level();
   if (lev >= 7) ListingWrite(1, "(A)", " ENTERING SUBROUTINE WUM084");

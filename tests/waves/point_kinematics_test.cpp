@@ -235,6 +235,57 @@ TEST_F(LinearPoint, DeepWaterRowUsesExponentialProfileInAllRoutines) {
   EXPECT_FLOAT_EQ(vel[3], gMemberGeometryBlock.WVEL(1));
 }
 
+// The points of one call: the surface and kinematics of each equal, bit for
+// bit, those of WSUR84 and WKIN84 at that point, whatever the stretching,
+// the depth, the factors and whether neighbouring points share a phase.
+TEST_F(LinearPoint, PointBatchGivesEachPointsSurfaceAndKinematicsExactly) {
+  const float pts[] = {0.0f, 0.0f, 2.0f,  0.0f, 0.0f, 19.0f, 0.0f, 0.0f, 21.5f,  // one phase
+                       -7.0f, 3.0f, 0.0f, 4.0f, 1.0f, 12.0f, 9.0f, 2.0f, 22.0f};
+  constexpr int n = 6;
+  struct Case {
+    float T, d;
+    int opt;
+    float wkfact;
+  } cases[] = {{10, 20, 1, 1.0f}, {10, 20, 2, 1.0f}, {10, 20, 3, 0.9f}, {6, 200, 3, 1.0f}};
+  for (const Case& c : cases) {
+    set_wave(c.T, c.d, 5.0f);
+    gCurrentMemberState.H = 5.0f;
+    gMemberLoopControl.IWFLG = c.opt;
+    gMemberLoadWorkBlock.WKFACT = c.wkfact;
+    gCurrentMemberState.TIME = 1.3f;
+    float zw[n], vel[3 * n], acc[3 * n];
+    ASSERT_TRUE(WSKN84_POINTS(n, pts, zw, vel, acc));
+    for (int i = 0; i < n; ++i) {
+      SCOPED_TRACE(::testing::Message() << "option " << c.opt << " depth " << c.d << " point " << i);
+      float z = 0;
+      int ierr = 0;
+      WSUR84(pts + 3 * i, z, ierr);
+      WKIN84(pts + 3 * i, ierr);
+      EXPECT_EQ(zw[i], z);
+      for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(vel[3 * i + j], gMemberGeometryBlock.WVEL(j + 1));
+        EXPECT_EQ(acc[3 * i + j], gMemberGeometryBlock.WACC(j + 1));
+      }
+    }
+  }
+}
+
+// Waves it does not take together are left to the per-point routines.
+TEST_F(LinearPoint, PointBatchDeclinesOtherWaves) {
+  const float P[3] = {1.0f, 2.0f, 10.0f};
+  float zw = -1.0f, v[3] = {}, a[3] = {};
+  gCurrentMemberState.H = 5.0f;
+  gMemberLoopControl.IWTHE = 6;
+  EXPECT_FALSE(WSKN84_POINTS(1, P, &zw, v, a));
+  gMemberLoopControl.IWTHE = 1;
+  gTankParameters.tankGiven = 1;
+  EXPECT_FALSE(WSKN84_POINTS(1, P, &zw, v, a));
+  gTankParameters.tankGiven = 0;
+  gCurrentMemberState.H = 0.0f;
+  EXPECT_FALSE(WSKN84_POINTS(1, P, &zw, v, a));
+  EXPECT_EQ(zw, -1.0f);
+}
+
 TEST_F(LinearPoint, CalmSeaAndEmptyPointList) {
   gMemberLoopControl.IWTHE = 9;
   const float P[3] = {3.0f, 4.0f, 10.0f};
