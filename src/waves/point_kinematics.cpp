@@ -149,6 +149,7 @@ double stream_surface(int r, float X, float t) {
               m.currentType == s.currentType && m.Us == s.Us && m.Ub == s.Ub;
   if (same) {
     std::uint32_t diff = 0;
+#pragma GCC unroll 4
     for (int j = 0; j <= N + 1; ++j) diff |= bits(waco(r, 3 + j)) ^ bits(m.coef[j]);
     same = diff == 0;
   }
@@ -157,6 +158,7 @@ double stream_surface(int r, float X, float t) {
     // block; whole and by plain moves, as above.
 #pragma GCC unroll 32
     for (int j = 0; j < kMaxStreamOrder + 2; ++j) s.X[j] = m.X[j];
+#pragma GCC unroll 4
     for (int j = 1; j <= N; ++j) {
       s.COSN(1, j) = m.cosn[j];
       s.SINN(1, j) = m.sinn[j];
@@ -167,6 +169,7 @@ double stream_surface(int r, float X, float t) {
   // Whole and by plain stores: a string store costs more than the rest.
 #pragma GCC unroll 32
   for (double& x : m.X) x = 0.0;
+#pragma GCC unroll 4
   for (int j = 0; j <= N + 1; ++j) {
     const float v = waco(r, 3 + j);
     m.coef[j] = v;
@@ -175,6 +178,7 @@ double stream_surface(int r, float X, float t) {
   // Cosine and sine of the harmonics' single-precision angles, as the
   // library's functions give them, four at a time.
   library_sincos_multiples(N, theta, m.cosn + 1, m.sinn + 1);
+#pragma GCC unroll 4
   for (int j = 1; j <= N; ++j) {
     s.COSN(1, j) = m.cosn[j];
     s.SINN(1, j) = m.sinn[j];
