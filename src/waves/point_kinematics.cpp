@@ -268,8 +268,9 @@ void tank_listing(const Complex* cv, const Complex* sv, const Complex* gv, float
 
 // Depth functions Ch and Sh of a linear wave (amplitude A, sinh kd S, 0 in
 // deep water) at the level z stretched by option iwflg, eta the surface
-// elevation of the Wheeler stretching.
-void linear_depth_functions(float A, float k, float S, float z, int iwflg, float eta, float& ch,
+// elevation of the Wheeler stretching. Inlined: the point loops call it at
+// every point.
+[[gnu::always_inline]] inline void linear_depth_functions(float A, float k, float S, float z, int iwflg, float eta, float& ch,
                             float& sh) {
   const float d = depth();
   float zs = z;
