@@ -372,12 +372,15 @@ Along stokes_along(int r, const float* P, float t) {
   const float z = P[2];
   const float k = kTwoPi / L;
   const float theta = k * (heading_distance(P) - c * t);
+  // cos(n theta) and sin(n theta) of the harmonics, the library's values.
+  float cosn[8], sinn[8];
+  library_sincos_multiples(5, theta, cosn, sinn);
   Along o;
   if (k * d <= 10.0f) {
     for (int n = 1; n <= 5; ++n) {
       const float g = waco(r, 9 + n);
       const float chz = std::cosh(n * k * z), shz = std::sinh(n * k * z);
-      const float cn = std::cos(n * theta), sn = std::sin(n * theta);
+      const float cn = cosn[n - 1], sn = sinn[n - 1];
       o.uh += n * g * chz * cn;
       o.w += n * g * shz * sn;
       o.ah += n * n * g * chz * sn;
@@ -390,7 +393,7 @@ Along stokes_along(int r, const float* P, float t) {
     for (int n = 1; n <= 3; ++n) {
       const float e1 = std::exp(n * k * (z - d)), e2 = std::exp(-n * k * (z + d));
       const float E = e1 + e2, F = e1 - e2;
-      const float cn = std::cos(n * theta), sn = std::sin(n * theta);
+      const float cn = cosn[n - 1], sn = sinn[n - 1];
       o.uh += C[n - 1] * E * cn;
       o.w += C[n - 1] * F * sn;
       o.ah += n * C[n - 1] * E * sn;
@@ -533,11 +536,12 @@ void WSUR84(const float* P, float& ZW, int& IERR) {
       const float L = waco(r, 1), lam = waco(r, 2), c = waco(r, 3);
       const float theta = kTwoPi * (X - c * t) / L;
       const float l2 = lam * lam, l3 = l2 * lam, l4 = l3 * lam, l5 = l4 * lam;
+      float cn[8], sn[8];
+      library_sincos_multiples(5, theta, cn, sn);
       const float eta =
           (L / kTwoPi) *
-          (lam * std::cos(theta) + (waco(r, 4) * l2 + waco(r, 5) * l4) * std::cos(2 * theta) +
-           (waco(r, 6) * l3 + waco(r, 7) * l5) * std::cos(3 * theta) +
-           waco(r, 8) * l4 * std::cos(4 * theta) + waco(r, 9) * l5 * std::cos(5 * theta));
+          (lam * cn[0] + (waco(r, 4) * l2 + waco(r, 5) * l4) * cn[1] + (waco(r, 6) * l3 + waco(r, 7) * l5) * cn[2] +
+           waco(r, 8) * l4 * cn[3] + waco(r, 9) * l5 * cn[4]);
       ZW = d + eta;
       break;
     }

@@ -165,10 +165,10 @@ void library_sincos_edge(float angle, float& cosine, float& sine) {
 
 // Lanes 0 .. m-1 of c and s into cosine and sine, as they are (float) or
 // widened (double).
-template <class T>
+template <bool kWhole, class T>
 __attribute__((target("avx2,fma"))) inline void store4(int m, F4 c, F4 s, T* cosine, T* sine) {
   if constexpr (sizeof(T) == sizeof(float)) {
-    if (m >= 4) {
+    if (kWhole || m >= 4) {
       std::memcpy(cosine, &c, sizeof c);
       std::memcpy(sine, &s, sizeof s);
       return;
@@ -186,14 +186,14 @@ __attribute__((target("avx2,fma"))) inline void store4(int m, F4 c, F4 s, T* cos
 }
 
 // Groups of four angles; the last group's missing lanes take zero.
-template <class T, class Angles>
+template <bool kWhole, class T, class Angles>
 __attribute__((target("avx2,fma"))) inline void library_sincos_groups(int n, Angles angles, T* cosine, T* sine) {
   for (int i = 0; i < n; i += 4) {
     const F4 y = angles(i);
     F4 c, s;
     const int edges = library_sincos4(y, c, s);
     const int m = n - i < 4 ? n - i : 4;
-    store4(m, c, s, cosine + i, sine + i);
+    store4<kWhole>(m, c, s, cosine + i, sine + i);
     if (edges != 0) [[unlikely]] {
       for (int k = 0; k < m; ++k) {
         if (edges & (1 << k)) {
@@ -209,7 +209,7 @@ __attribute__((target("avx2,fma"))) inline void library_sincos_groups(int n, Ang
 
 __attribute__((target("avx2,fma"))) void library_sincos_fma(int n, const float* angle, float* cosine,
                                                             float* sine) {
-  library_sincos_groups(n, [angle, n](int i) {
+  library_sincos_groups<false>(n, [angle, n](int i) {
     F4 y = {0, 0, 0, 0};
     if (n - i >= 4)
       std::memcpy(&y, angle + i, sizeof y);
@@ -224,7 +224,7 @@ __attribute__((target("avx2,fma"))) void library_sincos_fma(int n, const float* 
 template <class T>
 __attribute__((target("avx2,fma"))) void library_sincos_multiples_fma(int n, float theta, T* cosine, T* sine) {
   const F4 t = {theta, theta, theta, theta};
-  library_sincos_groups(n, [t](int i) {
+  library_sincos_groups<true>(n, [t](int i) {
     const float j = static_cast<float>(i);
     return (F4{1, 2, 3, 4} + F4{j, j, j, j}) * t;
   }, cosine, sine);

@@ -12,10 +12,10 @@ void sincos_array(int n, const float* angle, float* cosine, float* sine);
 // below 120 radians go four at a time. The arrays may not overlap.
 void library_sincos_array(int n, const float* angle, float* cosine, float* sine);
 // The same for the angles j theta (single precision), j = 1 .. n, into
-// cosine[j - 1] and sine[j - 1].
+// cosine[j - 1] and sine[j - 1]; the arrays hold n rounded up to a multiple
+// of four (the values past n are left unspecified).
 void library_sincos_multiples(int n, float theta, float* cosine, float* sine);
-// The same values widened to double precision; the arrays hold n rounded
-// up to a multiple of four (the values past n are left unspecified).
+// The same values widened to double precision.
 void library_sincos_multiples(int n, float theta, double* cosine, double* sine);
 // Whether the two routines above take the four-at-a-time path (a processor
 // with AVX2 and FMA whose library agreed with it on the check at first use).

@@ -83,17 +83,16 @@ TEST(TrigArrays, LibraryValuesToTheBit) {
   for (std::size_t i = 0; i < x.size(); ++i) expect_library_values(x[i], c[i], s[i]);
 
   // The multiples j theta in single precision, for every length up to the
-  // highest stream-function order, with nothing written past the last;
+  // highest stream-function order, with nothing written past the last group;
   // thetas whose multiples pass 120 or stay below 2**-12.
   for (float theta : {0.37f, -2.9f, 6.2831855f, -0.00017f, 1e-7f, 17.3f, -95.0f, 0.0f}) {
     for (int n = 1; n <= 25; ++n) {
-      std::vector<float> cm(n + 4, 9.0f), sm(n + 4, 9.0f);
+      const int whole = (n + 3) / 4 * 4;  // whole groups of four are written
+      std::vector<float> cm(whole + 4, 9.0f), sm(whole + 4, 9.0f);
       library_sincos_multiples(n, theta, cm.data(), sm.data());
       for (int j = 1; j <= n; ++j) expect_library_values(static_cast<float>(j) * theta, cm[j - 1], sm[j - 1]);
-      for (int j = n; j < n + 4; ++j) ASSERT_TRUE(cm[j] == 9.0f && sm[j] == 9.0f) << n;
-      // Widened to double precision, the same values; whole groups of four
-      // written.
-      const int whole = (n + 3) / 4 * 4;
+      for (int j = whole; j < whole + 4; ++j) ASSERT_TRUE(cm[j] == 9.0f && sm[j] == 9.0f) << n;
+      // Widened to double precision, the same values.
       std::vector<double> cd(whole + 4, 9.0), sd(whole + 4, 9.0);
       library_sincos_multiples(n, theta, cd.data(), sd.data());
       for (int j = 0; j < n; ++j) {
