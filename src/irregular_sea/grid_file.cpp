@@ -42,12 +42,19 @@ void trace_ints(const char* label, const int* v, int n) {
 // piece in a sector that it does not fill waits here until the other pieces
 // of that sector have come, and goes out with the piece that completes it.
 // Only the region's first and last sector, shared with other data, are
-// written in part.
+// written in part. At most `heldWords` words of sectors wait; the parts of
+// further sectors go to the storage at once, which merges them as it always
+// does (reading the sector back where it has no copy of it).
 class SectorWriter {
  public:
   // The region: `words` words from the 1-based word `first`.
-  SectorWriter(int file, int first, long long words, int nwr)
-      : file_(file), nwr_(std::max(nwr, 1)), begin_(first - 1LL), end_(first - 1LL + words), highest_(first) {}
+  SectorWriter(int file, int first, long long words, int nwr, int heldWords)
+      : file_(file),
+        nwr_(std::max(nwr, 1)),
+        limit_(std::max(heldWords / std::max(nwr, 1), 1)),
+        begin_(first - 1LL),
+        end_(first - 1LL + words),
+        highest_(first) {}
 
   // len words at the 1-based word w. The caller's array has room for nwr
   // words before data[0] and after data[len - 1]; the waiting parts of the
@@ -57,11 +64,11 @@ class SectorWriter {
     const long long p0 = w - 1LL, p1 = p0 + len;
     const long long hs = p0 / nwr_, ts = (p1 - 1) / nwr_;
     if (hs == ts) {
-      Part& part = park(hs, p0, data, len);
-      if (part.have == needed(hs)) {
+      const auto it = park(hs, p0, data, len);
+      if (it->second.have == needed(hs)) {
         const long long lo = std::max(begin_, hs * nwr_), hi = std::min(end_, (hs + 1) * nwr_);
-        transfer(lo, hi - lo, part.words.data() + (lo - hs * nwr_));
-        waiting_.erase(hs);
+        if (!it->second.words.empty()) transfer(lo, hi - lo, it->second.words.data() + (lo - hs * nwr_));
+        release(it);
       }
       return;
     }
@@ -72,12 +79,16 @@ class SectorWriter {
       const int ours = static_cast<int>(s0 + nwr_ - p0);
       const auto it = waiting_.find(hs);
       if ((it == waiting_.end() ? 0 : it->second.have) + ours == needed(hs)) {
-        if (it != waiting_.end()) {
-          std::memcpy(data - (p0 - lo), it->second.words.data() + (lo - s0), static_cast<std::size_t>(p0 - lo) * 4);
-          waiting_.erase(it);
+        // The sector's other words go out in front of the piece, unless
+        // the storage has had them already.
+        if (it == waiting_.end() || !it->second.words.empty()) {
+          if (it != waiting_.end()) {
+            std::memcpy(data - (p0 - lo), it->second.words.data() + (lo - s0), static_cast<std::size_t>(p0 - lo) * 4);
+          }
+          start = lo;
+          from = data - (p0 - lo);
         }
-        start = lo;
-        from = data - (p0 - lo);
+        if (it != waiting_.end()) release(it);
       } else {
         park(hs, p0, data, ours);
         start = s0 + nwr_;
@@ -89,11 +100,13 @@ class SectorWriter {
       const int ours = static_cast<int>(p1 - s1);
       const auto it = waiting_.find(ts);
       if ((it == waiting_.end() ? 0 : it->second.have) + ours == needed(ts)) {
-        if (it != waiting_.end()) {
-          std::memcpy(data + len, it->second.words.data() + (p1 - s1), static_cast<std::size_t>(hi - p1) * 4);
-          waiting_.erase(it);
+        if (it == waiting_.end() || !it->second.words.empty()) {
+          if (it != waiting_.end()) {
+            std::memcpy(data + len, it->second.words.data() + (p1 - s1), static_cast<std::size_t>(hi - p1) * 4);
+          }
+          stop = hi;
         }
-        stop = hi;
+        if (it != waiting_.end()) release(it);
       } else {
         park(ts, s1, data + (len - ours), ours);
         stop = s1;
@@ -109,21 +122,35 @@ class SectorWriter {
 
  private:
   struct Part {
-    std::vector<float> words;
+    std::vector<float> words;  // empty: the words went to the storage
     int have = 0;
   };
+  using Parts = std::unordered_map<long long, Part>;
 
   // Words of sector `sector` inside the region.
   int needed(long long sector) const {
     return static_cast<int>(std::min(end_, (sector + 1) * nwr_) - std::max(begin_, sector * nwr_));
   }
 
-  Part& park(long long sector, long long p, const float* data, int n) {
-    Part& part = waiting_[sector];
-    if (part.words.empty()) part.words.resize(static_cast<std::size_t>(nwr_));
-    std::memcpy(part.words.data() + (p - sector * nwr_), data, static_cast<std::size_t>(n) * 4);
+  Parts::iterator park(long long sector, long long p, const float* data, int n) {
+    const auto [it, fresh] = waiting_.try_emplace(sector);
+    Part& part = it->second;
+    if (fresh && held_ < limit_) {
+      part.words.resize(static_cast<std::size_t>(nwr_));
+      ++held_;
+    }
+    if (part.words.empty()) {
+      transfer(p, n, data);
+    } else {
+      std::memcpy(part.words.data() + (p - sector * nwr_), data, static_cast<std::size_t>(n) * 4);
+    }
     part.have += n;
-    return part;
+    return it;
+  }
+
+  void release(Parts::iterator it) {
+    if (!it->second.words.empty()) --held_;
+    waiting_.erase(it);
   }
 
   void transfer(long long p, long long n, const float* data) {
@@ -133,9 +160,11 @@ class SectorWriter {
   }
 
   int file_, nwr_;
+  int limit_;     // most sectors held
+  int held_ = 0;  // sectors held
   long long begin_, end_;  // 0-based word range of the region
   int highest_;
-  std::unordered_map<long long, Part> waiting_;
+  Parts waiting_;
 };
 
 }  // namespace
@@ -243,7 +272,8 @@ void TRANSP(int IP1, int MDFIL1, int IP2, int MDFIL2, int M, int N, int MSUB, in
   // sector's remaining words are kept per column, so every sector is read
   // once and whole reads start on sector boundaries.
   const int nwr = std::max(gSAFE.NWR, 1);
-  const bool keep = static_cast<long long>(N) * nwr <= kTransposeKeptWords;
+  // The kept sectors take at most a quarter of the matrix's words.
+  const bool keep = static_cast<long long>(N) * nwr <= kTransposeKeptWords && 4LL * nwr <= M;
   const long long matrixEnd = IP1 - 1LL + static_cast<long long>(M) * N;  // 0-based word after the matrix
   std::vector<float> kept(keep ? static_cast<std::size_t>(N) * static_cast<std::size_t>(nwr) : 0);
   std::vector<long long> keptSector(keep ? static_cast<std::size_t>(N) : 0, -1);
@@ -387,7 +417,8 @@ void SHUFF2(int IFIL2, int IP2, int IFIL, int& LAST, int& IERR) {
   // not clear the parts of the file that the first chunk of each cell skips.
   const bool clearing = gDhsParameters.LZERO;
   gDhsParameters.LZERO = false;
-  SectorWriter writer(IFIL, IPWKIN, 56LL * NT * NCEL, gSAFE.NWR);
+  // The sectors waiting for their other part hold at most half as many words as the rows.
+  SectorWriter writer(IFIL, IPWKIN, 56LL * NT * NCEL, gSAFE.NWR, kGatherRowWords / 2);
   // The rows a step ahead are fetched into the cache while a step is
   // gathered: a cell's points lie a row (NSER words) apart from step to step.
   constexpr int ahead = 4;

@@ -23,7 +23,8 @@ constexpr int kTransposeBufferWords = 40926;
 // Rows of the transposition written at once (words).
 constexpr int kTransposeSlabWords = 1 << 22;
 // Most words TRANSP keeps of the sectors that its runs of a column end
-// inside (one sector per column), so that it reads each sector once.
+// inside (one sector per column, and only for columns of at least four
+// sectors), so that it reads each sector once.
 constexpr int kTransposeKeptWords = 1 << 24;
 // Time-step rows gathered at once by SHUFF2 (words).
 constexpr int kGatherRowWords = 1 << 22;

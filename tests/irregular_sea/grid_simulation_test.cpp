@@ -280,17 +280,18 @@ TEST_F(GridSimulation, TransposeOfMoreRowsThanOneRunTakes) {
 }
 
 // Every element, in several runs of rows: with runs shorter than a sector
-// (one sector serves the runs of several slabs), and with so many columns
-// that their sectors are not kept and each run is read on its own.
+// (one sector serves the runs of several slabs), and with so many columns,
+// or so short ones, that their sectors are not kept and each run is read on
+// its own.
 TEST_F(GridSimulation, TransposeIsExactForShortRunsAndForManyColumns) {
   struct Case {
     int M, N;
     bool kept;
   };
-  for (const Case& k : {Case{700, 9000, true}, Case{300, 16400, false}}) {
+  for (const Case& k : {Case{4097, 4200, true}, Case{300, 16400, false}, Case{1000, 9000, false}}) {
     SCOPED_TRACE(k.N);
     const int M = k.M, N = k.N;
-    ASSERT_EQ(static_cast<long long>(N) * gSAFE.NWR <= kTransposeKeptWords, k.kept);
+    ASSERT_EQ(static_cast<long long>(N) * gSAFE.NWR <= kTransposeKeptWords && 4 * gSAFE.NWR <= M, k.kept);
     ASSERT_LT(kTransposeSlabWords / N, M);
     if (k.kept) {
       ASSERT_LT(kTransposeSlabWords / N, gSAFE.NWR);
@@ -393,6 +394,47 @@ TEST_F(GridSimulation, FinalFormatGatheredInSeveralChunksIsWholeAndExact) {
   ASSERT_EQ(NCEL, 154);
   ASSERT_NE((56 * NT) % gSAFE.NWR, 0);
   ASSERT_NE((after(23) - 1) % gSAFE.NWR, 0);
+  EXPECT_EQ(last, after(23) + 56 * NT * NCEL - 1);
+  const std::vector<int> cells = ints(F5, after(25), 8 * NCEL);
+  const std::vector<float> final = reals(F5, after(23), 56 * NT * NCEL);
+  ASSERT_GE(gSAFE.IERR, 0);
+  std::size_t wrong = 0;
+  for (int c = 0; c < NCEL; ++c) {
+    for (int k = 0; k < 8; ++k) {
+      const int P = cells[static_cast<size_t>(8 * c + k)];
+      for (int q = 1; q <= 7; ++q) {
+        const int series = P <= NPOLEV1 ? 7 * (P - 1) + q : 7 * NPOLEV1 + 6 * (P - NPOLEV1 - 1) + q - 1;
+        for (int s = 0; s < NT; ++s) {
+          const float expected = P > NPOLEV1 && q == 1 ? 0.0f : generated[static_cast<size_t>((series - 1) * NT + s)];
+          wrong += final[static_cast<size_t>(c) * 56 * NT + static_cast<size_t>(s) * 56 + 7 * k + q - 1] != expected;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0u);
+}
+
+// So many cells (the grid's capacities raised) that more sectors wait for
+// their other part than SHUFF2 holds: the parts of the further sectors go
+// to the storage at once and are merged there. Every word is checked.
+TEST_F(GridSimulation, FinalFormatOfMoreCellsThanSectorsHeldIsWholeAndExact) {
+  gGridCapacity = {21, 21, 11};
+  gWAVGEN.field(15) = 8;
+  gXYCORN.gridValue2 = 10.0f;
+  ASSERT_EQ(generate(200.0f), 0);
+  const int NT = h(3) + 1, NPOLEV1 = ints(F5, h(16), 1)[0], NSER = NPOLEV1 + 6 * h(24);
+  ASSERT_LT(kGatherRowWords / NSER, NT);
+  const std::vector<float> generated = reals(F5, h(23), NSER * NT);
+  int status = 0, ip2 = 0, last = 0;
+  CELNUM(F5, status);
+  SHUFF1(F5, F6, ip2, status);
+  SHUFF2(F6, ip2, F5, last, status);
+  ASSERT_EQ(status, 0);
+  SimulationHeader after;
+  read_simulation_header(F5, after);
+  const int NCEL = after(26);
+  // A sector at each end of every cell's run of a chunk waits.
+  ASSERT_GT(2 * NCEL, kGatherRowWords / 2 / gSAFE.NWR);
   EXPECT_EQ(last, after(23) + 56 * NT * NCEL - 1);
   const std::vector<int> cells = ints(F5, after(25), 8 * NCEL);
   const std::vector<float> final = reals(F5, after(23), 56 * NT * NCEL);
