@@ -124,8 +124,8 @@ std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 // growth alone (byGrowth), a point alike the last one in diameter, growth
 // thickness and zone takes its results; the point that may raise the
 // default-coefficient warning (last segment of the last step) always goes
-// through.
-void point_coefficients(PointCoefficients& memo, bool byGrowth, const float* point, bool& cdset, bool& cmset,
+// through. Returns true when the point took the last point's results.
+bool point_coefficients(PointCoefficients& memo, bool byGrowth, const float* point, bool& cdset, bool& cmset,
                         float& dinr, float& ddrg, int& ierr) {
   CurrentMemberState& s = S();
   const MemberLoopControl& l = L();
@@ -146,12 +146,12 @@ void point_coefficients(PointCoefficients& memo, bool byGrowth, const float* poi
     src.name = memo.name;
     src.code = memo.code;
     ierr = 0;
-    return;
+    return true;
   }
   const std::uint32_t dia = bits(s.DIA), hmgrw = bits(s.HMGRW);
   CHYD84(point, cdset, cmset, dinr, ddrg, ierr);
   memo.valid = byGrowth && ierr >= 0;
-  if (!memo.valid) return;
+  if (!memo.valid) return false;
   memo.dia = dia;
   memo.hmgrw = hmgrw;
   memo.zone = zone;
@@ -166,6 +166,7 @@ void point_coefficients(PointCoefficients& memo, bool byGrowth, const float* poi
   memo.cmset = cmset;
   memo.name = src.name;
   memo.code = src.code;
+  return false;
 }
 
 void error_lines(int status) {
@@ -294,8 +295,10 @@ void MLOA84(int& IERR) {
     }
   } else {
     const float mid[3] = {0.5f * (g.XP1(1) + g.XP2(1)), 0.5f * (g.XP1(2) + g.XP2(2)), 0.5f * (g.XP1(3) + g.XP2(3))};
+    // GETSEG reads the first NSEGM rows of the ranges alone.
     Array2<float, 10, 6> segm;
-    for (int r = 1; r <= 10; ++r)
+    const int nRanges = std::clamp(gCardCountBlock.nSEGM, 0, 10);
+    for (int r = 1; r <= nRanges; ++r)
       for (int c = 1; c <= 6; ++c) segm(r, c) = gSegmentationRanges.SEGM[r - 1][c - 1];
     int ierr = 0;
     GETSEG(gCardCountBlock.nSEGM, 10, s.IMEMSG, ml::listing(), mid, s.XLENG, env.segmentationCoefficient, segm.data(),
@@ -401,6 +404,13 @@ void MLOA84(int& IERR) {
   bool adHeader = false;
   PointCoefficients coefficientMemo;
   const bool byGrowth = ml::coefficients_by_growth_only();
+  // The start of a segment after the first wet one lies where the last
+  // segment ended, with its kinematics and current. When it also takes the
+  // last point's coefficients, its Morison terms are the last point's, and
+  // are taken from there unless MORD84 traces or the A/D coefficients may
+  // change the coefficients afterwards.
+  const bool reuseForces = lev < 7 && !(l.IWTHE == 8 && int_sat(addep) > 0);
+  float lastFsin[3] = {0, 0, 0}, lastFsdr[3] = {0, 0, 0};
   // Below trace level 7 the surface and kinematics routines print nothing:
   // the wet points' values of the step are then taken in one call, in the
   // order the segment loop meets the points.
@@ -498,7 +508,7 @@ void MLOA84(int& IERR) {
       bool cdset = false, cmset = false;
       float dinr = 0.0f, ddrg = 0.0f;
       int ierr = 0;
-      point_coefficients(coefficientMemo, byGrowth, point, cdset, cmset, dinr, ddrg, ierr);
+      const bool sameCoefficients = point_coefficients(coefficientMemo, byGrowth, point, cdset, cmset, dinr, ddrg, ierr);
       if (ierr < 0) return fail(-1);
       const CoefficientSource& src = gCoefficientSource;
       mRough += weight * src.roughness;
@@ -525,7 +535,14 @@ void MLOA84(int& IERR) {
 
       float fsin[3] = {0, 0, 0}, fsdr[3] = {0, 0, 0};
       if (pc.LNOHYD == 0) {
-        MORD84(dinr, ddrg, fsin, fsdr);
+        if (reuseForces && sameCoefficients && j == 1 && k > w.firstWet) {
+          std::copy(lastFsin, lastFsin + 3, fsin);
+          std::copy(lastFsdr, lastFsdr + 3, fsdr);
+        } else {
+          MORD84(dinr, ddrg, fsin, fsdr);
+          std::copy(fsin, fsin + 3, lastFsin);
+          std::copy(fsdr, fsdr + 3, lastFsdr);
+        }
         if (gSpecialOptions.OPT[8] > 0) MLPR84(51, 52, 53, 54, 55, user_member(), point, seglen, dinr, ddrg, fsin, fsdr);
       }
       float* force = &w.force(p, 1);

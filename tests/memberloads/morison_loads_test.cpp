@@ -60,6 +60,21 @@ TEST_F(PartTest, EachGrowthZoneKeepsItsOwnDiameters) {
   const double u = w * std::cosh(15.0 * k) / std::sinh(k * DEPTH);
   const mlpart::Work& part = mlpart::gWork;
   EXPECT_NEAR(std::fabs(part.F[static_cast<size_t>(2 * part.lastWet - 1) * 3]), 0.5 * 1025.0 * 1.4 * u * u, 1e-3 * 0.5 * 1025.0 * 1.4 * u * u);
+  // Where two segments meet, the two points share the kinematics: their
+  // drag forces are alike except across the thickness jump at 10 m, where
+  // they stand as the drag diameters 1.4 to 1.2.
+  int jumps = 0;
+  for (int k = part.firstWet + 1; k <= part.lastWet; ++k) {
+    const size_t below = static_cast<size_t>(2 * k - 3), above = below + 1;  // rows 2k-2 and 2k-1
+    const float fBelow = part.F[below * 3], fAbove = part.F[above * 3];
+    if (part.P[below * 9 + 4] == part.P[above * 9 + 4]) {
+      EXPECT_EQ(fAbove, fBelow) << "segment " << k;
+    } else {
+      ++jumps;
+      EXPECT_NEAR(fAbove / fBelow, 1.4 / 1.2, 1e-5) << "segment " << k;
+    }
+  }
+  EXPECT_EQ(jumps, 1);
 }
 
 // Archimedes: the buoyancy of the submerged 15 m of the cylinder is
