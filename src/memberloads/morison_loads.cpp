@@ -409,6 +409,9 @@ void MLOA84(int& IERR) {
   // last point's coefficients, its Morison terms are the last point's, and
   // are taken from there unless MORD84 traces or the A/D coefficients may
   // change the coefficients afterwards.
+  // Without growth rows the growth loads stay the zeros the point and
+  // segment tables were cleared to, and the growth sums stay zero.
+  const bool growthTerms = mlpart::growth_terms_present();
   const bool reuseForces = lev < 7 && !(l.IWTHE == 8 && int_sat(addep) > 0);
   float lastFsin[3] = {0, 0, 0}, lastFsdr[3] = {0, 0, 0};
   // Below trace level 7 the surface and kinematics routines print nothing:
@@ -448,7 +451,7 @@ void MLOA84(int& IERR) {
       s.HMGRW = w.pt(p, 5);
       s.HROUGH = w.pt(p, 6);
       l.IMGZON = int_sat(w.pt(p, 8));
-      mlpart::growth_point_load(p, k, wetSeg);
+      if (growthTerms) mlpart::growth_point_load(p, k, wetSeg);
 
       if ((j == 2 || k == w.firstWet) && wetSeg) {
         int ierr = 0;
@@ -573,9 +576,11 @@ void MLOA84(int& IERR) {
     const float x = 0.5f * (w.pt(2 * k - 1, 4) + w.pt(2 * k, 4)) * g.P1P2 - s.DIST1;
     M1 += h * (w.force(2 * k - 1, 3) + w.force(2 * k, 3)) * x;
     M3 -= h * (w.force(2 * k - 1, 1) + w.force(2 * k, 1)) * x;
-    const float c[3] = {0.5f * (w.pt(2 * k - 1, 1) + w.pt(2 * k, 1)), 0.5f * (w.pt(2 * k - 1, 2) + w.pt(2 * k, 2)),
-                        0.5f * (w.pt(2 * k - 1, 3) + w.pt(2 * k, 3))};
-    mlpart::growth_segment_terms(k, h, c);
+    if (growthTerms) {
+      const float c[3] = {0.5f * (w.pt(2 * k - 1, 1) + w.pt(2 * k, 1)), 0.5f * (w.pt(2 * k - 1, 2) + w.pt(2 * k, 2)),
+                          0.5f * (w.pt(2 * k - 1, 3) + w.pt(2 * k, 3))};
+      mlpart::growth_segment_terms(k, h, c);
+    }
   }
   if (pc.LNOHYD == 0) {
     const float* R = w.R;

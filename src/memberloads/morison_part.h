@@ -81,6 +81,10 @@ extern BuoyancyOptions gBuoyancyOptions;
 // Steps of the loaded part's buoyancy and growth terms.
 void derive_buoyancy_options();
 int buoyancy_setup(int& IERR);  // areas, end pressures, growth buoyancy, part buoyancy, node loads
+// False when the member has no growth rows: every point's growth load q is
+// then zero and the part has no growth buoyancy or thickness jumps, so the
+// two growth routines below would add zeros alone.
+bool growth_terms_present();
 void growth_point_load(int p, int seg, bool wetSegment);  // q of load point p
 void growth_segment_terms(int k, float h, const float* c);  // growth force and moment of segment k
 int jump_record();                                           // concentrated loads of thickness jumps

@@ -332,6 +332,8 @@ int buoyancy_setup(int& IERR) {
   return 0;
 }
 
+bool growth_terms_present() { return has_growth(); }
+
 void growth_point_load(int p, int seg, bool wetSegment) {
   Work& w = gWork;
   const PartLoadControl& pc = gPartLoadControl;
