@@ -152,7 +152,7 @@ bool main_range(double x) {
   return top - 0x3c9 <= 0x3e;
 }
 
-__attribute__((target("avx2,fma"))) void library_exp_pair_fma(double a, double b, double& ea, double& eb) {
+__attribute__((target("avx2,fma"))) ExpPair library_exp_pair_fma(double a, double b) {
   const D2 x = {a, b};
   const D2 shift = {kExpShift, kExpShift};
   const D2 kd0 = fma2(x, D2{kInvLn2N, kInvLn2N}, shift);
@@ -171,8 +171,7 @@ __attribute__((target("avx2,fma"))) void library_exp_pair_fma(double a, double b
   const D2 sum = fma2(r4, p45, fma2(p23, r2, t));
   const D2 scale = (D2)sbits;
   const D2 e = fma2(scale, sum, scale);
-  ea = main_range(a) ? e[0] : std::exp(a);
-  eb = main_range(b) ? e[1] : std::exp(b);
+  return {main_range(a) ? e[0] : std::exp(a), main_range(b) ? e[1] : std::exp(b)};
 }
 
 // The two-at-a-time path where the processor has it and it agrees with the
@@ -182,8 +181,7 @@ bool exp_path_agrees() {
   if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) return false;
   for (int i = 0; i < 300; ++i) {
     const double a = 0.0123 * i * i - 1.7 * i + 0.3, b = -a * 0.37;
-    double ea = 0, eb = 0;
-    library_exp_pair_fma(a, b, ea, eb);
+    const auto [ea, eb] = library_exp_pair_fma(a, b);
     const double ra = std::exp(a), rb = std::exp(b);
     if (std::bit_cast<std::uint64_t>(ea) != std::bit_cast<std::uint64_t>(ra) ||
         std::bit_cast<std::uint64_t>(eb) != std::bit_cast<std::uint64_t>(rb))
@@ -201,11 +199,7 @@ bool exp_fast_path() {
 
 bool library_exp_vectorised() { return exp_fast_path(); }
 
-void library_exp_pair(double a, double b, double& ea, double& eb) {
-  if (exp_fast_path()) {
-    library_exp_pair_fma(a, b, ea, eb);
-  } else {
-    ea = std::exp(a);
-    eb = std::exp(b);
-  }
+ExpPair library_exp_pair(double a, double b) {
+  if (exp_fast_path()) return library_exp_pair_fma(a, b);
+  return {std::exp(a), std::exp(b)};
 }

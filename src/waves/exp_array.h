@@ -8,10 +8,13 @@
 // not overlap.
 void exp_array(int n, const double* x, double* e);
 
-// ea = exp(a) and eb = exp(b), bit for bit the values of the C library's
-// exp, for callers whose results were set by that function; both at once on
-// processors with AVX2 and FMA.
-void library_exp_pair(double a, double b, double& ea, double& eb);
+// exp(a) and exp(b), bit for bit the values of the C library's exp, for
+// callers whose results were set by that function; both at once on
+// processors with AVX2 and FMA. The pair comes back in registers.
+struct ExpPair {
+  double a, b;
+};
+ExpPair library_exp_pair(double a, double b);
 // Whether the routine above takes its two-at-a-time path (a processor with
 // AVX2 and FMA whose library agreed with it on the check at first use).
 bool library_exp_vectorised();

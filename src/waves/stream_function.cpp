@@ -109,7 +109,7 @@ bool four_lanes() {
 
 // harmonic_sums with ab[n] = (a[n], a[n], b[n], b[n]) in the lanes (y+, y-,
 // y+, y-): the same operations lane by lane, half the instructions.
-__attribute__((target("avx2"))) void harmonic_sums4(const Quad* ab, int N, Pair y, Pair& A, Pair& Bs) {
+__attribute__((target("avx2"))) inline void harmonic_sums4(const Quad* ab, int N, Pair y, Pair& A, Pair& Bs) {
   const int G = (N + 3) / 4;
   if (G < 1) {
     A = Bs = Pair{0, 0};
@@ -156,9 +156,8 @@ WaveNumber wave_number(double L, float T) {
 // exp(x) and exp(-x), both at once rather than a division after one (a
 // division waits as long as the exponential itself).
 Pair exp_pair(double x) {
-  double up = 0, down = 0;
-  library_exp_pair(x, -x, up, down);
-  return Pair{up, down};
+  const ExpPair e = library_exp_pair(x, -x);
+  return Pair{e.a, e.b};
 }
 
 }  // namespace
@@ -194,6 +193,18 @@ struct PhaseRow {
   Quad ab[kSlots + 4];
 };
 
+// The coefficients of phase_row as (a, a, b, b), stored whole (the sums
+// read them whole, and a read wider than the stores before it waits for
+// them to reach the cache).
+__attribute__((target("avx2"))) void phase_row4(int I, int N, double k, Quad* ab) {
+  const StreamFunctionBlock& b = B();
+  for (int n = 1; n <= N; ++n) {
+    const double xc = b.X[n] * b.COSN(I, n), nkx = n * k * xc;
+    ab[n] = Quad{xc, xc, nkx, nkx};
+  }
+  for (int n = N + 1; n <= N + 3; ++n) ab[n] = Quad{0, 0, 0, 0};
+}
+
 void phase_row(int I, PhaseRow& p) {
   const StreamFunctionBlock& b = B();
   const double L = b.X[0];
@@ -205,11 +216,7 @@ void phase_row(int I, PhaseRow& p) {
   p.d = b.d;
   p.four = four_lanes();
   if (p.four) {
-    for (int n = 1; n <= b.N; ++n) {
-      const double xc = b.X[n] * b.COSN(I, n), nkx = n * p.k * xc;
-      p.ab[n] = Quad{xc, xc, nkx, nkx};
-    }
-    for (int n = b.N + 1; n <= b.N + 3; ++n) p.ab[n] = Quad{0, 0, 0, 0};
+    phase_row4(I, p.N, p.k, p.ab);
     return;
   }
   for (int n = 1; n <= b.N; ++n) {
@@ -220,14 +227,26 @@ void phase_row(int I, PhaseRow& p) {
   for (int n = b.N + 1; n <= b.N + 3; ++n) p.a[n] = p.b[n] = 0.0;
 }
 
-void psi_at(const PhaseRow& p, double ETA, double OMEGA, double& F, double& DF) {
+// psi_at with the four-lane sums in the same function, so that their
+// results stay in registers.
+__attribute__((target("avx2"))) void psi_at4(const PhaseRow& p, double ETA, double OMEGA, double& F, double& DF) {
   const double s = p.d + ETA;
   const Pair y = exp_pair(p.k * s);
   Pair f, df;
-  if (p.four)
-    harmonic_sums4(p.ab, p.N, y, f, df);
-  else
-    harmonic_sums(p.a, p.b, p.N, y, f, df);
+  harmonic_sums4(p.ab, p.N, y, f, df);
+  F = p.top + p.uc * ETA + 0.5 * OMEGA * s * s - 0.5 * (f[0] - f[1]);
+  DF = p.uc + OMEGA * s - 0.5 * (df[0] + df[1]);
+}
+
+void psi_at(const PhaseRow& p, double ETA, double OMEGA, double& F, double& DF) {
+  if (p.four) {
+    psi_at4(p, ETA, OMEGA, F, DF);
+    return;
+  }
+  const double s = p.d + ETA;
+  const Pair y = exp_pair(p.k * s);
+  Pair f, df;
+  harmonic_sums(p.a, p.b, p.N, y, f, df);
   F = p.top + p.uc * ETA + 0.5 * OMEGA * s * s - 0.5 * (f[0] - f[1]);
   DF = p.uc + OMEGA * s - 0.5 * (df[0] + df[1]);
 }

@@ -55,12 +55,10 @@ TEST(LibraryExpPair, LibraryValuesToTheBit) {
   };
   for (std::size_t i = 0; i < x.size(); ++i) {
     const double a = x[i], b = x[(i * 7919) % x.size()];
-    double ea = 0, eb = 0;
-    library_exp_pair(a, b, ea, eb);
-    ASSERT_TRUE(same(ea, std::exp(a))) << std::hexfloat << a;
-    ASSERT_TRUE(same(eb, std::exp(b))) << std::hexfloat << b;
-    library_exp_pair(a, -a, ea, eb);
-    ASSERT_TRUE(same(eb, std::exp(-a))) << std::hexfloat << -a;
+    const ExpPair e = library_exp_pair(a, b);
+    ASSERT_TRUE(same(e.a, std::exp(a))) << std::hexfloat << a;
+    ASSERT_TRUE(same(e.b, std::exp(b))) << std::hexfloat << b;
+    ASSERT_TRUE(same(library_exp_pair(a, -a).b, std::exp(-a))) << std::hexfloat << -a;
   }
 }
 
