@@ -125,14 +125,13 @@ std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 // thickness and zone takes its results; the point that may raise the
 // default-coefficient warning (last segment of the last step) always goes
 // through. Returns true when the point took the last point's results.
-bool point_coefficients(PointCoefficients& memo, bool byGrowth, const float* point, bool& cdset, bool& cmset,
-                        float& dinr, float& ddrg, int& ierr) {
+// The caller passes the point's growth thickness HMGRW, whether it lies in a
+// growth zone (IMGZON > 0) and whether it is the flag point, as it set them.
+bool point_coefficients(PointCoefficients& memo, bool byGrowth, const float* point, float hmgrwIn, bool zone,
+                        bool flagPoint, bool& cdset, bool& cmset, float& dinr, float& ddrg, int& ierr) {
   CurrentMemberState& s = S();
-  const MemberLoopControl& l = L();
-  const bool zone = l.IMGZON > 0;
-  const bool flagPoint = l.ISEG == l.NSEG && l.ISTEP == l.NSTEP;
   CoefficientSource& src = gCoefficientSource;
-  if (byGrowth && memo.valid && !flagPoint && memo.dia == bits(s.DIA) && memo.hmgrw == bits(s.HMGRW) &&
+  if (byGrowth && memo.valid && !flagPoint && memo.dia == bits(s.DIA) && memo.hmgrw == bits(hmgrwIn) &&
       memo.zone == zone) {
     s.DIA = memo.DIA;
     for (int i = 1; i <= 3; ++i) {
@@ -148,7 +147,7 @@ bool point_coefficients(PointCoefficients& memo, bool byGrowth, const float* poi
     ierr = 0;
     return true;
   }
-  const std::uint32_t dia = bits(s.DIA), hmgrw = bits(s.HMGRW);
+  const std::uint32_t dia = bits(s.DIA), hmgrw = bits(hmgrwIn);
   CHYD84(point, cdset, cmset, dinr, ddrg, ierr);
   memo.valid = byGrowth && ierr >= 0;
   if (!memo.valid) return false;
@@ -404,14 +403,14 @@ void MLOA84(int& IERR) {
   bool adHeader = false;
   PointCoefficients coefficientMemo;
   const bool byGrowth = ml::coefficients_by_growth_only();
+  // Without growth rows the growth loads stay the zeros the point and
+  // segment tables were cleared to, and the growth sums stay zero.
+  const bool growthTerms = mlpart::growth_terms_present();
   // The start of a segment after the first wet one lies where the last
   // segment ended, with its kinematics and current. When it also takes the
   // last point's coefficients, its Morison terms are the last point's, and
   // are taken from there unless MORD84 traces or the A/D coefficients may
   // change the coefficients afterwards.
-  // Without growth rows the growth loads stay the zeros the point and
-  // segment tables were cleared to, and the growth sums stay zero.
-  const bool growthTerms = mlpart::growth_terms_present();
   const bool reuseForces = lev < 7 && !(l.IWTHE == 8 && int_sat(addep) > 0);
   float lastFsin[3] = {0, 0, 0}, lastFsdr[3] = {0, 0, 0};
   // Below trace level 7 the surface and kinematics routines print nothing:
@@ -422,7 +421,18 @@ void MLOA84(int& IERR) {
   std::vector<float>& kinV = w.kinV;
   std::vector<float>& kinA = w.kinA;
   bool batched = false;
-  int nextKin = 0;
+  // Values the point loop reads at every point that none of the routines it
+  // calls changes: the part's tables (no call resizes them), its wet range,
+  // the part options and the step's place in the sea state.
+  const int firstWet = w.firstWet, lastWet = w.lastWet;
+  const float wetLen = pc.WETLEN;
+  const bool hydro = pc.LNOHYD == 0;
+  const bool adCoefficients = l.IWTHE == 8 && int_sat(addep) > 0;
+  const bool pointListing = gSpecialOptions.OPT[8] > 0;
+  const bool kinematicsListing = writes && opt5 != 0;
+  const bool lastStep = l.ISTEP == l.NSTEP;
+  const int nsegLast = l.NSEG;
+  const bool current = l.ICTAB > 0;
   if (lev < 7 && w.lastWet >= w.firstWet) {
     const int nkin = w.lastWet - w.firstWet + 2;
     kinP.resize(static_cast<size_t>(3 * nkin));
@@ -440,26 +450,36 @@ void MLOA84(int& IERR) {
       }
     batched = WSKN84_POINTS(nkin, kinP.data(), kinZW.data(), kinV.data(), kinA.data());
   }
+  const float* kinEta = kinZW.data();
+  const float* kinVel = kinV.data();
+  const float* kinAcc = kinA.data();
+  const float* const pts = w.P.data();
+  float* const forces = w.F.data();
   for (int k = 1; k <= N; ++k) {
     l.ISEG = k;
-    const bool wetSeg = w.wet(k);
+    const bool wetSeg = k >= firstWet && k <= lastWet;
     const float seglen = w.mid(2 * k - 1, 1);
-    const float weight = pc.WETLEN > 0.0f ? 0.5f * seglen / pc.WETLEN : 0.0f;
+    const float weight = wetLen > 0.0f ? 0.5f * seglen / wetLen : 0.0f;
+    const bool flagSegment = k == nsegLast && lastStep;
     for (int j = 1; j <= 2; ++j) {
       const int p = 2 * k - 2 + j;
-      const float point[3] = {w.pt(p, 1), w.pt(p, 2), w.pt(p, 3)};
-      s.HMGRW = w.pt(p, 5);
-      s.HROUGH = w.pt(p, 6);
-      l.IMGZON = int_sat(w.pt(p, 8));
+      const float* row = pts + static_cast<size_t>(p - 1) * 9;
+      const float point[3] = {row[0], row[1], row[2]};
+      const float hmgrw = row[4];
+      const int zone = int_sat(row[7]);
+      s.HMGRW = hmgrw;
+      s.HROUGH = row[5];
+      l.IMGZON = zone;
       if (growthTerms) mlpart::growth_point_load(p, k, wetSeg);
 
-      if ((j == 2 || k == w.firstWet) && wetSeg) {
+      if ((j == 2 || k == firstWet) && wetSeg) {
         int ierr = 0;
         if (batched) {
-          eta = kinZW[static_cast<size_t>(nextKin)];
-          const float* v = &kinV[static_cast<size_t>(3 * nextKin)];
-          const float* a = &kinA[static_cast<size_t>(3 * nextKin)];
-          ++nextKin;
+          eta = *kinEta++;
+          const float* v = kinVel;
+          const float* a = kinAcc;
+          kinVel += 3;
+          kinAcc += 3;
           s.ICREST = eta - DEPTH >= 0.0f ? 1 : 0;
           g.WVEL(1) = v[0];
           g.WVEL(2) = v[1];
@@ -478,7 +498,7 @@ void MLOA84(int& IERR) {
         }
         wb.VI = wb.VN = 0.0f;
         C[0] = C[1] = C[2] = 0.0f;
-        if (l.ICTAB > 0) {
+        if (current) {
           int cerr = 0;
           CVEL84(eta - DEPTH, point, l.ICTAB, s.ICSTR, C, cerr);
           if (cerr < 0) {
@@ -493,7 +513,7 @@ void MLOA84(int& IERR) {
           ROTV84(C, s.ROTM.data(), g.CVEL.data());
         }
       }
-      if (writes && opt5 != 0) {
+      if (kinematicsListing) {
         float v[3], a[3], tv[3], ta[3], tc[3];
         ROTV84(g.WVEL.data(), s.ROTINV.data(), v);
         ROTV84(g.WACC.data(), s.ROTINV.data(), a);
@@ -511,7 +531,8 @@ void MLOA84(int& IERR) {
       bool cdset = false, cmset = false;
       float dinr = 0.0f, ddrg = 0.0f;
       int ierr = 0;
-      const bool sameCoefficients = point_coefficients(coefficientMemo, byGrowth, point, cdset, cmset, dinr, ddrg, ierr);
+      const bool sameCoefficients = point_coefficients(coefficientMemo, byGrowth, point, hmgrw, zone > 0, flagSegment,
+                                                       cdset, cmset, dinr, ddrg, ierr);
       if (ierr < 0) return fail(-1);
       const CoefficientSource& src = gCoefficientSource;
       mRough += weight * src.roughness;
@@ -520,7 +541,7 @@ void MLOA84(int& IERR) {
       mKcCd += weight * src.kcDrag;
       mKcCm += weight * src.kcInertia;
 
-      if (l.IWTHE == 8 && int_sat(addep) > 0 && !(cdset && cmset)) {
+      if (adCoefficients && !(cdset && cmset)) {
         float ad = 0;
         ierr = ml::api_point_coefficients(k, point[2] - DEPTH, ddrg, C, cdset, cmset, adpri, adHeader, ad);
         if (ierr < 0) return fail(-1);
@@ -537,8 +558,8 @@ void MLOA84(int& IERR) {
       sDIAD += weight * ddrg;
 
       float fsin[3] = {0, 0, 0}, fsdr[3] = {0, 0, 0};
-      if (pc.LNOHYD == 0) {
-        if (reuseForces && sameCoefficients && j == 1 && k > w.firstWet) {
+      if (hydro) {
+        if (reuseForces && sameCoefficients && j == 1 && k > firstWet) {
           std::copy(lastFsin, lastFsin + 3, fsin);
           std::copy(lastFsdr, lastFsdr + 3, fsdr);
         } else {
@@ -546,9 +567,9 @@ void MLOA84(int& IERR) {
           std::copy(fsin, fsin + 3, lastFsin);
           std::copy(fsdr, fsdr + 3, lastFsdr);
         }
-        if (gSpecialOptions.OPT[8] > 0) MLPR84(51, 52, 53, 54, 55, user_member(), point, seglen, dinr, ddrg, fsin, fsdr);
+        if (pointListing) MLPR84(51, 52, 53, 54, 55, user_member(), point, seglen, dinr, ddrg, fsin, fsdr);
       }
-      float* force = &w.force(p, 1);
+      float* force = forces + static_cast<size_t>(p - 1) * 3;
       force[0] = fsin[0] + fsdr[0];
       force[1] = fsin[1] + fsdr[1];
       force[2] = fsin[2] + fsdr[2];
