@@ -50,6 +50,30 @@ int stored(int file, const std::vector<float>& v) {
   return at;
 }
 
+// Words of the final format (cells x steps x 8 points x 7 values) that
+// differ from the generated series they were gathered from; eta is 0 below
+// the first level.
+std::size_t final_format_mismatches(SimulationHeader& after, int NPOLEV1, const std::vector<float>& generated) {
+  const int NT = after(3) + 1, NCEL = after(26);
+  const std::vector<int> cells = ints(F5, after(25), 8 * NCEL);
+  const std::vector<float> final = reals(F5, after(23), 56 * NT * NCEL);
+  EXPECT_GE(gSAFE.IERR, 0);
+  std::size_t wrong = 0;
+  for (int c = 0; c < NCEL; ++c) {
+    for (int k = 0; k < 8; ++k) {
+      const int P = cells[static_cast<size_t>(8 * c + k)];
+      for (int q = 1; q <= 7; ++q) {
+        const int series = P <= NPOLEV1 ? 7 * (P - 1) + q : 7 * NPOLEV1 + 6 * (P - NPOLEV1 - 1) + q - 1;
+        for (int s = 0; s < NT; ++s) {
+          const float expected = P > NPOLEV1 && q == 1 ? 0.0f : generated[static_cast<size_t>((series - 1) * NT + s)];
+          wrong += final[static_cast<size_t>(c) * 56 * NT + static_cast<size_t>(s) * 56 + 7 * k + q - 1] != expected;
+        }
+      }
+    }
+  }
+  return wrong;
+}
+
 class GridSimulation : public seatest::SeaTest {
  protected:
   void SetUp() override {
@@ -395,23 +419,7 @@ TEST_F(GridSimulation, FinalFormatGatheredInSeveralChunksIsWholeAndExact) {
   ASSERT_NE((56 * NT) % gSAFE.NWR, 0);
   ASSERT_NE((after(23) - 1) % gSAFE.NWR, 0);
   EXPECT_EQ(last, after(23) + 56 * NT * NCEL - 1);
-  const std::vector<int> cells = ints(F5, after(25), 8 * NCEL);
-  const std::vector<float> final = reals(F5, after(23), 56 * NT * NCEL);
-  ASSERT_GE(gSAFE.IERR, 0);
-  std::size_t wrong = 0;
-  for (int c = 0; c < NCEL; ++c) {
-    for (int k = 0; k < 8; ++k) {
-      const int P = cells[static_cast<size_t>(8 * c + k)];
-      for (int q = 1; q <= 7; ++q) {
-        const int series = P <= NPOLEV1 ? 7 * (P - 1) + q : 7 * NPOLEV1 + 6 * (P - NPOLEV1 - 1) + q - 1;
-        for (int s = 0; s < NT; ++s) {
-          const float expected = P > NPOLEV1 && q == 1 ? 0.0f : generated[static_cast<size_t>((series - 1) * NT + s)];
-          wrong += final[static_cast<size_t>(c) * 56 * NT + static_cast<size_t>(s) * 56 + 7 * k + q - 1] != expected;
-        }
-      }
-    }
-  }
-  EXPECT_EQ(wrong, 0u);
+  EXPECT_EQ(final_format_mismatches(after, NPOLEV1, generated), 0u);
 }
 
 // So many cells (the grid's capacities raised) that more sectors wait for
@@ -436,23 +444,7 @@ TEST_F(GridSimulation, FinalFormatOfMoreCellsThanSectorsHeldIsWholeAndExact) {
   // A sector at each end of every cell's run of a chunk waits.
   ASSERT_GT(2 * NCEL, kGatherRowWords / 2 / gSAFE.NWR);
   EXPECT_EQ(last, after(23) + 56 * NT * NCEL - 1);
-  const std::vector<int> cells = ints(F5, after(25), 8 * NCEL);
-  const std::vector<float> final = reals(F5, after(23), 56 * NT * NCEL);
-  ASSERT_GE(gSAFE.IERR, 0);
-  std::size_t wrong = 0;
-  for (int c = 0; c < NCEL; ++c) {
-    for (int k = 0; k < 8; ++k) {
-      const int P = cells[static_cast<size_t>(8 * c + k)];
-      for (int q = 1; q <= 7; ++q) {
-        const int series = P <= NPOLEV1 ? 7 * (P - 1) + q : 7 * NPOLEV1 + 6 * (P - NPOLEV1 - 1) + q - 1;
-        for (int s = 0; s < NT; ++s) {
-          const float expected = P > NPOLEV1 && q == 1 ? 0.0f : generated[static_cast<size_t>((series - 1) * NT + s)];
-          wrong += final[static_cast<size_t>(c) * 56 * NT + static_cast<size_t>(s) * 56 + 7 * k + q - 1] != expected;
-        }
-      }
-    }
-  }
-  EXPECT_EQ(wrong, 0u);
+  EXPECT_EQ(final_format_mismatches(after, NPOLEV1, generated), 0u);
 }
 
 // Slow (a few GB of files): run with HALDU_SLOW_TESTS=1.
