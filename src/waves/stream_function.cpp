@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <immintrin.h>
 #include <string_view>
 
 #include "frame/page.h"
@@ -73,11 +74,16 @@ void harmonic_hyperbolics(double x, int N, Pair* __restrict hc) {
 // to groups of four, the slots above the order held at zero.
 constexpr int kSlots = (kMaxStreamOrder + 3) / 4 * 4;
 
+// a * b + c in each lane, rounded once: the same value whether or not the
+// processor fuses (std::fma is exact in either case).
+Pair fma2(Pair a, Pair b, Pair c) { return Pair{std::fma(a[0], b[0], c[0]), std::fma(a[1], b[1], c[1])}; }
+
 // A = sum a[n] y^n and Bs = sum b[n] y^n, n = 1 .. N (zero coefficients
-// from N + 1 to the next multiple of four), for both lanes of y: the groups of four terms side by side, then
-// the groups in powers of y^4, so that the multiplications seldom wait on
-// each other. With y = (e^x, e^-x) the sum of c[n] sinh(n x) is half the
-// difference of the lanes and that of c[n] cosh(n x) half their sum.
+// from N + 1 to the next multiple of four), for both lanes of y: the groups
+// of four terms side by side, then the groups in powers of y^4, each step
+// one fused multiply-add, so that the sum waits on few roundings in a row.
+// With y = (e^x, e^-x) the sum of c[n] sinh(n x) is half the difference of
+// the lanes and that of c[n] cosh(n x) half their sum.
 void harmonic_sums(const double* a, const double* b, int N, Pair y, Pair& A, Pair& Bs) {
   const int G = (N + 3) / 4;
   if (G < 1) {
@@ -87,12 +93,14 @@ void harmonic_sums(const double* a, const double* b, int N, Pair y, Pair& A, Pai
   const Pair y2 = y * y, y4 = y2 * y2;
   auto group = [&](const double* c, int g) {
     const double* q = c + 4 * g + 1;
-    return (q[0] + y * q[1]) + y2 * (q[2] + y * q[3]);
+    const Pair lo = fma2(y, Pair{q[1], q[1]}, Pair{q[0], q[0]});
+    const Pair hi = fma2(y, Pair{q[3], q[3]}, Pair{q[2], q[2]});
+    return fma2(y2, hi, lo);
   };
   Pair ha = group(a, G - 1), hb = group(b, G - 1);
   for (int g = G - 2; g >= 0; --g) {
-    ha = ha * y4 + group(a, g);
-    hb = hb * y4 + group(b, g);
+    ha = fma2(ha, y4, group(a, g));
+    hb = fma2(hb, y4, group(b, g));
   }
   A = y * ha;
   Bs = y * hb;
@@ -101,15 +109,16 @@ void harmonic_sums(const double* a, const double* b, int N, Pair y, Pair& A, Pai
 // Four lanes of one register: the two sums of harmonic_sums side by side.
 using Quad = double __attribute__((vector_size(32)));
 
-// Whether the processor runs the four-lane forms (AVX2).
+// Whether the processor runs the four-lane forms (AVX2 and fused
+// multiply-add).
 bool four_lanes() {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
   return avx2;
 }
 
 // harmonic_sums with ab[n] = (a[n], a[n], b[n], b[n]) in the lanes (y+, y-,
 // y+, y-): the same operations lane by lane, half the instructions.
-__attribute__((target("avx2"))) inline void harmonic_sums4(const Quad* ab, int N, Pair y, Pair& A, Pair& Bs) {
+__attribute__((target("avx2,fma"))) inline void harmonic_sums4(const Quad* ab, int N, Pair y, Pair& A, Pair& Bs) {
   const int G = (N + 3) / 4;
   if (G < 1) {
     A = Bs = Pair{0, 0};
@@ -117,12 +126,14 @@ __attribute__((target("avx2"))) inline void harmonic_sums4(const Quad* ab, int N
   }
   const Quad Y = {y[0], y[1], y[0], y[1]};
   const Quad Y2 = Y * Y, Y4 = Y2 * Y2;
-  const Quad* q = ab + 4 * (G - 1) + 1;
-  Quad h = (q[0] + Y * q[1]) + Y2 * (q[2] + Y * q[3]);
-  for (int g = G - 2; g >= 0; --g) {
-    q = ab + 4 * g + 1;
-    h = h * Y4 + ((q[0] + Y * q[1]) + Y2 * (q[2] + Y * q[3]));
-  }
+  // Written out rather than in a helper: a lambda would not carry this
+  // function's target and the fused steps would become calls.
+#define HALDU_GROUP(g) \
+  _mm256_fmadd_pd(Y2, _mm256_fmadd_pd(Y, ab[4 * (g) + 4], ab[4 * (g) + 3]), \
+                  _mm256_fmadd_pd(Y, ab[4 * (g) + 2], ab[4 * (g) + 1]))
+  Quad h = HALDU_GROUP(G - 1);
+  for (int g = G - 2; g >= 0; --g) h = _mm256_fmadd_pd(h, Y4, HALDU_GROUP(g));
+#undef HALDU_GROUP
   const Quad r = Y * h;
   A = Pair{r[0], r[1]};
   Bs = Pair{r[2], r[3]};
@@ -185,6 +196,9 @@ struct PhaseRow {
   int N = 0;
   bool four = false;  // the sums take ab, not a and b
   double k = 0, uc = 0, top = 0, d = 0;
+  // k d: the exponent k (d + eta) is formed as one fused step from it, off
+  // the chain that waits for eta.
+  double kd = 0;
   // Coefficients of slots 1 .. N; the three slots above N are zero (the
   // sums read up to the next multiple of four).
   double a[kSlots + 4], b[kSlots + 4];
@@ -214,6 +228,7 @@ void phase_row(int I, PhaseRow& p) {
   p.uc = bottom_speed() - w.c;
   p.top = b.X[b.N + 1];
   p.d = b.d;
+  p.kd = p.k * p.d;
   p.four = four_lanes();
   if (p.four) {
     phase_row4(I, p.N, p.k, p.ab);
@@ -229,13 +244,15 @@ void phase_row(int I, PhaseRow& p) {
 
 // psi_at with the four-lane sums in the same function, so that their
 // results stay in registers.
-__attribute__((target("avx2"))) void psi_at4(const PhaseRow& p, double ETA, double OMEGA, double& F, double& DF) {
+__attribute__((target("avx2,fma"))) void psi_at4(const PhaseRow& p, double ETA, double OMEGA, double& F, double& DF) {
   const double s = p.d + ETA;
-  const Pair y = exp_pair(p.k * s);
+  const Pair y = exp_pair(std::fma(p.k, ETA, p.kd));
   Pair f, df;
   harmonic_sums4(p.ab, p.N, y, f, df);
-  F = p.top + p.uc * ETA + 0.5 * OMEGA * s * s - 0.5 * (f[0] - f[1]);
-  DF = p.uc + OMEGA * s - 0.5 * (df[0] + df[1]);
+  // The halving is exact, so the fused forms give the bits of psi_at's
+  // with one rounding step less to wait for.
+  F = std::fma(-0.5, f[0] - f[1], p.top + p.uc * ETA + 0.5 * OMEGA * s * s);
+  DF = std::fma(-0.5, df[0] + df[1], p.uc + OMEGA * s);
 }
 
 void psi_at(const PhaseRow& p, double ETA, double OMEGA, double& F, double& DF) {
@@ -244,7 +261,7 @@ void psi_at(const PhaseRow& p, double ETA, double OMEGA, double& F, double& DF) 
     return;
   }
   const double s = p.d + ETA;
-  const Pair y = exp_pair(p.k * s);
+  const Pair y = exp_pair(std::fma(p.k, ETA, p.kd));
   Pair f, df;
   harmonic_sums(p.a, p.b, p.N, y, f, df);
   F = p.top + p.uc * ETA + 0.5 * OMEGA * s * s - 0.5 * (f[0] - f[1]);
@@ -275,8 +292,10 @@ void FSITER(int I, double& ETA, int& NIT, int& FAIL, double OMEGA) {
     // waits on one division instead of four.
     const double ih = 1 / (e1 - e0), id = 1 / d1;
     const double a = ((d0 + 2 * d1) - 3 * (f1 - f0) * ih) * ih;
-    const double r = f1 * id;
-    const double e2 = e1 - r * (1 + a * r * id);
+    // r and a / d1 side by side, so that the step waits on three
+    // operations after the division.
+    const double r = f1 * id, q = a * id;
+    const double e2 = e1 - r * (1 + q * r);
     if (std::fabs(e2 - e1) <= 0.001 * std::fabs(e2)) {
       e1 = e2;
       break;
@@ -500,17 +519,25 @@ void SFVELS(float L, float S) {
   const WaveNumber wn = wave_number(L, b.T);
   const double k = wn.k, c = wn.c;
   // Lanes (u, w) and (uz, -ux): u and ux take cosh(n k S), w and uz
-  // sinh(n k S); each lane sums its terms in the order of the harmonics.
+  // sinh(n k S). The odd and the even harmonics go to separate sums, added
+  // at the end, so that the additions do not wait on each other.
   Pair hc[kMaxStreamOrder + 1];
   harmonic_hyperbolics(k * S, b.N, hc);
-  Pair uw = {b.Ub + om * S, 0.0}, zx = {om, -0.0};
-  for (int n = 1; n <= b.N; ++n) {
+  Pair uw0 = {0.0, 0.0}, zx0 = {0.0, 0.0}, uw1 = {0.0, 0.0}, zx1 = {0.0, 0.0};
+  auto term = [&](int n, Pair& uw, Pair& zx) {
     const double nk = n * k;
     const double t = nk * b.X[n], t2 = nk * nk * b.X[n];
     const Pair cs = {b.COSN(1, n), b.SINN(1, n)};
-    uw -= Pair{t, t} * swapped(hc[n]) * cs;
-    zx -= Pair{t2, t2} * hc[n] * cs;
+    uw += Pair{t, t} * swapped(hc[n]) * cs;
+    zx += Pair{t2, t2} * hc[n] * cs;
+  };
+  int n = 1;
+  for (; n + 1 <= b.N; n += 2) {
+    term(n, uw0, zx0);
+    term(n + 1, uw1, zx1);
   }
+  if (n <= b.N) term(n, uw0, zx0);
+  const Pair uw = Pair{b.Ub + om * S, 0.0} - (uw0 + uw1), zx = Pair{om, -0.0} - (zx0 + zx1);
   const double u = uw[0], w = uw[1], uz = zx[0], ux = -zx[1];
   b.u = u;
   b.w = w;
