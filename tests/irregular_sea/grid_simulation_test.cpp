@@ -50,6 +50,16 @@ int stored(int file, const std::vector<float>& v) {
   return at;
 }
 
+// CELNUM, SHUFF1 and SHUFF2 in turn, the final format from the generated
+// series: the status of the first that fails, and LAST.
+int reorder(int& last) {
+  int status = 0, ip2 = 0;
+  CELNUM(F5, status);
+  if (status >= 0) SHUFF1(F5, F6, ip2, status);
+  if (status >= 0) SHUFF2(F6, ip2, F5, last, status);
+  return status;
+}
+
 // Words of the final format (cells x steps x 8 points x 7 values) that
 // differ from the generated series they were gathered from; eta is 0 below
 // the first level.
@@ -407,11 +417,8 @@ TEST_F(GridSimulation, FinalFormatGatheredInSeveralChunksIsWholeAndExact) {
   ASSERT_LT(kGatherRowWords / NSER, NT);
   ASSERT_GT(2 * (kGatherRowWords / NSER), NT);
   const std::vector<float> generated = reals(F5, h(23), NSER * NT);
-  int status = 0, ip2 = 0, last = 0;
-  CELNUM(F5, status);
-  SHUFF1(F5, F6, ip2, status);
-  SHUFF2(F6, ip2, F5, last, status);
-  ASSERT_EQ(status, 0);
+  int last = 0;
+  ASSERT_EQ(reorder(last), 0);
   SimulationHeader after;
   read_simulation_header(F5, after);
   const int NCEL = after(26);
@@ -433,11 +440,8 @@ TEST_F(GridSimulation, FinalFormatOfMoreCellsThanSectorsHeldIsWholeAndExact) {
   const int NT = h(3) + 1, NPOLEV1 = ints(F5, h(16), 1)[0], NSER = NPOLEV1 + 6 * h(24);
   ASSERT_LT(kGatherRowWords / NSER, NT);
   const std::vector<float> generated = reals(F5, h(23), NSER * NT);
-  int status = 0, ip2 = 0, last = 0;
-  CELNUM(F5, status);
-  SHUFF1(F5, F6, ip2, status);
-  SHUFF2(F6, ip2, F5, last, status);
-  ASSERT_EQ(status, 0);
+  int last = 0;
+  ASSERT_EQ(reorder(last), 0);
   SimulationHeader after;
   read_simulation_header(F5, after);
   const int NCEL = after(26);
