@@ -119,7 +119,6 @@ struct StreamSurfaceMemo {
   int N = 0;
   float L = 0.0f, M = 0.0f;  // row columns 1 and 2
   float coef[kMaxStreamOrder + 2] = {};  // row columns 3 .. N + 4
-  double X[kMaxStreamOrder + 2] = {};    // the same widened
   float theta = 0.0f, H = 0.0f, T = 0.0f, d = 0.0f;
   int currentType = 0;
   double Us = 0.0, Ub = 0.0;
@@ -145,44 +144,45 @@ double stream_surface(int r, float X, float t) {
   const float H = gCurrentMemberState.H;
   // The diagnostic lines of the iteration print at every call.
   bool same = m.valid && trace_level() >= 0 && m.N == N && bits(m.L) == bits(L) &&
-              bits(m.M) == bits(Mf) && m.theta == theta && m.H == H && m.T == s.T && m.d == s.d &&
-              m.currentType == s.currentType && m.Us == s.Us && m.Ub == s.Ub;
+              bits(m.M) == bits(Mf) && m.theta == theta && m.H == H && m.T == s.T &&
+              m.d == s.d && m.currentType == s.currentType && m.Us == s.Us && m.Ub == s.Ub;
+  // The row's coefficients go into the block, compared on the way with the
+  // memo's when the rest agrees and else taken by the memo. The row's
+  // columns and the block's phase row are walked from their first entry:
+  // the index arithmetic of every entry costs more than its move.
+  const float* w = &gWaveTable.WACO(r, 3);
+  const std::ptrdiff_t wStep = &gWaveTable.WACO(r, 4) - w;
   if (same) {
     std::uint32_t diff = 0;
 #pragma GCC unroll 4
-    for (int j = 0; j <= N + 1; ++j) diff |= bits(waco(r, 3 + j)) ^ bits(m.coef[j]);
+    for (int j = 0; j <= N + 1; ++j) {
+      const float v = w[j * wStep];
+      diff |= bits(v) ^ bits(m.coef[j]);
+      s.X[j] = v;
+    }
     same = diff == 0;
   }
-  if (same) {
-    // The memo's coefficients above N + 1 are zero, as prepared in the
-    // block; whole and by plain moves, as above.
-#pragma GCC unroll 32
-    for (int j = 0; j < kMaxStreamOrder + 2; ++j) s.X[j] = m.X[j];
+  if (!same) {
+    m.valid = false;
 #pragma GCC unroll 4
-    for (int j = 1; j <= N; ++j) {
-      s.COSN(1, j) = m.cosn[j];
-      s.SINN(1, j) = m.sinn[j];
+    for (int j = 0; j <= N + 1; ++j) {
+      const float v = w[j * wStep];
+      m.coef[j] = v;
+      s.X[j] = v;
     }
-    return m.eta;
+    // Cosine and sine of the harmonics' single-precision angles, as the
+    // library's functions give them, four at a time.
+    library_sincos_multiples(N, theta, m.cosn + 1, m.sinn + 1);
   }
-  m.valid = false;
-  // Whole and by plain stores: a string store costs more than the rest.
-#pragma GCC unroll 32
-  for (double& x : m.X) x = 0.0;
+  double* cosRow = &s.COSN(1, 1);
+  double* sinRow = &s.SINN(1, 1);
+  const std::ptrdiff_t rowStep = &s.COSN(1, 2) - cosRow;
 #pragma GCC unroll 4
-  for (int j = 0; j <= N + 1; ++j) {
-    const float v = waco(r, 3 + j);
-    m.coef[j] = v;
-    s.X[j] = m.X[j] = v;
+  for (int j = 0; j < N; ++j) {
+    cosRow[j * rowStep] = m.cosn[j + 1];
+    sinRow[j * rowStep] = m.sinn[j + 1];
   }
-  // Cosine and sine of the harmonics' single-precision angles, as the
-  // library's functions give them, four at a time.
-  library_sincos_multiples(N, theta, m.cosn + 1, m.sinn + 1);
-#pragma GCC unroll 4
-  for (int j = 1; j <= N; ++j) {
-    s.COSN(1, j) = m.cosn[j];
-    s.SINN(1, j) = m.sinn[j];
-  }
+  if (same) return m.eta;
   double eta = 0.5 * H * (N >= 1 ? s.COSN(1, 1) : std::cos(theta));
   double err = 0.0;
   FSCALC(2, err, 1, H, &eta);

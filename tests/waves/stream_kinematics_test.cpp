@@ -163,4 +163,55 @@ TEST_F(StreamKinematics, SameResultsAsBefore) {
   }
 }
 
+// A coefficient of the row changed between two calls at the same point and
+// time (length, order, height and period unchanged) gives the surface and
+// kinematics of the new coefficients, as found after a call elsewhere, and
+// not those of the last surface.
+TEST_F(StreamKinematics, ChangedCoefficientIsNotTakenFromTheLastSurface) {
+  const FittedWave& w = wave(0);
+  fit_and_select(w);
+  const PointValues& v = w.points[2];
+  const PointValues& elsewhere = w.points[3];
+  struct Found {
+    float zw, vel[3], acc[3];
+  };
+  auto at = [&](const PointValues& p) {
+    gCurrentMemberState.TIME = p.t;
+    Found f{};
+    int ierr = 0;
+    WSUR84(p.P, f.zw, ierr);
+    WKIN84(p.P, ierr);
+    for (int i = 0; i < 3; ++i) {
+      f.vel[i] = gMemberGeometryBlock.WVEL(i + 1);
+      f.acc[i] = gMemberGeometryBlock.WACC(i + 1);
+    }
+    return f;
+  };
+  const Found before = at(v);
+  ASSERT_EQ(before.zw, v.zw);
+  // Coefficients early, in the middle and last (the surface value): the
+  // last one compared must count as much as the first.
+  // A hundredth of X(1) added, so that the change shows whatever the size
+  // of the coefficient.
+  const float step = 0.01f * gWaveTable.WACO(1, 4);
+  for (int c : {5, 8, 3 + w.order + 1}) {
+    SCOPED_TRACE(testing::Message() << "column " << c);
+    const float kept = gWaveTable.WACO(1, c);
+    gWaveTable.WACO(1, c) = kept + step;
+    const Found changed = at(v);
+    at(elsewhere);
+    const Found fresh = at(v);
+    EXPECT_EQ(changed.zw, fresh.zw);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(changed.vel[i], fresh.vel[i]) << i;
+      EXPECT_EQ(changed.acc[i], fresh.acc[i]) << i;
+    }
+    EXPECT_TRUE(changed.zw != before.zw || changed.vel[0] != before.vel[0]);
+    gWaveTable.WACO(1, c) = kept;
+    const Found back = at(v);
+    EXPECT_EQ(back.zw, before.zw);
+    EXPECT_EQ(back.vel[0], before.vel[0]);
+  }
+}
+
 }  // namespace
