@@ -143,9 +143,10 @@ double stream_surface(int r, float X, float t) {
   const float theta = steady_phase(L, X, t);
   const float H = gCurrentMemberState.H;
   // The diagnostic lines of the iteration print at every call.
-  bool same = m.valid && trace_level() >= 0 && m.N == N && bits(m.L) == bits(L) &&
-              bits(m.M) == bits(Mf) && m.theta == theta && m.H == H && m.T == s.T &&
-              m.d == s.d && m.currentType == s.currentType && m.Us == s.Us && m.Ub == s.Ub;
+  // The phase first: it is what differs from one point to the next.
+  bool same = m.valid && m.theta == theta && trace_level() >= 0 && m.N == N && bits(m.L) == bits(L) &&
+              bits(m.M) == bits(Mf) && m.H == H && m.T == s.T && m.d == s.d &&
+              m.currentType == s.currentType && m.Us == s.Us && m.Ub == s.Ub;
   // The row's coefficients go into the block, compared on the way with the
   // memo's when the rest agrees and else taken by the memo. The row's
   // columns and the block's phase row are walked from their first entry:
@@ -177,10 +178,11 @@ double stream_surface(int r, float X, float t) {
   double* cosRow = &s.COSN(1, 1);
   double* sinRow = &s.SINN(1, 1);
   const std::ptrdiff_t rowStep = &s.COSN(1, 2) - cosRow;
+  const double *mc = m.cosn + 1, *ms = m.sinn + 1;
 #pragma GCC unroll 4
-  for (int j = 0; j < N; ++j) {
-    cosRow[j * rowStep] = m.cosn[j + 1];
-    sinRow[j * rowStep] = m.sinn[j + 1];
+  for (const double* end = mc + N; mc != end; ++mc, ++ms, cosRow += rowStep, sinRow += rowStep) {
+    *cosRow = *mc;
+    *sinRow = *ms;
   }
   if (same) return m.eta;
   double eta = 0.5 * H * (N >= 1 ? s.COSN(1, 1) : std::cos(theta));
