@@ -50,6 +50,17 @@ int stored(int file, const std::vector<float>& v) {
   return at;
 }
 
+// The M x N matrix a, stored column by column on MD-file 5, transposed by
+// TRANSP into a new area of MD-file 6 at `target`: TRANSP's status.
+int transpose_stored(const std::vector<float>& a, int M, int N, int& target) {
+  int f6 = F6, status = 0;
+  const int source = stored(F5, a);
+  target = IAMD03(f6, M * N);
+  std::vector<float> buffer(kTransposeBufferWords);
+  TRANSP(source, F5, target, F6, M, N, 200, 200, kTransposeBufferWords, buffer.data(), status);
+  return status;
+}
+
 // CELNUM, SHUFF1 and SHUFF2 in turn, the final format from the generated
 // series: the status of the first that fails, and LAST.
 int reorder(int& last) {
@@ -298,12 +309,8 @@ TEST_F(GridSimulation, TransposeOfMoreRowsThanOneRunTakes) {
   static_assert(kTransposeSlabWords / N < M && 2 * (kTransposeSlabWords / N) >= M);
   std::vector<float> a(static_cast<size_t>(M) * N);
   for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<float>(i);
-  int f6 = F6;
-  const int p1 = stored(F5, a), p2 = IAMD03(f6, M * N);
-  std::vector<float> buffer(kTransposeBufferWords);
-  int status = 0;
-  TRANSP(p1, F5, p2, F6, M, N, 200, 200, kTransposeBufferWords, buffer.data(), status);
-  ASSERT_EQ(status, 0);
+  int p2 = 0;
+  ASSERT_EQ(transpose_stored(a, M, N, p2), 0);
   const int first = kTransposeSlabWords / N;  // rows of the first run
   for (int r : {1, 2, first, first + 1, M}) {
     for (int c : {1, 199, 200, 201, N}) {
@@ -332,12 +339,8 @@ TEST_F(GridSimulation, TransposeIsExactForShortRunsAndForManyColumns) {
     }
     std::vector<float> a(static_cast<size_t>(M) * N);
     for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<float>(i % 1000003) + 0.25f;
-    int f6 = F6;
-    const int p1 = stored(F5, a), p2 = IAMD03(f6, M * N);
-    std::vector<float> buffer(kTransposeBufferWords);
-    int status = 0;
-    TRANSP(p1, F5, p2, F6, M, N, 200, 200, kTransposeBufferWords, buffer.data(), status);
-    ASSERT_EQ(status, 0);
+    int p2 = 0;
+    ASSERT_EQ(transpose_stored(a, M, N, p2), 0);
     const std::vector<float> t = reals(F6, p2, M * N);
     size_t wrong = 0;
     for (int r = 0; r < M; ++r) {
