@@ -14,6 +14,7 @@
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
 #include "memberloads/morison_part.h"
+#include "memberloads/morison_point.h"
 #include "platform/record_io.h"
 #include "waves/point_kinematics.h"
 #include "waves/wave_services.h"
@@ -166,6 +167,125 @@ bool point_coefficients(PointCoefficients& memo, bool byGrowth, const float* poi
   memo.name = src.name;
   memo.code = src.code;
   return false;
+}
+
+// The point loop of a part in its common form: kinematics of the step taken
+// in one call, coefficients that depend on the point's growth alone, no
+// current, growth loads, listings or A/D coefficients. It leaves the same
+// forces, sums and block values as the general loop: the coefficients are
+// looked up only where the point's diameter, growth or zone differ from the
+// last point's (CHYD84 leaves them in the blocks, where they stay), the
+// weighted sums of a point go four at a time (each sum still adds its terms
+// one after the other), and the Morison terms are formed in place.
+struct FastPointLoop {
+  mlpart::Work& w;
+  const float* kinEta;
+  const float* kinVel;
+  const float* kinAcc;
+  float wetLen, rho, axial;
+  int nsegLast;
+  bool lastStep;
+};
+
+using Lanes = float __attribute__((vector_size(16)));
+
+// Lanes of the sums: CD(1..3), CM(1..3), inertia and drag diameters,
+// roughness, Reynolds numbers of drag and inertia, KC numbers of drag and
+// inertia, three unused.
+int fast_point_loop(const FastPointLoop& f, PointCoefficients& memo, Lanes (&sums)[4]) {
+  CurrentMemberState& s = S();
+  MemberGeometryBlock& g = G();
+  MemberLoopControl& l = L();
+  MemberLoadWorkBlock& wb = gMemberLoadWorkBlock;
+  const CoefficientSource& src = gCoefficientSource;
+  mlpart::Work& w = f.w;
+  const int N = w.N, firstWet = w.firstWet, lastWet = w.lastWet;
+  const float* const pts = w.P.data();
+  float* const forces = w.F.data();
+  const float* kinEta = f.kinEta;
+  const float* kinVel = f.kinVel;
+  const float* kinAcc = f.kinAcc;
+  const float* v = nullptr;
+  const float* a = nullptr;
+  Lanes set[4] = {};
+  std::uint32_t diaBits = bits(s.DIA);
+  float last[3] = {0, 0, 0};
+  for (int k = firstWet; k <= lastWet; ++k) {
+    const float seglen = w.mid(2 * k - 1, 1);
+    const float weight = f.wetLen > 0.0f ? 0.5f * seglen / f.wetLen : 0.0f;
+    const bool flagSegment = k == f.nsegLast && f.lastStep;
+    for (int j = 1; j <= 2; ++j) {
+      const int p = 2 * k - 2 + j;
+      const float* row = pts + static_cast<size_t>(p - 1) * 9;
+      const float hmgrw = row[4];
+      const int zone = int_sat(row[7]);
+      if (j == 2 || k == firstWet) {
+        const float eta = *kinEta++;
+        v = kinVel;
+        a = kinAcc;
+        kinVel += 3;
+        kinAcc += 3;
+        s.ICREST = eta - DEPTH >= 0.0f ? 1 : 0;
+        g.WVEL = {v[0], v[1], v[2]};
+        g.WACC = {a[0], a[1], a[2]};
+        wb.VI = wb.VN = 0.0f;
+      }
+      const bool same = memo.valid && !flagSegment && memo.dia == diaBits && memo.hmgrw == bits(hmgrw) &&
+                        memo.zone == (zone > 0);
+      if (!same) {
+        l.ISEG = k;
+        s.HMGRW = hmgrw;
+        s.HROUGH = row[5];
+        l.IMGZON = zone;
+        bool cdset = false, cmset = false;
+        float dinr = 0.0f, ddrg = 0.0f;
+        int ierr = 0;
+        const float point[3] = {row[0], row[1], row[2]};
+        CHYD84(point, cdset, cmset, dinr, ddrg, ierr);
+        if (ierr < 0) return -1;
+        memo.valid = ierr >= 0;
+        memo.dia = diaBits;
+        memo.hmgrw = bits(hmgrw);
+        memo.zone = zone > 0;
+        memo.DIA = s.DIA;
+        for (int i = 1; i <= 3; ++i) {
+          memo.CD[i - 1] = s.CD(i);
+          memo.CM[i - 1] = s.CM(i);
+        }
+        memo.DINR = dinr;
+        memo.DDRG = ddrg;
+        memo.cdset = cdset;
+        memo.cmset = cmset;
+        memo.name = src.name;
+        memo.code = src.code;
+        diaBits = bits(s.DIA);
+        set[0] = Lanes{s.CD(1), s.CD(2), s.CD(3), s.CM(1)};
+        set[1] = Lanes{s.CM(2), s.CM(3), dinr, ddrg};
+        set[2] = Lanes{src.roughness, src.reynoldsDrag, src.reynoldsInertia, src.kcDrag};
+        set[3] = Lanes{src.kcInertia, 0.0f, 0.0f, 0.0f};
+      }
+      for (int i = 0; i < 4; ++i) sums[i] += weight * set[i];
+
+      float* force = forces + static_cast<size_t>(p - 1) * 3;
+      if (!(same && j == 1 && k > firstWet)) {
+        const float cd[3] = {set[0][0], set[0][1], set[0][2]}, cm[3] = {set[0][3], set[1][0], set[1][1]};
+        const float vc[3] = {v[0] + g.CVEL(1), v[1] + g.CVEL(2), v[2] + g.CVEL(3)};
+        const ml::MorisonTerms t = ml::morison_terms(cd, cm, a, vc, set[1][2], set[1][3], f.rho, f.axial);
+        for (int i = 0; i < 3; ++i) last[i] = t.fi[i] + t.fd[i];
+      }
+      force[0] = last[0];
+      force[1] = last[1];
+      force[2] = last[2];
+    }
+  }
+  // The block values of the last row, as the general loop leaves them.
+  if (N >= 1) {
+    const float* row = pts + static_cast<size_t>(2 * N - 1) * 9;
+    s.HMGRW = row[4];
+    s.HROUGH = row[5];
+    l.IMGZON = int_sat(row[7]);
+  }
+  return 0;
 }
 
 void error_lines(int status) {
@@ -412,7 +532,8 @@ void MLOA84(int& IERR) {
   // are taken from there unless MORD84 traces or the A/D coefficients may
   // change the coefficients afterwards.
   const bool reuseForces = lev < 7 && !(l.IWTHE == 8 && int_sat(addep) > 0);
-  float lastFsin[3] = {0, 0, 0}, lastFsdr[3] = {0, 0, 0};
+  ml::MorisonTerms last{};
+  const float axial = gSpecialOptions.OPT[0] != 0 ? 1.0f : 0.0f;
   // Below trace level 7 the surface and kinematics routines print nothing:
   // the wet points' values of the step are then taken in one call, in the
   // order the segment loop meets the points.
@@ -455,7 +576,28 @@ void MLOA84(int& IERR) {
   const float* kinAcc = kinA.data();
   const float* const pts = w.P.data();
   float* const forces = w.F.data();
-  for (int k = 1; k <= N; ++k) {
+  // The common form: see fast_point_loop.
+  const bool fast = batched && byGrowth && hydro && !current && !kinematicsListing && !pointListing &&
+                    !adCoefficients && !growthTerms && reuseForces;
+  if (fast) {
+    Lanes lanes[4] = {};
+    const FastPointLoop f{w, kinEta, kinVel, kinAcc, wetLen, RO, axial, nsegLast, lastStep};
+    if (fast_point_loop(f, coefficientMemo, lanes) < 0) return fail(-1);
+    sCD1 = lanes[0][0];
+    sCD2 = lanes[0][1];
+    sCD3 = lanes[0][2];
+    sCM1 = lanes[0][3];
+    sCM2 = lanes[1][0];
+    sCM3 = lanes[1][1];
+    sDIAI = lanes[1][2];
+    sDIAD = lanes[1][3];
+    mRough = lanes[2][0];
+    mRnCd = lanes[2][1];
+    mRnCm = lanes[2][2];
+    mKcCd = lanes[2][3];
+    mKcCm = lanes[3][0];
+  }
+  for (int k = 1; k <= (fast ? 0 : N); ++k) {
     l.ISEG = k;
     const bool wetSeg = k >= firstWet && k <= lastWet;
     const float seglen = w.mid(2 * k - 1, 1);
@@ -557,25 +699,30 @@ void MLOA84(int& IERR) {
       sDIAI += weight * dinr;
       sDIAD += weight * ddrg;
 
-      float fsin[3] = {0, 0, 0}, fsdr[3] = {0, 0, 0};
+      // The point's Morison terms: MORD84 when it traces, else its
+      // arithmetic in place on the point's values.
+      ml::MorisonTerms t{};
       if (hydro) {
         if (reuseForces && sameCoefficients && j == 1 && k > firstWet) {
-          std::copy(lastFsin, lastFsin + 3, fsin);
-          std::copy(lastFsdr, lastFsdr + 3, fsdr);
+          t = last;
+        } else if (lev < 7) {
+          const float cd[3] = {s.CD(1), s.CD(2), s.CD(3)}, cm[3] = {s.CM(1), s.CM(2), s.CM(3)};
+          const float a[3] = {g.WACC(1), g.WACC(2), g.WACC(3)};
+          const float v[3] = {g.WVEL(1) + g.CVEL(1), g.WVEL(2) + g.CVEL(2), g.WVEL(3) + g.CVEL(3)};
+          t = ml::morison_terms(cd, cm, a, v, dinr, ddrg, RO, axial);
         } else {
-          MORD84(dinr, ddrg, fsin, fsdr);
-          std::copy(fsin, fsin + 3, lastFsin);
-          std::copy(fsdr, fsdr + 3, lastFsdr);
+          MORD84(dinr, ddrg, t.fi, t.fd);
         }
-        if (pointListing) MLPR84(51, 52, 53, 54, 55, user_member(), point, seglen, dinr, ddrg, fsin, fsdr);
+        last = t;
+        if (pointListing) MLPR84(51, 52, 53, 54, 55, user_member(), point, seglen, dinr, ddrg, t.fi, t.fd);
       }
       float* force = forces + static_cast<size_t>(p - 1) * 3;
-      force[0] = fsin[0] + fsdr[0];
-      force[1] = fsin[1] + fsdr[1];
-      force[2] = fsin[2] + fsdr[2];
+      force[0] = t.fi[0] + t.fd[0];
+      force[1] = t.fi[1] + t.fd[1];
+      force[2] = t.fi[2] + t.fd[2];
       if (lev >= 9) {
-        ListingWrite(1, "(A,I4,A,1P,3E12.4,A,3E12.4)", "    ISEG=", k, " FSIN: ", rio::arr(fsin, 3), " FSDR: ",
-                     rio::arr(fsdr, 3));
+        ListingWrite(1, "(A,I4,A,1P,3E12.4,A,3E12.4)", "    ISEG=", k, " FSIN: ", rio::arr(t.fi, 3), " FSDR: ",
+                     rio::arr(t.fd, 3));
         float f[3] = {w.force(p, 1), w.force(p, 2), w.force(p, 3)}, gl[3], oc[3];
         ROTV84(f, s.ROTINV.data(), gl);
         ROTV84(gl, s.TRANS.data(), oc);

@@ -6,6 +6,7 @@
 #include "input/run_blocks.h"
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
+#include "memberloads/morison_point.h"
 #include "numerics/machine_constants.h"
 #include "waves/wave_services.h"
 
@@ -17,20 +18,15 @@ void MORD84(float DINR, float DDRG, float* FI, float* FD) {
   const float rho = gEnvironmentConstants.waterDensity;
   const float axial = gSpecialOptions.OPT[0] != 0 ? 1.0f : 0.0f;
   // Every input is read before the first result is stored (the results may
-  // lie anywhere); the common leading factors are formed once, in the same
-  // order of operations.
-  const float cm1 = s.CM(1), cm2 = s.CM(2), cm3 = s.CM(3), cd1 = s.CD(1), cd2 = s.CD(2), cd3 = s.CD(3);
-  const float a1 = g.WACC(1), a2 = g.WACC(2), a3 = g.WACC(3);
-  const float v1 = g.WVEL(1) + g.CVEL(1), v2 = g.WVEL(2) + g.CVEL(2), v3 = g.WVEL(3) + g.CVEL(3);
-  const float inertia = 0.7853982f * DINR * DINR * rho;
-  const float speed = std::sqrt(v1 * v1 + axial * v2 * v2 + v3 * v3);
-  const float drag = 0.5f * rho * speed * DDRG;
-  FI[0] = inertia * cm1 * a1;
-  FI[1] = inertia * cm2 * a2;
-  FI[2] = inertia * cm3 * a3;
-  FD[0] = drag * cd1 * v1;
-  FD[2] = drag * cd3 * v3;
-  FD[1] = 1.5707964f * cd2 * rho * std::fabs(v2) * v2 * DDRG;
+  // lie anywhere).
+  const float cd[3] = {s.CD(1), s.CD(2), s.CD(3)}, cm[3] = {s.CM(1), s.CM(2), s.CM(3)};
+  const float a[3] = {g.WACC(1), g.WACC(2), g.WACC(3)};
+  const float v[3] = {g.WVEL(1) + g.CVEL(1), g.WVEL(2) + g.CVEL(2), g.WVEL(3) + g.CVEL(3)};
+  const ml::MorisonTerms t = ml::morison_terms(cd, cm, a, v, DINR, DDRG, rho, axial);
+  for (int i = 0; i < 3; ++i) {
+    FI[i] = t.fi[i];
+    FD[i] = t.fd[i];
+  }
   if (lev >= 7) ListingWrite(1, "(A)", " LEAVING SUBROUTINE MORD84");
 }
 

@@ -2,7 +2,12 @@
 // submerged vertical cylinder, buoyancy as end forces or spread along the
 // member, growth weight and buoyancy, current levels, the records and the
 // load check.
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "part_fixture.h"
 #include "input/control_tables.h"
@@ -280,6 +285,92 @@ TEST_F(PartTest, PartWithTooManySegmentsIsRefused) {
     intervals.push_back({15.0f * i / 520, 15.0f * (i + 1) / 520, 0.01f * (i % 2 + 1), 0.2f});
   growth(intervals, 0.0f, 15.0f);
   EXPECT_EQ(loads(), -1);
+}
+
+// The point loop has a streamlined form for the common case (kinematics of
+// the step in one call, coefficients by growth alone, no current, growth,
+// listings or A/D coefficients) and a general one, which the per-point
+// listing of special option 9 takes. Both must leave the same bits: forces
+// of every point, the step's loads and coefficient averages, and the block
+// values of the last point. Cases: the three stretching options, a step
+// that is the last of its sea state (the last segment looks its
+// coefficients up again), a member on a SPEC diameter of its own, and an
+// inclined member whose points each see another phase.
+TEST_F(PartTest, StreamlinedPointLoopLeavesTheGeneralLoopsBits) {
+  struct Case {
+    int stretching;
+    bool lastStep, specDiameter, inclined;
+    float time;
+  };
+  const Case cases[] = {{1, false, false, false, 0.0f}, {2, false, false, false, 2.0f},
+                        {3, false, false, false, 1.0f}, {3, true, false, false, 6.0f},
+                        {3, false, true, false, 3.0f},  {3, true, false, true, 4.5f}};
+  struct Result {
+    std::vector<float> forces;
+    std::array<float, 6> loads;
+    std::array<float, 13> averages;
+    std::array<float, 5> last;
+    int imgzon, icrest;
+  };
+  haldutest::TempDir listings;
+  auto run = [&](const Case& c, bool general) {
+    linear(10.0, 1.5);
+    gMemberLoopControl.IWFLG = c.stretching;
+    gCurrentMemberState.TIME = c.time;
+    gMemberLoopControl.NSTEP = 4;
+    gMemberLoopControl.ISTEP = c.lastStep ? 4 : 2;
+    gMemberLoopControl.NSEG = 20;
+    if (c.inclined) {
+      CurrentMemberState& s = gCurrentMemberState;
+      s.CBETA = 0.8f;
+      s.SBETA = 0.6f;
+      gMemberGeometryBlock.XP1 = {-6.0f, 0.0f, 0.0f};
+      gMemberGeometryBlock.XP2 = {6.0f, 2.0f, 21.0f};
+    }
+    if (c.specDiameter) {
+      mltest::rangeCard(gMemberRangeTables.XSPEC, 1, 7, 0, 0);
+      gMemberRangeTables.XSPEC(1, 6) = 1.3f;
+      gMemberRangeTables.XSPEC(1, 7) = gMemberRangeTables.XSPEC(1, 8) = -1.0f;
+      gCurrentMemberState.ISPEC = 1;
+    }
+    gSpecialOptions.OPT[8] = general ? 1 : 0;
+    for (const int u : {46, 51, 52, 53, 54, 55}) {
+      const std::string name = listings.file("unit" + std::to_string(u));
+      rio::OpenSpec how;
+      how.file = name;
+      how.status = "REPLACE";
+      if (!rio::is_open(u)) EXPECT_EQ(rio::open(u, how), 0);
+    }
+    MemberGeometryBlock& g = gMemberGeometryBlock;
+    g.CD1 = g.CD2 = g.CD3 = g.CM1 = g.CM2 = g.CM3 = g.DIAI = g.DIAD = 0.0f;
+    g.ROUGHNUM = g.RNCD = g.RNCM = g.KCCD = g.KCCM = 0.0f;
+    EXPECT_EQ(loads(), 0);
+    const CurrentMemberState& s = gCurrentMemberState;
+    Result r;
+    r.forces = mlpart::gWork.F;
+    r.loads = {s.VLOAD(1), s.VLOAD(2), s.VLOAD(3), s.VMOMT(1), s.VMOMT(2), s.VMOMT(3)};
+    r.averages = {g.CD1, g.CD2, g.CD3, g.CM1, g.CM2, g.CM3, g.DIAI, g.DIAD, g.ROUGHNUM, g.RNCD, g.RNCM, g.KCCD, g.KCCM};
+    r.last = {s.HMGRW, s.HROUGH, g.WVEL(1), g.WACC(3), s.DIA};
+    r.imgzon = gMemberLoopControl.IMGZON;
+    r.icrest = s.ICREST;
+    return r;
+  };
+  auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "stretching " << c.stretching << " last step " << c.lastStep << " SPEC "
+                                      << c.specDiameter << " inclined " << c.inclined);
+    const Result fast = run(c, false), general = run(c, true);
+    ASSERT_EQ(fast.forces.size(), general.forces.size());
+    ASSERT_GE(fast.forces.size(), 3u * 40u);
+    for (size_t i = 0; i < fast.forces.size(); ++i) EXPECT_TRUE(same(fast.forces[i], general.forces[i])) << i;
+    EXPECT_NE(fast.loads[0], 0.0f);
+    for (size_t i = 0; i < fast.loads.size(); ++i) EXPECT_TRUE(same(fast.loads[i], general.loads[i])) << i;
+    for (size_t i = 0; i < fast.averages.size(); ++i) EXPECT_TRUE(same(fast.averages[i], general.averages[i])) << i;
+    for (size_t i = 0; i < fast.last.size(); ++i) EXPECT_TRUE(same(fast.last[i], general.last[i])) << i;
+    EXPECT_EQ(fast.imgzon, general.imgzon);
+    EXPECT_EQ(fast.icrest, general.icrest);
+  }
+  for (const int u : {46, 51, 52, 53, 54, 55}) rio::close(u);
 }
 
 }  // namespace
