@@ -94,18 +94,23 @@ float steady_phase(float L, float X, float t) {
 // Cosine and sine of a linear wave's phase. The member loads ask for the
 // surface at a point and then for the kinematics there, at the same phase:
 // the last phase's pair is kept.
+struct PhaseMemo {
+  std::uint32_t lastBits = 0;
+  bool valid = false;
+  float c = 0.0f, s = 0.0f;
+};
+PhaseMemo gPhaseMemo;
+
 [[gnu::always_inline]] inline void phase_cos_sin(float phi, float& c, float& s) {
-  static std::uint32_t lastBits = 0;
-  static bool valid = false;
-  static float lastC = 0.0f, lastS = 0.0f;
-  if (!valid || bits(phi) != lastBits) {
-    lastC = std::cos(phi);
-    lastS = std::sin(phi);
-    lastBits = bits(phi);
-    valid = true;
+  PhaseMemo& m = gPhaseMemo;
+  if (!m.valid || bits(phi) != m.lastBits) {
+    m.c = std::cos(phi);
+    m.s = std::sin(phi);
+    m.lastBits = bits(phi);
+    m.valid = true;
   }
-  c = lastC;
-  s = lastS;
+  c = m.c;
+  s = m.s;
 }
 
 // The last stream-function surface found: everything the surface iteration
@@ -507,6 +512,175 @@ void trace_leaving(std::string_view name, const float* vel, const float* acc, fl
   if (lev >= 7) ListingWrite(1, "(A,A)", " LEAVING SUBROUTINE ", name);
 }
 
+// The linear wave of WSKN84_POINTS: its row's values and the member's.
+struct LinearPointWave {
+  float omega, k, A, S;  // frequency (rad/s), wave number (1/m), amplitude (m), sinh kd (0 deep)
+  float d, t;            // still-water level above the sea bed (m), time (s)
+  float cb, sb, f;       // heading cosine and sine, kinematics factor of the horizontal components
+  int iwflg;             // stretching option above still water
+  float R[9];            // member rotation, 3 x 3 by columns
+};
+
+// Four points at a time in SSE registers (two for four doubles). The
+// arithmetic below is, lane by lane, that of the single-point routines:
+// the same operations in the same order on the same types.
+typedef float F4 __attribute__((vector_size(16)));
+typedef double D4 __attribute__((vector_size(32)));
+
+constexpr int kPointChunk = 128;  // points of one pass over the local arrays; a multiple of 4
+
+F4 load4(const float* p) {
+  F4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void store4(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
+
+// x, y and z of four points P(3, 4) stored point after point.
+void split_points(const float* P, F4& x, F4& y, F4& z) {
+  const F4 a = load4(P), b = load4(P + 4), c = load4(P + 8);  // x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3
+  const F4 x01 = __builtin_shufflevector(a, b, 0, 3, 4, 5);   // x0 x1 y1 z1
+  const F4 x23 = __builtin_shufflevector(b, c, 2, 3, 5, 6);   // x2 y2 x3 y3
+  const F4 y01 = __builtin_shufflevector(a, b, 1, 4, 1, 4);   // y0 y1 y0 y1
+  const F4 z01 = __builtin_shufflevector(a, b, 2, 5, 2, 5);   // z0 z1 z0 z1
+  x = __builtin_shufflevector(x01, x23, 0, 1, 4, 6);
+  y = __builtin_shufflevector(y01, x23, 0, 1, 5, 7);
+  z = __builtin_shufflevector(z01, c, 0, 1, 4, 7);
+}
+
+// The inverse: components u, v, w of four points into OUT(3, 4).
+void join_points(float* OUT, F4 u, F4 v, F4 w) {
+  const F4 uv01 = __builtin_shufflevector(u, v, 0, 4, 1, 5);   // u0 v0 u1 v1
+  const F4 uv23 = __builtin_shufflevector(u, v, 2, 6, 3, 7);   // u2 v2 u3 v3
+  const F4 vw1 = __builtin_shufflevector(uv01, w, 3, 5, 3, 5);  // v1 w1 v1 w1
+  store4(OUT, __builtin_shufflevector(uv01, w, 0, 1, 4, 2));      // u0 v0 w0 u1
+  store4(OUT + 4, __builtin_shufflevector(vw1, uv23, 0, 1, 4, 5));  // v1 w1 u2 v2
+  store4(OUT + 8, __builtin_shufflevector(w, uv23, 2, 6, 7, 3));    // w2 u3 v3 w3
+}
+
+// Surface and member-axis kinematics of n <= kPointChunk points: passes over
+// local arrays, so that the library's cos, sin and expm1 run in loops of
+// their own and the arithmetic between them four points at a time. A last
+// group of fewer than four is filled up with copies of the last point.
+// The wave's values are taken by value: the compiler then knows that the
+// stores into the results leave them alone and keeps them in registers.
+void linear_point_chunk(const LinearPointWave w, int n, const float* P, float* ZW, float* VEL, float* ACC) {
+  alignas(16) float phi[kPointChunk], z[kPointChunk], c[kPointChunk], sn[kPointChunk], arg[kPointChunk];
+  alignas(16) double m[kPointChunk];
+  if (n < 1) return;
+  const int n4 = (n + 3) & ~3;
+  const float omegaT = w.omega * w.t;
+
+  // Phases and levels.
+  for (int i = 0; i < n4; i += 4) {
+    F4 x, y, zz;
+    if (i + 4 <= n) {
+      split_points(P + 3 * i, x, y, zz);
+    } else {
+      for (int j = 0; j < 4; ++j) {
+        const float* p = P + 3 * std::min(i + j, n - 1);
+        x[j] = p[0];
+        y[j] = p[1];
+        zz[j] = p[2];
+      }
+    }
+    store4(phi + i, omegaT - w.k * (x * w.cb + y * w.sb));
+    store4(z + i, zz);
+  }
+
+  // Cosine and sine, with the memo of the single-point routines: points
+  // that share a phase (a vertical member's) share one pair. The filled-up
+  // points repeat the last phase and so call nothing.
+  PhaseMemo& memo = gPhaseMemo;
+  // An empty memo holds bits that differ from the first phase's.
+  std::uint32_t lastBits = memo.valid ? memo.lastBits : ~bits(phi[0]);
+  float lastC = memo.c, lastS = memo.s;
+  for (int i = 0; i < n4; ++i) {
+    const std::uint32_t b = bits(phi[i]);
+    if (b != lastBits) {
+      lastC = std::cos(phi[i]);
+      lastS = std::sin(phi[i]);
+      lastBits = b;
+    }
+    c[i] = lastC;
+    sn[i] = lastS;
+  }
+  memo.lastBits = lastBits;
+  memo.valid = true;
+  memo.c = lastC;
+  memo.s = lastS;
+
+  // Surface, stretched level and the exponent of the depth functions.
+  const float d = w.d;
+  const bool deep = w.S == 0.0f;
+  // A last group of fewer than four goes into these and then into the results.
+  float zwTail[4], velTail[12], accTail[12];
+  for (int i = 0; i < n4; i += 4) {
+    const F4 eta = w.A * load4(c + i);
+    store4(i + 4 <= n ? ZW + i : zwTail, d + eta);
+    const F4 zi = load4(z + i);
+    F4 zs = zi;
+    if (w.iwflg <= 1) {
+      const F4 dv = {d, d, d, d};
+      zs = dv < zi ? dv : zi;  // std::min(z, d)
+    } else if (w.iwflg == 3) {
+      zs = d + (zi - d - eta) / (1.0f + eta / d);
+    }
+    store4(arg + i, deep ? w.k * (zs - d) : w.k * zs);
+  }
+
+  // The library's exponentials: the double expm1 of sinh kd != 0, else the
+  // float exp of the deep-water form (kept in arg).
+  if (!deep) {
+    for (int i = 0; i < n; ++i) m[i] = std::expm1(static_cast<double>(arg[i]));
+    for (int i = n; i < n4; ++i) m[i] = 0.0;
+  } else {
+    for (int i = 0; i < n; ++i) arg[i] = std::exp(arg[i]);
+    for (int i = n; i < n4; ++i) arg[i] = 1.0f;
+  }
+
+  // Depth functions, global kinematics and the rotation into member axes.
+  const float* R = w.R;  // a copy of its own
+  const float negOmega = -w.omega, negOmega2 = -w.omega * w.omega;
+  for (int i = 0; i < n4; i += 4) {
+    F4 ch, sh;
+    if (!deep) {
+      // cosh x = (e^x + 1/e^x) / 2 and sinh x = (m + m / e^x) / 2 with
+      // m = e^x - 1, in double, each rounded to float.
+      D4 md;
+      std::memcpy(&md, m + i, sizeof md);
+      const D4 e = md + 1.0;
+      const F4 coshKz = __builtin_convertvector(0.5 * (e + 1.0 / e), F4);
+      const F4 sinhKz = __builtin_convertvector(0.5 * (md + md / e), F4);
+      ch = w.A * coshKz / w.S;
+      sh = w.A * sinhKz / w.S;
+    } else {
+      ch = sh = w.A * load4(arg + i);
+    }
+    const F4 ci = load4(c + i), si = load4(sn + i);
+    const F4 uh = w.omega * ch * ci, ww = negOmega * sh * si;
+    const F4 ah = negOmega2 * ch * si, az = negOmega2 * sh * ci;
+    const F4 v0 = uh * w.cb * w.f, v1 = uh * w.sb * w.f;
+    const F4 a0 = ah * w.cb * w.f, a1 = ah * w.sb * w.f;
+    // ROTV84's product, row by row in its order.
+    const F4 vr0 = R[0] * v0 + R[3] * v1 + R[6] * ww;
+    const F4 vr1 = R[1] * v0 + R[4] * v1 + R[7] * ww;
+    const F4 vr2 = R[2] * v0 + R[5] * v1 + R[8] * ww;
+    const F4 ar0 = R[0] * a0 + R[3] * a1 + R[6] * az;
+    const F4 ar1 = R[1] * a0 + R[4] * a1 + R[7] * az;
+    const F4 ar2 = R[2] * a0 + R[5] * a1 + R[8] * az;
+    const bool whole = i + 4 <= n;
+    join_points(whole ? VEL + 3 * i : velTail, vr0, vr1, vr2);
+    join_points(whole ? ACC + 3 * i : accTail, ar0, ar1, ar2);
+  }
+  if (const int rest = n & 3) {
+    const int i = n - rest;
+    std::copy(zwTail, zwTail + rest, ZW + i);
+    std::copy(velTail, velTail + 3 * rest, VEL + 3 * i);
+    std::copy(accTail, accTail + 3 * rest, ACC + 3 * i);
+  }
+}
+
 }  // namespace
 
 void WSUR84(const float* P, float& ZW, int& IERR) {
@@ -599,32 +773,15 @@ bool WSKN84_POINTS(int NPT, const float* P, float* ZW, float* VEL, float* ACC) {
   const MemberLoopControl& l = gMemberLoopControl;
   const CurrentMemberState& s = gCurrentMemberState;
   if (l.IWTHE != 1 || tank_selector() != 0 || !(s.H > 0.0f)) return false;
-  // The blocks as WSUR84 and WKIN84 leave them: the surface's preparation
-  // followed by the kinematics' one.
-  prepare_blocks(true);
+  // The blocks as WSUR84 and WKIN84 leave them: the kinematics' preparation
+  // overwrites all that the surface's one sets.
   prepare_blocks(false);
-  const int r = l.IW, iwflg = l.IWFLG;
-  const float omega = waco(r, 2), k = waco(r, 3), A = waco(r, 4), S = waco(r, 5);
-  const float d = depth(), t = s.TIME, cb = s.CBETA, sb = s.SBETA;
-  const float f = gMemberLoadWorkBlock.WKFACT * KINSCA;
-  const float* R = s.ROTM.data();
-  for (int i = 0; i < NPT; ++i) {
-    const float* p = P + 3 * i;
-    // The phase and its pair once for the surface and the kinematics.
-    const float phi = omega * t - k * heading_distance(p);
-    float c, sn;
-    phase_cos_sin(phi, c, sn);
-    const float eta = A * c;
-    ZW[i] = d + eta;
-    float ch, sh;
-    linear_depth_functions(A, k, S, p[2], iwflg, eta, ch, sh);
-    const float uh = omega * ch * c, w = -omega * sh * sn;
-    const float ah = -omega * omega * ch * sn, az = -omega * omega * sh * c;
-    const float vel[3] = {uh * cb * f, uh * sb * f, w};
-    const float acc[3] = {ah * cb * f, ah * sb * f, az};
-    ROTV84(vel, R, VEL + 3 * i);
-    ROTV84(acc, R, ACC + 3 * i);
-  }
+  const int r = l.IW;
+  LinearPointWave w{waco(r, 2), waco(r, 3), waco(r, 4), waco(r, 5), depth(), s.TIME, s.CBETA, s.SBETA,
+                    gMemberLoadWorkBlock.WKFACT * KINSCA, l.IWFLG, {}};
+  std::copy(s.ROTM.data(), s.ROTM.data() + 9, w.R);
+  for (int i = 0; i < NPT; i += kPointChunk)
+    linear_point_chunk(w, std::min(kPointChunk, NPT - i), P + 3 * i, ZW + i, VEL + 3 * i, ACC + 3 * i);
   return true;
 }
 

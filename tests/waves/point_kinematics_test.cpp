@@ -6,7 +6,10 @@
 // with z measured up from the sea bed; deep water: cosh, sinh ratios -> exp(k(z - d)).
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "frame/page.h"
 #include "input/run_blocks.h"
@@ -265,6 +268,81 @@ TEST_F(LinearPoint, PointBatchGivesEachPointsSurfaceAndKinematicsExactly) {
       for (int j = 0; j < 3; ++j) {
         EXPECT_EQ(vel[3 * i + j], gMemberGeometryBlock.WVEL(j + 1));
         EXPECT_EQ(acc[3 * i + j], gMemberGeometryBlock.WACC(j + 1));
+      }
+    }
+  }
+}
+
+// Long point lists as the member loads pass them: a vertical member whose
+// points share one phase over runs that cross groups of four and the
+// batch's internal blocks, then an inclined member with a rotation of
+// nine non-zero terms, cut to every length from 1 to 7 and to the whole
+// list. Each point's values equal those of WSUR84 and WKIN84 bit for bit,
+// in and above the water, for every stretching option, at finite depth
+// and in deep water (sinh kd stored as 0).
+TEST_F(LinearPoint, LongPointListsOfVerticalAndInclinedMembersMatchSinglePoints) {
+  // The members' points, from the level zb up through the surface.
+  auto members = [](float zb) {
+    std::vector<float> pts;
+    for (int i = 0; i < 150; ++i)  // vertical
+      pts.insert(pts.end(), {3.0f, -2.0f, zb + 0.5f + 0.17f * static_cast<float>(i)});
+    for (int i = 0; i < 133; ++i) {  // inclined
+      const float f = static_cast<float>(i) / 132.0f;
+      pts.insert(pts.end(), {-20.0f + 45.0f * f, 5.0f - 8.0f * f, zb + 0.3f + 24.0f * f});
+    }
+    return pts;
+  };
+  constexpr int total = 283;
+  // Rotation of an inclined member: rows are the member axes in global
+  // components (unit, orthogonal, all terms non-zero).
+  const double ax[3] = {45.0, -8.0, 23.7};
+  const double len = std::sqrt(ax[0] * ax[0] + ax[1] * ax[1] + ax[2] * ax[2]);
+  const double e1[3] = {ax[0] / len, ax[1] / len, ax[2] / len};
+  double e2[3] = {-e1[1], e1[0], 0.3};
+  const double dot = e2[0] * e1[0] + e2[1] * e1[1] + e2[2] * e1[2];
+  for (int j = 0; j < 3; ++j) e2[j] -= dot * e1[j];
+  const double n2 = std::sqrt(e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2]);
+  for (double& v : e2) v /= n2;
+  const double e3[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                        e1[0] * e2[1] - e1[1] * e2[0]};
+  const double* rows[3] = {e1, e2, e3};
+  struct Case {
+    float T, d;
+    int opt;
+  } cases[] = {{10, 20, 1}, {10, 20, 2}, {10, 20, 3}, {6, 200, 1}, {6, 200, 3}};
+  const int lengths[] = {1, 2, 3, 4, 5, 6, 7, total};
+  for (const Case& c : cases) {
+    set_wave(c.T, c.d, 5.0f);
+    ASSERT_EQ(gWaveTable.WACO(1, 5) == 0.0f, c.d > 100.0f);
+    const std::vector<float> pts = members(c.d - 20.0f);
+    auto& R = gCurrentMemberState.ROTM;
+    for (int a = 1; a <= 3; ++a)
+      for (int b = 1; b <= 3; ++b) R(a, b) = static_cast<float>(rows[a - 1][b - 1]);
+    gCurrentMemberState.H = 5.0f;
+    gCurrentMemberState.TIME = 2.1f;
+    gMemberLoopControl.IWFLG = c.opt;
+    gMemberLoadWorkBlock.WKFACT = 0.93f;
+    KINSCA = 1.1f;
+    for (int n : lengths) {
+      // The short lists start on the inclined member, the vertical one's
+      // shared phase in front of them.
+      const float* P = n == total ? pts.data() : pts.data() + 3 * 148;
+      std::vector<float> zw(n), vel(3 * n), acc(3 * n);
+      ASSERT_TRUE(WSKN84_POINTS(n, P, zw.data(), vel.data(), acc.data()));
+      for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(::testing::Message() << "option " << c.opt << " depth " << c.d << " length " << n
+                                          << " point " << i);
+        float z = 0;
+        int ierr = 0;
+        WSUR84(P + 3 * i, z, ierr);
+        WKIN84(P + 3 * i, ierr);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(zw[i]), std::bit_cast<std::uint32_t>(z));
+        for (int j = 0; j < 3; ++j) {
+          EXPECT_EQ(std::bit_cast<std::uint32_t>(vel[3 * i + j]),
+                    std::bit_cast<std::uint32_t>(gMemberGeometryBlock.WVEL(j + 1)));
+          EXPECT_EQ(std::bit_cast<std::uint32_t>(acc[3 * i + j]),
+                    std::bit_cast<std::uint32_t>(gMemberGeometryBlock.WACC(j + 1)));
+        }
       }
     }
   }
