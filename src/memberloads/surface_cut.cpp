@@ -4,8 +4,12 @@
 // the distance the wave has travelled), and its wet and dry pieces between
 // the points where the member line crosses the profile.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+
+#include <immintrin.h>
 
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
@@ -82,12 +86,22 @@ void SFGE84(int& IERR) {
 
 namespace {
 
-// One period of the distances moved by base (in double precision, rounded
-// once); a separate loop over unaliased arrays, so that it runs in vector
-// registers.
-void shifted_period(const float* __restrict dist, double base, float* __restrict x) {
-  for (int p = 0; p < NSURFP; ++p) x[p] = static_cast<float>(dist[p] + base);
+// n distances moved by base (in double precision, rounded once), four at
+// a time.
+void shifted_run(const float* __restrict dist, double base, float* __restrict x, int n) {
+  const __m128d b = _mm_set1_pd(base);
+  int p = 0;
+  for (; p + 4 <= n; p += 4) {
+    const __m128 d = _mm_loadu_ps(dist + p);
+    const __m128 lo = _mm_cvtpd_ps(_mm_add_pd(_mm_cvtps_pd(d), b));
+    const __m128 hi = _mm_cvtpd_ps(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(d, d)), b));
+    _mm_storeu_ps(x + p, _mm_movelh_ps(lo, hi));
+  }
+  for (; p < n; ++p) x[p] = static_cast<float>(dist[p] + base);
 }
+
+// One period of the distances moved by base.
+void shifted_period(const float* dist, double base, float* x) { shifted_run(dist, base, x, NSURFP); }
 
 // The distance dr (within one wave length L) the wave has travelled at TIME,
 // and the wave-length indices nr[0] .. nr[1] - 1 of a profile that covers
@@ -209,16 +223,15 @@ void member_window_profile(const SurfaceCutGeometry& g, std::vector<float>& XPRF
   }
   const long long from = static_cast<long long>(std::max(lo, 2.0));
   const long long to = static_cast<long long>(std::min(hi, static_cast<double>(np - 2)));
-  long long n = nr[0] + from / NSURFP;
-  int p = static_cast<int>(from % NSURFP);
-  double base = static_cast<double>(n) * L + dr;
-  for (long long i = from; i <= to; ++i) {
-    XPRF[static_cast<size_t>(i)] = static_cast<float>(dist[p] + base);
-    EPRF[static_cast<size_t>(i)] = elev[p];
-    if (++p == NSURFP) {
-      p = 0;
-      base = static_cast<double>(++n) * L + dr;
-    }
+  // The window period by period: each run of entries of one wave-length
+  // index is one vector loop and one copy.
+  for (long long i = from; i <= to;) {
+    const long long n = nr[0] + i / NSURFP;
+    const int p = static_cast<int>(i % NSURFP);
+    const int run = static_cast<int>(std::min<long long>(NSURFP - p, to - i + 1));
+    shifted_run(dist + p, static_cast<double>(n) * L + dr, XPRF.data() + i, run);
+    std::memcpy(EPRF.data() + i, elev + p, sizeof(float) * static_cast<size_t>(run));
+    i += run;
   }
 }
 
@@ -345,6 +358,37 @@ void SFSX84(const float* SEG1, const float* SEG2, float& S, float& H, int& ICODE
   if (st < 0 && (ICODE == 1 || ICODE == 11)) ICODE = -1;  // parallel lines cross nowhere
 }
 
+namespace {
+
+// Sides of the member line M1-M2 of n <= 64 profile entries (s x[j],
+// height e[j]) as two bit sets: bit j of off is set when entry j is off the
+// line, bit j of below when it is moreover not above it. SFOR84's side is
+// 0 on the line, 1 and 2 off it; this is the same arithmetic four entries
+// at a time.
+void entry_sides(const float* M1, const float* M2, const float* x, const float* e, int n, std::uint64_t& off,
+                 std::uint64_t& below) {
+  const float dh = M2[1] - M1[1], ds = M2[0] - M1[0];
+  const float s2 = M2[0], h2 = M2[1];
+  off = below = 0;
+  const __m128 vdh = _mm_set1_ps(dh), vds = _mm_set1_ps(ds), vs2 = _mm_set1_ps(s2), vh2 = _mm_set1_ps(h2);
+  const __m128 tiny = _mm_set1_ps(1.0e-6f), zero = _mm_setzero_ps();
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  int j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const __m128 cross = _mm_sub_ps(_mm_mul_ps(vdh, _mm_sub_ps(_mm_loadu_ps(x + j), vs2)),
+                                    _mm_mul_ps(vds, _mm_sub_ps(_mm_loadu_ps(e + j), vh2)));
+    off |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_cmpnlt_ps(_mm_and_ps(cross, magnitude), tiny))) << j;
+    below |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_cmpngt_ps(cross, zero))) << j;
+  }
+  for (; j < n; ++j) {
+    const float cross = dh * (x[j] - s2) - ds * (e[j] - h2);
+    off |= static_cast<std::uint64_t>(!(std::fabs(cross) < 1.0e-6f)) << j;
+    below |= static_cast<std::uint64_t>(!(cross > 0.0f)) << j;
+  }
+}
+
+}  // namespace
+
 void SFCR84(int& NB, int& IERR) {
   IERR = 0;
   const SurfaceCutGeometry& g = gSurfaceCutGeometry;
@@ -371,47 +415,56 @@ void SFCR84(int& NB, int& IERR) {
   const long long kb = static_cast<long long>(std::ceil((g.SMAX - m.XPRF[0]) / dx));
   const float member[4] = {g.SMIN, g.SMAX, g.HMIN, g.HMAX};
   const float M1[2] = {g.SMIN, g.HMIN}, M2[2] = {g.SMAX, g.HMAX};
-  // Side of the member line of profile entry i: a profile segment whose
-  // two ends lie on one side does not cross the member (SFSX84 gives -1),
-  // and each entry's side serves the two segments that share it.
-  auto side = [&](size_t i) {
-    const float Q[2] = {m.XPRF[i], m.EPRF[i]};
-    int o = 0;
-    SFOR84(M1, M2, Q, o);
-    return o;
-  };
   // The crossings and their levels; the room is kept from step to step.
   static std::vector<float> sb, zb;
   sb.clear();
   zb.clear();
   int previous = 0;
   bool firstSkipped = false;
+  // Segments kFirst .. kLast (segment k joins entries k - 1 and k, from 0),
+  // 63 at a time: the sides of the block's 64 entries first, then the
+  // segments whose two ends lie on different sides of the member line. A
+  // segment with both ends on one side does not cross the member (SFSX84
+  // gives -1), and one right after a crossing at a profile point (11, 111)
+  // is the other half of that crossing.
   const long long kFirst = std::max(1LL, ka - 1);
-  int sideNext = kFirst <= np - 1 ? side(static_cast<size_t>(kFirst - 1)) : 0;
-  for (long long k = kFirst; k <= std::min<long long>(kb + 1, np - 1); ++k) {
-    const size_t i = static_cast<size_t>(k - 1);
-    const int sideStart = sideNext;
-    sideNext = side(i + 1);
-    if (previous == 11 || previous == 111) {
-      previous = 0;
-      continue;
+  const long long kLast = std::min<long long>(kb + 1, np - 1);
+  constexpr int kBlock = 63;
+  for (long long k0 = kFirst; k0 <= kLast; k0 += kBlock) {
+    const int n = static_cast<int>(std::min<long long>(kBlock, kLast - k0 + 1));
+    const size_t i0 = static_cast<size_t>(k0 - 1);
+    std::uint64_t off = 0, below = 0;
+    entry_sides(M1, M2, m.XPRF.data() + i0, m.EPRF.data() + i0, n + 1, off, below);
+    const std::uint64_t change = ((off ^ (off >> 1)) | ((below ^ (below >> 1)) & off)) & ((std::uint64_t{1} << n) - 1);
+    int j = 0;
+    while (j < n) {
+      if (previous == 11 || previous == 111) {
+        previous = 0;
+        ++j;
+        continue;
+      }
+      const std::uint64_t ahead = change >> j;
+      if (ahead == 0) {  // no change of side in the rest of the block
+        previous = -1;
+        break;
+      }
+      const int d = j + std::countr_zero(ahead);
+      if (d > j) previous = -1;
+      const size_t i = i0 + static_cast<size_t>(d);
+      j = d + 1;
+      const float segment[4] = {m.XPRF[i], m.XPRF[i + 1], m.EPRF[i], m.EPRF[i + 1]};
+      float s = 0.0f, h = 0.0f;
+      int code = -1;
+      SFSX84(member, segment, s, h, code);
+      previous = code;
+      if (code != 1 && code != 11) continue;
+      if (onSurface && !firstSkipped) {
+        firstSkipped = true;
+        continue;
+      }
+      sb.push_back(s);
+      zb.push_back(eta_at(s));
     }
-    if (sideStart == sideNext) {
-      previous = -1;
-      continue;
-    }
-    const float segment[4] = {m.XPRF[i], m.XPRF[i + 1], m.EPRF[i], m.EPRF[i + 1]};
-    float s = 0.0f, h = 0.0f;
-    int code = -1;
-    SFSX84(member, segment, s, h, code);
-    previous = code;
-    if (code != 1 && code != 11) continue;
-    if (onSurface && !firstSkipped) {
-      firstSkipped = true;
-      continue;
-    }
-    sb.push_back(s);
-    zb.push_back(eta_at(s));
   }
   if (sb.empty()) return;
 

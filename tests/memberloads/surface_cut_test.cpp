@@ -162,6 +162,26 @@ TEST_F(SurfaceCut, CrossingOnAProfilePointCountedOnce) {
   EXPECT_EQ(W(), (std::vector<int>{0, 2}));  // the surface rises through the member
 }
 
+// The same crossing on a profile point with the member's start moved a
+// metre (one profile spacing) at a time, so that the point falls at every
+// place of the search and the segment after it is the next one searched.
+TEST_F(SurfaceCut, CrossingOnAProfilePointWhereverTheMemberStarts) {
+  SurfaceProfileArrays& w = gSurfaceProfileArrays;
+  w.work1.assign(NSURFP, 0.0f);
+  w.work2.assign(NSURFP, 0.0f);
+  for (int p = 1; p <= NSURFP; ++p) {
+    w.work1[p - 1] = static_cast<float>(p - 1);
+    w.work2[p - 1] = (p - 250) * 0.0078125f;
+  }
+  L = 500.0f;
+  for (int start = 100; start <= 240; ++start) {
+    const float s1 = static_cast<float>(start);
+    ASSERT_EQ(cut({s1, 0, 0}, {400, 0, 0}, 0.0f), 2) << start;
+    EXPECT_NEAR(F()[1], (249.0f - s1) / (400.0f - s1), 1e-6) << start;
+    EXPECT_EQ(W(), (std::vector<int>{0, 2})) << start;
+  }
+}
+
 TEST_F(SurfaceCut, LongMemberInAShortWaveKeepsEveryPiece) {
   L = 10.0f;
   A = 1.5f;
