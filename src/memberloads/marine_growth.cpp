@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <immintrin.h>
+
 #include "input/control_tables.h"
 #include "input/hydro_tables.h"
 #include "input/run_blocks.h"
@@ -261,12 +263,23 @@ void print_header(int lc, bool fullyExposed) {
 
 namespace {
 
-// Clears the rows of the table that the last call filled.
-void clear_rows(SegmentedGrowthTable& t) {
+// Clears the rows after the first `keep` of those the last call filled
+// (the rows that the new fill does not write); NLCP becomes 0.
+void clear_rows(SegmentedGrowthTable& t, int keep = 0) {
   const int n = std::clamp(t.NLCP, 0, kMaxLoadPoints);
-  for (int c = 1; c <= 9; ++c) std::fill(t.T.col(c), t.T.col(c) + n, 0.0f);
-  std::fill(t.marks.data(), t.marks.data() + n, -1);
+  if (keep < n) {
+    for (int c = 1; c <= 9; ++c) std::fill(t.T.col(c) + keep, t.T.col(c) + n, 0.0f);
+    std::fill(t.marks.data() + keep, t.marks.data() + n, -1);
+  }
   t.NLCP = 0;
+}
+
+// n ones from p on, four at a time.
+void fill_ones(float* p, int n) {
+  const __m128 one = _mm_set1_ps(1.0f);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) _mm_storeu_ps(p + i, one);
+  for (; i < n; ++i) p[i] = 1.0f;
 }
 
 }  // namespace
@@ -292,7 +305,9 @@ void MGSG84(int& IERR) {
 
   if (np > 0) {
     const int R = np + 2 * std::max(nseg, 20) + 2;
-    std::vector<float> work(static_cast<size_t>(R) * 9, 0.0f);
+    // The work tables keep their room from call to call.
+    static std::vector<float> work;
+    work.assign(static_cast<size_t>(R) * 9, 0.0f);
     auto w = [&](int p, int c) -> float& { return work[(p - 1) + static_cast<size_t>(c - 1) * R]; };
     for (int p = 1; p <= np; ++p)
       for (int c = 1; c <= 9; ++c) w(p, c) = const_cast<MemberGrowthTables&>(mg).point(p, m, c);
@@ -326,7 +341,8 @@ void MGSG84(int& IERR) {
       table_rows(work.data(), R, np, nullptr);
     }
     int count = np;
-    std::vector<int> marks(static_cast<size_t>(R), -1);
+    static std::vector<int> marks;
+    marks.assign(static_cast<size_t>(R), -1);
     segmentGrowthTable(np, R, 9, work.data(), nseg, count, marks.data());
     if (count > kMaxLoadPoints) {
       IERR = -1;
@@ -334,7 +350,8 @@ void MGSG84(int& IERR) {
       ml::error_return("MGSG84", IERR);
       return;
     }
-    clear_rows(out);
+    // Rows 1..count are written whole below.
+    clear_rows(out, count);
     for (int p = 1; p <= count; ++p) {
       for (int c = 1; c <= 9; ++c) out.T(p, c) = w(p, c);
       out.marks(p) = marks[static_cast<size_t>(p - 1)];
@@ -353,7 +370,29 @@ void MGSG84(int& IERR) {
   }
 
   // No growth points: equal segments, or the selected twentieths.
-  clear_rows(out);
+  std::vector<int> selected;
+  if (LAUTSG == -1)
+    for (int k = 1; k <= 19; ++k)
+      if (ISELPT(k + 1) > 0) selected.push_back(k);
+  // The selected points are used when they make the requested number of
+  // segments; otherwise equal segments of that number.
+  const bool bySelection = LAUTSG == -1 && static_cast<int>(selected.size()) == nseg - 1;
+  if (!bySelection && 2 * nseg > kMaxLoadPoints) {
+    clear_rows(out);
+    IERR = -1;
+    ListingWrite(2, "(A,I8,A,I8)", " *** MEMBER PART NEEDS", nseg, " LOAD SEGMENTS, THE LIMIT IS ", kMaxLoadSegments);
+    ml::error_return("MGSG84", IERR);
+    return;
+  }
+  // The rows of the last call are cleared as a whole; of those that the
+  // new rows 1..2 nseg take, only the cells not written below: the growth
+  // columns (5-8), EQ of row 1 and the marks.
+  const int count = 2 * nseg;
+  const int kept = std::min(count, std::clamp(out.NLCP, 0, kMaxLoadPoints));
+  clear_rows(out, count);
+  for (int c = 5; c <= 8; ++c) std::fill(out.T.col(c), out.T.col(c) + kept, 0.0f);
+  std::fill(out.marks.data(), out.marks.data() + kept, -1);
+  if (kept >= 1) out.T(1, 9) = 0.0f;
   const float dist = ml::dist3(s.P1.data(), g.XP1.data());
   const float P1P2 = g.P1P2, xleng = s.XLENG;
   const float a[3] = {g.XP1(1), g.XP1(2), g.XP1(3)}, b[3] = {g.XP2(1), g.XP2(2), g.XP2(3)};
@@ -364,13 +403,7 @@ void MGSG84(int& IERR) {
     tz[row - 1] = a[2] + f * (b[2] - a[2]);
     trl[row - 1] = rl;
   };
-  std::vector<int> selected;
-  if (LAUTSG == -1)
-    for (int k = 1; k <= 19; ++k)
-      if (ISELPT(k + 1) > 0) selected.push_back(k);
-  // The selected points are used when they make the requested number of
-  // segments; otherwise equal segments of that number.
-  if (LAUTSG == -1 && static_cast<int>(selected.size()) == nseg - 1) {
+  if (bySelection) {
     put(1, 0.0f, dist / P1P2);
     int row = 1;
     for (const int k : selected) {
@@ -381,22 +414,27 @@ void MGSG84(int& IERR) {
     }
     put(++row, 1.0f, (dist + s.XLENG) / P1P2);
   } else {
-    if (2 * nseg > kMaxLoadPoints) {
-      IERR = -1;
-      ListingWrite(2, "(A,I8,A,I8)", " *** MEMBER PART NEEDS", nseg, " LOAD SEGMENTS, THE LIMIT IS ", kMaxLoadSegments);
-      ml::error_return("MGSG84", IERR);
-      return;
+    // Division k is the end of segment k (row 2k) and the start of
+    // segment k + 1 (row 2k + 1): one point, computed once. The two ends
+    // are the part's ends.
+    auto reference_length = [&](int k) { return (dist + k * xleng / nseg) / P1P2; };
+    for (int k = 1; k < nseg; ++k) {
+      const float f = static_cast<float>(k) / nseg, rl = reference_length(k);
+      const float x = a[0] + f * (b[0] - a[0]), y = a[1] + f * (b[1] - a[1]), z = a[2] + f * (b[2] - a[2]);
+      const int r = 2 * k - 1;  // row 2k, from 0
+      tx[r] = tx[r + 1] = x;
+      ty[r] = ty[r + 1] = y;
+      tz[r] = tz[r + 1] = z;
+      trl[r] = trl[r + 1] = rl;
     }
-    for (int k = 1; k <= nseg; ++k) {
-      put(2 * k - 1, static_cast<float>(k - 1) / nseg, (dist + (k - 1) * xleng / nseg) / P1P2);
-      put(2 * k, static_cast<float>(k) / nseg, (dist + k * xleng / nseg) / P1P2);
-    }
+    trl[0] = reference_length(0);
+    trl[count - 1] = reference_length(nseg);
     for (int c = 1; c <= 3; ++c) {
       out.T(1, c) = g.XP1(c);
-      out.T(2 * nseg, c) = g.XP2(c);
+      out.T(count, c) = g.XP2(c);
     }
   }
-  for (int r = 2; r <= 2 * nseg; ++r) out.T(r, 9) = 1.0f;
+  fill_ones(out.T.col(9) + 1, count - 1);
   out.NLCP = 2 * nseg;
   if (print) {
     line("NOTE: There is no MGRW defined for this member");

@@ -27,6 +27,16 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kCalmFrom = 0.0f;
 constexpr float kCalmTo = 1.0f;
 
+// The smallest whole number not below v, for comparisons and conversions
+// to an integer (a zero may lose its sign): a truncation in registers
+// instead of a library call, the library for magnitudes beyond 2**52 and
+// NaN.
+double ceil_whole(double v) {
+  if (!(std::fabs(v) < 4.0e15)) return std::ceil(v);
+  const double t = static_cast<double>(static_cast<long long>(v));
+  return t < v ? t + 1.0 : t;
+}
+
 // A calm-sea profile of two points over [s1 - 10, s2 + 10].
 void calm_profile(float s1, float s2, std::vector<float>& xprf, std::vector<float>& eprf) {
   xprf = {s1 - 10.0f, s2 + 10.0f};
@@ -260,7 +270,7 @@ void SFEL84(int NP, const float* XPRF, const float* EPRF, float S, float& ETA) {
     return;
   }
   const double dx = static_cast<double>(XPRF[1]) - XPRF[0];
-  const double kk = std::ceil((static_cast<double>(S) - XPRF[0]) / dx);
+  const double kk = ceil_whole((static_cast<double>(S) - XPRF[0]) / dx);
   if (!(kk < NP)) {
     ETA = EPRF[NP - 1];
     return;
@@ -279,7 +289,15 @@ void SFEL84(int NP, const float* XPRF, const float* EPRF, float S, float& ETA) {
 }
 
 void SFPJ84(const float* XY, float BETA, float DEPTH_, float* OUT) {
-  const float c = std::cos(BETA), n = std::sin(BETA);
+  // The heading is the sea state's for every call of its steps: its cosine
+  // and sine are kept with its bits.
+  static std::uint32_t heading = std::bit_cast<std::uint32_t>(0.0f);
+  static float c = 1.0f, n = 0.0f;
+  if (const std::uint32_t bits = std::bit_cast<std::uint32_t>(BETA); bits != heading) {
+    heading = bits;
+    c = std::cos(BETA);
+    n = std::sin(BETA);
+  }
   OUT[0] = XY[0] * c + XY[2] * n;
   OUT[1] = XY[1] * c + XY[3] * n;
   OUT[2] = 0.0f;
@@ -411,8 +429,8 @@ void SFCR84(int& NB, int& IERR) {
   if (np < 2) return;
 
   const double dx = static_cast<double>(m.XPRF[1]) - m.XPRF[0];
-  const long long ka = static_cast<long long>(std::ceil((g.SMIN - m.XPRF[0]) / dx));
-  const long long kb = static_cast<long long>(std::ceil((g.SMAX - m.XPRF[0]) / dx));
+  const long long ka = static_cast<long long>(ceil_whole((g.SMIN - m.XPRF[0]) / dx));
+  const long long kb = static_cast<long long>(ceil_whole((g.SMAX - m.XPRF[0]) / dx));
   const float member[4] = {g.SMIN, g.SMAX, g.HMIN, g.HMAX};
   const float M1[2] = {g.SMIN, g.HMIN}, M2[2] = {g.SMAX, g.HMAX};
   // The crossings and their levels; the room is kept from step to step.
@@ -537,6 +555,7 @@ void SFCP84(int& NB, int& IERR) {
 void SurfaceCutOnePiece() {
   SurfaceCutTable& t = gSurfaceCutTable;
   t.NPC = 1;
-  t.F = {0.0f, 1.0f};
-  t.W = {1};
+  t.F.assign(2, 0.0f);
+  t.F[1] = 1.0f;
+  t.W.assign(1, 1);
 }

@@ -287,6 +287,47 @@ TEST_F(LoadPoints, WithGrowthPointsCutAndDivided) {
   EXPECT_EQ(gSegmentedGrowthTable.NLCP, 4);
 }
 
+// A part with growth, then parts of a member without growth points in
+// fewer and in more segments: no thickness, roughness, density, inertia
+// value or mark of the earlier part is left in any row.
+TEST_F(LoadPoints, GrowthOfAnEarlierPartDoesNotLinger) {
+  gMarineGrowthTable.count = 2;
+  createMemberGrowthTables(8, 1);
+  MemberGrowthTables& m = gMemberGrowthTables;
+  const float z[4] = {0, 15, 15, 30};
+  for (int p = 1; p <= 4; ++p) {
+    m.point(p, 1, 3) = z[p - 1];
+    m.point(p, 1, 4) = z[p - 1] / 30.0f;
+    for (int c = 5; c <= 8; ++c) m.point(p, 1, c) = 0.1f * static_cast<float>(c);
+  }
+  m.MemberGrowthCounts[0] = 4;
+  part(5, 25);
+  gMemberLoopControl.NSEG = 4;
+  int ierr = 9;
+  MGSG84(ierr);
+  ASSERT_EQ(gSegmentedGrowthTable.NLCP, 8);
+  ASSERT_EQ(gSegmentedGrowthTable.marks(2), 1);
+  ASSERT_EQ(T(3, 6), 0.6f);
+
+  m.MemberGrowthCounts[0] = 0;
+  for (const int nseg : {1, 3}) {
+    gMemberLoopControl.NSEG = nseg;
+    MGSG84(ierr);
+    ASSERT_EQ(gSegmentedGrowthTable.NLCP, 2 * nseg);
+    for (int p = 1; p <= 8; ++p) {
+      const bool used = p <= 2 * nseg;
+      for (int c = 5; c <= 8; ++c) EXPECT_EQ(T(p, c), 0.0f) << nseg << " " << p << " " << c;
+      EXPECT_EQ(T(p, 9), used && p > 1 ? 1.0f : 0.0f) << nseg << " " << p;
+      if (used) {
+        EXPECT_EQ(gSegmentedGrowthTable.marks(p), -1) << nseg << " " << p;
+      } else {
+        EXPECT_EQ(T(p, 3), 0.0f) << nseg << " " << p;
+      }
+    }
+    EXPECT_FLOAT_EQ(T(2 * nseg, 3), 25.0f);
+  }
+}
+
 TEST_F(LoadPoints, MorePointsThanTheTableHoldsAreRefused) {
   // Equal segments: at the limit the table is filled, one beyond it the
   // part is refused with a line; segments between growth points likewise.

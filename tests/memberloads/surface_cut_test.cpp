@@ -2,7 +2,9 @@
 // with a shifted wave profile, reversed and vertical members, a crossing on
 // a profile point, a long member in a short wave, and the cuts of the loaded
 // part at the sea bed and at the surface.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "member_fixture.h"
 
@@ -232,6 +234,32 @@ TEST(SurfaceElevation, ThreePointInterpolationAndEnds) {
   EXPECT_EQ(eta, 7.0f);
   SFEL84(2, x, e, 2.0f, eta);  // a calm-sea profile
   EXPECT_EQ(eta, 0.0f);
+  // The three points are those up to the first at or beyond S: on a table
+  // point and just past one. Up to the second point the first height,
+  // past the last the last height.
+  const struct {
+    float s, eta;
+  } cases[] = {{2.0f, 4.0f},   {2.5f, 6.25f}, {3.0f, 9.0f},     {3.5f, 12.25f},      {4.0f, 16.0f},
+               {4.001f, 16.0f}, {1.0f, 0.0f},  {1.001f, 1.002001f}, {0.5f, 0.0f}, {-0.5f, 0.0f}};
+  for (const auto& c : cases) {
+    SFEL84(5, x, e, c.s, eta);
+    EXPECT_FLOAT_EQ(eta, c.eta) << c.s;
+  }
+}
+
+// The projection onto the heading keeps the cosine and sine of the last
+// heading: each call with another heading, one that differs only in the
+// sign of a zero too, projects with its own.
+TEST(SurfaceProjection, EachHeadingProjectsWithItsOwnAngle) {
+  const float xy[4] = {-0.0f, 3.0f, 2.0f, -5.0f};  // x1, x2, y1, y2
+  for (const float beta : {0.7f, 0.7f, 2.1f, 0.7f, -0.0f, 0.0f, -0.0f, 3.1415927f, 0.0f}) {
+    float out[6];
+    SFPJ84(xy, beta, 20.0f, out);
+    const float c = std::cos(beta), n = std::sin(beta);
+    const float s1 = xy[0] * c + xy[2] * n, s2 = xy[1] * c + xy[3] * n;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(out[0]), std::bit_cast<std::uint32_t>(s1)) << beta;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(out[1]), std::bit_cast<std::uint32_t>(s2)) << beta;
+  }
 }
 
 // ------------------------------------------------------------- part cuts
