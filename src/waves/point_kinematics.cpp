@@ -527,7 +527,7 @@ struct LinearPointWave {
 typedef float F4 __attribute__((vector_size(16)));
 typedef double D4 __attribute__((vector_size(32)));
 
-constexpr int kPointChunk = 128;  // points of one pass over the local arrays; a multiple of 4
+constexpr int kPointChunk = 128;  // most points of one pass over the local arrays
 
 F4 load4(const float* p) {
   F4 v;
@@ -558,44 +558,37 @@ void join_points(float* OUT, F4 u, F4 v, F4 w) {
   store4(OUT + 8, __builtin_shufflevector(w, uv23, 2, 6, 7, 3));    // w2 u3 v3 w3
 }
 
-// Surface and member-axis kinematics of n <= kPointChunk points: passes over
-// local arrays, so that the library's cos, sin and expm1 run in loops of
-// their own and the arithmetic between them four points at a time. A last
-// group of fewer than four is filled up with copies of the last point.
-// The wave's values are taken by value: the compiler then knows that the
-// stores into the results leave them alone and keeps them in registers.
+// Surface and member-axis kinematics of 4 <= n <= kPointChunk points:
+// passes over local arrays, so that the library's cos, sin and expm1 run in
+// loops of their own and the arithmetic between them four points at a time.
+// When n is no multiple of four the last group is the last four points,
+// which overlaps the group before it: those points are computed twice, to
+// the same values. The wave's values are taken by value: the compiler then
+// knows that the stores into the results leave them alone.
 void linear_point_chunk(const LinearPointWave w, int n, const float* P, float* ZW, float* VEL, float* ACC) {
   alignas(16) float phi[kPointChunk], z[kPointChunk], c[kPointChunk], sn[kPointChunk], arg[kPointChunk];
   alignas(16) double m[kPointChunk];
-  if (n < 1) return;
-  const int n4 = (n + 3) & ~3;
+  if (n < 4) return;
+  // First point of the group that starts at i.
+  auto group = [n](int i) { return std::min(i, n - 4); };
   const float omegaT = w.omega * w.t;
 
   // Phases and levels.
-  for (int i = 0; i < n4; i += 4) {
+  for (int i = 0; i < n; i += 4) {
+    const int g = group(i);
     F4 x, y, zz;
-    if (i + 4 <= n) {
-      split_points(P + 3 * i, x, y, zz);
-    } else {
-      for (int j = 0; j < 4; ++j) {
-        const float* p = P + 3 * std::min(i + j, n - 1);
-        x[j] = p[0];
-        y[j] = p[1];
-        zz[j] = p[2];
-      }
-    }
-    store4(phi + i, omegaT - w.k * (x * w.cb + y * w.sb));
-    store4(z + i, zz);
+    split_points(P + 3 * g, x, y, zz);
+    store4(phi + g, omegaT - w.k * (x * w.cb + y * w.sb));
+    store4(z + g, zz);
   }
 
   // Cosine and sine, with the memo of the single-point routines: points
-  // that share a phase (a vertical member's) share one pair. The filled-up
-  // points repeat the last phase and so call nothing.
+  // that share a phase (a vertical member's) share one pair.
   PhaseMemo& memo = gPhaseMemo;
   // An empty memo holds bits that differ from the first phase's.
   std::uint32_t lastBits = memo.valid ? memo.lastBits : ~bits(phi[0]);
   float lastC = memo.c, lastS = memo.s;
-  for (int i = 0; i < n4; ++i) {
+  for (int i = 0; i < n; ++i) {
     const std::uint32_t b = bits(phi[i]);
     if (b != lastBits) {
       lastC = std::cos(phi[i]);
@@ -613,12 +606,11 @@ void linear_point_chunk(const LinearPointWave w, int n, const float* P, float* Z
   // Surface, stretched level and the exponent of the depth functions.
   const float d = w.d;
   const bool deep = w.S == 0.0f;
-  // A last group of fewer than four goes into these and then into the results.
-  float zwTail[4], velTail[12], accTail[12];
-  for (int i = 0; i < n4; i += 4) {
-    const F4 eta = w.A * load4(c + i);
-    store4(i + 4 <= n ? ZW + i : zwTail, d + eta);
-    const F4 zi = load4(z + i);
+  for (int i = 0; i < n; i += 4) {
+    const int g = group(i);
+    const F4 eta = w.A * load4(c + g);
+    store4(ZW + g, d + eta);
+    const F4 zi = load4(z + g);
     F4 zs = zi;
     if (w.iwflg <= 1) {
       const F4 dv = {d, d, d, d};
@@ -626,38 +618,36 @@ void linear_point_chunk(const LinearPointWave w, int n, const float* P, float* Z
     } else if (w.iwflg == 3) {
       zs = d + (zi - d - eta) / (1.0f + eta / d);
     }
-    store4(arg + i, deep ? w.k * (zs - d) : w.k * zs);
+    store4(arg + g, deep ? w.k * (zs - d) : w.k * zs);
   }
 
   // The library's exponentials: the double expm1 of sinh kd != 0, else the
   // float exp of the deep-water form (kept in arg).
-  if (!deep) {
+  if (!deep)
     for (int i = 0; i < n; ++i) m[i] = std::expm1(static_cast<double>(arg[i]));
-    for (int i = n; i < n4; ++i) m[i] = 0.0;
-  } else {
+  else
     for (int i = 0; i < n; ++i) arg[i] = std::exp(arg[i]);
-    for (int i = n; i < n4; ++i) arg[i] = 1.0f;
-  }
 
   // Depth functions, global kinematics and the rotation into member axes.
   const float* R = w.R;  // a copy of its own
   const float negOmega = -w.omega, negOmega2 = -w.omega * w.omega;
-  for (int i = 0; i < n4; i += 4) {
+  for (int i = 0; i < n; i += 4) {
+    const int g = group(i);
     F4 ch, sh;
     if (!deep) {
       // cosh x = (e^x + 1/e^x) / 2 and sinh x = (m + m / e^x) / 2 with
       // m = e^x - 1, in double, each rounded to float.
       D4 md;
-      std::memcpy(&md, m + i, sizeof md);
+      std::memcpy(&md, m + g, sizeof md);
       const D4 e = md + 1.0;
       const F4 coshKz = __builtin_convertvector(0.5 * (e + 1.0 / e), F4);
       const F4 sinhKz = __builtin_convertvector(0.5 * (md + md / e), F4);
       ch = w.A * coshKz / w.S;
       sh = w.A * sinhKz / w.S;
     } else {
-      ch = sh = w.A * load4(arg + i);
+      ch = sh = w.A * load4(arg + g);
     }
-    const F4 ci = load4(c + i), si = load4(sn + i);
+    const F4 ci = load4(c + g), si = load4(sn + g);
     const F4 uh = w.omega * ch * ci, ww = negOmega * sh * si;
     const F4 ah = negOmega2 * ch * si, az = negOmega2 * sh * ci;
     const F4 v0 = uh * w.cb * w.f, v1 = uh * w.sb * w.f;
@@ -669,15 +659,8 @@ void linear_point_chunk(const LinearPointWave w, int n, const float* P, float* Z
     const F4 ar0 = R[0] * a0 + R[3] * a1 + R[6] * az;
     const F4 ar1 = R[1] * a0 + R[4] * a1 + R[7] * az;
     const F4 ar2 = R[2] * a0 + R[5] * a1 + R[8] * az;
-    const bool whole = i + 4 <= n;
-    join_points(whole ? VEL + 3 * i : velTail, vr0, vr1, vr2);
-    join_points(whole ? ACC + 3 * i : accTail, ar0, ar1, ar2);
-  }
-  if (const int rest = n & 3) {
-    const int i = n - rest;
-    std::copy(zwTail, zwTail + rest, ZW + i);
-    std::copy(velTail, velTail + 3 * rest, VEL + 3 * i);
-    std::copy(accTail, accTail + 3 * rest, ACC + 3 * i);
+    join_points(VEL + 3 * g, vr0, vr1, vr2);
+    join_points(ACC + 3 * g, ar0, ar1, ar2);
   }
 }
 
@@ -780,8 +763,24 @@ bool WSKN84_POINTS(int NPT, const float* P, float* ZW, float* VEL, float* ACC) {
   LinearPointWave w{waco(r, 2), waco(r, 3), waco(r, 4), waco(r, 5), depth(), s.TIME, s.CBETA, s.SBETA,
                     gMemberLoadWorkBlock.WKFACT * KINSCA, l.IWFLG, {}};
   std::copy(s.ROTM.data(), s.ROTM.data() + 9, w.R);
-  for (int i = 0; i < NPT; i += kPointChunk)
-    linear_point_chunk(w, std::min(kPointChunk, NPT - i), P + 3 * i, ZW + i, VEL + 3 * i, ACC + 3 * i);
+  if (NPT < 4) {
+    // Fewer than four: filled up with copies of the last point.
+    float p[12], zw[4], vel[12], acc[12];
+    for (int j = 0; j < 12; ++j) p[j] = P[3 * std::min(j / 3, NPT - 1) + j % 3];
+    if (NPT >= 1) linear_point_chunk(w, 4, p, zw, vel, acc);
+    for (int i = 0; i < NPT; ++i) ZW[i] = zw[i];
+    for (int j = 0; j < 3 * NPT; ++j) {
+      VEL[j] = vel[j];
+      ACC[j] = acc[j];
+    }
+    return true;
+  }
+  // Chunks of at least four points.
+  for (int i = 0; i < NPT;) {
+    const int rest = NPT - i, n = rest <= kPointChunk ? rest : std::min(kPointChunk, rest - 4);
+    linear_point_chunk(w, n, P + 3 * i, ZW + i, VEL + 3 * i, ACC + 3 * i);
+    i += n;
+  }
   return true;
 }
 

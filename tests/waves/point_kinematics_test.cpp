@@ -276,10 +276,11 @@ TEST_F(LinearPoint, PointBatchGivesEachPointsSurfaceAndKinematicsExactly) {
 // Long point lists as the member loads pass them: a vertical member whose
 // points share one phase over runs that cross groups of four and the
 // batch's internal blocks, then an inclined member with a rotation of
-// nine non-zero terms, cut to every length from 1 to 7 and to the whole
-// list. Each point's values equal those of WSUR84 and WKIN84 bit for bit,
-// in and above the water, for every stretching option, at finite depth
-// and in deep water (sinh kd stored as 0).
+// nine non-zero terms, cut to every length from 1 to 7, to 129 and 130
+// (just over one internal block) and to the whole list. Each point's
+// values equal those of WSUR84 and WKIN84 bit for bit, in and above the
+// water, for every stretching option, at finite depth and in deep water
+// (sinh kd stored as 0).
 TEST_F(LinearPoint, LongPointListsOfVerticalAndInclinedMembersMatchSinglePoints) {
   // The members' points, from the level zb up through the surface.
   auto members = [](float zb) {
@@ -310,7 +311,7 @@ TEST_F(LinearPoint, LongPointListsOfVerticalAndInclinedMembersMatchSinglePoints)
     float T, d;
     int opt;
   } cases[] = {{10, 20, 1}, {10, 20, 2}, {10, 20, 3}, {6, 200, 1}, {6, 200, 3}};
-  const int lengths[] = {1, 2, 3, 4, 5, 6, 7, total};
+  const int lengths[] = {1, 2, 3, 4, 5, 6, 7, 129, 130, total};
   for (const Case& c : cases) {
     set_wave(c.T, c.d, 5.0f);
     ASSERT_EQ(gWaveTable.WACO(1, 5) == 0.0f, c.d > 100.0f);
