@@ -418,7 +418,26 @@ void MGSG84(int& IERR) {
     // segment k + 1 (row 2k + 1): one point, computed once. The two ends
     // are the part's ends.
     auto reference_length = [&](int k) { return (dist + k * xleng / nseg) / P1P2; };
-    for (int k = 1; k < nseg; ++k) {
+    int k = 1;
+    {  // the same arithmetic for four divisions at a time
+      const __m128 n4 = _mm_set1_ps(static_cast<float>(nseg)), x4 = _mm_set1_ps(xleng), d4 = _mm_set1_ps(dist),
+                   l4 = _mm_set1_ps(P1P2);
+      const __m128 a4[3] = {_mm_set1_ps(a[0]), _mm_set1_ps(a[1]), _mm_set1_ps(a[2])};
+      const __m128 ab4[3] = {_mm_set1_ps(b[0] - a[0]), _mm_set1_ps(b[1] - a[1]), _mm_set1_ps(b[2] - a[2])};
+      float* cols[4] = {tx, ty, tz, trl};
+      // Values v of divisions k .. k + 3 into rows 2k .. 2k + 7 (from 1).
+      auto put_pairs = [&](float* col, __m128 v) {
+        _mm_storeu_ps(col + 2 * k - 1, _mm_unpacklo_ps(v, v));
+        _mm_storeu_ps(col + 2 * k + 3, _mm_unpackhi_ps(v, v));
+      };
+      for (; k + 3 < nseg; k += 4) {
+        const __m128 k4 = _mm_cvtepi32_ps(_mm_setr_epi32(k, k + 1, k + 2, k + 3));
+        const __m128 f = _mm_div_ps(k4, n4);
+        for (int c = 0; c < 3; ++c) put_pairs(cols[c], _mm_add_ps(a4[c], _mm_mul_ps(f, ab4[c])));
+        put_pairs(cols[3], _mm_div_ps(_mm_add_ps(d4, _mm_div_ps(_mm_mul_ps(k4, x4), n4)), l4));
+      }
+    }
+    for (; k < nseg; ++k) {
       const float f = static_cast<float>(k) / nseg, rl = reference_length(k);
       const float x = a[0] + f * (b[0] - a[0]), y = a[1] + f * (b[1] - a[1]), z = a[2] + f * (b[2] - a[2]);
       const int r = 2 * k - 1;  // row 2k, from 0

@@ -253,6 +253,41 @@ TEST_F(LoadPoints, WithoutGrowthEqualSegments) {
   EXPECT_FLOAT_EQ(T(2, 4), 0.5f);
 }
 
+// Every division of equal segments, to the last bit, for every segment
+// count: division k ends segment k and starts segment k + 1 at
+// XP1 + (k / NSEG) (XP2 - XP1), reference length (distance of XP1 from P1
+// + k XLENG / NSEG) / P1P2; the part's ends are its own points.
+TEST_F(LoadPoints, EqualSegmentDivisionsForEverySegmentCount) {
+  MemberGeometryBlock& g = gMemberGeometryBlock;
+  const float a[3] = {0.0f, 0.0f, 2.5f}, b[3] = {7.9f, -4.4f, 23.7f};  // XP1 2.5 from P1
+  for (int c = 1; c <= 3; ++c) {
+    g.XP1(c) = a[c - 1];
+    g.XP2(c) = b[c - 1];
+  }
+  const float xleng = 23.1357f;
+  gCurrentMemberState.XLENG = xleng;
+  for (int nseg = 1; nseg <= 20; ++nseg) {
+    gMemberLoopControl.NSEG = nseg;
+    int ierr = 9;
+    MGSG84(ierr);
+    ASSERT_EQ(ierr, 0);
+    ASSERT_EQ(gSegmentedGrowthTable.NLCP, 2 * nseg);
+    for (int k = 0; k <= nseg; ++k) {
+      const float f = static_cast<float>(k) / nseg;
+      const float rl = (2.5f + k * xleng / nseg) / 30.0f;
+      for (const int row : {2 * k, 2 * k + 1}) {
+        if (row < 1 || row > 2 * nseg) continue;
+        for (int c = 1; c <= 3; ++c) {
+          const float want = k == 0 ? a[c - 1] : k == nseg ? b[c - 1] : a[c - 1] + f * (b[c - 1] - a[c - 1]);
+          EXPECT_EQ(T(row, c), want) << nseg << " " << row << " " << c;
+        }
+        EXPECT_EQ(T(row, 4), rl) << nseg << " " << row;
+        EXPECT_EQ(T(row, 9), row > 1 ? 1.0f : 0.0f) << nseg << " " << row;
+      }
+    }
+  }
+}
+
 TEST_F(LoadPoints, WithGrowthPointsCutAndDivided) {
   // Member 1 has two growth intervals: 0-15 and 15-30, of thickness 0.05
   // and 0.1; the part 5..25 is loaded in 4 segments.
