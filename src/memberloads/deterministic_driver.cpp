@@ -478,13 +478,14 @@ void DETL84(int& IERR) {
 
     // Surface profile of the sea state.
     SurfaceProfileArrays& sp = gSurfaceProfileArrays;
-    sp.work1.assign(NSURFP, 0.0f);
-    sp.work2.assign(NSURFP, 0.0f);
-    if (isea <= sp.nSea) {
-      for (int p = 1; p <= NSURFP; ++p) {
-        sp.work1[static_cast<size_t>(p - 1)] = sp.dist(p, isea);
-        sp.work2[static_cast<size_t>(p - 1)] = sp.elev(p, isea);
-      }
+    if (isea <= sp.nSea) {  // the sea state's columns of the tables
+      const float* dist = &sp.dist(1, isea);
+      const float* elev = &sp.elev(1, isea);
+      sp.work1.assign(dist, dist + NSURFP);
+      sp.work2.assign(elev, elev + NSURFP);
+    } else {
+      sp.work1.assign(NSURFP, 0.0f);
+      sp.work2.assign(NSURFP, 0.0f);
     }
     if (tank) {
       crest = *std::max_element(sp.work2.begin(), sp.work2.end());
@@ -580,8 +581,9 @@ void DETL84(int& IERR) {
           else
             t.F.back() = 1.0f - s.DIST2 / g.P1P2;
         }
+        const float p1[3] = {s.P1(1), s.P1(2), s.P1(3)}, p2[3] = {s.P2(1), s.P2(2), s.P2(3)};
         auto point_at = [&](float f, float* out) {
-          for (int i = 0; i < 3; ++i) out[i] = s.P1(i + 1) + f * (s.P2(i + 1) - s.P1(i + 1));
+          for (int i = 0; i < 3; ++i) out[i] = p1[i] + f * (p2[i] - p1[i]);
         };
         if (tank) {
           const float* cut = IWET1 != 0 ? s.P2.data() : s.P1.data();

@@ -27,14 +27,20 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kCalmFrom = 0.0f;
 constexpr float kCalmTo = 1.0f;
 
-// The smallest whole number not below v, for comparisons and conversions
-// to an integer (a zero may lose its sign): a truncation in registers
-// instead of a library call, the library for magnitudes beyond 2**52 and
-// NaN.
-double ceil_whole(double v) {
+// floor and ceil of v by a truncation in registers instead of a library
+// call (the library for magnitudes beyond 2**52 and NaN). A zero result
+// takes the sign of v, as the library's does.
+double floor_of(double v) {
+  if (!(std::fabs(v) < 4.0e15)) return std::floor(v);
+  const double t = static_cast<double>(static_cast<long long>(v));
+  const double r = t > v ? t - 1.0 : t;
+  return r == 0.0 ? std::copysign(0.0, v) : r;
+}
+double ceil_of(double v) {
   if (!(std::fabs(v) < 4.0e15)) return std::ceil(v);
   const double t = static_cast<double>(static_cast<long long>(v));
-  return t < v ? t + 1.0 : t;
+  const double r = t < v ? t + 1.0 : t;
+  return r == 0.0 ? std::copysign(0.0, v) : r;
 }
 
 // A calm-sea profile of two points over [s1 - 10, s2 + 10].
@@ -119,10 +125,10 @@ void shifted_period(const float* dist, double base, float* x) { shifted_run(dist
 void profile_periods(float s0, float s1, float OMEGA, float TIME, float L, double& dr, int* nr) {
   const double k = kTwoPi / L;
   const double d = OMEGA * static_cast<double>(TIME) / k;
-  dr = d - std::floor(d / L) * L;
+  dr = d - floor_of(d / L) * L;
   const double a = s0 - dr, b = s1 - dr;
-  nr[0] = static_cast<int>(std::floor(a / L)) - 1;
-  nr[1] = static_cast<int>(std::floor(b / L)) + 2;
+  nr[0] = static_cast<int>(floor_of(a / L)) - 1;
+  nr[1] = static_cast<int>(floor_of(b / L)) + 2;
 }
 
 // Position of the last entry of a profile over indices nr[0] .. nr[1] - 1:
@@ -226,7 +232,7 @@ void member_window_profile(const SurfaceCutGeometry& g, std::vector<float>& XPRF
   // Readers look at most two entries beyond the member's range; a few more
   // cover the rounding of the projected member points.
   const double margin = 8.0;
-  double lo = std::floor((g.SMIN - XPRF[0]) / dx) - margin, hi = std::ceil((g.SMAX - XPRF[0]) / dx) + margin;
+  double lo = floor_of((g.SMIN - XPRF[0]) / dx) - margin, hi = ceil_of((g.SMAX - XPRF[0]) / dx) + margin;
   if (!(dx > 0.0) || !(lo <= hi)) {  // no usable spacing: the whole table
     lo = 2.0;
     hi = static_cast<double>(np - 2);
@@ -270,7 +276,7 @@ void SFEL84(int NP, const float* XPRF, const float* EPRF, float S, float& ETA) {
     return;
   }
   const double dx = static_cast<double>(XPRF[1]) - XPRF[0];
-  const double kk = ceil_whole((static_cast<double>(S) - XPRF[0]) / dx);
+  const double kk = ceil_of((static_cast<double>(S) - XPRF[0]) / dx);
   if (!(kk < NP)) {
     ETA = EPRF[NP - 1];
     return;
@@ -429,14 +435,15 @@ void SFCR84(int& NB, int& IERR) {
   if (np < 2) return;
 
   const double dx = static_cast<double>(m.XPRF[1]) - m.XPRF[0];
-  const long long ka = static_cast<long long>(ceil_whole((g.SMIN - m.XPRF[0]) / dx));
-  const long long kb = static_cast<long long>(ceil_whole((g.SMAX - m.XPRF[0]) / dx));
+  const long long ka = static_cast<long long>(ceil_of((g.SMIN - m.XPRF[0]) / dx));
+  const long long kb = static_cast<long long>(ceil_of((g.SMAX - m.XPRF[0]) / dx));
   const float member[4] = {g.SMIN, g.SMAX, g.HMIN, g.HMAX};
   const float M1[2] = {g.SMIN, g.HMIN}, M2[2] = {g.SMAX, g.HMAX};
-  // The crossings and their levels; the room is kept from step to step.
+  // The lower end, the crossings and their levels; the room is kept from
+  // step to step.
   static std::vector<float> sb, zb;
-  sb.clear();
-  zb.clear();
+  sb.assign(1, g.SMIN);
+  zb.assign(1, g.HMIN);
   int previous = 0;
   bool firstSkipped = false;
   // Segments kFirst .. kLast (segment k joins entries k - 1 and k, from 0),
@@ -484,11 +491,9 @@ void SFCR84(int& NB, int& IERR) {
       zb.push_back(eta_at(s));
     }
   }
-  if (sb.empty()) return;
+  if (sb.size() == 1) return;  // no crossing
 
-  NB = static_cast<int>(sb.size()) + 2;
-  sb.insert(sb.begin(), g.SMIN);
-  zb.insert(zb.begin(), g.HMIN);
+  NB = static_cast<int>(sb.size()) + 1;
   sb.push_back(g.SMAX);
   zb.push_back(g.HMAX);
   t.W.assign(static_cast<size_t>(NB - 1), 0);
