@@ -207,7 +207,9 @@ int fast_point_loop(const FastPointLoop& f, PointCoefficients& memo, Lanes (&sum
   const float* kinAcc = f.kinAcc;
   const float* v = nullptr;
   const float* a = nullptr;
-  Lanes set[4] = {};
+  Lanes set0 = {}, set1 = {}, set2 = {}, set3 = {};
+  Lanes acc0 = sums[0], acc1 = sums[1], acc2 = sums[2], acc3 = sums[3];
+  float cd[3] = {0, 0, 0}, cm[3] = {0, 0, 0}, di = 0.0f, dd = 0.0f;
   std::uint32_t diaBits = bits(s.DIA);
   float last[3] = {0, 0, 0};
   for (int k = firstWet; k <= lastWet; ++k) {
@@ -259,18 +261,26 @@ int fast_point_loop(const FastPointLoop& f, PointCoefficients& memo, Lanes (&sum
         memo.name = src.name;
         memo.code = src.code;
         diaBits = bits(s.DIA);
-        set[0] = Lanes{s.CD(1), s.CD(2), s.CD(3), s.CM(1)};
-        set[1] = Lanes{s.CM(2), s.CM(3), dinr, ddrg};
-        set[2] = Lanes{src.roughness, src.reynoldsDrag, src.reynoldsInertia, src.kcDrag};
-        set[3] = Lanes{src.kcInertia, 0.0f, 0.0f, 0.0f};
+        for (int i = 0; i < 3; ++i) {
+          cd[i] = s.CD(i + 1);
+          cm[i] = s.CM(i + 1);
+        }
+        di = dinr;
+        dd = ddrg;
+        set0 = Lanes{s.CD(1), s.CD(2), s.CD(3), s.CM(1)};
+        set1 = Lanes{s.CM(2), s.CM(3), dinr, ddrg};
+        set2 = Lanes{src.roughness, src.reynoldsDrag, src.reynoldsInertia, src.kcDrag};
+        set3 = Lanes{src.kcInertia, 0.0f, 0.0f, 0.0f};
       }
-      for (int i = 0; i < 4; ++i) sums[i] += weight * set[i];
+      acc0 += weight * set0;
+      acc1 += weight * set1;
+      acc2 += weight * set2;
+      acc3 += weight * set3;
 
       float* force = forces + static_cast<size_t>(p - 1) * 3;
       if (!(same && j == 1 && k > firstWet)) {
-        const float cd[3] = {set[0][0], set[0][1], set[0][2]}, cm[3] = {set[0][3], set[1][0], set[1][1]};
         const float vc[3] = {v[0] + g.CVEL(1), v[1] + g.CVEL(2), v[2] + g.CVEL(3)};
-        const ml::MorisonTerms t = ml::morison_terms(cd, cm, a, vc, set[1][2], set[1][3], f.rho, f.axial);
+        const ml::MorisonTerms t = ml::morison_terms(cd, cm, a, vc, di, dd, f.rho, f.axial);
         for (int i = 0; i < 3; ++i) last[i] = t.fi[i] + t.fd[i];
       }
       force[0] = last[0];
@@ -278,6 +288,10 @@ int fast_point_loop(const FastPointLoop& f, PointCoefficients& memo, Lanes (&sum
       force[2] = last[2];
     }
   }
+  sums[0] = acc0;
+  sums[1] = acc1;
+  sums[2] = acc2;
+  sums[3] = acc3;
   // The block values of the last row, as the general loop leaves them.
   if (N >= 1) {
     const float* row = pts + static_cast<size_t>(2 * N - 1) * 9;
