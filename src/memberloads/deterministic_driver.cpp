@@ -529,7 +529,11 @@ void DETL84(int& IERR) {
       ++l.ISTAT;
       s.TIME = static_cast<float>(istep - 1) * s.DELTAT + s.T0;
       if (writes) pc.IRECLC = static_cast<int>(std::min<long long>(c, INT_MAX));
-      const float phase = l.IWTHE == 9 ? 0.0f : std::fmod(s.TIME / s.T * 360.0f, 360.0f);
+      // The phase of the step for its table row, from the step's own time
+      // and period.
+      const float stepTime = s.TIME, stepPeriod = s.T;
+      const bool calm = l.IWTHE == 9;
+      auto phase = [&]() { return calm ? 0.0f : std::fmod(stepTime / stepPeriod * 360.0f, 360.0f); };
       l.IMDRY = B;
 
       g.XP1 = s.P1;
@@ -683,7 +687,7 @@ void DETL84(int& IERR) {
             ml::member_header();
             column_heading();
           }
-          table_row(phase);
+          table_row(phase());
           if (gDefaultCoefficientFlag < 0 && opt13_warns()) {
             default_warning(true);
             gDefaultCoefficientFlag = 0;
