@@ -212,6 +212,15 @@ int fast_point_loop(const FastPointLoop& f, PointCoefficients& memo, Lanes (&sum
   float cd[3] = {0, 0, 0}, cm[3] = {0, 0, 0}, di = 0.0f, dd = 0.0f;
   std::uint32_t diaBits = bits(s.DIA);
   float last[3] = {0, 0, 0};
+  // The kinematics of the current point go into the blocks before a
+  // coefficient look-up and after the last point.
+  float eta = 0.0f;
+  auto point_kinematics = [&]() {
+    s.ICREST = eta - DEPTH >= 0.0f ? 1 : 0;
+    g.WVEL = {v[0], v[1], v[2]};
+    g.WACC = {a[0], a[1], a[2]};
+    wb.VI = wb.VN = 0.0f;
+  };
   for (int k = firstWet; k <= lastWet; ++k) {
     const float seglen = w.mid(2 * k - 1, 1);
     const float weight = f.wetLen > 0.0f ? 0.5f * seglen / f.wetLen : 0.0f;
@@ -220,21 +229,20 @@ int fast_point_loop(const FastPointLoop& f, PointCoefficients& memo, Lanes (&sum
       const int p = 2 * k - 2 + j;
       const float* row = pts + static_cast<size_t>(p - 1) * 9;
       const float hmgrw = row[4];
-      const int zone = int_sat(row[7]);
+      // In a growth zone: IMGZON > 0, with IMGZON the truncated column.
+      const bool inZone = row[7] >= 1.0f;
       if (j == 2 || k == firstWet) {
-        const float eta = *kinEta++;
+        eta = *kinEta++;
         v = kinVel;
         a = kinAcc;
         kinVel += 3;
         kinAcc += 3;
-        s.ICREST = eta - DEPTH >= 0.0f ? 1 : 0;
-        g.WVEL = {v[0], v[1], v[2]};
-        g.WACC = {a[0], a[1], a[2]};
-        wb.VI = wb.VN = 0.0f;
       }
       const bool same = memo.valid && !flagSegment && memo.dia == diaBits && memo.hmgrw == bits(hmgrw) &&
-                        memo.zone == (zone > 0);
+                        memo.zone == inZone;
       if (!same) {
+        const int zone = int_sat(row[7]);
+        point_kinematics();
         l.ISEG = k;
         s.HMGRW = hmgrw;
         s.HROUGH = row[5];
@@ -292,6 +300,7 @@ int fast_point_loop(const FastPointLoop& f, PointCoefficients& memo, Lanes (&sum
   sums[1] = acc1;
   sums[2] = acc2;
   sums[3] = acc3;
+  if (v) point_kinematics();
   // The block values of the last row, as the general loop leaves them.
   if (N >= 1) {
     const float* row = pts + static_cast<size_t>(2 * N - 1) * 9;
