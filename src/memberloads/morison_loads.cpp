@@ -211,7 +211,9 @@ int fast_point_loop(const FastPointLoop& f, PointCoefficients& memo, Lanes (&sum
   Lanes acc0 = sums[0], acc1 = sums[1], acc2 = sums[2], acc3 = sums[3];
   float cd[3] = {0, 0, 0}, cm[3] = {0, 0, 0}, di = 0.0f, dd = 0.0f;
   std::uint32_t diaBits = bits(s.DIA);
-  float last[3] = {0, 0, 0};
+  // The last force (scalars: a copy of a stored array would read it back
+  // wider than it was written, which the processor cannot forward).
+  float last0 = 0.0f, last1 = 0.0f, last2 = 0.0f;
   // The kinematics of the current point go into the blocks before a
   // coefficient look-up and after the last point.
   float eta = 0.0f;
@@ -289,11 +291,13 @@ int fast_point_loop(const FastPointLoop& f, PointCoefficients& memo, Lanes (&sum
       if (!(same && j == 1 && k > firstWet)) {
         const float vc[3] = {v[0] + g.CVEL(1), v[1] + g.CVEL(2), v[2] + g.CVEL(3)};
         const ml::MorisonTerms t = ml::morison_terms(cd, cm, a, vc, di, dd, f.rho, f.axial);
-        for (int i = 0; i < 3; ++i) last[i] = t.fi[i] + t.fd[i];
+        last0 = t.fi[0] + t.fd[0];
+        last1 = t.fi[1] + t.fd[1];
+        last2 = t.fi[2] + t.fd[2];
       }
-      force[0] = last[0];
-      force[1] = last[1];
-      force[2] = last[2];
+      force[0] = last0;
+      force[1] = last1;
+      force[2] = last2;
     }
   }
   sums[0] = acc0;
