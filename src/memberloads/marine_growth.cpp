@@ -291,8 +291,9 @@ void MGSG84(int& IERR) {
   SegmentedGrowthTable& out = gSegmentedGrowthTable;
   const int nseg = std::max(gMemberLoopControl.NSEG, 1);
 
+  // The load case serves the debug print only, which needs MDBG rows.
   int lc = 0, ierr = 0;
-  LDCS84(lc, ierr);
+  if (gMemberDebugTable.count > 0) LDCS84(lc, ierr);
 
   const MemberGrowthTables& mg = gMemberGrowthTables;
   const int m = gMemberNodeTables.IMEMBG;
@@ -430,11 +431,19 @@ void MGSG84(int& IERR) {
         _mm_storeu_ps(col + 2 * k - 1, _mm_unpacklo_ps(v, v));
         _mm_storeu_ps(col + 2 * k + 3, _mm_unpackhi_ps(v, v));
       };
-      for (; k + 3 < nseg; k += 4) {
+      auto four = [&]() {
         const __m128 k4 = _mm_cvtepi32_ps(_mm_setr_epi32(k, k + 1, k + 2, k + 3));
         const __m128 f = _mm_div_ps(k4, n4);
         for (int c = 0; c < 3; ++c) put_pairs(cols[c], _mm_add_ps(a4[c], _mm_mul_ps(f, ab4[c])));
         put_pairs(cols[3], _mm_div_ps(_mm_add_ps(d4, _mm_div_ps(_mm_mul_ps(k4, x4), n4)), l4));
+      };
+      for (; k + 3 < nseg; k += 4) four();
+      // The last divisions as the last four, again where they overlap
+      // those done (the same values).
+      if (k < nseg && nseg > 4) {
+        k = nseg - 4;
+        four();
+        k = nseg;
       }
     }
     for (; k < nseg; ++k) {

@@ -109,8 +109,10 @@ int end_pressures() {
       d1 = level - z1;
       d2 = level - z2;
     }
-    if (nint_sat(pc.START) < 1) d1 = 0.0f;
-    if (nint_sat(pc.FINISH) < 1) d2 = 0.0f;
+    // An end that is not a start (finish) of the wet part, START (FINISH)
+    // rounding to less than 1 (a NaN rounds to 0), has no end pressure.
+    if (!(pc.START >= 0.5f)) d1 = 0.0f;
+    if (!(pc.FINISH >= 0.5f)) d2 = 0.0f;
     d1 = std::max(d1, 0.0f);
     d2 = std::max(d2, 0.0f);
   } else {
