@@ -441,13 +441,14 @@ void MLOA84(int& IERR) {
     }
   } else {
     const float mid[3] = {0.5f * (g.XP1(1) + g.XP2(1)), 0.5f * (g.XP1(2) + g.XP2(2)), 0.5f * (g.XP1(3) + g.XP2(3))};
-    // GETSEG reads the first NSEGM rows of the ranges alone.
-    Array2<float, 10, 6> segm;
+    // GETSEG reads the first NSEGM rows (at most 10) of the ranges alone:
+    // only those are filled in (by columns of 10).
+    float segm[10 * 6];
     const int nRanges = std::clamp(gCardCountBlock.nSEGM, 0, 10);
     for (int r = 1; r <= nRanges; ++r)
-      for (int c = 1; c <= 6; ++c) segm(r, c) = gSegmentationRanges.SEGM[r - 1][c - 1];
+      for (int c = 1; c <= 6; ++c) segm[(r - 1) + 10 * (c - 1)] = gSegmentationRanges.SEGM[r - 1][c - 1];
     int ierr = 0;
-    GETSEG(gCardCountBlock.nSEGM, 10, s.IMEMSG, ml::listing(), mid, s.XLENG, env.segmentationCoefficient, segm.data(),
+    GETSEG(gCardCountBlock.nSEGM, 10, s.IMEMSG, ml::listing(), mid, s.XLENG, env.segmentationCoefficient, segm,
            waveLength, nseg, ierr);
     if (ierr < 0) return fail(-1);
   }
