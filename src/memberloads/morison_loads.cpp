@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include <xmmintrin.h>
+
 #include "input/geometry_tables.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
@@ -496,7 +498,28 @@ void MLOA84(int& IERR) {
     const Array2<float, kMaxLoadPoints, 9>& T = gSegmentedGrowthTable.T;
     const float *c1 = T.col(1), *c2 = T.col(2), *c3 = T.col(3), *c4 = T.col(4), *c5 = T.col(5), *c6 = T.col(6),
                 *c7 = T.col(7), *c8 = T.col(8), *c9 = T.col(9);
-    for (int p = 0; p < 2 * n; ++p, rows += 9) {
+    // Four rows at a time: columns 1-4 and 5-8 of four points transposed
+    // into the rows' first eight values.
+    int p = 0;
+    for (; p + 4 <= 2 * n; p += 4, rows += 36) {
+      __m128 a0 = _mm_loadu_ps(c1 + p), a1 = _mm_loadu_ps(c2 + p), a2 = _mm_loadu_ps(c3 + p), a3 = _mm_loadu_ps(c4 + p);
+      __m128 b0 = _mm_loadu_ps(c5 + p), b1 = _mm_loadu_ps(c6 + p), b2 = _mm_loadu_ps(c7 + p), b3 = _mm_loadu_ps(c8 + p);
+      _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+      _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
+      _mm_storeu_ps(rows, a0);
+      _mm_storeu_ps(rows + 4, b0);
+      rows[8] = c9[p];
+      _mm_storeu_ps(rows + 9, a1);
+      _mm_storeu_ps(rows + 13, b1);
+      rows[17] = c9[p + 1];
+      _mm_storeu_ps(rows + 18, a2);
+      _mm_storeu_ps(rows + 22, b2);
+      rows[26] = c9[p + 2];
+      _mm_storeu_ps(rows + 27, a3);
+      _mm_storeu_ps(rows + 31, b3);
+      rows[35] = c9[p + 3];
+    }
+    for (; p < 2 * n; ++p, rows += 9) {
       rows[0] = c1[p];
       rows[1] = c2[p];
       rows[2] = c3[p];
