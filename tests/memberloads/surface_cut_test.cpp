@@ -2,9 +2,11 @@
 // with a shifted wave profile, reversed and vertical members, a crossing on
 // a profile point, a long member in a short wave, and the cuts of the loaded
 // part at the sea bed and at the surface.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <random>
 
 #include "member_fixture.h"
 
@@ -202,6 +204,111 @@ TEST_F(SurfaceCut, LongMemberInAShortWaveKeepsEveryPiece) {
     const float s = 200.0f * fm, h = -0.1f + 0.2f * fm;
     const float eta = A * std::cos(kTwoPi / L * (s - L / T * 0.7f));
     EXPECT_EQ(W()[k - 1] > 0, h < eta) << k;
+  }
+}
+
+// The cut of the plain search: SFSX84 on every segment of the member's
+// range of the profile (the half of a crossing at a profile point that
+// follows it skipped, a crossing at a lower end on the surface not
+// counted), then the pieces between the crossings.
+struct PlainCut {
+  std::vector<float> F;
+  std::vector<int> W;
+};
+PlainCut plain_cut() {
+  const SurfaceCutGeometry& g = gSurfaceCutGeometry;
+  const MemberProfile& m = gMemberProfile;
+  const int np = static_cast<int>(m.XPRF.size());
+  auto eta = [&](float s) {
+    float e = 0.0f;
+    SFEL84(np, m.XPRF.data(), m.EPRF.data(), s, e);
+    return e;
+  };
+  const float etaA = eta(g.SMIN);
+  const bool onSurface = !(std::fabs(etaA - g.HMIN) > 0.001f);
+  const int w0 = onSurface ? (g.IEDESC == 2 || g.LHORIZ != 0 ? 1 : 0) : (g.HMIN < etaA ? 1 : 0);
+  const double dx = static_cast<double>(m.XPRF[1]) - m.XPRF[0];
+  const auto ka = static_cast<long long>(std::ceil((g.SMIN - m.XPRF[0]) / dx));
+  const auto kb = static_cast<long long>(std::ceil((g.SMAX - m.XPRF[0]) / dx));
+  const float member[4] = {g.SMIN, g.SMAX, g.HMIN, g.HMAX};
+  std::vector<float> sb{g.SMIN}, zb{g.HMIN};
+  int previous = 0;
+  bool skipped = false;
+  for (long long k = std::max(1LL, ka - 1); k <= std::min<long long>(kb + 1, np - 1); ++k) {
+    if (previous == 11 || previous == 111) {
+      previous = 0;
+      continue;
+    }
+    const auto i = static_cast<size_t>(k - 1);
+    const float segment[4] = {m.XPRF[i], m.XPRF[i + 1], m.EPRF[i], m.EPRF[i + 1]};
+    float s = 0.0f, h = 0.0f;
+    int code = -1;
+    SFSX84(member, segment, s, h, code);
+    previous = code;
+    if (code != 1 && code != 11) continue;
+    if (onSurface && !skipped) {
+      skipped = true;
+      continue;
+    }
+    sb.push_back(s);
+    zb.push_back(eta(s));
+  }
+  if (sb.size() == 1) return {{0.0f, 1.0f}, {w0, 0}};
+  sb.push_back(g.SMAX);
+  zb.push_back(g.HMAX);
+  const auto nb = static_cast<int>(sb.size());
+  PlainCut c{std::vector<float>(static_cast<size_t>(nb), 0.0f), std::vector<int>(static_cast<size_t>(nb - 1), 0)};
+  c.W[0] = 0.5f * (zb[0] + zb[1]) < eta(0.5f * (sb[0] + sb[1])) ? 1 : 0;
+  for (int k = 1; k <= nb - 2; ++k) c.W[static_cast<size_t>(k)] = (c.W[0] + k + 1) % 2 == 0 ? 2 : 0;
+  if (g.IEREV == 2) {
+    std::reverse(sb.begin(), sb.end());
+    std::reverse(zb.begin(), zb.end());
+    std::reverse(c.W.begin(), c.W.end());
+  }
+  const double full = std::hypot(static_cast<double>(sb.back()) - sb[0], static_cast<double>(zb.back()) - zb[0]);
+  for (int j = 1; j < nb - 1; ++j)
+    c.F[static_cast<size_t>(j)] =
+        static_cast<float>(std::hypot(static_cast<double>(sb[j]) - sb[0], static_cast<double>(zb[j]) - zb[0]) / full);
+  c.F[static_cast<size_t>(nb - 1)] = 1.0f;
+  return c;
+}
+
+// Members of every slope, length and heading at random times in a long and
+// a short wave, and horizontal members along a ramp through profile points:
+// the cut looks only at segments whose ends lie on different sides of the
+// member, a block of them at a time, and gives the plain search's table to
+// the last bit.
+TEST_F(SurfaceCut, SearchGivesThePlainSearchsPieces) {
+  std::mt19937 random(20261217);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  int crossings = 0;
+  for (int n = 0; n < 400; ++n) {
+    L = n % 2 == 0 ? 100.0f : 10.0f;
+    A = n % 2 == 0 ? 1.0f : 1.5f;
+    linear_table();
+    const float span = n % 5 == 0 ? 0.0f : uniform(0.5f, 250.0f), rise = uniform(-4.0f, 4.0f);
+    const float x1 = uniform(-200.0f, 200.0f), z1 = uniform(-3.0f, 3.0f);
+    const std::array<float, 3> p1{x1, 0.0f, z1}, p2{x1 + (n % 3 == 0 ? -span : span), 0.0f, z1 + rise};
+    cut(p1, p2, uniform(0.0f, 60.0f), uniform(0.0f, kTwoPi));
+    const PlainCut want = plain_cut();
+    ASSERT_EQ(W(), want.W) << n;
+    ASSERT_EQ(F().size(), want.F.size()) << n;
+    for (size_t k = 0; k < want.F.size(); ++k)
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(F()[k]), std::bit_cast<std::uint32_t>(want.F[k])) << n << " " << k;
+    crossings += static_cast<int>(want.F.size()) - 2;
+  }
+  EXPECT_GT(crossings, 1000);  // the cases cross the surface many times
+  SurfaceProfileArrays& w = gSurfaceProfileArrays;
+  for (int p = 1; p <= NSURFP; ++p) {
+    w.work1[p - 1] = static_cast<float>(p - 1);
+    w.work2[p - 1] = (p - 250) * 0.0078125f;
+  }
+  L = 500.0f;
+  for (int start = 100; start <= 240; start += 7) {
+    cut({static_cast<float>(start), 0, 0}, {400, 0, 0}, 0.0f);
+    const PlainCut want = plain_cut();
+    EXPECT_EQ(W(), want.W) << start;
+    EXPECT_EQ(F(), want.F) << start;
   }
 }
 
