@@ -73,8 +73,8 @@ float by_diameter(const Table& tab, int n, int col, float x) {
 
 void model_entry(std::string_view name, const float* XYZS, float DDRG, float DINR) {
   const int lev = ml::trace();
-  if (lev >= 8) ml::entering(name);
-  if (lev >= 9) {
+  if (lev >= 8) [[unlikely]] ml::entering(name);
+  if (lev >= 9) [[unlikely]] {
     ListingWrite(1, "(A)", "    WITH INPUT PARAMETERS:");
     ListingWrite(1, "(A,1P,3E10.2,A,E10.2,A,E10.2)", "    XYZS: ", rio::arr(XYZS, 3), " DDRG=", DDRG, " DINR=", DINR);
   }
@@ -82,8 +82,8 @@ void model_entry(std::string_view name, const float* XYZS, float DDRG, float DIN
 
 void model_exit(std::string_view name, bool all) {
   const int lev = ml::trace();
-  if (lev >= 8) ml::leaving(name);
-  if (lev >= 10) {
+  if (lev >= 8) [[unlikely]] ml::leaving(name);
+  if (lev >= 10) [[unlikely]] {
     ListingWrite(1, "(A)", "    WITH OUTPUT PARAMETERS:");
     const CurrentMemberState& s = S();
     if (all)
@@ -195,14 +195,14 @@ void HTAB84(const CoefficientFunctionTable& TABLE, float X, float R, float& C) {
 
 void VMAX84(const float* XYZS, float& VNMAX, int& IERR) {
   const int lev = ml::trace();
-  if (lev >= 9) ml::entering("VMAX84");
-  if (lev >= 10) ListingWrite(1, "(A,1P,3E12.4)", "    XYZS: ", rio::arr(XYZS, 3));
+  if (lev >= 9) [[unlikely]] ml::entering("VMAX84");
+  if (lev >= 10) [[unlikely]] ListingWrite(1, "(A,1P,3E12.4)", "    XYZS: ", rio::arr(XYZS, 3));
   CurrentMemberState& s = S();
   MemberGeometryBlock& g = gMemberGeometryBlock;
   MemberLoopControl& l = gMemberLoopControl;
   auto finish = [&]() {
-    if (lev >= 11) ListingWrite(1, "(A,I5,A,1P,E12.4)", "     IERR = ", IERR, " VNMAX=", VNMAX);
-    if (lev >= 9) ml::leaving("VMAX84");
+    if (lev >= 11) [[unlikely]] ListingWrite(1, "(A,I5,A,1P,E12.4)", "     IERR = ", IERR, " VNMAX=", VNMAX);
+    if (lev >= 9) [[unlikely]] ml::leaving("VMAX84");
   };
   if (l.IWTHE == 9 && gRunControlBlock.LOADFS != 2) {
     VNMAX = std::sqrt(g.CVEL(1) * g.CVEL(1) + g.CVEL(3) * g.CVEL(3));
@@ -233,7 +233,7 @@ void VMAX84(const float* XYZS, float& VNMAX, int& IERR) {
     phase[0] = std::atan((J - M) / (2.0f * A));
     phase[1] = std::atan(-(M + J) / (2.0f * A));
   }
-  if (lev >= 12) ListingWrite(1, "(A,I5,A,1P,E12.4,A,E12.4)", "    IW=", iw, " OMG=", omega, " VK=", k);
+  if (lev >= 12) [[unlikely]] ListingWrite(1, "(A,I5,A,1P,E12.4,A,E12.4)", "    IW=", iw, " OMG=", omega, " VK=", k);
   float vn[2] = {0.0f, 0.0f};
   for (int i = 0; i < 2 && IERR >= 0; ++i) {
     s.TIME = (k * (p[0] * cb + p[1] * sb) + phase[i]) / omega;
@@ -262,8 +262,8 @@ void VMAX84(const float* XYZS, float& VNMAX, int& IERR) {
 
 void HKAR84(const float* XYZS, float DDRG, float DINR, int& IERR) {
   const int lev = ml::trace();
-  if (lev >= 8) ml::entering("HKAR84");
-  if (lev >= 10) {
+  if (lev >= 8) [[unlikely]] ml::entering("HKAR84");
+  if (lev >= 10) [[unlikely]] {
     ListingWrite(1, "(A)", "    WITH INPUT PARAMETERS:");
     ListingWrite(1, "(A,1P,3E10.2,A,E10.2,A,E10.2)", "    XYZS: ", rio::arr(XYZS, 3), " DDRG=", DDRG, " DINR=", DINR);
   }
@@ -273,7 +273,7 @@ void HKAR84(const float* XYZS, float DDRG, float DINR, int& IERR) {
   if (ierr < 0) {
     IERR = -1;
     ml::error_return("HKAR84", IERR);
-    if (lev >= 8) ml::leaving("HKAR84");
+    if (lev >= 8) [[unlikely]] ml::leaving("HKAR84");
     return;
   }
   const CoefficientTables& t = gCoefficientTables;
@@ -314,8 +314,8 @@ void HKAR84(const float* XYZS, float DDRG, float DINR, int& IERR) {
       ListingWrite(1, "(A,I1,A,G10.4,A,G10.4,A,G10.4,A,G10.4)", pass == 1 ? "    ICD=" : "    ICM=", kind, " VN=", vn,
                    " RNKCNO=", x, " RGHNO=", rough, pass == 1 ? " CDN=" : " CMN=", coef);
   }
-  if (lev >= 8) ml::leaving("HKAR84");
-  if (lev >= 10) {
+  if (lev >= 8) [[unlikely]] ml::leaving("HKAR84");
+  if (lev >= 10) [[unlikely]] {
     ListingWrite(1, "(A)", "    WITH OUTPUT PARAMETERS:");
     ListingWrite(1, "(A,2F7.3,A,2F7.3)", "    CD(1,3): ", s.CD(1), s.CD(3), " CM(1,3): ", s.CM(1), s.CM(3));
   }
@@ -366,8 +366,8 @@ void CHYD84(const float* XYZS, bool& CDSET, bool& CMSET, float& DINR, float& DDR
   const MemberLoopControl& l = gMemberLoopControl;
   const RunControlBlock& run = gRunControlBlock;
   CoefficientSource& src = gCoefficientSource;
-  if (lev >= 7) ml::entering("CHYD84");
-  if (lev >= 8) {
+  if (lev >= 7) [[unlikely]] ml::entering("CHYD84");
+  if (lev >= 8) [[unlikely]] {
     ListingWrite(1, "(A)", "    WITH INPUT PARAMETER:");
     ListingWrite(1, "(A,1P,3E10.2)", "    XYZS: ", rio::arr(XYZS, 3));
     ListingWrite(1, "(A)", "    AND COMMON INPUT PARAMETER:");
@@ -417,7 +417,7 @@ void CHYD84(const float* XYZS, bool& CDSET, bool& CMSET, float& DINR, float& DDR
         float di[2], dd[2];
         int ierr = 0;
         CAPI84(XYZS, di, dd, ierr);
-        if (ierr < 0) return fail(ierr);
+        if (ierr < 0) [[unlikely]] return fail(ierr);
         if (run.IDAMP > 0) set_cd(0.7f, 0.0f, 0.7f);
         if (run.IMASS > 0) set_cm(2.0f, 2.0f, 2.0f);
         DINR = di[0];
@@ -429,7 +429,7 @@ void CHYD84(const float* XYZS, bool& CDSET, bool& CMSET, float& DINR, float& DDR
         if (gCoefficientTables.nCOEF <= 0) break;
         int ierr = 0;
         HDPT84(XYZS, DDRG, DINR, ierr);
-        if (ierr < 0) return fail(ierr);
+        if (ierr < 0) [[unlikely]] return fail(ierr);
         named(3);
         break;
       }
@@ -449,7 +449,7 @@ void CHYD84(const float* XYZS, bool& CDSET, bool& CMSET, float& DINR, float& DDR
         } else {
           break;
         }
-        if (ierr < 0) return fail(ierr);
+        if (ierr < 0) [[unlikely]] return fail(ierr);
         named(4);
         break;
       }
@@ -540,11 +540,11 @@ void CHYD84(const float* XYZS, bool& CDSET, bool& CMSET, float& DINR, float& DDR
   if (s.ICOND > 0) {
     int ierr = 0;
     CSHF84(s.ICOND, XYZS, ierr);
-    if (ierr < 0) return fail(ierr);
+    if (ierr < 0) [[unlikely]] return fail(ierr);
   }
 
-  if (lev >= 7) ml::leaving("CHYD84");
-  if (lev >= 9) {
+  if (lev >= 7) [[unlikely]] ml::leaving("CHYD84");
+  if (lev >= 9) [[unlikely]] {
     ListingWrite(1, "(A)", "    WITH OUTPUT PARAMETER:");
     ListingWrite(1, "(A,I5)", "    IERR = ", IERR);
     ListingWrite(1, "(A)", "    AND COMMON OUTPUT PARAMETRS:");

@@ -392,8 +392,8 @@ void MLOA84(int& IERR) {
   l.IMGZON = 0;
   const float entrySums[5] = {g.ROUGHNUM, g.RNCD, g.RNCM, g.KCCD, g.KCCM};
   mlpart::derive_buoyancy_options();
-  if (lev >= 6) ml::entering("MLOA84");
-  if (lev >= 7) {
+  if (lev >= 6) [[unlikely]] ml::entering("MLOA84");
+  if (lev >= 7) [[unlikely]] {
     ListingWrite(1, "(A)", "    WITH COMMON INPUT PARAMETERS:");
     ListingWrite(1, "(A,1P,3E12.4,A,3E12.4)", "    XP1: ", rio::arr(g.XP1.data(), 3), " XP2: ", rio::arr(g.XP2.data(), 3));
     ListingWrite(1, "(A,1P,E12.4,A,E12.4,A,E12.4,A,E12.4,A,I3,A,I3)", "    XLENG=", s.XLENG, " DIA=", s.DIA, " RO=", RO,
@@ -410,7 +410,7 @@ void MLOA84(int& IERR) {
     IERR = status;
     restore();
     error_lines(status);
-    if (lev >= 6) ml::leaving("MLOA84");
+    if (lev >= 6) [[unlikely]] ml::leaving("MLOA84");
   };
 
   // 2. Reference arm from MOMT to XP1 in member axes.
@@ -452,7 +452,7 @@ void MLOA84(int& IERR) {
     int ierr = 0;
     GETSEG(gCardCountBlock.nSEGM, 10, s.IMEMSG, ml::listing(), mid, s.XLENG, env.segmentationCoefficient, segm,
            waveLength, nseg, ierr);
-    if (ierr < 0) return fail(-1);
+    if (ierr < 0) [[unlikely]] return fail(-1);
   }
 
   // 6. Load points per sub-part.
@@ -484,7 +484,7 @@ void MLOA84(int& IERR) {
     s.XLENG = ml::dist3(sub.a.data(), sub.b.data());
     int ierr = 0;
     MGSG84(ierr);
-    if (ierr < 0) return fail(-1);
+    if (ierr < 0) [[unlikely]] return fail(-1);
     const int n = gSegmentedGrowthTable.NLCP / 2;
     if (w.N + n > kMaxLoadSegments) {
       ListingWrite(2, "(/,A,I8,A,I6)", " *** LOADED PART NEEDS MORE THAN", w.N + n, " LOAD SEGMENTS; THE LIMIT IS",
@@ -554,7 +554,7 @@ void MLOA84(int& IERR) {
   }
 
   // 9. Buoyancy set-up.
-  if (const int st = mlpart::buoyancy_setup(IERR); st < 0) return fail(st);
+  if (const int st = mlpart::buoyancy_setup(IERR); st < 0) [[unlikely]] return fail(st);
 
   // 10. Positions of the load points.
   float* rec = s.RECVAL.data();
@@ -682,11 +682,11 @@ void MLOA84(int& IERR) {
           g.WACC(3) = a[2];
         } else {
           WSUR84(point, eta, ierr);
-          if (ierr < 0) return fail(-1);
+          if (ierr < 0) [[unlikely]] return fail(-1);
           s.ICREST = eta - DEPTH >= 0.0f ? 1 : 0;
           if (s.H > 0.0f) {
             WKIN84(point, ierr);
-            if (ierr < 0) return fail(-1);
+            if (ierr < 0) [[unlikely]] return fail(-1);
           }
         }
         wb.VI = wb.VN = 0.0f;
@@ -726,7 +726,7 @@ void MLOA84(int& IERR) {
       int ierr = 0;
       const bool sameCoefficients = point_coefficients(coefficientMemo, byGrowth, point, hmgrw, zone > 0, flagSegment,
                                                        cdset, cmset, dinr, ddrg, ierr);
-      if (ierr < 0) return fail(-1);
+      if (ierr < 0) [[unlikely]] return fail(-1);
       const CoefficientSource& src = gCoefficientSource;
       mRough += weight * src.roughness;
       mRnCd += weight * src.reynoldsDrag;
@@ -737,7 +737,7 @@ void MLOA84(int& IERR) {
       if (adCoefficients && !(cdset && cmset)) {
         float ad = 0;
         ierr = ml::api_point_coefficients(k, point[2] - DEPTH, ddrg, C, cdset, cmset, adpri, adHeader, ad);
-        if (ierr < 0) return fail(-1);
+        if (ierr < 0) [[unlikely]] return fail(-1);
         aoverd += weight * ad;
       }
 
@@ -771,7 +771,7 @@ void MLOA84(int& IERR) {
       force[0] = t.fi[0] + t.fd[0];
       force[1] = t.fi[1] + t.fd[1];
       force[2] = t.fi[2] + t.fd[2];
-      if (lev >= 9) {
+      if (lev >= 9) [[unlikely]] {
         ListingWrite(1, "(A,I4,A,1P,3E12.4,A,3E12.4)", "    ISEG=", k, " FSIN: ", rio::arr(t.fi, 3), " FSDR: ",
                      rio::arr(t.fd, 3));
         float f[3] = {w.force(p, 1), w.force(p, 2), w.force(p, 3)}, gl[3], oc[3];
@@ -810,7 +810,7 @@ void MLOA84(int& IERR) {
   ROTV84(FMTW, s.ROTINV.data(), w.FPARTS[3]);
 
   // 13. Records.
-  if (const int st = mlpart::part_records(); st < 0) return fail(st);
+  if (const int st = mlpart::part_records(); st < 0) [[unlikely]] return fail(st);
 
   // 14. Totals of the step.
   float FMTOT[3], XMTOT[3], gf[3], gm[3];
@@ -848,7 +848,7 @@ void MLOA84(int& IERR) {
   g.KCCM = entrySums[4] + mKcCm;
   l.NSEG = subs[nsubs - 1].loaded ? nseg : 2;
   l.ISEG = N + 1;
-  if (lev >= 9) {
+  if (lev >= 9) [[unlikely]] {
     ListingWrite(1, "(A,1P,3E12.4,A,3E12.4)", "    XMTW: ", rio::arr(XMTW, 3), " XMTB: ", rio::arr(w.XMTB, 3));
     ListingWrite(1, "(A,1P,3E12.4,A,3E12.4)", "    FMTOT: ", rio::arr(FMTOT, 3), " XMTOT: ", rio::arr(XMTOT, 3));
   }
@@ -856,5 +856,5 @@ void MLOA84(int& IERR) {
   if (lev >= 9)
     ListingWrite(1, "(A,1P,3E12.4,A,3E12.4)", "    VLOAD: ", rio::arr(s.VLOAD.data(), 3), " VMOMT: ",
                  rio::arr(s.VMOMT.data(), 3));
-  if (lev >= 6) ml::leaving("MLOA84");
+  if (lev >= 6) [[unlikely]] ml::leaving("MLOA84");
 }
