@@ -2,6 +2,8 @@
 // elevation and member, the number of segments, and the load points of a
 // member part with and without growth points, with the MDBG 222 print.
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 #include "input/control_tables.h"
 #include "input/hydro_tables.h"
@@ -323,8 +325,8 @@ TEST_F(LoadPoints, WithGrowthPointsCutAndDivided) {
 }
 
 // A part with growth, then parts of a member without growth points in
-// fewer and in more segments: no thickness, roughness, density, inertia
-// value or mark of the earlier part is left in any row.
+// fewer and in more segments: no thickness, roughness, density, inertia or
+// EQ value or mark of the earlier part is left in any row.
 TEST_F(LoadPoints, GrowthOfAnEarlierPartDoesNotLinger) {
   gMarineGrowthTable.count = 2;
   createMemberGrowthTables(8, 1);
@@ -333,7 +335,7 @@ TEST_F(LoadPoints, GrowthOfAnEarlierPartDoesNotLinger) {
   for (int p = 1; p <= 4; ++p) {
     m.point(p, 1, 3) = z[p - 1];
     m.point(p, 1, 4) = z[p - 1] / 30.0f;
-    for (int c = 5; c <= 8; ++c) m.point(p, 1, c) = 0.1f * static_cast<float>(c);
+    for (int c = 5; c <= 9; ++c) m.point(p, 1, c) = 0.1f * static_cast<float>(c);
   }
   m.MemberGrowthCounts[0] = 4;
   part(5, 25);
@@ -360,6 +362,35 @@ TEST_F(LoadPoints, GrowthOfAnEarlierPartDoesNotLinger) {
       }
     }
     EXPECT_FLOAT_EQ(T(2 * nseg, 3), 25.0f);
+  }
+
+  // Bit for bit as the full work, which clears every row of the last call
+  // before it fills the new ones: from the grown table of eight rows, parts
+  // with and without growth points in fewer and in more rows.
+  const struct {
+    int points, nseg;
+  } cases[] = {{0, 1}, {0, 3}, {0, 6}, {4, 2}, {4, 6}};
+  for (const auto& c : cases) {
+    m.MemberGrowthCounts[0] = 4;
+    gMemberLoopControl.NSEG = 4;
+    MGSG84(ierr);
+    ASSERT_EQ(gSegmentedGrowthTable.NLCP, 8);
+    const auto grown = std::make_unique<SegmentedGrowthTable>(gSegmentedGrowthTable);
+    m.MemberGrowthCounts[0] = c.points;
+    gMemberLoopControl.NSEG = c.nseg;
+    MGSG84(ierr);
+    const auto quick = std::make_unique<SegmentedGrowthTable>(gSegmentedGrowthTable);
+    gSegmentedGrowthTable = *grown;
+    for (int p = 1; p <= grown->NLCP; ++p) {
+      for (int col = 1; col <= 9; ++col) gSegmentedGrowthTable.T(p, col) = 0.0f;
+      gSegmentedGrowthTable.marks(p) = -1;
+    }
+    MGSG84(ierr);
+    const SegmentedGrowthTable& full = gSegmentedGrowthTable;
+    EXPECT_EQ(quick->NLCP, full.NLCP) << c.points << " " << c.nseg;
+    EXPECT_EQ(std::memcmp(quick->T.data(), full.T.data(), sizeof(float) * kMaxLoadPoints * 9), 0) << c.points << " " << c.nseg;
+    EXPECT_EQ(std::memcmp(quick->marks.data(), full.marks.data(), sizeof(int) * kMaxLoadPoints), 0)
+        << c.points << " " << c.nseg;
   }
 }
 
