@@ -434,6 +434,7 @@ void MGSG84(int& IERR) {
       auto four = [&]() {
         const __m128 k4 = _mm_cvtepi32_ps(_mm_setr_epi32(k, k + 1, k + 2, k + 3));
         const __m128 f = _mm_div_ps(k4, n4);
+#pragma GCC unroll 3
         for (int c = 0; c < 3; ++c) put_pairs(cols[c], _mm_add_ps(a4[c], _mm_mul_ps(f, ab4[c])));
         put_pairs(cols[3], _mm_div_ps(_mm_add_ps(d4, _mm_div_ps(_mm_mul_ps(k4, x4), n4)), l4));
       };
