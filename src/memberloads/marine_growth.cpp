@@ -365,7 +365,7 @@ void MGSG84(int& IERR) {
       line("Points inserted at segment divisions carry the mark >.");
       line("Without such marks the segment points are the marine-growth points.");
       table_heading("------------------------   SEGMENTED MGRW-DATA   ------------------------");
-      table_rows(out.T.data(), kMaxLoadPoints, count, out.marks.data());
+      table_rows(out.T.data(), kGrowthTableRows, count, out.marks.data());
     }
     return;
   }
@@ -469,6 +469,6 @@ void MGSG84(int& IERR) {
     line("NOTE: There is no MGRW defined for this member");
     if (gMarineGrowthTable.count <= 0) line("NOTE: There is NO MGRW at all.");
     table_heading("------------------------   SEGMENTED    MGRW-DATA ------------------------");
-    table_rows(out.T.data(), kMaxLoadPoints, out.NLCP, nullptr);
+    table_rows(out.T.data(), kGrowthTableRows, out.NLCP, nullptr);
   }
 }

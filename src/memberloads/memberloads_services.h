@@ -191,8 +191,12 @@ extern Array1<int, 21> ISELPT;
 // Load points of the current member part: rows 2k-1 and 2k are the start
 // and end of load segment k; columns X, Y, Z, RL, THICK, ROUGH, DENSF,
 // INERT, EQ. NLCP rows are used; marks are 1 for inserted division points.
+// Rows of the segmented growth table: its columns lie this far apart, a
+// little more than the load points, so that the nine columns of one row do
+// not all fall into the same set of the data cache.
+inline constexpr int kGrowthTableRows = kMaxLoadPoints + 16;
 struct SegmentedGrowthTable {
-  Array2<float, kMaxLoadPoints, 9> T;
+  Array2<float, kGrowthTableRows, 9> T;
   Array1<int, kMaxLoadPoints> marks;
   int NLCP = 0;
   float MGPLEN = 0.0f;  // full member length of the last call

@@ -495,7 +495,7 @@ void MLOA84(int& IERR) {
     const size_t from = w.P.size();
     w.P.resize(from + static_cast<size_t>(2 * n) * 9);
     float* rows = w.P.data() + from;
-    const Array2<float, kMaxLoadPoints, 9>& T = gSegmentedGrowthTable.T;
+    const auto& T = gSegmentedGrowthTable.T;
     const float *c1 = T.col(1), *c2 = T.col(2), *c3 = T.col(3), *c4 = T.col(4), *c5 = T.col(5), *c6 = T.col(6),
                 *c7 = T.col(7), *c8 = T.col(8), *c9 = T.col(9);
     // Four rows at a time: columns 1-4 and 5-8 of four points transposed
