@@ -388,9 +388,8 @@ TEST_F(LoadPoints, GrowthOfAnEarlierPartDoesNotLinger) {
     MGSG84(ierr);
     const SegmentedGrowthTable& full = gSegmentedGrowthTable;
     EXPECT_EQ(quick->NLCP, full.NLCP) << c.points << " " << c.nseg;
-    EXPECT_EQ(std::memcmp(quick->T.data(), full.T.data(), sizeof(float) * kMaxLoadPoints * 9), 0) << c.points << " " << c.nseg;
-    EXPECT_EQ(std::memcmp(quick->marks.data(), full.marks.data(), sizeof(int) * kMaxLoadPoints), 0)
-        << c.points << " " << c.nseg;
+    EXPECT_EQ(std::memcmp(&quick->T, &full.T, sizeof full.T), 0) << c.points << " " << c.nseg;
+    EXPECT_EQ(std::memcmp(&quick->marks, &full.marks, sizeof full.marks), 0) << c.points << " " << c.nseg;
   }
 }
 
