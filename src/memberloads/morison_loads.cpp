@@ -119,6 +119,28 @@ struct PointCoefficients {
   bool cdset = false, cmset = false;
   Text<10> name;
   int code = 0;
+
+  // Takes what CHYD84 has just left in the blocks for a point of diameter
+  // bits dia (on entry), growth bits hmgrw and zone.
+  void remember(std::uint32_t diaIn, std::uint32_t hmgrwIn, bool zoneIn, float dinr, float ddrg, bool cdsetIn,
+                bool cmsetIn) {
+    const CurrentMemberState& s = gCurrentMemberState;
+    const CoefficientSource& src = gCoefficientSource;
+    dia = diaIn;
+    hmgrw = hmgrwIn;
+    zone = zoneIn;
+    DIA = s.DIA;
+    for (int i = 1; i <= 3; ++i) {
+      CD[i - 1] = s.CD(i);
+      CM[i - 1] = s.CM(i);
+    }
+    DINR = dinr;
+    DDRG = ddrg;
+    cdset = cdsetIn;
+    cmset = cmsetIn;
+    name = src.name;
+    code = src.code;
+  }
 };
 
 std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
@@ -153,21 +175,7 @@ bool point_coefficients(PointCoefficients& memo, bool byGrowth, const float* poi
   const std::uint32_t dia = bits(s.DIA), hmgrw = bits(hmgrwIn);
   CHYD84(point, cdset, cmset, dinr, ddrg, ierr);
   memo.valid = byGrowth && ierr >= 0;
-  if (!memo.valid) return false;
-  memo.dia = dia;
-  memo.hmgrw = hmgrw;
-  memo.zone = zone;
-  memo.DIA = s.DIA;
-  for (int i = 1; i <= 3; ++i) {
-    memo.CD[i - 1] = s.CD(i);
-    memo.CM[i - 1] = s.CM(i);
-  }
-  memo.DINR = dinr;
-  memo.DDRG = ddrg;
-  memo.cdset = cdset;
-  memo.cmset = cmset;
-  memo.name = src.name;
-  memo.code = src.code;
+  if (memo.valid) memo.remember(dia, hmgrw, zone, dinr, ddrg, cdset, cmset);
   return false;
 }
 
@@ -257,21 +265,8 @@ int fast_point_loop(const FastPointLoop& f, PointCoefficients& memo, Lanes (&sum
         const float point[3] = {row[0], row[1], row[2]};
         CHYD84(point, cdset, cmset, dinr, ddrg, ierr);
         if (ierr < 0) return -1;
-        memo.valid = ierr >= 0;
-        memo.dia = diaBits;
-        memo.hmgrw = bits(hmgrw);
-        memo.zone = zone > 0;
-        memo.DIA = s.DIA;
-        for (int i = 1; i <= 3; ++i) {
-          memo.CD[i - 1] = s.CD(i);
-          memo.CM[i - 1] = s.CM(i);
-        }
-        memo.DINR = dinr;
-        memo.DDRG = ddrg;
-        memo.cdset = cdset;
-        memo.cmset = cmset;
-        memo.name = src.name;
-        memo.code = src.code;
+        memo.valid = true;
+        memo.remember(diaBits, bits(hmgrw), zone > 0, dinr, ddrg, cdset, cmset);
         diaBits = bits(s.DIA);
         for (int i = 0; i < 3; ++i) {
           cd[i] = s.CD(i + 1);
