@@ -210,7 +210,9 @@ TEST_F(PartTest, RecordKindsByOption5) {
     }
     EXPECT_EQ(beload, c.beload) << c.opt5;  // one record per segment
     EXPECT_EQ(bewakin, c.bewakin) << c.opt5;
-    if (c.bewakin) EXPECT_EQ(header.substr(56, 16), "  2.10000000E+01");  // N + 1 points
+    if (c.bewakin) {
+      EXPECT_EQ(header.substr(56, 16), "  2.10000000E+01");  // N + 1 points
+    }
   }
   // 8 N + 13 values: 173, on 44 lines of four.
   writeLoads(1);
@@ -339,7 +341,9 @@ TEST_F(PartTest, StreamlinedPointLoopLeavesTheGeneralLoopsBits) {
       rio::OpenSpec how;
       how.file = name;
       how.status = "REPLACE";
-      if (!rio::is_open(u)) EXPECT_EQ(rio::open(u, how), 0);
+      if (!rio::is_open(u)) {
+        EXPECT_EQ(rio::open(u, how), 0);
+      }
     }
     MemberGeometryBlock& g = gMemberGeometryBlock;
     g.CD1 = g.CD2 = g.CD3 = g.CM1 = g.CM2 = g.CM3 = g.DIAI = g.DIAD = 0.0f;

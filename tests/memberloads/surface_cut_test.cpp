@@ -150,9 +150,8 @@ TEST_F(SurfaceCut, EndOnTheSurface) {
   EXPECT_EQ(W()[0], 0);
 }
 
-TEST_F(SurfaceCut, CrossingOnAProfilePointCountedOnce) {
-  // A ramp whose point 250 lies exactly at still water, met by a horizontal
-  // member at still water.
+// A ramp profile of 1 m spacing whose point 250 lies exactly at still water.
+void ramp_through_still_water() {
   SurfaceProfileArrays& w = gSurfaceProfileArrays;
   w.work1.assign(NSURFP, 0.0f);
   w.work2.assign(NSURFP, 0.0f);
@@ -160,6 +159,12 @@ TEST_F(SurfaceCut, CrossingOnAProfilePointCountedOnce) {
     w.work1[p - 1] = static_cast<float>(p - 1);
     w.work2[p - 1] = (p - 250) * 0.0078125f;
   }
+}
+
+TEST_F(SurfaceCut, CrossingOnAProfilePointCountedOnce) {
+  // A ramp whose point 250 lies exactly at still water, met by a horizontal
+  // member at still water.
+  ramp_through_still_water();
   L = 500.0f;
   ASSERT_EQ(cut({100, 0, 0}, {400, 0, 0}, 0.0f), 2);
   EXPECT_NEAR(F()[1], (249.0f - 100.0f) / 300.0f, 1e-6);
@@ -170,13 +175,7 @@ TEST_F(SurfaceCut, CrossingOnAProfilePointCountedOnce) {
 // metre (one profile spacing) at a time, so that the point falls at every
 // place of the search and the segment after it is the next one searched.
 TEST_F(SurfaceCut, CrossingOnAProfilePointWhereverTheMemberStarts) {
-  SurfaceProfileArrays& w = gSurfaceProfileArrays;
-  w.work1.assign(NSURFP, 0.0f);
-  w.work2.assign(NSURFP, 0.0f);
-  for (int p = 1; p <= NSURFP; ++p) {
-    w.work1[p - 1] = static_cast<float>(p - 1);
-    w.work2[p - 1] = (p - 250) * 0.0078125f;
-  }
+  ramp_through_still_water();
   L = 500.0f;
   for (int start = 100; start <= 240; ++start) {
     const float s1 = static_cast<float>(start);
@@ -198,7 +197,9 @@ TEST_F(SurfaceCut, LongMemberInAShortWaveKeepsEveryPiece) {
   ASSERT_EQ(static_cast<int>(W().size()), npc);
   for (int k = 1; k <= npc; ++k) {
     EXPECT_LT(F()[k - 1], F()[k]);
-    if (k > 1) EXPECT_NE(W()[k - 1] > 0, W()[k - 2] > 0);
+    if (k > 1) {
+      EXPECT_NE(W()[k - 1] > 0, W()[k - 2] > 0);
+    }
     // Each piece is wet exactly when its middle lies below the surface.
     const float fm = 0.5f * (F()[k - 1] + F()[k]);
     const float s = 200.0f * fm, h = -0.1f + 0.2f * fm;
