@@ -1,5 +1,7 @@
 // Process entry: registers the application body, builds the argument string
 // from the command line, starts the frame, runs the batch run and exits.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "frame/entry.h"
@@ -33,6 +35,20 @@ void versionEntry(CharRef a, CharRef b, CharRef c, CharRef d, CharRef e, CharRef
 }
 
 }  // namespace
+
+// OpenBLAS starts its thread pool while the program is loaded, before main,
+// with one thread per core unless its environment says otherwise; the idle
+// threads spin and take cores from other runs, while the element matrices
+// are far too small to gain from them. The library asks this function for
+// OPENBLAS_NUM_THREADS (the program's definition replaces the library's):
+// the user's value when set; 0, so that the library goes on to
+// GOTO_NUM_THREADS and OMP_NUM_THREADS, when one of those is set; otherwise
+// 1, a single BLAS thread from the start. Other BLAS libraries never call it.
+extern "C" int openblas_num_threads_env() {
+  if (const char* n = std::getenv("OPENBLAS_NUM_THREADS")) return std::max(std::atoi(n), 0);
+  if (std::getenv("GOTO_NUM_THREADS") || std::getenv("OMP_NUM_THREADS")) return 0;
+  return 1;
+}
 
 int main(int argc, char** argv) {
   static char* programName = StrDup("HALDU");
