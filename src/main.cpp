@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/entry.h"
+#include "frame/main_program.h"
 #include "frame/registry.h"
 #include "frame/run.h"
 
@@ -55,7 +56,6 @@ int main(int argc, char** argv) {
   REGVRS(versionEntry);
   int status = 0;
   RegisterRoutine(appMainEntry, "AppMain", status);
-  int exitStatus = 0;
 
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
@@ -71,5 +71,6 @@ int main(int argc, char** argv) {
   FrameStart(1, programName, argumentString, 1);
   AppMain();
   StrFree(&argumentString);
-  PRGEXT(exitStatus);
+  // 0 after a normal end or a data check, 2 after input errors or an abort.
+  PRGEXT(gRunEndBlock.exitStatus);
 }

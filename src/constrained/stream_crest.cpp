@@ -249,7 +249,7 @@ void CheckStreamFunctionWindow(int unit, int windowStatus, float windowStart, fl
                ") EXCEED RANGE OF SIMULATION TIME (", 0.0f, ",", simulationLength, ")   ***",
                "INCREASE VALUE OF SIMULATION LENGTH ", "AND INCREASE VALUE OF CONSTRAINED PEAK TIME.");
   }
-  PRGEXT(0);
+  PRGEXT(kExitRunFailed);
 }
 
 void EmbedStreamFunctionCrest(int& status) {

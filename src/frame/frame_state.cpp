@@ -2,6 +2,7 @@
 
 #include "frame/args.h"
 #include "frame/files.h"
+#include "frame/main_program.h"
 #include "frame/message.h"
 #include "frame/named_values.h"
 #include "frame/page.h"
@@ -17,4 +18,5 @@ void reset_frame_state() {
   reset_argument_state();
   reset_sysinfo_state();
   reset_scratch_prefix();
+  reset_block(gRunEndBlock);
 }

@@ -45,6 +45,8 @@ void clearAndSelect(int id) {
 
 }  // namespace
 
+constinit RunEndBlock gRunEndBlock;
+
 void ClearPrintLevel() {
   gPrintControlBlock.traceLevel = 0;
   gSAFE.IPSW08 = 0;
@@ -405,6 +407,7 @@ void LOAD94(int& status) {
 
 void MainProgram() {
   int IERR = 0;
+  gRunEndBlock.exitStatus = kExitNormal;
   float realTime = 0.0f, cpuStart = 0.0f, channelTime = 0.0f;
   TIME00(realTime, cpuStart, channelTime, 0);
   int NSTARS = 5, MSTARU = 3;
@@ -416,6 +419,7 @@ void MainProgram() {
   if (inputErrors || LOGCHK) {
     if (inputErrors) banner(" I N P U T   E R R O R S   D E T E C T E D ");
     if (LOGCHK) banner(" E N D   O F   D A T A   C H E C K ");
+    if (inputErrors) gRunEndBlock.exitStatus = kExitRunFailed;
     return;
   }
 
@@ -497,5 +501,8 @@ void MainProgram() {
     if (IERR < 0) aborted = true;
   } while (false);
 
-  if (aborted) abortBanners();
+  if (aborted) {
+    abortBanners();
+    gRunEndBlock.exitStatus = kExitRunFailed;
+  }
 }

@@ -1,6 +1,13 @@
 // Main program of one run and its phase drivers.
 #pragma once
 
+// How the main program ended, for the process exit status: kExitNormal after
+// a normal end or a data check, kExitRunFailed after input errors or an abort.
+struct RunEndBlock {
+  int exitStatus = 0;
+};
+extern RunEndBlock gRunEndBlock;
+
 void MainProgram();
 // Trace level and storage print switches (all but IPSW09) to 0.
 void ClearPrintLevel();

@@ -17,3 +17,10 @@ void OPNINP(std::string_view programName, int inputUnit);
 void MessageBoxByCode(int typeCode, std::string_view text, int textLength);
 // Ends the process with the given code after flushing and closing every unit.
 [[noreturn]] void PRGEXT(int code);
+
+// Process exit statuses: a normal end or the end of a data check; a system
+// error or a file that cannot be opened; a run that ended with input errors,
+// execution errors or an abort.
+inline constexpr int kExitNormal = 0;
+inline constexpr int kExitSystemError = 1;
+inline constexpr int kExitRunFailed = 2;

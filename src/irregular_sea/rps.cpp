@@ -28,7 +28,7 @@ void stop_with(const char* format, int M) {
   const std::string text(rtrim(line.view()));
   std::fprintf(stdout, "%s\n", text.c_str());
   std::fflush(stdout);
-  PRGEXT(0);
+  PRGEXT(kExitRunFailed);
 }
 
 // Scalars of a transform of 2**M points.

@@ -165,7 +165,7 @@ TEST_F(StreamCrestTest, TracesAtTheirLevels) {
   EXPECT_EQ(l[5], "    IERR=    0");
 }
 
-// The window check ends the run with exit code 0 after its lines; the
+// The window check ends the run with exit code 2 (a failed run) after its lines; the
 // listing keeps them (the end flushes and closes every unit).
 TEST_F(StreamCrestTest, WindowOutsideTheSimulationEndsTheRun) {
   struct Case {
@@ -192,7 +192,7 @@ TEST_F(StreamCrestTest, WindowOutsideTheSimulationEndsTheRun) {
     SCOPED_TRACE(c.status);
     restart_listing();
     rio::flush(kUnit);
-    EXPECT_EXIT(CheckStreamFunctionWindow(kUnit, c.status, c.start, c.end, 600.0f), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(CheckStreamFunctionWindow(kUnit, c.status, c.start, c.end, 600.0f), testing::ExitedWithCode(2), "");
     EXPECT_EQ(listing(), c.lines);
   }
 }
@@ -218,7 +218,7 @@ TEST_F(StreamCrestTest, EmbeddingChecksTheWindowAtTheStructure) {
         int s = 0;
         EmbedStreamFunctionCrest(s);
       },
-      testing::ExitedWithCode(0), "");
+      testing::ExitedWithCode(2), "");
   const auto l = listing();
   ASSERT_GE(l.size(), 3u);
   EXPECT_NE(l[l.size() - 3].find("END OF STREAM FUNCTION TIME DOMAIN =    42.0000 IS HIGHER"), std::string::npos)

@@ -331,7 +331,7 @@ TEST(ArgsProgram, ArgInfoListsUserArgumentsAndHandles) {
   TempDir dir;
   writeFile(dir.path() / "HALDU.INP", "HALDU   \nEND \n");
   const RunResult r = runProgram(dir.path(), {"/ARGINFO=ALL", "/FOO=BAR"});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.exitCode, kExitInputErrors) << r.err;
   EXPECT_EQ(r.out, "     /FOO = BAR\n     /HWND = (Not specified)\n     /HINST = (Not specified)\n");
 }
 
@@ -342,7 +342,7 @@ TEST(ArgsProgram, WordsWithSlashOrBlankComeBackWhole) {
   writeFile(dir.path() / "HALDU.INP", "HALDU   \nEND \n");
   const RunResult r =
       runProgram(dir.path(), {"/ARGINFO=ALL", "dir/data.inp", "two words", "/FOO=a/b c", "it's"});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.exitCode, kExitInputErrors) << r.err;
   EXPECT_EQ(r.out,
             "     /ARG1 = dir/data.inp\n     /ARG2 = two words\n     /FOO = a/b c\n"
             "     /ARG3 = it's\n     /HWND = (Not specified)\n     /HINST = (Not specified)\n");
@@ -352,7 +352,7 @@ TEST(ArgsProgram, AmbiguousArgumentIsReportedAndTheRunGoesOn) {
   TempDir dir;
   writeFile(dir.path() / "HALDU.INP", "HALDU   \nEND \n");
   const RunResult r = runProgram(dir.path(), {"/P"});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.exitCode, kExitInputErrors) << r.err;
   EXPECT_EQ(r.out,
             "Cmd.Line: Ambiguous match: /P has been ignored.\n"
             "Cmd.Line: 1 error in parsing of command line arguments.\n");
@@ -364,7 +364,7 @@ TEST(ArgsProgram, ArgumentFileIsReadAfterTheCommandLine) {
   writeFile(dir.path() / "run.arg", "[HALDU]\n/ARGINFO=ALL\n/WINDOW-SIZE=3\n");
   writeFile(dir.path() / "HALDU.INP", "HALDU   \nEND \n");
   const RunResult r = runProgram(dir.path(), {"/ARGFILE=run.arg", "/WINDOW-SIZE=4"});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.exitCode, kExitInputErrors) << r.err;
   // The file's ARGINFO=ALL takes effect; the command line's WINDOW-SIZE is
   // kept, so the file's value is neither stored nor listed.
   EXPECT_EQ(r.out, "     /HWND = (Not specified)\n     /HINST = (Not specified)\n");

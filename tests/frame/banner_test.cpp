@@ -199,7 +199,7 @@ TEST(BannerProgram, ListingOpensWithTheBannerPage) {
   writeFile(dir.path() / "HALDU.INP", "HALDU   \nEND \n");
   unsetenv("ORVEX_SETTINGS");
   const RunResult r = runProgram(dir.path());
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.exitCode, frametest::kExitInputErrors) << r.err;
   const auto lines = frametest::lines(readFile(dir.path() / "HALDU.LIS"));
   ASSERT_GE(lines.size(), 50u);
   EXPECT_EQ(lines[0], "1");
@@ -228,7 +228,7 @@ TEST(BannerProgram, SettingsFileNamesTheInstallationAndLetterCase) {
     setenv("ORVEX_SETTINGS", (dir.path() / "settings.txt").c_str(), 1);
     const RunResult r = runProgram(dir.path());
     unsetenv("ORVEX_SETTINGS");
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.exitCode, frametest::kExitInputErrors) << r.err;
     const auto lines = frametest::lines(readFile(dir.path() / "HALDU.LIS"));
     ASSERT_GE(lines.size(), 48u);
     EXPECT_EQ(cols(lines[43], 16, 36), c.programId);

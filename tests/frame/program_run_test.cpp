@@ -71,10 +71,11 @@ TEST(ProgramRun, SecondRunKeepsPreviousListingAsBak) {
   EXPECT_NE(readFile(dir.path() / "HALDU.LIS").find("P R O G R A M   N O R M A L   E N D"), std::string::npos);
 }
 
-// Every orderly end of the run leaves the process with code 0: a phase that
+// Every end of a run tells by its exit status how it went: 2 for a phase that
 // fails (a breaking wave in the wave set-up), input errors, and a data check
-// with input errors, whose two banners come in that order.
-TEST(ProgramRun, OrderlyEndsExitZeroWithTheirBanners) {
+// with input errors (whose two banners come in that order); 0 for the end of a
+// data check without errors.
+TEST(ProgramRun, EndsExitWithTheirStatusAndBanners) {
   const std::string members =
       "GEOM\n"
       "NODE              1.        0.        0.      -60.\n"
@@ -85,6 +86,7 @@ TEST(ProgramRun, OrderlyEndsExitZeroWithTheirBanners) {
   struct Case {
     const char* name;
     std::string deck;
+    int exitCode;
     std::vector<std::string> banners;  // in the order they must appear
   };
   const Case cases[] = {
@@ -93,18 +95,21 @@ TEST(ProgramRun, OrderlyEndsExitZeroWithTheirBanners) {
            "DPTH             20.\n"
            "SEA     1.   0. 100.       10.        0.        0.       30.       -2.        0.\n"
            "END \n",
+       2,
        {" *** ERROR RETURN FROM WAVE93", " E X E C U T I O N   E R R O R S   D E T E C T E D \n\n"
                                          " P R O G R A M   A B O R T \n"}},
-      {"input errors", "HALDU   \n" + members + "BAD!\nEND \n",
+      {"input errors", "HALDU   \n" + members + "BAD!\nEND \n", 2,
        {" I N P U T   E R R O R S   D E T E C T E D \n"}},
-      {"data check with input errors", "HALDU   \nCHCK\n" + members + "BAD!\nEND \n",
+      {"data check with input errors", "HALDU   \nCHCK\n" + members + "BAD!\nEND \n", 2,
        {" I N P U T   E R R O R S   D E T E C T E D \n", " E N D   O F   D A T A   C H E C K \n"}},
+      {"data check", "HALDU   \nCHCK\n" + members + "DPTH             50.\nEND \n", 0,
+       {" E N D   O F   D A T A   C H E C K \n"}},
   };
   for (const Case& c : cases) {
     TempDir dir;
     writeFile(dir.path() / "HALDU.INP", c.deck);
     const RunResult r = runProgram(dir.path());
-    EXPECT_EQ(r.exitCode, 0) << c.name << "\n" << r.err;
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err;
     const std::string listing = readFile(dir.path() / "HALDU.LIS");
     size_t at = 0;
     for (const std::string& b : c.banners) {

@@ -510,7 +510,7 @@ TEST(InputReaderProgram, InputErrorsEndTheRunInOrder) {
   };
   for (const Case& c : cases) {
     const ProgramListing p = run_deck(c.deck);
-    EXPECT_EQ(p.run.exitCode, 0) << p.run.err;
+    EXPECT_EQ(p.run.exitCode, 2) << p.run.err;  // a run that ends with input errors
     for (const std::string& l : c.lines) EXPECT_TRUE(contains(p.lines, l)) << l;
     const int closing = index_of(p.lines, kClosing);
     const int errors = index_of(p.lines, " I N P U T   E R R O R S   D E T E C T E D");

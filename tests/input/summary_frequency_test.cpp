@@ -356,7 +356,7 @@ TEST(FrequencySummaryRun, DataCheckListsTheFrequencyDomainSections) {
   haldutest::TempDir dir;
   fs::copy_file(std::string(HALDU_TEST_DATA) + "/input/freq_sections.inp", dir.path() / "HALDU.INP");
   const haldutest::RunResult run = haldutest::runProgram(dir.path());
-  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.exitCode, 2) << run.out << run.err;  // the deck's errors end the data check
   const std::string listing = haldutest::readFile(dir.path() / "HALDU.LIS");
 
   const std::vector<std::string> inOrder = {

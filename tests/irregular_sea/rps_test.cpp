@@ -170,7 +170,7 @@ TEST(RpsDeathTest, ExponentBelowTwoStopsTheRun) {
         if (!std::freopen(out.c_str(), "w", stdout)) std::_Exit(9);
         RPS(1, 1, 1);
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(2), "");
   EXPECT_EQ(haldutest::readFile(out), "1* ERROR IN RPS ... M =    1, SHOULD BE .GE. 2 *\n");
   EXPECT_EXIT(
       {
@@ -178,7 +178,7 @@ TEST(RpsDeathTest, ExponentBelowTwoStopsTheRun) {
         B().M = 0;
         RPSALC();
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(2), "");
   EXPECT_EQ(haldutest::readFile(out), "1* ERROR IN RPS ... M =    0, SHOULD BE .GE. 2 *\n");
 }
 

@@ -359,7 +359,7 @@ TEST_F(OpeningTest, AProgramRunLeavesNoScratchFiles) {
   const auto r = haldutest::runProgram(path("run"));
   if (old) setenv("TMPDIR", keep.c_str(), 1);
   else unsetenv("TMPDIR");
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 2);  // the deck ends with input errors (HALD is no keyword)
   EXPECT_TRUE(fs::is_empty(tmp));
   const std::string listing = readFile(path("run/HALDU.LIS"));
   EXPECT_EQ(listing.find("CONTROL INFORMATION FROM TEVLIN"), std::string::npos);  // silent
