@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "constrained/constrained_grid.h"
+#include "constrained/constrained_print.h"
 #include "constrained/constrained_services.h"
 #include "constrained/crest_shapes.h"
 #include "constrained/newwave_profile.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr float kPi = 3.1415927f;
 
 ConstrainedWaveModule& M() { return gConstrainedWaveModule; }
-
-void allocation_error() { ListingWrite(1, "(5X,' Array allocation error, stat=',I8)", 41); }
 
 // Element (i, p, c) of a (NT, NP, 7) series, all 1-based.
 float& at(float* series, int NT, int NP, int i, int p, int c) {
@@ -57,7 +56,7 @@ void ApplyStreamFunctionCorrection(int pointCount, int timeCount, const float* p
       (m.useNewWave && !shapes.allocate(timeCount)) ||
       (m.streamFunctionSurface.size() < static_cast<std::size_t>(room) &&
        !try_allocate(m.streamFunctionSurface, room))) {
-    allocation_error();
+    constrained_allocation_error();
     return;
   }
   const float angle = frameFlag != 0 ? 0.0f : 0.017453292f * m.waveDirection;
@@ -137,7 +136,7 @@ void ApplyNewWaveCorrection(int NPOINT, int NT, const float* points, const float
   std::vector<float> eta, R, S, KR, KR2, KS;
   if (!try_allocate(eta, NT) || !try_allocate(R, NT) || !try_allocate(S, NT) || !try_allocate(KR, 4LL * NT) ||
       !try_allocate(KR2, 4LL * NT) || !try_allocate(KS, 4LL * NT)) {
-    allocation_error();
+    constrained_allocation_error();
     return;
   }
   const float a = inWaveFrame != 0 ? 0.0f : m.waveDirection * kPi / 180.0f;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "constrained/constrained_grid.h"
+#include "constrained/constrained_print.h"
 #include "constrained/constrained_services.h"
 #include "constrained/crest_corrections.h"
 #include "frame/page.h"
@@ -21,8 +22,6 @@
 #include "waves/wave_services.h"
 
 namespace {
-
-void allocation_error() { ListingWrite(1, "(5X,' Array allocation error, stat=',I8)", 41); }
 
 void error_return(const char* why) {
   ListingWrite(3, "(/,A,/,A,I5)", " *** ERROR RETURN FROM ConstrainedWaveKinematics", "     ERROR FLAG = ", -1);
@@ -322,7 +321,7 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
                   !at_least(fft.FFTOUT, static_cast<long long>(rows)))) ||
       (wheeler && (!at_least(w.ZS, static_cast<long long>(rows)) ||
                    !at_least(w.KIN3, 18LL * static_cast<long long>(rows))))) {
-    allocation_error();
+    constrained_allocation_error();
     IERR = -1;
     return;
   }

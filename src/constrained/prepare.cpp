@@ -26,8 +26,6 @@ constexpr int kComponents = 100;
 
 ConstrainedWaveModule& M() { return gConstrainedWaveModule; }
 
-void allocation_error() { ListingWrite(1, "(5X,' Array allocation error, stat=',I8)", 41); }
-
 // Spectrum type of the SEASIM card, its Tz and gamma, and Tp by the rule of
 // PeakPeriodFromZeroCrossing; a type without the rule keeps Tp = Tz, so
 // that the band of the spectrum table stays finite and the type fails in
@@ -171,7 +169,7 @@ void PrepareConstrainedWave(int& status) {
   if (!try_allocate(m.randomSeries, 7 * n) || !try_allocate(m.timeGrid, n) || !try_allocate(m.newWaveSeries, 7 * n) ||
       !try_allocate(m.newWaveShape, n) || !try_allocate(m.slopeShape, n) ||
       !try_allocate(m.constrainedElevation, 2 * n) || !try_allocate(m.randomElevation, n) || !work.allocate(rows)) {
-    allocation_error();
+    constrained_allocation_error();
     status = -1;
     return;
   }

@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kPoints = 5;
 
-void allocation_error() { ListingWrite(1, "(5X,' Array allocation error, stat=',I8)", 41); }
-
 }  // namespace
 
 void ConstrainedSeriesDiagnostic(int& status) {
@@ -30,7 +28,7 @@ void ConstrainedSeriesDiagnostic(int& status) {
   if (rows < 2 || !try_allocate(times, out) || !try_allocate(fractions, out) || !try_allocate(indices, out) ||
       !try_allocate(series, 7 * rows) || !try_allocate(values, 7 * out) || !try_allocate(elevation, kPoints * out) ||
       !try_allocate(kinematics, 6 * kPoints * out)) {
-    allocation_error();
+    constrained_allocation_error();
     status = -1;
     return;
   }
