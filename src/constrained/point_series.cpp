@@ -325,7 +325,10 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
     IERR = -1;
     return;
   }
-  const int NT = wheeler ? N + 1 : std::clamp(sea.NLSTEP, 0, N + 1);
+  // Rows that every direction and quantity fill: all of them under Wheeler
+  // stretching (elevation-only calls too, so that the surface is the same
+  // whichever series asks for it), else those that cover the load window.
+  const int NT = m.wheelerStretching ? N + 1 : std::clamp(sea.NLSTEP, 0, N + 1);
   const int NE = std::clamp(sea.NCOMP, 0, NF), NK = std::clamp(sea.NCRED, 0, NF);
   auto column = [&](int c) { return series + static_cast<std::size_t>(c - 1) * rows; };
   auto spectral = [&](int d) { return comp.COMPSD.data() + static_cast<std::size_t>(d - 1) * comp.NORAN; };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "frame/page.h"
 #include "input/card_tables.h"
@@ -193,10 +194,22 @@ void SPRS81(bool& LOGERR) {
     g.field(22) = sea.DELTAT;
   }
 
-  // Simulation steps of half the cut-off period that cover the load window.
+  // Time points of the simulation, from 0 on in steps of half the cut-off
+  // period, that cover the load window up to its end (start + length; the
+  // whole simulation when no length is given), at most the simulation's
+  // 2**M + 1: the series of a point hold their kinematics over these.
   const float halfPeriod = gSeaSimulationInput.SEASIM[7] / 2.0f;
-  gSeaInputModule.NLSTEP =
-      halfPeriod > 0.0f ? int_sat(std::ceil(gSeaSimulationInput.LOASIM[1] / halfPeriod)) : 0;
+  const int M = int_sat(g.field(15) + 0.1f);
+  const int points = M >= 1 && M <= 30 ? (1 << M) + 1 : std::numeric_limits<int>::max();
+  const float* L = gSeaSimulationInput.LOASIM;
+  if (halfPeriod <= 0.0f) {
+    gSeaInputModule.NLSTEP = 0;
+  } else if (!(L[1] > 1.0e-6f)) {
+    gSeaInputModule.NLSTEP = points;
+  } else {
+    const float start = L[0] > 1.0e-6f ? L[0] : 0.0f;
+    gSeaInputModule.NLSTEP = std::min(int_sat(std::ceil((start + L[1]) / halfPeriod)), points - 1) + 1;
+  }
 
   if (MEMCON == 3) {
     MemberRangeTables& mr = gMemberRangeTables;

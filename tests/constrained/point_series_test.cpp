@@ -220,6 +220,27 @@ TEST_F(PointSeries, WheelerStretchingOfAFlatSeaKeepsTheValuesAtThePoint) {
   for (float v : deep) EXPECT_TRUE(std::isfinite(v));
 }
 
+// Under Wheeler stretching every row holds the whole surface of all
+// directions, whether the call asks for kinematics or for the elevation
+// alone (the surface at the origin of the load run), whatever the step
+// count of the load window.
+TEST_F(PointSeries, UnderWheelerStretchingEveryCallHasTheWholeSurface) {
+  sea(5, false, 30.0f);
+  gSeaInputModule.NLSTEP = 10;
+  ConstrainedWaveModule& m = gConstrainedWaveModule;
+  m.wheelerStretching = true;
+  const std::vector<float> elevation = run(3.0f, 4.0f, -1.0f, 5);
+  m.kinematicsWanted = true;
+  const std::vector<float> full = run(3.0f, 4.0f, -1.0f, 5);
+  double scale = 0.0;
+  for (int n = 0; n <= kN; ++n) scale = std::max(scale, std::fabs(expected(1, n, 3.0f, 4.0f, -1.0f, 5, 5)));
+  for (int n = 0; n <= kN; ++n) {
+    const std::size_t i = static_cast<std::size_t>(n);
+    EXPECT_EQ(elevation[i], full[i]) << n;
+    EXPECT_NEAR(elevation[i], expected(1, n, 3.0f, 4.0f, -1.0f, 5, 5), 2e-5 * scale) << n;
+  }
+}
+
 // Factors stored squared for a generated sea: 4.0 with Cm 0 (2.0 used)
 // leaves a generated sea as it is and doubles a sea input.
 TEST_F(PointSeries, MacCamyFuchsScalesTheHorizontalAccelerationOnly) {

@@ -159,7 +159,7 @@ TEST_F(TimeSeaStates, LoadSimulationStepsAndCurrentTable) {
   const float expected[10] = {15.0f, 100.0f, 8.0f, 9.0f, 200.0f, 400.0f, 0.5f, 2.0f, 2.0f, 3.0f};
   for (int k = 1; k <= 10; ++k) EXPECT_EQ(gSEASTS.at(k), expected[k - 1]) << k;
   EXPECT_EQ(NSTAT, 400);
-  EXPECT_EQ(gSeaInputModule.NLSTEP, 200);  // 200 s in steps of TCUT/2
+  EXPECT_EQ(gSeaInputModule.NLSTEP, 301);  // time points of TCUT/2 from 0 to the window's end at 300 s
 
   // An unknown table keeps its number and is an input error; 0 and negative pass.
   for (const char* table : {"4.", "0.", "-3."}) {
@@ -176,10 +176,30 @@ TEST_F(TimeSeaStates, LoadSimulationStepsAndCurrentTable) {
     EXPECT_EQ(gSEASTS.at(2), 0.0f);
     EXPECT_EQ(gSEASTS.at(6), 0.0f);  // no step given: no count
     EXPECT_EQ(NSTAT, 77);
-    EXPECT_EQ(gSeaInputModule.NLSTEP, 134);  // 200 / 1.5 rounded up
+    EXPECT_EQ(gSeaInputModule.NLSTEP, 135);  // 200 / 1.5 rounded up, and the point at 0
     const std::vector<std::string> ls = listing();
     EXPECT_EQ(ls, unknown ? (std::vector<std::string>{"", "    *** ERROR:UNDEFINED CURRENT TABLE NUMBER ON LOASIM CARD"})
                           : std::vector<std::string>{});
+  }
+}
+
+// The time points of the series that cover the load window: from 0 to the
+// window's end, the whole simulation (2**10 + 1 points of 1 s) when no
+// length is given or the window reaches beyond it.
+TEST_F(TimeSeaStates, SeriesPointsCoverTheLoadWindow) {
+  struct Case {
+    const char *start, *length;
+    int points;
+  };
+  const Case cases[] = {{"0.", "250.", 251}, {"150.", "100.", 251}, {"150.", "100.4", 252},
+                        {"", "", 1025}, {"50.", "", 1025}, {"500.", "600.", 1025}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << " " << c.length);
+    restart();
+    load(seasim("0.", "1.", "1.", "600.", "2."));
+    load(Card("LOASIM").e({c.start, c.length, "0.5"}));
+    run();
+    EXPECT_EQ(gSeaInputModule.NLSTEP, c.points);
   }
 }
 
