@@ -130,8 +130,11 @@ void ConstrainedWindowIndices(float x, int& newWaveFirst, int& newWaveLast, int&
       if (m.singleTime < ts || m.singleTime > te) {
         newWaveWindow = false;
       } else {
-        NearestGridIndex(m.singleTime, nwStart, status);
-        nwEnd = nwStart;
+        // Both rows that a value at this time is interpolated from: the
+        // interval k that holds it, rows k and k + 1 (0 outside the grid).
+        float fraction = 0.0f;
+        GridIntervalOf(m.singleTime, nwStart, fraction, status);
+        nwEnd = nwStart >= 1 ? nwStart + 1 : 0;
       }
     } else {
       NearestGridIndex(ts, nwStart, status);

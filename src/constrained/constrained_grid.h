@@ -29,6 +29,9 @@ void InterpolateSeries(const float* series, int n, const int* indices, const flo
 // Index windows at the distance x along the wave direction: the NewWave
 // part (newWaveFirst..newWaveLast) and the stream-function part
 // (streamFirst..streamLast); the whole grid until the preparation is done.
+// In single-time mode both parts cover the interval k holding singleTime:
+// the NewWave part its rows k and k + 1, the stream-function part k alone
+// (its correction reaches three rows to either side).
 void ConstrainedWindowIndices(float x, int& newWaveFirst, int& newWaveLast, int& streamFirst, int& streamLast);
 // Index of time in a periodic grid of n points between lower and upper.
 void PeriodicTimeIndex(float time, float unused, float upper, float lower, int n, int& index);

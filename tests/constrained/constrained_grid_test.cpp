@@ -220,13 +220,14 @@ TEST_F(ConstrainedWindows, SingleTimeIsJudgedAlone) {
   m.singleTimeMode = true;
   m.singleTime = 17.2f;  // inside both windows
   Window w = at(10.0f);
-  EXPECT_EQ(w.nw1, 35);
-  EXPECT_EQ(w.nw2, 35);
+  EXPECT_EQ(w.nw1, 35);  // both rows of the interval of 17.2 s (17.0 and 17.5 s)
+  EXPECT_EQ(w.nw2, 36);
   EXPECT_EQ(w.sf1, 35);  // the interval of 17.2 s
   EXPECT_EQ(w.sf2, 35);
-  m.singleTime = 25.0f;  // NewWave window only
+  m.singleTime = 25.0f;  // NewWave window only; on a grid time its interval
   w = at(10.0f);
   EXPECT_EQ(w.nw1, 51);
+  EXPECT_EQ(w.nw2, 52);
   EXPECT_EQ(w.sf1, 0);
   m.singleTime = 28.0f;  // neither: no NewWave window, and none for the stream function
   w = at(10.0f);
@@ -234,6 +235,15 @@ TEST_F(ConstrainedWindows, SingleTimeIsJudgedAlone) {
   EXPECT_EQ(w.nw2, 0);
   EXPECT_EQ(w.sf1, 0);
   EXPECT_EQ(w.sf2, 0);
+  m.constrainedTime = 25.0f;
+  m.singleTime = 32.0f;  // the last grid time falls in the last interval
+  w = at(10.0f);
+  EXPECT_EQ(w.nw1, 64);
+  EXPECT_EQ(w.nw2, 65);
+  m.singleTime = 33.0f;  // inside the NewWave window, beyond the grid
+  w = at(10.0f);
+  EXPECT_EQ(w.nw1, 0);
+  EXPECT_EQ(w.nw2, 0);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // (tests/data/constrained/pile_superposition.inp): the same sea gives the
 // same loads and surface at the same time, wherever the load window starts,
 // however long it is and whatever its step, with and without Wheeler
-// stretching.
+// stretching and with a constrained crest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +40,8 @@ std::string loasim(const char* start, const char* length, const char* step, bool
 const std::string kFiveDirections =
     "SEASIM  0.        0.        1.        5.        0.      256.     1234.        1.       0.5";
 const std::string kShares = "ERG              0.1       0.2       0.4       0.2       0.1\n";
+// NewWave crest of 8 m at the origin at 128 s.
+const std::string kCrest = "WAVC    1.      128.        8.       12.        0.        0.             8.   1.\n";
 
 // The values of a series file: the count on line 4, then fields of 10.
 std::vector<double> series_file(const std::string& text) {
@@ -122,6 +124,26 @@ TEST(LoadWindowRun, TheLastStepBetweenGridRowsHasItsLoads) {
   ASSERT_EQ(window.fx.size(), 1000u);
   ASSERT_EQ(longer.fx.size(), 1004u);
   expect_same(longer.fx, window.fx, 0, "FX");
+}
+
+// A NewWave crest at 128 s with load steps of 0.25 s: steps on the grid
+// rows carry the loads of the 0.5 s run, and around the crest every step
+// between two rows stays near the mean of its neighbours' loads (the
+// kinematics at the surface cut carry the crest in both rows they are
+// interpolated from; with the crest in one row only, the load at 127.25 s
+// fell to a third of its neighbours').
+TEST(LoadWindowRun, ConstrainedCrestBetweenGridRows) {
+  const Outputs half = run(deck(loasim("0.", "250.", "0.5"), "", kCrest));
+  const Outputs quarter = run(deck(loasim("0.", "250.", "0.25"), "", kCrest));
+  ASSERT_EQ(half.fx.size(), 500u);
+  ASSERT_EQ(quarter.fx.size(), 1000u);
+  std::vector<double> onGrid;
+  for (std::size_t i = 0; i < quarter.fx.size(); i += 2) onGrid.push_back(quarter.fx[i]);
+  expect_same(half.fx, onGrid, 0, "FX on the grid rows");
+  const double most = largest(quarter.fx);
+  for (std::size_t i = 497; i <= 527; i += 2)  // 124.25 .. 131.75 s
+    EXPECT_NEAR(quarter.fx[i], 0.5 * (quarter.fx[i - 1] + quarter.fx[i + 1]), 0.1 * most)
+        << "t=" << 0.25 * static_cast<double>(i);
 }
 
 }  // namespace

@@ -97,6 +97,27 @@ class WholeRun : public ::testing::Test {
   // Input phase, model set-up and the wave phase of the one water depth;
   // then the elevation at the origin over the grid.
   std::vector<float> run(int mode) {
+    prepare(mode);
+    std::vector<float> eta = series(0.0f, 0.0f, 0.0f);
+    eta.resize(static_cast<std::size_t>(std::max(gConstrainedWaveModule.gridPointCount, 0)));
+    return eta;
+  }
+  // The seven series at the point (wave frame), as the member loads ask for
+  // them: over the whole grid, or for the one time singleTime.
+  static std::vector<float> series(float x, float y, float z, bool kinematics = false, bool single = false,
+                                   float singleTime = 0.0f) {
+    ConstrainedWaveModule& m = gConstrainedWaveModule;
+    m.kinematicsWanted = kinematics;
+    m.singleTimeMode = single;
+    m.singleTime = singleTime;
+    std::vector<float> s(7 * static_cast<std::size_t>(std::max(m.gridPointCount, 0)));
+    int status = 0;
+    ConstrainedWaveKinematics(x, y, z, m.numberOfDirections, m.directionAngles, m.fftFrequencyCount, m.log2Steps,
+                              m.stepCount, m.frequencyStep, s.data(), status);
+    EXPECT_EQ(status, 0);
+    return s;
+  }
+  void prepare(int mode) {
     haldutest::writeFile(dir_.path() / "HALDU.INP", deck(mode));
     rio::OpenSpec in;
     in.file = "HALDU.INP";
@@ -117,14 +138,7 @@ class WholeRun : public ::testing::Test {
     EXPECT_EQ(status, 0) << listing();
     WAVE93(status);
     EXPECT_EQ(status, 0) << listing();
-    const ConstrainedWaveModule& m = gConstrainedWaveModule;
-    EXPECT_TRUE(m.constrainedWaveReady);
-    std::vector<float> series(7 * static_cast<std::size_t>(std::max(m.gridPointCount, 0)));
-    ConstrainedWaveKinematics(0.0f, 0.0f, 0.0f, m.numberOfDirections, m.directionAngles, m.fftFrequencyCount,
-                              m.log2Steps, m.stepCount, m.frequencyStep, series.data(), status);
-    EXPECT_EQ(status, 0);
-    series.resize(static_cast<std::size_t>(std::max(m.gridPointCount, 0)));
-    return series;
+    EXPECT_TRUE(gConstrainedWaveModule.constrainedWaveReady);
   }
   std::string listing() {
     rio::flush(6);
@@ -154,5 +168,47 @@ TEST_F(WholeRun, StreamFunctionCrestAtTheRequestedTime) {
   EXPECT_NEAR(eta[256], gWaveTable.crestElevation(1), 1e-4f);
   EXPECT_GT(gWaveTable.crestElevation(1), 5.0f);
 }
+
+// The member loads take the series of a point at the surface cut for the
+// one time of a load step and interpolate them between the two grid rows
+// around it; those values must be the interpolated series of the whole
+// grid, with the crest correction in both rows (on-grid times bit for bit).
+// Modes 1 (NewWave crest), 2 (NewWave and stream-function parts) and 4
+// (NewWave part of the three constraints); points at the crest and 30 m
+// downstream, below and above still water.
+class SingleTime : public WholeRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SingleTime, ValuesBetweenGridRowsAreTheInterpolatedWholeSeries) {
+  prepare(GetParam());
+  const ConstrainedWaveModule& m = gConstrainedWaveModule;
+  const std::size_t rows = static_cast<std::size_t>(m.gridPointCount);
+  ASSERT_EQ(rows, 513u);
+  const float points[3][3] = {{0.0f, 0.0f, -2.0f}, {0.0f, 0.0f, 1.5f}, {30.0f, 5.0f, -10.0f}};
+  const float times[] = {127.75f, 127.25f, 128.3f, 125.1f, 131.9f, 121.6f, 128.0f, 126.5f};
+  for (const auto& p : points) {
+    const std::vector<float> whole = series(p[0], p[1], p[2], true);
+    double scale[7] = {};
+    for (int c = 0; c < 7; ++c)
+      for (std::size_t i = 0; i < rows; ++i) scale[c] = std::max(scale[c], std::fabs(1.0 * whole[c * rows + i]));
+    for (const float t : times) {
+      SCOPED_TRACE(testing::Message() << "point " << p[0] << " " << p[1] << " " << p[2] << " t=" << t);
+      const std::vector<float> single = series(p[0], p[1], p[2], true, true, t);
+      const std::size_t k = static_cast<std::size_t>(t / m.timeStep);  // row of the grid time at or before t
+      const float f = (t - m.timeGrid[k]) / m.timeStep;
+      for (int c = 0; c < 7; ++c) {
+        auto at = [&](const std::vector<float>& s) {
+          return s[c * rows + k] * (1.0f - f) + s[c * rows + k + 1] * f;
+        };
+        if (f == 0.0f) {
+          EXPECT_EQ(single[c * rows + k], whole[c * rows + k]) << "column " << c + 1;
+        } else {
+          EXPECT_NEAR(at(single), at(whole), 1e-5 * scale[c] + 1e-6) << "column " << c + 1;
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SingleTime, ::testing::Values(1, 2, 4));
 
 }  // namespace
