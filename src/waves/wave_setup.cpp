@@ -196,11 +196,15 @@ void T2CT2T(int IW, float T, int ITHEO, float DEPTH_, float H, float& TC, float&
     float tp = 0.0f, fp = f0;
     float tu = 0.0f, fu = 0.0f;
     bool found = false, bracketed = false;
+    bool halved = false;
     while (!found && !bracketed) {
       const float t = tp + step;
       // Past T/2, or the halved steps no longer move on (they only approach
-      // 2T/N, which a later crossing lies beyond): no down-crossing.
-      if (t > 0.5f * T || t <= tp || step <= 1.0e-6f * T) { IER = -2; break; }
+      // 2T/N, which a later crossing lies beyond): no down-crossing. The
+      // first time of a round is always tried: for a period of 0 (a calm
+      // sea) it is the crossing itself, found with the tolerance 0.
+      if (t > 0.5f * T) { IER = -2; break; }
+      if (halved && !(t > tp && step > 1.0e-6f * T)) { IER = -2; break; }
       const float ft = f(t);
       if (failed) { IER = -1; break; }
       if (std::fabs(ft) <= tol) {
@@ -214,6 +218,7 @@ void T2CT2T(int IW, float T, int ITHEO, float DEPTH_, float H, float& TC, float&
         step *= 0.5f;
         tp = t;
         fp = ft;
+        halved = true;
       }
     }
     if (IER < 0 || found) break;
@@ -452,7 +457,8 @@ void SEAD83(int& IERR) {
         w.crestDuration(i) = TC;
         w.troughDuration(i) = TT;
         const int icur = nint_sat(w.WAVE(i, 4));
-        if (nint_sat(w.WAVE(i, 7)) == 0 && icur >= 1) {
+        // A calm sea has no wave whose period a current could change.
+        if (nint_sat(w.WAVE(i, 7)) == 0 && icur >= 1 && ITHEO != 9) {
           f.icur = icur;
           int npts = 0;
           double zu[60] = {};

@@ -76,7 +76,7 @@ int count(const std::string& s, const std::string& what) {
 
 TEST_F(WaveSetup, TableRowsCalmSeaAndSurfaceTables) {
   add_wave(1, 5, 10);
-  add_wave(9, 0, 8);
+  add_wave(9, 0, 0);  // the sea-state preprocessing gives a calm sea period 0
   add_sea(1, 90);
   add_sea(2, 0);
   int ierr = 99;
@@ -91,11 +91,12 @@ TEST_F(WaveSetup, TableRowsCalmSeaAndSurfaceTables) {
             std::string::npos) << lis;
   EXPECT_NE(lis.find("    2  CALM SEA \n"), std::string::npos) << lis;
 
-  // Symmetric linear wave and calm sea: both half durations T/2.
+  // Symmetric linear wave and calm sea: both half durations T/2 (0 for the
+  // calm sea's period 0).
   EXPECT_NEAR(gWaveTable.crestDuration(1), 5.0, 1e-3);
   EXPECT_NEAR(gWaveTable.troughDuration(1), 5.0, 1e-3);
-  EXPECT_FLOAT_EQ(gWaveTable.crestDuration(2), 4.0f);
-  EXPECT_FLOAT_EQ(gWaveTable.troughDuration(2), 4.0f);
+  EXPECT_EQ(gWaveTable.crestDuration(2), 0.0f);
+  EXPECT_EQ(gWaveTable.troughDuration(2), 0.0f);
   EXPECT_EQ(gWaveTable.crestElevation(2), 0.0f);
   EXPECT_EQ(gWaveTable.troughDepth(2), 0.0f);
   EXPECT_FLOAT_EQ(gWaveTable.CRSTMX, 2.5f);
@@ -238,6 +239,20 @@ TEST_F(WaveSetup, HalfDurationSearchEndsWhenNoCrossingIsReachable) {
   EXPECT_EQ(ier, -2);
   EXPECT_EQ(TC, -1.0f);
 
+  // A calm sea: the first time tried is the crossing, for any period (the
+  // tolerance is 0); a period that is not a number ends with -2.
+  add_wave(9, 0, 0);
+  for (float T : {0.0f, 8.0f}) {
+    T2CT2T(2, T, 9, 20.0f, 0.0f, TC, TT, ier);
+    EXPECT_EQ(ier, 0) << T;
+    EXPECT_EQ(TC, T / 2) << T;
+    EXPECT_EQ(TT, T / 2) << T;
+  }
+  TC = TT = -1;
+  T2CT2T(1, std::nanf(""), 1, 20.0f, 1.0f, TC, TT, ier);
+  EXPECT_EQ(ier, -2);
+  EXPECT_EQ(TC, -1.0f);
+
   // A row whose surface starts below still water (negative amplitude) never
   // gives a bracket wider than its tolerance; the restarts with more steps
   // are bounded and the search ends with a failure status.
@@ -246,6 +261,47 @@ TEST_F(WaveSetup, HalfDurationSearchEndsWhenNoCrossingIsReachable) {
   T2CT2T(1, 10.0f, 1, 20.0f, 1.0f, TC, TT, ier);
   EXPECT_LT(ier, 0);
   EXPECT_EQ(TC, -1.0f);
+}
+
+// Calm seas as the input gives them (height, period and steps 0) beside a
+// linear wave, with the Doppler switch 0, one in a current: the run ends
+// normally, each calm sea has its row, and its one step carries no wave
+// load. In the current of 1 m/s the drag on the pipe of diameter 1 m over
+// the depth of 30 m (CD 1, rho 1025) is 0.5 rho CD D U^2 d = 15375 N with
+// the moment 15375 x 15 = 230625 N m about the sea bed; without current the
+// horizontal loads are 0. Buoyancy acts in both: rho g (pi/4) D^2 d
+// (g 9.81) = 2.3692e5 N.
+TEST(WaveSetupRun, CalmSeasBesideAWaveEndNormally) {
+  haldutest::TempDir dir;
+  haldutest::writeFile(dir.path() / "HALDU.INP",
+                       haldutest::readFile(std::string(HALDU_TEST_DATA) + "/waves/calm_sea_run.inp"));
+  ASSERT_EQ(haldutest::runProgram(dir.path()).exitCode, 0);
+  const std::string lis = haldutest::readFile(dir.path() / "HALDU.LIS");
+  EXPECT_NE(lis.find(" P R O G R A M   N O R M A L   E N D "), std::string::npos) << lis;
+  EXPECT_EQ(lis.find("ERROR"), std::string::npos);
+  EXPECT_NE(lis.find("\n    2  CALM SEA \n    3  CALM SEA \n"), std::string::npos);
+  // The one step of sea states 2 and 3 in the total load summary.
+  const struct {
+    const char* sea;
+    double shear, moment;
+  } calm[] = {{"    SEASTATE NO    2\n", 15375.0, 230625.0}, {"    SEASTATE NO    3\n", 0.0, 0.0}};
+  for (const auto& c : calm) {
+    SCOPED_TRACE(c.sea);
+    const size_t at = lis.find(c.sea);
+    ASSERT_NE(at, std::string::npos);
+    const size_t row = lis.find("          1      0.0", at);
+    ASSERT_NE(row, std::string::npos);
+    std::istringstream in(lis.substr(row, lis.find('\n', row) - row));
+    int step = 0;
+    double phase = 0, load[6] = {};
+    in >> step >> phase;
+    for (double& v : load) in >> v;
+    ASSERT_TRUE(in) << lis.substr(row, 120);
+    EXPECT_NEAR(load[0], c.shear, 1e-3 * c.shear);
+    EXPECT_EQ(load[1], 0.0);
+    EXPECT_NEAR(load[2], 1025.0 * 9.81 * kPi / 4 * 30.0, 2e2);
+    EXPECT_NEAR(std::fabs(load[4]), c.moment, 1e-3 * c.moment);
+  }
 }
 
 // The jacket example runs two water depths with two linear waves each: every
