@@ -17,6 +17,8 @@ CnoidalBlock gCnoidalBlock;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Most steps of the arithmetic-geometric means of the complete integrals.
+constexpr int kMeanSteps = 100;
 
 // Dispersion residual R(KP) of the block's wave.
 double residual(double KP) {
@@ -44,7 +46,8 @@ void ELLK(double& K, double KP, int& IER) {
     K = gPrintControlBlock.largeReal;
     return;
   }
-  if (KP >= 1.0) {
+  // Beyond 1, and below 0 or not a number, the mean has no meaning.
+  if (!(KP >= 0.0 && KP < 1.0)) {
     IER = 1;
     return;
   }
@@ -52,11 +55,18 @@ void ELLK(double& K, double KP, int& IER) {
     K = kPi / (1 + KP);
     return;
   }
+  // The means meet quadratically: a few steps for any modulus the doubles
+  // hold; the cap only ends a loop that cannot meet.
   double a = 1, b = KP, s = 1 + KP;
+  int steps = 0;
   do {
     b = std::sqrt(a * b);
     a = s / 2;
     s = a + b;
+    if (++steps > kMeanSteps) {
+      IER = 1;
+      return;
+    }
   } while (a - b > 1.0e-9 * a);
   K = kPi / s;
 }
@@ -69,8 +79,10 @@ void ELLE(double& E, double KP, int& IER) {
     return;
   }
   double g = x, a = 1 + x, s = 2 * x, c = 1, b = 2, n = 0;
-  for (;;) {
-    if (g < 0) {
+  for (int steps = 1;; ++steps) {
+    // A negative product, or one that is not a number (a modulus that is
+    // not one), never meets the stop test.
+    if (!(g >= 0) || steps > kMeanSteps) {
       IER = 1;
       return;
     }
@@ -262,11 +274,19 @@ void CNOD83(int IWAVE, int& IERR) {
     CNRES(KP, F, DF, b.formulation);
     const double next = KP - F / DF;
     if (F > 1.0e-4) {
+      // KP reaches 0 after some hundred reductions, where the residual
+      // of a finite wave is large and negative.
+      if (!(KP > 0.0)) {
+        ierr = -2;
+        break;
+      }
       KP /= 10;
       continue;
     }
     if (next < 0.0 && lev < 0) ListingWrite(1, "(A,1PE12.4)", " CNOD83: NEXT TRIAL K'.GT.0., K'=", next);
-    if (next > 1.0) {
+    // The complementary modulus lies in (0, 1]: a trial outside it, or one
+    // that is not a number, has left the range of cnoidal waves.
+    if (!(next > 0.0 && next <= 1.0)) {
       ierr = -2;
       break;
     }

@@ -16,7 +16,8 @@ struct CnoidalBlock {
 extern CnoidalBlock gCnoidalBlock;
 
 // Sets up row IWAVE of the wave table. IERR 0, -1 an elliptic integral
-// failed, -2 no cnoidal wave, -3 no convergence in 20 iterations; a
+// failed, -2 no cnoidal wave (a trial modulus outside (0, 1] or a growing
+// residual), -3 no convergence in 20 iterations; a
 // negative IERR on entry is reported after the set-up. The row is written
 // only on success.
 void CNOD83(int IWAVE, int& IERR);
@@ -24,9 +25,11 @@ void CNOD83(int IWAVE, int& IERR);
 // one-sided derivative DF.
 void CNRES(double KP, double& F, double& DF, int MODE);
 // Complete elliptic integral of the first kind for complementary modulus KP
-// (arithmetic-geometric mean). IER 1 when KP >= 1.
+// (arithmetic-geometric mean). IER 1 when KP >= 1, KP < 0 or KP is not a
+// number.
 void ELLK(double& K, double KP, int& IER);
 // Complete elliptic integral of the second kind for complementary modulus KP.
+// IER 1 when the squared argument is negative or not a number.
 void ELLE(double& E, double KP, int& IER);
 // Surface elevation above still water at phase THETA (crest at 0); keeps
 // sn, cn and dn of the phase.

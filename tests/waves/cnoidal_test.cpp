@@ -184,6 +184,51 @@ TEST_F(Cnoidal, NoCnoidalWaveInDeepWater) {
             std::string::npos);
 }
 
+// Waves whose Newton trial of the complementary modulus leaves (0, 1]:
+// H 1.6858 m, T 6 s, d 10 m steps from 0.8721 to -1.0166, where the
+// integrals have no meaning (the trial used to go on to a modulus that is
+// not a number, on which the mean of the second integral never ended).
+// Refused like the other waves without a cnoidal form, the row unchanged;
+// the integrals refuse such moduli themselves.
+TEST_F(Cnoidal, TrialModulusOutsideItsRangeIsRefused) {
+  gWaveTable.WACO(1, 1) = 55.0f;
+  for (float H : {1.6858f, 1.686f, 1.69f}) {
+    SCOPED_TRACE(H);
+    EXPECT_EQ(set_up(H, 6.0f, 10.0f), -2);
+    EXPECT_EQ(gWaveTable.WACO(1, 1), 55.0f);
+  }
+  EXPECT_EQ(count(listing(), " *** ERROR RETURN FROM CNOD83\n     ERROR FLAG =   -2\n"
+                             "     NO CNOIDAL WAVE EXISTS WITH THESE PROPERTIES\n"),
+            3);
+  for (double kp : {-0.5, -1.0166, std::nan(""), 1.0}) {
+    double K = -1;
+    int ik = 0;
+    ELLK(K, kp, ik);
+    EXPECT_EQ(ik, 1) << kp;
+  }
+  double E = -1;
+  int ie = 0;
+  ELLE(E, std::nan(""), ie);
+  EXPECT_EQ(ie, 1);
+}
+
+// A deck with a cnoidal wave that exists and one that does not: the run
+// ends, with the row of the first and the refusal of the second.
+TEST(CnoidalRun, DeckWithAWaveWithoutCnoidalFormEnds) {
+  haldutest::TempDir dir;
+  haldutest::writeFile(dir.path() / "HALDU.INP",
+                       haldutest::readFile(std::string(HALDU_TEST_DATA) + "/waves/cnoidal_no_wave.inp"));
+  const haldutest::RunResult r = haldutest::runProgram(dir.path());
+  EXPECT_NE(r.exitCode, 1) << r.err;
+  const std::string lis = haldutest::readFile(dir.path() / "HALDU.LIS");
+  EXPECT_NE(lis.find("    1  CNOIDAL     15.00              3.00     152.38"), std::string::npos) << lis;
+  EXPECT_NE(lis.find(" *** ERROR RETURN FROM CNOD83\n     ERROR FLAG =   -2\n"
+                     "     NO CNOIDAL WAVE EXISTS WITH THESE PROPERTIES\n"),
+            std::string::npos);
+  EXPECT_NE(lis.find("        WAVE INDEX  : IWAVE =     2\n"), std::string::npos);
+  EXPECT_NE(lis.find(" P R O G R A M   A B O R T"), std::string::npos);
+}
+
 TEST_F(Cnoidal, RowOfTheWaveSetUp) {
   DEPTH = 10.0f;
   set_row(1, 7, 3.0f, 15.0f);
