@@ -98,17 +98,7 @@ void ssfn_reports(int status, float H, float Hb, bool warn) {
 
 void SSFN83_CONSTRAINED(int& status) {
   StreamFunctionBlock& b = B();
-  const EnvironmentConstants& env = gEnvironmentConstants;
-  b.pi = 3.14159265f;
-  b.piD = 3.14159265358979323846;
-  b.g = env.gravity;
-  b.gD = env.constantsDouble[0];
-  b.iterationLimit = 20;
-  b.convergenceSwitch = 1;
-  b.damping = 0.5;
-  b.currentType = 0;
-  b.Us = b.Ub = b.Omega = 0.0;
-  std::fill(std::begin(b.X), std::end(b.X), 0.0);
+  start_stream_fit();
   status = 0;
   if (level() >= 4) ListingWrite(2, "(/,A)", " ENTERING SUBROUTINE SSFN83_CONSTRAINED");
 
@@ -184,18 +174,10 @@ void SSFN83_CONSTRAINED(int& status) {
   wt.WACO(1, 2) = static_cast<float>(N + 1);
   for (int j = 0; j <= kMaxStreamOrder + 1; ++j) wt.WACO(1, 3 + j) = static_cast<float>(b.X[j]);
   M().crestWaveLength = wt.WACO(1, 1);
-  double eta = 0.0, err = 0.0;
-  for (int n = 1; n <= N; ++n) {
-    b.COSN(1, n) = 1.0;
-    b.SINN(1, n) = 0.0;
-  }
-  eta = 0.5 * H;
-  FSCALC(2, err, 1, H, &eta);
-  wt.crestElevation(1) = static_cast<float>(eta);
-  for (int n = 1; n <= N; ++n) b.COSN(1, n) = n % 2 == 0 ? 1.0 : -1.0;
-  eta = -0.5 * H;
-  FSCALC(2, err, 1, H, &eta);
-  wt.troughDepth(1) = static_cast<float>(-eta);
+  double crest = 0.0, trough = 0.0;
+  stream_crest_and_trough(H, crest, trough);
+  wt.crestElevation(1) = static_cast<float>(crest);
+  wt.troughDepth(1) = static_cast<float>(trough);
   ssfn_reports(status, H, Hb, warn);
 }
 

@@ -545,6 +545,38 @@ void SFVELS(float L, float S) {
   b.az = (uz - om) * (u - c) - w * ux;
 }
 
+void start_stream_fit() {
+  StreamFunctionBlock& b = B();
+  b.pi = 3.14159265f;
+  b.piD = 3.14159265358979323846;
+  b.g = gEnvironmentConstants.gravity;
+  b.gD = gEnvironmentConstants.constantsDouble[0];
+  b.iterationLimit = 20;
+  b.convergenceSwitch = 1;
+  b.damping = 0.5;
+  b.currentType = 0;
+  b.Us = b.Ub = b.Omega = 0.0;
+  std::fill(std::begin(b.X), std::end(b.X), 0.0);
+}
+
+void stream_crest_and_trough(float H, double& crest, double& trough) {
+  StreamFunctionBlock& b = B();
+  double err = 0;
+  for (int n = 1; n <= b.N; ++n) {
+    b.COSN(1, n) = 1.0;
+    b.SINN(1, n) = 0.0;
+  }
+  crest = 0.5 * H;
+  FSCALC(2, err, 1, H, &crest);
+  for (int n = 1; n <= b.N; ++n) {
+    b.COSN(1, n) = n % 2 == 0 ? 1.0 : -1.0;
+    b.SINN(1, n) = 0.0;
+  }
+  double eta = -0.5 * H;
+  FSCALC(2, err, 1, H, &eta);
+  trough = -eta;
+}
+
 namespace {
 
 void ssfn_error(int ierr, float H, double Hb) {
@@ -571,16 +603,7 @@ void SSFN83(int IWAVE, int& IERR) {
   if (lev >= 4) ListingWrite(1, "(A)", " ENTERING SUBROUTINE SSFN83");
   if (lev >= 5) ListingWrite(2, "(A,/,A,I5)", "    WITH INPUT PARAMETER:", "    IWAVE=", IWAVE);
   StreamFunctionBlock& b = B();
-  b.pi = 3.14159265f;
-  b.piD = 3.14159265358979323846;
-  b.g = gEnvironmentConstants.gravity;
-  b.gD = gEnvironmentConstants.constantsDouble[0];
-  b.iterationLimit = 20;
-  b.convergenceSwitch = 1;
-  b.damping = 0.5;
-  b.currentType = 0;
-  b.Us = b.Ub = b.Omega = 0.0;
-  std::fill(std::begin(b.X), std::end(b.X), 0.0);
+  start_stream_fit();
   IERR = 0;
 
   WaveTable& wt = gWaveTable;
@@ -675,21 +698,10 @@ void SSFN83(int IWAVE, int& IERR) {
         wt.WACO(IWAVE, 2) = static_cast<float>(b.nUnknowns);
         for (int j = 0; j <= kMaxStreamOrder + 1; ++j)
           wt.WACO(IWAVE, 3 + j) = static_cast<float>(b.X[j]);
-        double eta = 0, err = 0;
-        for (int n = 1; n <= N; ++n) {
-          b.COSN(1, n) = 1.0;
-          b.SINN(1, n) = 0.0;
-        }
-        eta = 0.5 * H;
-        FSCALC(2, err, 1, H, &eta);
-        wt.crestElevation(IWAVE) = static_cast<float>(eta);
-        for (int n = 1; n <= N; ++n) {
-          b.COSN(1, n) = n % 2 == 0 ? 1.0 : -1.0;
-          b.SINN(1, n) = 0.0;
-        }
-        eta = -0.5 * H;
-        FSCALC(2, err, 1, H, &eta);
-        wt.troughDepth(IWAVE) = static_cast<float>(-eta);
+        double crest = 0, trough = 0;
+        stream_crest_and_trough(H, crest, trough);
+        wt.crestElevation(IWAVE) = static_cast<float>(crest);
+        wt.troughDepth(IWAVE) = static_cast<float>(trough);
         if (warn) {
           ListingWrite(2, "(/,A,F9.3,A,I4,A,A,F9.3)", "*** WARNING ***: WAVE HEIGHT", H, "(IWAVE= ",
                        IWAVE, ")", " EXCCEDS HEIGHT OF BREAKING WAVE REQUIRED BY STREAM FUNCTION ", Hb);

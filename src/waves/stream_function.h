@@ -37,6 +37,13 @@ struct StreamFunctionBlock {
 };
 extern StreamFunctionBlock gStreamFunctionBlock;
 
+// Puts the block in its state for a new fit: the constants, 20 correction
+// steps all run, damping 0.5, no current and a cleared solution vector.
+void start_stream_fit();
+// Crest elevation and trough depth (m, both positive for a wave) of the
+// fitted wave of height H (m) with the block's N harmonics; leaves the
+// trough's phase in row 1 of COSN and SINN.
+void stream_crest_and_trough(float H, double& crest, double& trough);
 // Fits row IWAVE of the wave table. IERR 0, -1 no convergence (or an order
 // the row cannot hold), -2 height beyond the breaking limit.
 void SSFN83(int IWAVE, int& IERR);
