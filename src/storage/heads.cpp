@@ -33,8 +33,12 @@ void packLabel(std::string_view label, int* words) {
   TXPK00(t, l, words, nw, 1);
 }
 
+// The 8-character label packed at words (3 words read from the head); a
+// header that claims more words than were read gives a blank label.
 std::string unpackLabel(const int* words) {
   Text<8> t;
+  const int claimed = ((words[0] % 256) + 256) % 256;
+  if (claimed > 3) return std::string(t.view());
   int w[3] = {words[0], words[1], words[2]};
   int l = 0, nw = 0;
   TXPK00(t, l, w, nw, 2);
@@ -438,8 +442,14 @@ void MAOP02(int IFILE, int& NWS, int IUNIT, CharRef NAME, CharRef STATUS) {
           const bool ro = keyword == "READ" || code == 6;
           slotWord(F, 15) = ro ? -std::abs(p[1]) : p[1];
           TXSW00(F, p.data() + 5, len - 5);
+          // The name is unpacked only when its packed words lie within the packet read.
           int l = 0, nw = 0;
-          TXPK00(NAME, l, p.data() + 5, nw, 2);
+          const int nameWords = ((p[5] % 256) + 256) % 256;
+          if (nameWords <= len - 5) {
+            TXPK00(NAME, l, p.data() + 5, nw, 2);
+          } else {
+            NAME.blank();
+          }
           const int link = slotWord(F, 9);
           if (link < 0) {
             slotWord(F, 9) = -link;

@@ -37,6 +37,7 @@ TEST(ResultsFuzzCorpus, EverySeedRunsAndEndsWithAStatus) {
   EXPECT_EQ(records["qvx_records"], 10);  // 8 records, the end, the end of the file
   EXPECT_GE(records["qvd_groups"], 7);
   EXPECT_GE(records["qvx_model"], 14);
+  EXPECT_EQ(records["qvd_label_long"], 0);  // a label header of 16 words: no head
 }
 
 // Byte flips, truncations and extensions of every seed; a small number by

@@ -36,4 +36,8 @@ TEST(StorageHeadFuzzCorpus, EverySeedEndsWithAStatus) {
     EXPECT_EQ(status[damaged], -204) << damaged;
   }
   EXPECT_EQ(status["extend_unlinked"], -7);
+  // Packed texts whose header claims more words than were read.
+  EXPECT_EQ(status["label_long"], -204);
+  EXPECT_EQ(status["label_long_later"], 0);
+  EXPECT_EQ(status["extend_name_long"], -7);
 }

@@ -220,6 +220,53 @@ TEST_F(HeadTest, DamagedHeadsEndWithAStatus) {
   MACL02(2);
 }
 
+// Packed texts whose header claims more words than the head reader has read
+// (a 33-character text in 12 words where an 8-character label of 3 words
+// stands, an extension name longer than its packet): the label reads as
+// blank and the name as blank, opening and closing never read past what they
+// read from the file (the sanitized build checks the bounds).
+TEST_F(HeadTest, PackedTextsLongerThanTheWordsRead) {
+  openLibrary();
+  const int longHeader = 256 * 33 + 12;
+  std::vector<int> laterLabel = label("TEVLIN  ");
+  for (int v : {5, 1024, 1, 1, 0, longHeader, word("ABCD"), word("EFGH"), 5, 0, 0, 0, 0}) laterLabel.push_back(v);
+  std::vector<int> extendName = label("TEVLIN  ");
+  for (int v : {5, 1024, 1, 1, 0}) extendName.push_back(v);
+  for (int v : label("EXTEND  ")) extendName.push_back(v);
+  for (int v : {6, 5000, 0, 0, 0, longHeader}) extendName.push_back(v);
+  struct Case {
+    const char* name;
+    std::vector<int> image;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {"a file of one word, a 12-word label", {longHeader}, -204},
+      {"a 12-word label after the identification", laterLabel, 0},
+      {"an extension name of 12 words in a 6-word packet", extendName, -7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(path("long.qvd"), std::string(reinterpret_cast<const char*>(c.image.data()), c.image.size() * 4));
+    for (const char* status : {"READ", "OLD"}) {
+      gSAFE.IERR = 0;
+      open(2, path("long.qvd"), status, 0);
+      EXPECT_EQ(gSAFE.IERR, c.code) << status;
+      gSAFE.IERR = 0;
+      MACL02(2);  // the head update walks the chain once more
+      EXPECT_GE(gSAFE.IERR, 0) << status;
+    }
+  }
+  // The identification packet was brought up to date; the rest stands.
+  writeFile(path("long.qvd"), std::string(reinterpret_cast<const char*>(laterLabel.data()), laterLabel.size() * 4));
+  gSAFE.IERR = 0;
+  open(2, path("long.qvd"), "OLD", 0);
+  MACL02(2);
+  const std::vector<int> after = words(path("long.qvd"));
+  ASSERT_GE(after.size(), laterLabel.size());
+  EXPECT_EQ(std::vector<int>(after.begin() + 8, after.begin() + static_cast<long>(laterLabel.size())),
+            std::vector<int>(laterLabel.begin() + 8, laterLabel.end()));
+}
+
 TEST_F(HeadTest, CloseAllAfterFailuresAndFullDisks) {
   openLibrary();
   EXPECT_EQ(open(2, path("a.qvd"), "NEW", 11), "EMPTY");
