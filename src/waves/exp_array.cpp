@@ -43,10 +43,11 @@ inline double one(double x) {
   return x != x ? x : e;  // not a number passes
 }
 
-}  // namespace
-
-__attribute__((target_clones("avx2", "default"))) void exp_array(int n, const double* __restrict x,
-                                                                 double* __restrict e) {
+// Compiled twice, for AVX2 and for plain x86-64, and chosen at load time.
+// The clones are of a function of this file only: Clang (14) does not link
+// calls from other files to a cloned function.
+__attribute__((target_clones("avx2", "default"))) void exp_cloned(int n, const double* __restrict x,
+                                                                  double* __restrict e) {
   constexpr int kBlock = 8;
   int i = 0;
   for (; i + kBlock <= n; i += kBlock) {
@@ -54,6 +55,10 @@ __attribute__((target_clones("avx2", "default"))) void exp_array(int n, const do
   }
   for (; i < n; ++i) e[i] = one(x[i]);
 }
+
+}  // namespace
+
+void exp_array(int n, const double* x, double* e) { exp_cloned(n, x, e); }
 
 // The C library's exp (GNU C library 2.28 and later) for 2**-54 <= |x| <
 // 512: x = k ln 2 / 128 + r with k from adding 1.5 2**52 to x 128 / ln 2,

@@ -46,7 +46,7 @@ double simpson(int i, int n) {
 // Two values at once (lanes of one register).
 using Pair = double __attribute__((vector_size(16)));
 
-Pair swapped(Pair p) { return __builtin_shuffle(p, (__attribute__((vector_size(16))) long){1, 0}); }
+Pair swapped(Pair p) { return __builtin_shufflevector(p, p, 1, 0); }
 
 // sinh(n x) and cosh(n x), n = 1 .. N, into hc[n] = (sinh, cosh): one
 // expm1 for the first harmonic, then the addition theorems, whose terms

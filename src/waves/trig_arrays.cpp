@@ -51,10 +51,12 @@ inline void one(float angle, float& cosine, float& sine) {
   cosine = static_cast<float>(std::bit_cast<double>(cosineBits));
 }
 
-}  // namespace
-
-__attribute__((target_clones("avx2", "default"))) void sincos_array(int n, const float* __restrict angle, float* __restrict cosine,
-                                                                    float* __restrict sine) {
+// Compiled twice, for AVX2 and for plain x86-64, and chosen at load time.
+// The clones are of a function of this file only: Clang (14) does not link
+// calls from other files to a cloned function.
+__attribute__((target_clones("avx2", "default"))) void sincos_cloned(int n, const float* __restrict angle,
+                                                                     float* __restrict cosine,
+                                                                     float* __restrict sine) {
   constexpr int kBlock = 8;
   int large = 0;  // any angle for the library's functions
   int i = 0;
@@ -76,6 +78,10 @@ __attribute__((target_clones("avx2", "default"))) void sincos_array(int n, const
     }
   }
 }
+
+}  // namespace
+
+void sincos_array(int n, const float* angle, float* cosine, float* sine) { sincos_cloned(n, angle, cosine, sine); }
 
 // The C library's sincosf (GNU C library 2.28 and later) works in double
 // precision: an angle below 2**-12 gives (1, x); below 0.75 the polynomials

@@ -62,7 +62,7 @@ class FemWriter {
 // A first-level superelement of two nodes and one beam, local coordinates.
 void writeLeaf(const std::string& path, int type, double z) {
   FemWriter w;
-  w.record("IDENT", {1, type, 3});
+  w.record("IDENT", {1, static_cast<double>(type), 3});
   w.date("LEAF " + std::to_string(type));
   w.record("GNODE", {1, 1, 6, 123456});
   w.record("GNODE", {2, 2, 6, 123456});
