@@ -87,8 +87,10 @@ void PRGINI(std::string_view programName, std::string_view text, std::string_vie
   IOUNIT(2, inputUnit, printUnit);
   Text<20> name(programName);
   PRGNAM("PUT", name);
-  OPNPRT(programName, printUnit);
+  // The input first: a run that cannot read its input leaves the listing of
+  // the run before (and its ".bak") as they are.
   OPNINP(programName, inputUnit);
+  OPNPRT(programName, printUnit);
   BANNER(printUnit, programName, text, version, field1, field2, releaseDate, bannerStyle);
 
   constexpr int kMaxValues = 40, kValueLength = 132;

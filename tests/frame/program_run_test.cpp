@@ -24,8 +24,28 @@ TEST(ProgramRun, MissingInputFileEndsWithExitOneAndStatusText) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("Error opening HALDU.INP"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("    29:FILE NOT FOUND"), std::string::npos) << r.err;
-  // Only the listing, which could be opened, exists; no log file, no TRF.out.
-  EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"HALDU.LIS"}));
+  // The input is opened first: no listing, no log file, no TRF.out.
+  EXPECT_TRUE(entries(dir.path()).empty());
+}
+
+// Runs that cannot open their input leave the listing of the last good run
+// and its ".bak" as they were, however often they are tried.
+TEST(ProgramRun, RunsWithoutInputKeepTheLastListing) {
+  TempDir dir;
+  writeFile(dir.path() / "HALDU.LIS.bak", "older listing\n");
+  writeFile(dir.path() / "HALDU.INP", kDeck);
+  ASSERT_EQ(runProgram(dir.path()).exitCode, 0);
+  const std::string good = readFile(dir.path() / "HALDU.LIS");
+  const std::string older = readFile(dir.path() / "HALDU.LIS.bak");
+  ASSERT_NE(good.find("P R O G R A M   N O R M A L   E N D"), std::string::npos);
+  fs::remove(dir.path() / "HALDU.INP");
+  for (int run = 1; run <= 2; ++run) {
+    const RunResult r = runProgram(dir.path());
+    EXPECT_EQ(r.exitCode, 1) << run;
+    EXPECT_NE(r.err.find("Error opening HALDU.INP"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(dir.path() / "HALDU.LIS"), good) << run;
+    EXPECT_EQ(readFile(dir.path() / "HALDU.LIS.bak"), older) << run;
+  }
 }
 
 TEST(ProgramRun, RunWritesListingAndCleansUp) {
