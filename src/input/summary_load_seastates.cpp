@@ -20,6 +20,7 @@
 #include "input/sea_states_time.h"
 #include "input/summary_load.h"
 #include "irregular_sea/sea_services.h"
+#include "irregular_sea/spectra.h"
 #include "platform/numconv.h"
 
 using summary::add;
@@ -307,10 +308,48 @@ void LoadSummarySeaInput(bool& LOGERR) {
 
 namespace {
 
+// The user spectrum of the FRQ and AMP cards (ISPECT 3): its frequencies,
+// made equally spaced over a given range, and ordinates, and under them the
+// spectrum the simulation generates instead: a JONSWAP spectrum of the
+// default shape with its peak at 1.4077 TZ of the SPECTR card, scaled to
+// that card's HS.
+void user_spectrum(SeaSimulationInput& s, bool& LOGERR) {
+  if (K().nFRQ <= 0 || K().nAMP <= 0) {
+    error(LOGERR, 2, "(/A)", "    *** ERROR: CARD TYPES FRQ AND/OR AMP MUST BE USED WITH PRESENT VALUE OF ISPECT ***");
+    return;
+  }
+  const int NOMG = truncated(s.frequencies[0]);
+  if (NOMG < 2) {
+    error(LOGERR, 2, "(/A)", "    *** ERROR: NUMBER OF ANGULAR FREQUENCIES NOMG IS MEANINGLESS FOR THIS PURPOSE ***");
+    return;
+  }
+  // The lists hold 196 frequencies; the card reader reports a larger NOMG.
+  const int n = std::min(NOMG, 196);
+  const float low = s.frequencies[1], high = s.frequencies[2];
+  if (high - low > 1.0e-6f) {
+    for (int i = 1; i <= n; ++i)
+      s.frequencies[3 + i - 1] = low + static_cast<float>(i - 1) * (high - low) / static_cast<float>(NOMG - 1);
+  }
+  LineCount(-(n + 6));
+  add(6, "(//A//A,10X,A,I2/)", "    WAVE SPECTRUM TYPE:   USER SPECIFIED SPECTRUM DEFINED AS FOLLOWS:",
+      "    OMEGA    SPECTRUM ORDINATE", "NOMG=", NOMG);
+  for (int i = 1; i <= n; ++i) put(1, "(3X,F7.3,6X,G10.4)", s.frequencies[3 + i - 1], s.amplitudes[i - 1]);
+  if (K().nSPECTR <= 0) return;
+  const float TZ = s.SPECTR[1];
+  put(4, "(/A/A/A,F12.3,A,F6.2,A,F6.2,A,F6.4,A,F6.4,A,F6.4)",
+      "    THE SIMULATION DOES NOT USE THE ORDINATES ABOVE: IT GENERATES A JONSWAP SPECTRUM",
+      "    FROM CARD TYPE SPECTR, SCALED TO ITS HS, WITH TP = 1.4077 TZ AND THE DEFAULT SHAPE:", "    HS=",
+      s.SPECTR[0], "  TZ=", TZ, "  TP=", kSimulationPeakRatio * TZ, "   SIGMAA=", 0.07f, "   SIGMAB=", 0.09f,
+      "   GAMMA=", 3.3f);
+}
+
 void spectrum(bool& LOGERR) {
   SeaSimulationInput& s = SIM();
   const int ISPECT = truncated(s.SEASIM[2]);
-  if ((ISPECT == 1 || ISPECT == 2) && K().nSPECTR <= 0) {
+  // The simulation builds every spectrum type, the user spectrum included,
+  // from the HS and TZ of the SPECTR card.
+  const bool known = ISPECT >= 1 && ISPECT <= 3;
+  if (known && K().nSPECTR <= 0) {
     error(LOGERR, 2, "(/A)", "    *** ERROR: CARD TYPE SPECTR MUST BE USED WITH PRESENT VALUE OF ISPECT ***");
   }
   if (ISPECT == 1) {
@@ -322,30 +361,15 @@ void spectrum(bool& LOGERR) {
         "    HS=", s.SPECTR[0], "  TZ=", s.SPECTR[1], "   SIGMAA=", shown(s.SPECTR[2], 0.07f), "   SIGMAB=",
         shown(s.SPECTR[3], 0.09f), "   GAMMA=", shown(s.SPECTR[5], 3.3f));
   } else if (ISPECT == 3) {
-    if (K().nFRQ <= 0 || K().nAMP <= 0) {
-      error(LOGERR, 2, "(/A)",
-            "    *** ERROR: CARD TYPES FRQ AND/OR AMP MUST BE USED WITH PRESENT VALUE OF ISPECT ***");
-      return;
-    }
-    const int NOMG = truncated(s.frequencies[0]);
-    if (NOMG < 2) {
-      error(LOGERR, 2, "(/A)",
-            "    *** ERROR: NUMBER OF ANGULAR FREQUENCIES NOMG IS MEANINGLESS FOR THIS PURPOSE ***");
-      return;
-    }
-    // The lists hold 196 frequencies; the card reader reports a larger NOMG.
-    const int n = std::min(NOMG, 196);
-    const float low = s.frequencies[1], high = s.frequencies[2];
-    if (high - low > 1.0e-6f) {
-      for (int i = 1; i <= n; ++i)
-        s.frequencies[3 + i - 1] = low + static_cast<float>(i - 1) * (high - low) / static_cast<float>(NOMG - 1);
-    }
-    LineCount(-(n + 6));
-    add(6, "(//A//A,10X,A,I2/)", "    WAVE SPECTRUM TYPE:   USER SPECIFIED SPECTRUM DEFINED AS FOLLOWS:",
-        "    OMEGA    SPECTRUM ORDINATE", "NOMG=", NOMG);
-    for (int i = 1; i <= n; ++i) put(1, "(3X,F7.3,6X,G10.4)", s.frequencies[3 + i - 1], s.amplitudes[i - 1]);
+    user_spectrum(s, LOGERR);
   } else {
     error(LOGERR, 2, "(/A)", "    *** ERROR: THE VALUE OF ISPECT IS MEANINGLESS ***");
+  }
+  // A period the spectrum routines cannot integrate (not positive, or
+  // outside 0.01 s to 1100 s) would give a sea that is not a number, or
+  // one that never ends to compute.
+  if (known && K().nSPECTR > 0 && !SpectrumPeriodUsable(s.SPECTR[1])) {
+    error(LOGERR, 2, "(/A)", "    *** ERROR: THE VALUE OF TZ IS MEANINGLESS ***");
   }
 }
 

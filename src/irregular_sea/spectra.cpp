@@ -28,8 +28,7 @@ namespace {
 
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kPiSquared = 9.869605f;
-// Tp / Tz of the time-simulation spectra.
-constexpr float kPeakRatio = 1.4077158f;
+constexpr float kPeakRatio = kSimulationPeakRatio;
 // Tz * omega_p / (2 pi) of the Pierson-Moskowitz spectrum: sqrt(4 sqrt(1.25) / (5 sqrt(pi))).
 constexpr float kPmPeakFactor = 0.71037068f;
 
@@ -97,6 +96,14 @@ float jonswap_density(float u, float Tp, float omegaP, float ALPHA, float GAMMA,
   return ALPHA * GRAV * GRAV / pow5(u) * std::exp(-1.25f / pow4(v)) * std::pow(GAMMA, r);
 }
 
+// Midpoints of the integration grid of SPECTR for the period TZ: int(1100 /
+// TZ), none for a period that is not positive, and never more than the
+// grid's bound (a period below about 0.01 s), so that every pass ends.
+int integration_points(float TZ) {
+  if (!(TZ > 0.0f)) return 0;
+  return std::min(int_sat(11.0f / TZ * 100.0f), kMaxSpectrumIntegrationPoints);
+}
+
 // The integrated spectra of SPECTR: the Pierson-Moskowitz values of the
 // given Hs and Tz and the JONSWAP spectrum whose peak period was adjusted
 // to Tz.
@@ -119,7 +126,7 @@ SpectrumFit fit_spectrum(int passes, float tolerance, bool diagnostics, float HS
   f.Tp = kPeakRatio * TZ;
   const float omegaP = kTwoPi / f.Tp;
   f.ALFA = 0.3125f * pow4(omegaP) * HS * HS / (GRAV * GRAV);
-  const int K = int_sat(11.0f / TZ * 100.0f);
+  const int K = integration_points(TZ);
   float TzJ1 = TZ;  // JONSWAP zero up-crossing period asked of the pass
   for (int pass = 1; pass <= passes; ++pass) {
     f.TpJ = kPeakRatio * TzJ1;
@@ -198,6 +205,12 @@ void spectrum_tables(int NC, int IPRT, float HS, float TZ, float& SIGMAA, float&
 }
 
 }  // namespace
+
+bool SpectrumPeriodUsable(float TZ) {
+  if (!(TZ > 0.0f) || !std::isfinite(TZ)) return false;
+  const float points = 11.0f / TZ * 100.0f;
+  return points >= 1.0f && points < static_cast<float>(kMaxSpectrumIntegrationPoints + 1);
+}
 
 void WAVESP(int ISPT, int NOMG, const float* OMG, float* S, float& HS, float& TZ, float& ALPHA,
             float& WP, float U, float GAMMA, float SIGMAA, float SIGMAB, float GRAV, int& IERR) {

@@ -13,6 +13,14 @@
 // Largest number of wave components of the grid simulation (2**13/2 + 1).
 constexpr int kMaxGridComponents = 4097;
 
+// Peak period of the time-simulation spectra over their zero up-crossing
+// period, Tp / Tz.
+constexpr float kSimulationPeakRatio = 1.4077158f;
+
+// Bound of the integration grid of SPECTR (midpoints 0.05 rad/s apart up to
+// about 55/TZ): 110000 points, the grid of a period of 0.01 s.
+constexpr int kMaxSpectrumIntegrationPoints = 110000;
+
 // Normalised JONSWAP moments I0 = int F(x)/x^5 dx and I2 = int F(x)/x^3 dx
 // (x = omega/omega_p) for the last peak shape, with the 60-point
 // Gauss-Legendre rule on [-1, 1] they were computed with. Kept for the run.
@@ -50,6 +58,12 @@ extern SimulationComponentTables gSimulationComponentTables;
 // IERR = -1 and leaves S untouched; otherwise IERR is left as it was.
 void WAVESP(int ISPT, int NOMG, const float* OMG, float* S, float& HS, float& TZ, float& ALPHA,
             float& WP, float U, float GAMMA, float SIGMAA, float SIGMAB, float GRAV, int& IERR);
+
+// Whether SPECTR can integrate a spectrum of the zero up-crossing period TZ
+// (s): TZ is positive and its integration grid holds at least one point (TZ
+// up to 1100 s) and no more than kMaxSpectrumIntegrationPoints (TZ from
+// about 0.01 s). Outside, the fitted densities are not finite numbers.
+bool SpectrumPeriodUsable(float TZ);
 
 // Pierson-Moskowitz and JONSWAP densities of the grid components
 // OMEGA(1..NC) into PM(1..NC) and JW(1..NC) of SimulationComponentTables.

@@ -5,6 +5,7 @@
 // window; and data-check runs of the example decks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -378,6 +379,7 @@ TEST_F(SeaStateSummary, OptionErrorsAndWhatTheySkip) {
 
 TEST_F(SeaStateSummary, UserSpectrumGetsEquallySpacedFrequencies) {
   load(seasim("0.", "3.", "5.", "600.", "2."));
+  load(Card("SPECTR").e({"6.", "7.5"}));
   load(Card("ERG").e({"0.1", "0.2", "0.4", "0.2", "0.1"}));
   load(Card("GRID").e({"100."}));
   load(Card("FRQ").e({"4.", "0.3", "0.9"}));
@@ -387,7 +389,9 @@ TEST_F(SeaStateSummary, UserSpectrumGetsEquallySpacedFrequencies) {
   EXPECT_FALSE(LOGERR);
   const float expected[4] = {0.3f, 0.5f, 0.7f, 0.9f};
   for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(gSeaSimulationInput.frequencies[3 + i], expected[i]);
-  expect_lines(after("    WAVE SPECTRUM TYPE:   USER SPECIFIED SPECTRUM DEFINED AS FOLLOWS:", 7), {
+  // Under the ordinates, the spectrum the simulation generates from the
+  // SPECTR card: Tp = 1.4077158 x 7.5 s = 10.56 s.
+  expect_lines(after("    WAVE SPECTRUM TYPE:   USER SPECIFIED SPECTRUM DEFINED AS FOLLOWS:", 11), {
       "",
       "    OMEGA    SPECTRUM ORDINATE          NOMG= 4",
       "",
@@ -395,21 +399,72 @@ TEST_F(SeaStateSummary, UserSpectrumGetsEquallySpacedFrequencies) {
       "     0.500       2.500",
       "     0.700       1.250",
       "     0.900      0.5000",
+      "",
+      "    THE SIMULATION DOES NOT USE THE ORDINATES ABOVE: IT GENERATES A JONSWAP SPECTRUM",
+      "    FROM CARD TYPE SPECTR, SCALED TO ITS HS, WITH TP = 1.4077 TZ AND THE DEFAULT SHAPE:",
+      "    HS=       6.000  TZ=  7.50  TP= 10.56   SIGMAA=0.0700   SIGMAB=0.0900   GAMMA=3.3000",
   });
   EXPECT_TRUE(has("    EPART1=0.100 EPART2=0.200 EPART3=0.400 EPART4=0.200 EPART5=0.100"));
 
-  // FRQ without AMP, and a single frequency.
-  restart();
-  load(seasim("0.", "3.", "1.", "600.", "2."));
-  load(Card("FRQ").e({"4.", "0.3", "0.9"}));
-  LoadSummarySimulatedSea(LOGERR);
-  EXPECT_TRUE(has("    *** ERROR: CARD TYPES FRQ AND/OR AMP MUST BE USED WITH PRESENT VALUE OF ISPECT ***"));
-  restart();
-  load(seasim("0.", "3.", "1.", "600.", "2."));
-  load(Card("FRQ").e({"1.", "0.3", "0.9"}));
-  load(Card("AMP").e({"1."}));
-  LoadSummarySimulatedSea(LOGERR);
-  EXPECT_TRUE(has("    *** ERROR: NUMBER OF ANGULAR FREQUENCIES NOMG IS MEANINGLESS FOR THIS PURPOSE ***"));
+  // Without the SPECTR card the simulation has no sea to generate; FRQ
+  // without AMP; a single frequency.
+  struct Case {
+    std::vector<std::string> cards;
+    std::vector<std::string> errors;
+  };
+  const std::string kSpectr = "    *** ERROR: CARD TYPE SPECTR MUST BE USED WITH PRESENT VALUE OF ISPECT ***";
+  const Case cases[] = {
+      {{Card("FRQ").e({"4.", "0.3", "0.9"}), Card("AMP").e({"1.5", "2.5", "1.25", "0.5"})}, {kSpectr}},
+      {{Card("SPECTR").e({"6.", "7.5"}), Card("FRQ").e({"4.", "0.3", "0.9"})},
+       {"    *** ERROR: CARD TYPES FRQ AND/OR AMP MUST BE USED WITH PRESENT VALUE OF ISPECT ***"}},
+      {{Card("FRQ").e({"1.", "0.3", "0.9"}), Card("AMP").e({"1."})},
+       {kSpectr, "    *** ERROR: NUMBER OF ANGULAR FREQUENCIES NOMG IS MEANINGLESS FOR THIS PURPOSE ***"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.errors.back());
+    restart();
+    load(seasim("0.", "3.", "1.", "600.", "2."));
+    for (const std::string& card : c.cards) load(card);
+    LoadSummarySimulatedSea(LOGERR);
+    EXPECT_TRUE(LOGERR);
+    for (const std::string& e : c.errors) EXPECT_TRUE(has(e)) << e;
+    EXPECT_EQ(has(kSpectr), c.errors.front() == kSpectr);
+  }
+}
+
+// The spectrum types that the simulation builds from the SPECTR card need a
+// Tz its spectrum routines can integrate, 0.01 s to 1100 s; the error
+// follows the spectrum's lines.
+TEST_F(SeaStateSummary, SpectrumNeedsAUsableTz) {
+  struct Case {
+    const char* ispect;
+    const char* tz;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"1.", "", true},       {"2.", "", true},       {"3.", "", true},      {"2.", "-9.", true},
+      {"2.", "0.009", true},  {"2.", "0.01", false},  {"2.", "1100.", false}, {"1.", "1101.", true},
+      {"3.", "9.", false},
+  };
+  const std::string kTz = "    *** ERROR: THE VALUE OF TZ IS MEANINGLESS ***";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("ISPECT ") + c.ispect + " TZ " + c.tz);
+    restart();
+    load(seasim("0.", c.ispect, "1.", "600.", "2."));
+    load(Card("SPECTR").e({"8.", c.tz}));
+    load(Card("GRID").e({"100."}));
+    load(Card("FRQ").e({"2.", "0.3", "0.9"}));
+    load(Card("AMP").e({"1.", "2."}));
+    LoadSummarySimulatedSea(LOGERR);
+    EXPECT_EQ(LOGERR, c.refused);
+    EXPECT_EQ(count(kTz), c.refused ? 1 : 0);
+    if (c.refused) {
+      const Lines l = listing();
+      const auto at = [&l](const std::string& text) { return std::find(l.begin(), l.end(), text) - l.begin(); };
+      EXPECT_LT(at(kTz), at("    THE NUMBER OF COMPONENT WAVE DIRECTIONS SPECIFIED ARE:"));
+      EXPECT_EQ(l[static_cast<size_t>(at(kTz) - 1)], "");
+    }
+  }
 }
 
 TEST_F(SeaStateSummary, SeaInputWithASimulatedSeaIsAnError) {

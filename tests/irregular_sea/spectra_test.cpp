@@ -3,6 +3,7 @@
 // routines of the time simulation.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -325,6 +326,43 @@ TEST_F(Spectr, JonswapPrintAndAdjustmentLines) {
   EXPECT_GT(field(a, "TP    ="), 1.4077158 * 9.0);  // raised from its start
   EXPECT_EQ(b, "       GAMMA =    0.50  SIGMAA=  0.0700  SIGMAB=  0.0900");
   EXPECT_EQ(lines[i + 4], "");
+}
+
+// The integration grid of SPECTR has int(1100/TZ) points: a period that is
+// not positive, or one from which the grid would be empty (above 1100 s) or
+// larger than its bound (below 0.01 s), is not usable, and SPECTR still ends
+// at once for it (a zero TZ used to mean 2**31 points in each of 200 passes).
+TEST_F(Spectr, PeriodsOutsideTheIntegrationGridAreRefusedAndEndAtOnce) {
+  struct Case {
+    float TZ;
+    bool usable;
+  };
+  const Case cases[] = {
+      {0.0f, false},     {-9.0f, false},    {std::nanf(""), false}, {INFINITY, false}, {1.0e-30f, false},
+      {0.009f, false},   {0.01f, true},     {9.0f, true},           {1100.0f, true},   {1101.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.TZ);
+    EXPECT_EQ(SpectrumPeriodUsable(c.TZ), c.usable);
+    for (int k = 1; k <= 100; ++k) gSimulationComponentTables.OMEGA(k) = 10.0f * static_cast<float>(k);
+    for (const int type : {2, 3}) {
+      float sa = 0, sb = 0, gamma = 0, alpha = 0;
+      const auto start = std::chrono::steady_clock::now();
+      SPECTR(100, 0, 8.0f, c.TZ, sa, sb, gamma, alpha, type, kG);
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      EXPECT_LT(seconds, 30.0) << "type " << type;
+      if (!c.usable) continue;
+      // A usable period gives finite densities that integrate to about HS^2/16
+      // where the components cover the spectrum (the short period, whose peak
+      // lies at 446 rad/s).
+      double m0 = 0.0;
+      for (int k = 1; k <= 100; ++k) {
+        ASSERT_TRUE(std::isfinite(gSimulationComponentTables.JW(k))) << k;
+        m0 += 10.0 * gSimulationComponentTables.JW(k);
+      }
+      if (c.TZ < 1.0f) EXPECT_NEAR(m0, 4.0, 0.2) << "type " << type;
+    }
+  }
 }
 
 TEST_F(Spectr, LinearSuperpositionTablesEqualGridTables) {

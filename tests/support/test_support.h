@@ -93,8 +93,10 @@ struct RunResult {
 };
 
 // Runs the built program in dir with the given arguments; standard output
-// and error are kept in files outside dir.
-inline RunResult runProgram(const fs::path& dir, const std::vector<std::string>& args = {}) {
+// and error are kept in files outside dir. With timeoutSeconds above 0 a run
+// that lasts longer is ended by SIGALRM (exitCode -1), so a hang fails.
+inline RunResult runProgram(const fs::path& dir, const std::vector<std::string>& args = {},
+                            unsigned timeoutSeconds = 0) {
   TempDir capture;
   const std::string outFile = capture.file("stdout"), errFile = capture.file("stderr");
   RunResult r;
@@ -106,6 +108,7 @@ inline RunResult runProgram(const fs::path& dir, const std::vector<std::string>&
     std::vector<char*> argv{const_cast<char*>(HALDU_EXE)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    if (timeoutSeconds > 0) alarm(timeoutSeconds);  // the pending alarm survives execv
     execv(HALDU_EXE, argv.data());
     _exit(127);
   }

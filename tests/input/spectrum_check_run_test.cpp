@@ -1,0 +1,167 @@
+// Whole runs of time-domain pile decks whose spectrum input the simulation
+// cannot use: a SPECTR card without a usable Tz, and a user spectrum
+// (FRQ and AMP cards) without the SPECTR card the simulation takes its sea
+// from. The data check refuses them at once; a user spectrum with a SPECTR
+// card runs, and the listing says which spectrum the simulation generates.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+using haldutest::readFile;
+using haldutest::RunResult;
+using haldutest::runProgram;
+using haldutest::TempDir;
+using haldutest::writeFile;
+using Lines = std::vector<std::string>;
+
+// A run that computes longer than this is taken as a hang: the decks here
+// end in their data check, the accepted ones in well under a second.
+constexpr unsigned kTimeoutSeconds = 60;
+
+const std::string kTzError = "    *** ERROR: THE VALUE OF TZ IS MEANINGLESS ***";
+const std::string kInputErrors = " I N P U T   E R R O R S   D E T E C T E D";
+const std::string kNormalEnd = " P R O G R A M   N O R M A L   E N D";
+
+std::string fixture(const std::string& name) { return readFile(std::string(HALDU_TEST_DATA) + "/input/" + name); }
+
+// The deck with the line that begins with `head` replaced by `line` (or
+// `line` inserted before the line that begins with `before`).
+std::string replaced(std::string deck, const std::string& head, const std::string& line) {
+  const size_t at = deck.find("\n" + head);
+  EXPECT_NE(at, std::string::npos) << head;
+  const size_t end = deck.find('\n', at + 1);
+  deck.replace(at + 1, end - at - 1, line);
+  return deck;
+}
+std::string inserted(std::string deck, const std::string& before, const std::string& line) {
+  const size_t at = deck.find("\n" + before);
+  EXPECT_NE(at, std::string::npos) << before;
+  deck.insert(at + 1, line + "\n");
+  return deck;
+}
+
+// Runs the deck in a fresh folder; the listing's lines without trailing blanks.
+Lines run(const std::string& deck, RunResult& r) {
+  TempDir dir;
+  writeFile(dir.path() / "HALDU.INP", deck);
+  r = runProgram(dir.path(), {}, kTimeoutSeconds);
+  Lines out;
+  for (std::string l : haldutest::lines(readFile(dir.path() / "HALDU.LIS"))) {
+    l.erase(l.find_last_not_of(' ') + 1);
+    out.push_back(l);
+  }
+  return out;
+}
+
+int find(const Lines& l, const std::string& text) {
+  for (size_t i = 0; i < l.size(); ++i)
+    if (l[i] == text) return static_cast<int>(i);
+  return -1;
+}
+
+bool any_nan(const Lines& l) {
+  for (const std::string& s : l)
+    if (s.find("NaN") != std::string::npos || s.find("Inf") != std::string::npos) return true;
+  return false;
+}
+
+// A spectrum of type 1 or 2 needs a Tz the spectrum routines can integrate
+// (from 0.01 s to 1100 s). Before the check, a blank Tz made the JONSWAP
+// fit run 200 passes over 2**31 integration points, and the run never ended.
+TEST(SpectrumCheckRun, TzTheSpectrumCannotUseIsRefusedAtOnce) {
+  struct Case {
+    const char* seasimType;  // ISPECT of the SEASIM card
+    const char* spectr;      // the SPECTR card
+    bool refused;
+  };
+  const Case cases[] = {
+      {"2.", "SPECTR            8.", true},  // the fixture as it stands: Tz blank
+      {"1.", "SPECTR            8.", true},
+      {"2.", "SPECTR            8.       -9.", true},
+      {"2.", "SPECTR            8.     2000.", true},   // an empty integration grid
+      {"2.", "SPECTR            8.     0.001", true},   // beyond the grid's bound
+      {"2.", "SPECTR            8.        9.", false},  // as examples/time.inp
+  };
+  const std::string base = fixture("pile_spectrum_no_tz.inp");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("ISPECT ") + c.seasimType + ", " + c.spectr);
+    std::string deck = replaced(base, "SPECTR", c.spectr);
+    deck = replaced(deck, "SEASIM", std::string("SEASIM  0.        0.        ") + c.seasimType +
+                                        "        1.        0.      600.    12345.        2.");
+    RunResult r;
+    const Lines l = run(deck, r);
+    ASSERT_NE(r.exitCode, -1) << "the run did not end within " << kTimeoutSeconds << " s";
+    const int type = find(l, std::string(c.seasimType) == "1."
+                                 ? "    WAVE SPECTRUM TYPE:   PIERSON-MOSKOWITZ WITH PARAMETERS:"
+                                 : "    WAVE SPECTRUM TYPE:   JONSWAP WITH PARAMETERS:");
+    ASSERT_GT(type, 0);
+    if (c.refused) {
+      // The error follows the spectrum's line after one blank line.
+      ASSERT_LT(static_cast<size_t>(type + 3), l.size());
+      EXPECT_EQ(l[type + 2], "");
+      EXPECT_EQ(l[type + 3], kTzError);
+      EXPECT_GT(find(l, kInputErrors), type);
+      EXPECT_LT(find(l, kNormalEnd), 0);
+    } else {
+      EXPECT_LT(find(l, kTzError), 0);
+      EXPECT_GT(find(l, kNormalEnd), type);
+      EXPECT_FALSE(any_nan(l));
+    }
+  }
+}
+
+// The simulation builds a user spectrum's sea from the SPECTR card (a
+// JONSWAP of its Hs, with the peak at 1.4077 Tz): without that card it used
+// Hs 0 and Tz 0 and simulated a sea of NaN with a normal end.
+TEST(SpectrumCheckRun, UserSpectrumNeedsTheSpectrCardAndSaysWhatIsSimulated) {
+  const std::string base = fixture("pile_user_spectrum.inp");
+  RunResult r;
+  Lines l = run(base, r);
+  ASSERT_NE(r.exitCode, -1) << "the run did not end within " << kTimeoutSeconds << " s";
+  const int need = find(l, "    *** ERROR: CARD TYPE SPECTR MUST BE USED WITH PRESENT VALUE OF ISPECT ***");
+  EXPECT_GT(need, 0);
+  EXPECT_GT(find(l, kInputErrors), need);
+  EXPECT_LT(find(l, kNormalEnd), 0);
+
+  // A SPECTR card with a blank Tz is refused as for the other types.
+  l = run(inserted(base, "GRID", "SPECTR            8."), r);
+  ASSERT_NE(r.exitCode, -1);
+  EXPECT_GT(find(l, kTzError), 0);
+  EXPECT_GT(find(l, kInputErrors), 0);
+
+  // With Hs 8 m and Tz 9 s the run ends normally, and the listing says
+  // under the ordinates what the simulation uses instead.
+  l = run(inserted(base, "GRID", "SPECTR            8.        9."), r);
+  ASSERT_NE(r.exitCode, -1);
+  const int table = find(l, "    WAVE SPECTRUM TYPE:   USER SPECIFIED SPECTRUM DEFINED AS FOLLOWS:");
+  ASSERT_GT(table, 0);
+  ASSERT_LT(static_cast<size_t>(table + 13), l.size());
+  const Lines expected = {
+      "    OMEGA    SPECTRUM ORDINATE          NOMG= 5",
+      "",
+      "     0.400       1.000",
+      "     0.600       4.000",
+      "     0.800       3.000",
+      "     1.000       1.500",
+      "     1.200      0.5000",
+      "",
+      "    THE SIMULATION DOES NOT USE THE ORDINATES ABOVE: IT GENERATES A JONSWAP SPECTRUM",
+      "    FROM CARD TYPE SPECTR, SCALED TO ITS HS, WITH TP = 1.4077 TZ AND THE DEFAULT SHAPE:",
+      "    HS=       8.000  TZ=  9.00  TP= 12.67   SIGMAA=0.0700   SIGMAB=0.0900   GAMMA=3.3000",
+  };
+  EXPECT_EQ(Lines(l.begin() + table + 2, l.begin() + table + 13), expected);
+  EXPECT_LT(find(l, kInputErrors), 0);
+  EXPECT_GT(find(l, kNormalEnd), table);
+  EXPECT_GT(find(l, "       SIGNIFICANT WAVE HEIGHT            :  8.000"), table);
+  // Every load step of the simulated sea is a number.
+  const int loads = find(l, " T O T A L   L O A D   S U M M A R Y :");
+  EXPECT_GT(loads, table);
+  EXPECT_FALSE(any_nan(l));
+}
+
+}  // namespace
