@@ -187,10 +187,14 @@ void tido_record(const Record& r) {
   std::copy(loasim, loasim + 7, s.LOASIM);
 }
 
+// The record has no place for the marine-growth buoyancy and weight code:
+// the leg gets full growth buoyancy and weight, as a LEG card whose code
+// field is blank.
 void leg_record(const Record& r) {
   if (!count_record(gCardCountBlock.nLEG, 50, r)) return;
   const int n = gCardCountBlock.nLEG;
   GeometryTables& g = gGeometryTables;
+  g.LEG(n, 1) = 1.0f;
   for (int j = 1; j <= 5; ++j) g.LEG(n, j + 1) = r.v(j);
   if (g.LEG(n, 6) == 0.0f) g.LEG(n, 6) = 1.0f;
 }
@@ -223,6 +227,12 @@ void sea_record(const Record& r) {
     t(n, 2) = r.v(3);
     t(n, 3) = -r.v(2);  // names the wave a later WAVE record describes
     t(n, 9) = r.v(4);
+    // The options a long-form SEA card gives its row: reference number -n,
+    // full kinematics, no current blockage, current stretching on.
+    t(n, 10) = static_cast<float>(-n);
+    t(n, 11) = 1.0f;
+    t(n, 12) = 1.0f;
+    t(n, 13) = -1.0f;
   } else if (c.LOADFS == 2) {
     if (!count_record(k.nSEAFRQ, 30, r)) return;
     const int n = k.nSEAFRQ;
@@ -245,11 +255,17 @@ void wave_record(const Record& r) {
   const int theory = r.n(2);
   const float stretching = theory == 1 ? r.v(3) : 0.0f;
   const float order = theory == 6 ? r.v(4) : 0.0f;
+  // The code of a long-form SEA card: the wave and buoyancy flag in the
+  // tens, split off as the card splits it.
+  const float code = 10.0f * r.v(5) + r.v(2) + 0.1f * stretching + 0.01f * order;
+  const float theoryCode = std::fmod(code, 10.0f);
+  const float flag = static_cast<float>(nint_sat((code - theoryCode) / 10.0f));
   auto& t = gSeaCardTable.SEA;
   for (int i = 1; i <= nSea; ++i) {
     if (static_cast<long long>(nint_sat(t(i, 3))) != -static_cast<long long>(r.n(1))) continue;
     t(i, 3) = r.v(8);
-    t(i, 1) = 10.0f * r.v(5) + r.v(2) + 0.1f * stretching + 0.01f * order;
+    t(i, 1) = theoryCode;
+    t(i, 14) = flag;
     t(i, 4) = r.v(9);
     t(i, 5) = r.v(6);
     t(i, 6) = r.v(10);

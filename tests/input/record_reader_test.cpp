@@ -159,37 +159,23 @@ std::vector<std::vector<unsigned char>> snapshot() {
 
 TEST_F(RecordReader, JacketRecordsFillTheBlocksOfTheCardDeck) {
   bool cardLOGERR = false;
-  read_card_deck(std::string(HALDU_TEST_DATA) + "/../../examples/jacket.inp", LOGCHK, cardLOGERR);
+  read_card_deck(std::string(HALDU_TEST_DATA) + "/../../examples/jacket_model.inp", LOGCHK, cardLOGERR);
   ASSERT_FALSE(cardLOGERR);
   ASSERT_EQ(gCardCountBlock.nSEA, 2);
-  ASSERT_EQ(gCurrentTables.nLevels(1), 3);
+  ASSERT_EQ(gCurrentTables.nLevels(1), 2);
+  // The sea-state rows of long-form SEA cards.
+  for (int n = 1; n <= 2; ++n) {
+    EXPECT_EQ(gSeaCardTable.SEA(n, 10), static_cast<float>(-n));
+    EXPECT_EQ(gSeaCardTable.SEA(n, 11), 1.0f);
+    EXPECT_EQ(gSeaCardTable.SEA(n, 12), 1.0f);
+    EXPECT_EQ(gSeaCardTable.SEA(n, 13), -1.0f);
+  }
 
-  // What the record layouts cannot carry, set on the card result: the
-  // structure comes from the model (EXEC sets model mode with top
-  // superelement 1; NODE, DIAM, MEMB records are refused), TEXT type 9 counts as the FMOD card, one DPTH
-  // record with depth index 0, no BAWMG leg column, a current level given as
-  // speed and direction marks its table -1, and SEA/WAVE records leave the
-  // long-form columns 10 to 14 of the sea-state rows at 0.
-  RunControlBlock& rc = gRunControlBlock;
-  CardCountBlock& k = gCardCountBlock;
-  rc.IMODE = 1;
-  rc.ISETOP = 1;
-  k.nMODE = 1;
-  k.nFMOD = 1;
-  k.nNODE = k.nDIAM = k.nMEMB = 0;
-  gGeometryTables.NODE.fill(0.0f);
-  gGeometryTables.MEMB.fill(0);
-  gGeometryTables.DIAM.fill(0.0f);
-  for (int n = 1; n <= 4; ++n) gGeometryTables.LEG(n, 1) = 0.0f;
-  k.nDPTH = 1;
-  gDepthTable.depthIndex[0] = 0;
-  gDepthTable.depth[1] = 0.0f;
-  gDepthTable.depthIndex[1] = 0;
-  gDepthTable.position[2] = 0;
+  // What the record layouts cannot carry, set on the card result: a current
+  // level is given as speed and direction, which marks its table -1, and the
+  // CRNT record keeps no previous level.
   gCurrentTables.flag(1) = -1.0f;
   gCurrentTables.previousZ = -1.0f;
-  for (int n = 1; n <= 2; ++n)
-    for (int c = 10; c <= 14; ++c) gSeaCardTable.SEA(n, c) = 0.0f;
   const auto cards = snapshot();
 
   SetUp();
@@ -408,13 +394,19 @@ TEST_F(RecordReader, SeaRecordsFollowTheLoadTypeInForce) {
                        rec("FRDO", {2, 1, 1, 0}) + rec("SEA", {4, 0, 3, 45}) + kEnd);
   EXPECT_TRUE(ls.empty());
   const auto& t = gSeaCardTable.SEA;
-  const float first[9] = {11.2f, 2, 10, 11, 1, 15, 5, 24, 30};
-  for (int j = 1; j <= 9; ++j) EXPECT_FLOAT_EQ(t(1, j), first[j - 1]) << j;
+  // Row 1 as the long-form card "SEA  11.2  2. 10. 11. ..." gives it: the
+  // tens of the code are the wave and buoyancy flag (column 14), and the
+  // options of a long-form card fill columns 10 to 13.
+  const float first[14] = {std::fmod(11.2f, 10.0f), 2, 10, 11, 1, 15, 5, 24, 30, -1, 1, 1, -1, 1};
+  for (int j = 1; j <= 14; ++j) EXPECT_EQ(t(1, j), first[j - 1]) << j;
   EXPECT_FLOAT_EQ(t(2, 1), 6.05f);
+  EXPECT_EQ(t(2, 14), 0.0f);
   EXPECT_EQ(t(2, 3), 4.0f);
   EXPECT_EQ(t(2, 8), 8.0f);
+  EXPECT_EQ(t(2, 10), -2.0f);
   EXPECT_EQ(t(3, 1), 0.0f);
   EXPECT_EQ(t(3, 3), -7.0f);  // the placeholder stays
+  EXPECT_EQ(t(3, 10), -3.0f);
   EXPECT_EQ(gCardCountBlock.nSEA, 3);
 
   EXPECT_EQ(gRunControlBlock.LOADFS, 2);
@@ -427,6 +419,16 @@ TEST_F(RecordReader, SeaRecordsFollowTheLoadTypeInForce) {
   EXPECT_EQ(gSeaSimulationInput.SEAFRQ[0][0], 2.0f);
   EXPECT_EQ(gSeaSimulationInput.SEAFRQ[1][0], 3.0f);
   EXPECT_EQ(gSeaSimulationInput.SEAFRQ[2][0], 45.0f);
+}
+
+// A LEG record carries no marine-growth code: the leg gets full growth
+// buoyancy and weight (1.0), as a LEG card with a blank code field.
+TEST_F(RecordReader, LegRecordsGetFullGrowthBuoyancyAndWeight) {
+  EXPECT_TRUE(read(rec("LEG", {0.5, 11, 31, 1, 0}) + rec("LEG", {1, 12, 32, 3, 4}) + kEnd).empty());
+  const float rows[2][6] = {{1, 0.5f, 11, 31, 1, 1}, {1, 1, 12, 32, 3, 4}};
+  for (int n = 1; n <= 2; ++n)
+    for (int j = 1; j <= 6; ++j) EXPECT_EQ(gGeometryTables.LEG(n, j), rows[n - 1][j - 1]) << n << " " << j;
+  EXPECT_EQ(gCardCountBlock.nLEG, 2);
 }
 
 TEST_F(RecordReader, TimeDomainRecords) {
