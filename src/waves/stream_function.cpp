@@ -189,10 +189,38 @@ void WLENSF(double T, double D, double& L) {
 
 namespace {
 
+// Deep water: e^(n k s) and the products of the normal equations pass the
+// range of a double once n k d reaches some 355 (the coefficients X(n),
+// about e^(-n k d) times the harmonic's amplitude, stay within it). Where
+// the plain sums give a value that is not finite, they are formed again
+// with the hyperbolic ratios sinh(n k s) / e^(n k d) and cosh(n k s) /
+// e^(n k d), which stay near e^(n k eta), and the coefficients
+// X(n) e^(n k d), near the amplitudes: the same values, finite.
+
+// X(n) e^(n k d) without overflow (nkd = n k d).
+double scaled_coefficient(double x, double nkd) {
+  if (x == 0.0 || !std::isfinite(x)) return x;
+  return std::copysign(std::exp(std::log(std::fabs(x)) + nkd), x);
+}
+
+// e^(n k (s - d)) and e^(-n k (s + d)) for n = 1, 2, ...: the ratios are
+// half their difference (sinh) and half their sum (cosh).
+struct RatioPowers {
+  double yp, ym, pp = 1, pm = 1;
+  RatioPowers(double keta, double kd) : yp(std::exp(keta)), ym(std::exp(-(keta + 2 * kd))) {}
+  void next() {
+    pp *= yp;
+    pm *= ym;
+  }
+  double sh() const { return 0.5 * (pp - pm); }
+  double ch() const { return 0.5 * (pp + pm); }
+};
+
 // What the surface stream function of one phase row needs besides the
 // elevation: the harmonics' coefficients times cos(n theta), and times
 // n k for the derivative, formed once for all iterations at that phase.
 struct PhaseRow {
+  int row = 1;  // phase row of COSN
   int N = 0;
   bool four = false;  // the sums take ab, not a and b
   double k = 0, uc = 0, top = 0, d = 0;
@@ -222,6 +250,7 @@ __attribute__((target("avx2"))) void phase_row4(int I, int N, double k, Quad* ab
 void phase_row(int I, PhaseRow& p) {
   const StreamFunctionBlock& b = B();
   const double L = b.X[0];
+  p.row = I;
   const WaveNumber w = wave_number(L, b.T);
   p.N = b.N;
   p.k = w.k;
@@ -255,17 +284,35 @@ __attribute__((target("avx2,fma"))) void psi_at4(const PhaseRow& p, double ETA, 
   DF = std::fma(-0.5, df[0] + df[1], p.uc + OMEGA * s);
 }
 
+// psi_at by the hyperbolic ratios (deep water).
+void psi_deep(const PhaseRow& p, double ETA, double OMEGA, double& F, double& DF) {
+  const StreamFunctionBlock& b = B();
+  const double s = p.d + ETA;
+  RatioPowers r(p.k * ETA, p.kd);
+  double f = 0, df = 0;
+  for (int n = 1; n <= p.N; ++n) {
+    r.next();
+    const double y = scaled_coefficient(b.X[n], n * p.kd) * b.COSN(p.row, n);
+    f += y * r.sh();
+    df += n * p.k * y * r.ch();
+  }
+  F = p.top + p.uc * ETA + 0.5 * OMEGA * s * s - f;
+  DF = p.uc + OMEGA * s - df;
+}
+
 void psi_at(const PhaseRow& p, double ETA, double OMEGA, double& F, double& DF) {
   if (p.four) {
     psi_at4(p, ETA, OMEGA, F, DF);
-    return;
+  } else {
+    const double s = p.d + ETA;
+    const Pair y = exp_pair(std::fma(p.k, ETA, p.kd));
+    Pair f, df;
+    harmonic_sums(p.a, p.b, p.N, y, f, df);
+    F = p.top + p.uc * ETA + 0.5 * OMEGA * s * s - 0.5 * (f[0] - f[1]);
+    DF = p.uc + OMEGA * s - 0.5 * (df[0] + df[1]);
   }
-  const double s = p.d + ETA;
-  const Pair y = exp_pair(std::fma(p.k, ETA, p.kd));
-  Pair f, df;
-  harmonic_sums(p.a, p.b, p.N, y, f, df);
-  F = p.top + p.uc * ETA + 0.5 * OMEGA * s * s - 0.5 * (f[0] - f[1]);
-  DF = p.uc + OMEGA * s - 0.5 * (df[0] + df[1]);
+  if (!std::isfinite(F) || !std::isfinite(DF)) [[unlikely]]
+    psi_deep(p, ETA, OMEGA, F, DF);
 }
 
 }  // namespace
@@ -376,89 +423,128 @@ void CFF(int NPHASE, double D, int LAST, double& EMSL, double& ERMS, int ITER, c
   static double Bf[kMaxPhases];
   static double Dm[kMaxPhases][kMaxStreamOrder + 2];   // dB_i / dX_j
   static double De[kMaxPhases][kMaxStreamOrder + 2];   // d eta_i / dX_j
-  for (int i = 1; i <= NPHASE; ++i) {
-    const double eta = ETA[i - 1];
-    const double s = b.d + eta;
-    double u = ub - c + om * s, w = 0, dus = om, dws = 0;
-    double fL = -eta / b.T, uL = -1.0 / b.T, wL = 0;
-    double fX[kMaxStreamOrder + 2], uX[kMaxStreamOrder + 2], wX[kMaxStreamOrder + 2];
-    for (int n = 1; n <= N; ++n) {
-      const double nk = n * k;
-      const double sh = std::sinh(nk * s), ch = std::cosh(nk * s);
-      const double cn = b.COSN(i, n), sn = b.SINN(i, n);
-      const double x = b.X[n];
-      u -= nk * x * ch * cn;
-      w -= nk * x * sh * sn;
-      dus -= nk * nk * x * sh * cn;
-      dws -= nk * nk * x * ch * sn;
-      fL += (k * s / L) * n * x * ch * cn;
-      uL += (k / L) * n * x * cn * (ch + nk * s * sh);
-      wL += (k / L) * n * x * sn * (sh + nk * s * ch);
-      fX[n] = -sh * cn;
-      uX[n] = -nk * ch * cn;
-      wX[n] = -nk * sh * sn;
+  const int ne = nu + 2;
+  double A[kMaxEq * kMaxEq] = {};
+  double r[kMaxEq] = {};
+  auto a = [&](int i, int j) -> double& { return A[i + j * ne]; };  // 0-based here
+  double Q = 0;
+  // Plain sums first; where they are not finite (deep water) the step is
+  // formed again by the hyperbolic ratios, for the unknowns X(n) e^(n k d)
+  // in place of X(n): the same equations with their columns scaled.
+  bool deep = false;
+  for (;;) {
+    for (int i = 1; i <= NPHASE; ++i) {
+      const double eta = ETA[i - 1];
+      const double s = b.d + eta;
+      double u = ub - c + om * s, w = 0, dus = om, dws = 0;
+      double fL = -eta / b.T, uL = -1.0 / b.T, wL = 0;
+      double fX[kMaxStreamOrder + 2], uX[kMaxStreamOrder + 2], wX[kMaxStreamOrder + 2];
+      RatioPowers rp(k * eta, k * b.d);
+      for (int n = 1; n <= N; ++n) {
+        const double nk = n * k;
+        double sh, ch, x;
+        if (!deep) {
+          sh = std::sinh(nk * s);
+          ch = std::cosh(nk * s);
+          x = b.X[n];
+        } else {
+          rp.next();
+          sh = rp.sh();
+          ch = rp.ch();
+          x = scaled_coefficient(b.X[n], nk * b.d);
+        }
+        const double cn = b.COSN(i, n), sn = b.SINN(i, n);
+        u -= nk * x * ch * cn;
+        w -= nk * x * sh * sn;
+        dus -= nk * nk * x * sh * cn;
+        dws -= nk * nk * x * ch * sn;
+        fL += (k * s / L) * n * x * ch * cn;
+        uL += (k / L) * n * x * cn * (ch + nk * s * sh);
+        wL += (k / L) * n * x * sn * (sh + nk * s * ch);
+        fX[n] = -sh * cn;
+        uX[n] = -nk * ch * cn;
+        wX[n] = -nk * sh * sn;
+      }
+      fX[0] = fL;
+      uX[0] = uL;
+      wX[0] = wL;
+      fX[N + 1] = 1.0;
+      uX[N + 1] = 0.0;
+      wX[N + 1] = 0.0;
+      Bf[i - 1] = eta + (u * u + w * w) / (2 * g);
+      const double dBdEta = 1 + (u * dus + w * dws) / g;
+      for (int j = 0; j < nu; ++j) {
+        De[i - 1][j] = -fX[j] / u;
+        Dm[i - 1][j] = (u * uX[j] + w * wX[j]) / g + dBdEta * De[i - 1][j];
+      }
     }
-    fX[0] = fL;
-    uX[0] = uL;
-    wX[0] = wL;
-    fX[N + 1] = 1.0;
-    uX[N + 1] = 0.0;
-    wX[N + 1] = 0.0;
-    Bf[i - 1] = eta + (u * u + w * w) / (2 * g);
-    const double dBdEta = 1 + (u * dus + w * dws) / g;
+    Q = 0;
+    double msl = 0;
+    for (int i = 1; i <= NPHASE; ++i) {
+      Q += simpson(i, NPHASE) * Bf[i - 1];
+      msl += simpson(i, NPHASE) * ETA[i - 1];
+    }
+    double var = 0;
+    for (int i = 1; i <= NPHASE; ++i) var += simpson(i, NPHASE) * (Bf[i - 1] - Q) * (Bf[i - 1] - Q);
+    ERMS = std::sqrt(var);
+    EMSL = msl;
+    if (LAST == 1) {
+      if (!deep && !std::isfinite(ERMS)) {
+        deep = true;
+        continue;
+      }
+      break;
+    }
+
+    double Dbar[kMaxStreamOrder + 2] = {};
+    for (int j = 0; j < nu; ++j)
+      for (int i = 1; i <= NPHASE; ++i) Dbar[j] += simpson(i, NPHASE) * Dm[i - 1][j];
     for (int j = 0; j < nu; ++j) {
-      De[i - 1][j] = -fX[j] / u;
-      Dm[i - 1][j] = (u * uX[j] + w * wX[j]) / g + dBdEta * De[i - 1][j];
+      for (int l = 0; l < nu; ++l) {
+        double sum = 0;
+        for (int i = 1; i <= NPHASE; ++i)
+          sum += simpson(i, NPHASE) * (Dm[i - 1][j] - Dbar[j]) * (Dm[i - 1][l] - Dbar[l]);
+        a(j, l) = sum;
+      }
+      double g1 = 0, rhs = 0;
+      for (int i = 1; i <= NPHASE; ++i) {
+        g1 += simpson(i, NPHASE) * De[i - 1][j];
+        rhs -= simpson(i, NPHASE) * (Bf[i - 1] - Q) * (Dm[i - 1][j] - Dbar[j]);
+      }
+      const double g2 = De[0][j] - De[NPHASE - 1][j];
+      a(j, nu) = a(nu, j) = g1;
+      a(j, nu + 1) = a(nu + 1, j) = g2;
+      r[j] = rhs;
     }
+    r[nu] = -EMSL;
+    r[nu + 1] = b.H - (ETA[0] - ETA[NPHASE - 1]);
+    bool finite = std::isfinite(ERMS);
+    for (int j = 0; j < ne && finite; ++j) {
+      finite = std::isfinite(r[j]);
+      for (int l = 0; l < ne && finite; ++l) finite = std::isfinite(a(j, l));
+    }
+    if (deep || finite) break;
+    deep = true;
+    std::fill(std::begin(A), std::end(A), 0.0);
+    std::fill(std::begin(r), std::end(r), 0.0);
   }
-  double Q = 0, msl = 0;
-  for (int i = 1; i <= NPHASE; ++i) {
-    Q += simpson(i, NPHASE) * Bf[i - 1];
-    msl += simpson(i, NPHASE) * ETA[i - 1];
-  }
-  double var = 0;
-  for (int i = 1; i <= NPHASE; ++i) var += simpson(i, NPHASE) * (Bf[i - 1] - Q) * (Bf[i - 1] - Q);
-  ERMS = std::sqrt(var);
-  EMSL = msl;
   if (debugging()) {
     ListingWrite(1, "(A,1PE14.6)", " CFF   : BERNOULLI CONSTANT = ", Q);
     ListingWrite(1, "(A,1PE14.6)", " CFF   : RMS ERROR IN DFSBC = ", ERMS);
     ListingWrite(1, "(A,1PE14.6)", " CFF   : MSL ERROR          = ", EMSL);
   }
   if (LAST == 1) return;
-
-  const int ne = nu + 2;
-  double A[kMaxEq * kMaxEq] = {};
-  double r[kMaxEq] = {};
-  auto a = [&](int i, int j) -> double& { return A[i + j * ne]; };  // 0-based here
-  double Dbar[kMaxStreamOrder + 2] = {};
-  for (int j = 0; j < nu; ++j)
-    for (int i = 1; i <= NPHASE; ++i) Dbar[j] += simpson(i, NPHASE) * Dm[i - 1][j];
-  for (int j = 0; j < nu; ++j) {
-    for (int l = 0; l < nu; ++l) {
-      double sum = 0;
-      for (int i = 1; i <= NPHASE; ++i)
-        sum += simpson(i, NPHASE) * (Dm[i - 1][j] - Dbar[j]) * (Dm[i - 1][l] - Dbar[l]);
-      a(j, l) = sum;
-    }
-    double g1 = 0, rhs = 0;
-    for (int i = 1; i <= NPHASE; ++i) {
-      g1 += simpson(i, NPHASE) * De[i - 1][j];
-      rhs -= simpson(i, NPHASE) * (Bf[i - 1] - Q) * (Dm[i - 1][j] - Dbar[j]);
-    }
-    const double g2 = De[0][j] - De[NPHASE - 1][j];
-    a(j, nu) = a(nu, j) = g1;
-    a(j, nu + 1) = a(nu + 1, j) = g2;
-    r[j] = rhs;
-  }
-  r[nu] = -EMSL;
-  r[nu + 1] = b.H - (ETA[0] - ETA[NPHASE - 1]);
   int ks = 0;
   GAUSEL(A, r, ne, ks);
   if (ks == 1)
     ListingWrite(1, "(A,A)", " CFF   : *** WARNING: CFF MATRIX IS SINGULAR",
                  " -- CHECK STREAM FUNCTION RESULTS ***");
-  for (int j = 0; j < nu; ++j) b.X[j] += D * r[j];
+  for (int j = 0; j < nu; ++j) {
+    if (deep && j >= 1 && j <= N)
+      b.X[j] += D * r[j] * std::exp(-j * k * b.d);  // back from X(j) e^(j k d)
+    else
+      b.X[j] += D * r[j];
+  }
   if (debugging()) ListingWrite(1, "(A,I4)", " CFF   : ITERATION", ITER);
 }
 
@@ -512,6 +598,31 @@ void STREAM(float H, int NPHASE, const double* THETA, int& RESTART, int& FAIL, d
   if (status == -2) impossible();
 }
 
+namespace {
+
+// SFVELS by the hyperbolic ratios (deep water).
+void sfvels_deep(double k, double c, double om, float S) {
+  StreamFunctionBlock& b = B();
+  const double d = b.d;
+  RatioPowers r(k * (S - d), k * d);
+  double u = b.Ub + om * S, w = 0, uz = om, ux = 0;
+  for (int n = 1; n <= b.N; ++n) {
+    r.next();
+    const double nk = n * k, y = scaled_coefficient(b.X[n], nk * d);
+    const double cn = b.COSN(1, n), sn = b.SINN(1, n);
+    u -= nk * y * r.ch() * cn;
+    w -= nk * y * r.sh() * sn;
+    uz -= nk * nk * y * r.sh() * cn;
+    ux += nk * nk * y * r.ch() * sn;
+  }
+  b.u = u;
+  b.w = w;
+  b.ax = w * uz + ux * (u - c);
+  b.az = (uz - om) * (u - c) - w * ux;
+}
+
+}  // namespace
+
 void SFVELS(float L, float S) {
   StreamFunctionBlock& b = B();
   if (b.currentType == 1) b.Ub = b.Us;
@@ -543,6 +654,8 @@ void SFVELS(float L, float S) {
   b.w = w;
   b.ax = w * uz + ux * (u - c);
   b.az = (uz - om) * (u - c) - w * ux;
+  if (!std::isfinite(b.ax) || !std::isfinite(b.az)) [[unlikely]]
+    sfvels_deep(k, c, om, S);
 }
 
 void start_stream_fit() {

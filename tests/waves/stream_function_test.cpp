@@ -154,22 +154,18 @@ TEST_F(StreamFunction, BeyondBreaking) {
       << lis;
 }
 
-// Fits that end without damping left, each with the one error block of
-// the stream-function run:
-// - d 2 m, T 3 s, order 18, H at the breaking height: the error sum
-//   grows above that of the first step at damping 0.3, 0.2 and 0.1, so the
-//   fit restarts twice and then gives up;
-// - d 100 m, T 4 s, order 24, H 1.5 times the breaking height (allowed by
-//   the relaxing option): the high harmonics overflow, the length is not a
-//   number, and the damping is lowered by 0.005 until none is left.
-// The row keeps its values.
+// A fit that ends without damping left, with the one error block of the
+// stream-function run: d 2 m, T 3 s, order 18, H at the breaking height:
+// the error sum grows above that of the first step at damping 0.3, 0.2
+// and 0.1, so the fit restarts twice and then gives up. The row keeps its
+// values.
 TEST_F(StreamFunction, DivergingFitEndsAsImpossible) {
   struct Case {
     float d, T;
     int order;
     double fraction;
     int opt10, restarts;
-  } cases[] = {{2, 3, 18, 1.0, 0, 2}, {100, 4, 24, 1.5, 1, 0}};
+  } cases[] = {{2, 3, 18, 1.0, 0, 2}};
   gPrintControlBlock.traceLevel = -1;  // debugging lines: the restarts
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "d " << c.d << " T " << c.T);
@@ -191,6 +187,45 @@ TEST_F(StreamFunction, DivergingFitEndsAsImpossible) {
     EXPECT_NE(lis.find(" *** ERROR RETURN FROM SSFN83\n     ERROR FLAG =   -1\n"),
               std::string::npos);
   }
+}
+
+// Deep water, where e^(n k d) of the higher harmonics passes the range of a
+// double (N k d from 503 to 1508): fitted like any other wave (they were
+// refused with "CONVERGENCE IMPOSSIBLE"), against the exact steady wave
+// (Rienecker and Fenton 1981, steady_wave_oracle.h): length, crest and
+// trough of the fit, and the surface and crest velocity of the point
+// routines. H 0.3519 m, T 4 s, d 100 m is a wave of H/L 0.014; in the deep
+// limit its length is Stokes' L0 (1 + (k a)^2) with a = H/2 to within
+// (k a)^4 (Stokes 1847; e.g. Dean and Dalrymple, Water Wave Mechanics,
+// 11.2): 25.0297 m from L0 = 24.9806 m.
+TEST_F(StreamFunction, DeepWater) {
+  struct Case {
+    float H, T, d;
+    int order;
+    double surfaceTol, uTol;  // of the point routines: relative to H, to u
+  } cases[] = {{0.3519f, 4, 100, 20, 1e-4, 1e-4},
+               {3.0f, 4, 100, 20, 5e-4, 3e-3},
+               {10.0f, 8, 200, 20, 1e-4, 1e-3},
+               // The row keeps the coefficients in single precision, where
+               // X(2) of d 300 m (about e^-150) has no place: the point
+               // routines lose the second harmonic there.
+               {2.0f, 4, 300, 20, 1e-2, 3e-2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "H " << c.H << " T " << c.T << " d " << c.d);
+    const oracle::SteadyWave ex = oracle::solve_steady_wave(c.H, c.T, c.d, kG, 24);
+    ASSERT_TRUE(ex.converged);
+    ASSERT_EQ(fit(c.H, c.T, c.d, c.order), 0);
+    EXPECT_NEAR(gWaveTable.WACO(1, 1), ex.L, 3e-5 * ex.L);
+    EXPECT_NEAR(gWaveTable.crestElevation(1), ex.crest, 3e-4 * c.H);
+    EXPECT_NEAR(gWaveTable.troughDepth(1), ex.trough, 3e-4 * c.H);
+    select(1);
+    EXPECT_NEAR(surface(0.0), ex.crest, c.surfaceTol * c.H);
+    const double uex = ex.velocity(0.0, c.d + ex.crest).first;
+    EXPECT_NEAR(velocity(0.0, c.d + gWaveTable.crestElevation(1)).first, uex, c.uTol * uex);
+  }
+  ASSERT_EQ(fit(0.3519f, 4, 100, 20), 0);
+  const double L0 = kG * 16 / (2 * kPi), ka = kPi * 0.3519 / gWaveTable.WACO(1, 1);
+  EXPECT_NEAR(gWaveTable.WACO(1, 1), L0 * (1 + ka * ka), 1e-5 * L0);
 }
 
 // Order 24, the highest the input accepts: the whole solution vector, with
