@@ -26,7 +26,11 @@ constexpr int kMaxEq = kMaxStreamOrder + 4;
 // rounding residue instead of an exact zero).
 constexpr double kNoDamping = 1.0e-9;
 
-bool debugging() { return gPrintControlBlock.traceLevel < 0; }
+// Set while the set-up judges a fitted wave by fits of other orders, whose
+// diagnostics and failures are not the wave's.
+bool gQuietFits = false;
+
+bool debugging() { return !gQuietFits && gPrintControlBlock.traceLevel < 0; }
 
 StreamFunctionBlock& B() { return gStreamFunctionBlock; }
 
@@ -528,6 +532,9 @@ void CFF(int NPHASE, double D, int LAST, double& EMSL, double& ERMS, int ITER, c
     std::fill(std::begin(A), std::end(A), 0.0);
     std::fill(std::begin(r), std::end(r), 0.0);
   }
+  double spread = 0;
+  for (int i = 1; i <= NPHASE; ++i) spread = std::max(spread, std::fabs(Bf[i - 1] - Q));
+  b.bernoulliSpread = spread;
   if (debugging()) {
     ListingWrite(1, "(A,1PE14.6)", " CFF   : BERNOULLI CONSTANT = ", Q);
     ListingWrite(1, "(A,1PE14.6)", " CFF   : RMS ERROR IN DFSBC = ", ERMS);
@@ -536,7 +543,7 @@ void CFF(int NPHASE, double D, int LAST, double& EMSL, double& ERMS, int ITER, c
   if (LAST == 1) return;
   int ks = 0;
   GAUSEL(A, r, ne, ks);
-  if (ks == 1)
+  if (ks == 1 && !gQuietFits)
     ListingWrite(1, "(A,A)", " CFF   : *** WARNING: CFF MATRIX IS SINGULAR",
                  " -- CHECK STREAM FUNCTION RESULTS ***");
   for (int j = 0; j < nu; ++j) {
@@ -551,6 +558,7 @@ void CFF(int NPHASE, double D, int LAST, double& EMSL, double& ERMS, int ITER, c
 namespace {
 
 void impossible() {
+  if (gQuietFits) return;
   ListingWrite(4, "(/,A,/,A,I4,/,A)", " *** ERROR RETURN FROM STREAM", "     ERROR FLAG = ", -2,
                "     CONVERGENCE IMPOSSIBLE -- CHECK INPUT ***");
 }
@@ -692,11 +700,144 @@ void stream_crest_and_trough(float H, double& crest, double& trough) {
 
 namespace {
 
-void ssfn_error(int ierr, float H, double Hb) {
+void ssfn_error(int ierr, float H, double Hb, int N = 0, int higher = 0) {
   ListingWrite(3, "(/,A,/,A,I4)", " *** ERROR RETURN FROM SSFN83", "     ERROR FLAG = ", ierr);
   if (ierr == -2)
     ListingWrite(3, "(A,F10.3,A,/,A,F10.3,/,A)", "     WAVE HT OF ", H, " EXCEEDS",
                  "     BREAKING HEIGHT OF APPROXIMATELY ", Hb, "     CHECK YOUR INPUT PARAMETERS");
+  if (ierr == -3)
+    ListingWrite(1, "(A,I3,A,I3)", "     STREAM FUNCTION ORDER", N, " IS TOO LOW FOR THIS WAVE -- USE ORDER", higher);
+}
+
+// Damping at the start of a fit of order N (b = d / (g T^2), ratio = H / H_b).
+double start_damping(int N, double bb, double ratio) {
+  return N + 1 > 18 || bb < 0.002330278 || ratio > 0.02330278 ? 0.3 : 0.5;
+}
+
+// The fit of the block's order to height H and period T, from the linear
+// start; 1 when it failed (no damping left).
+int fit_wave(float H, float T, double ratio, double margin, const double* theta) {
+  StreamFunctionBlock& b = B();
+  // Long waves in shallow water: fitted from the linear start at the
+  // full height, the iteration settles on a wrong stationary point of
+  // the least-squares problem (L and crest 10-20 % low at Ursell numbers
+  // of several hundred). The height is then raised in steps, each fit
+  // starting from the previous one; the number of steps grows with the
+  // Ursell number of the linear wave, H L^2 / d^3, one per 50, so that
+  // waves below 50 are fitted in one run as before.
+  double Llin = 0;
+  WLENSF(T, b.d, Llin);
+  const double ursell = H * Llin * Llin / (static_cast<double>(b.d) * b.d * b.d);
+  const int steps = std::isfinite(ursell) ? 1 + static_cast<int>(std::min(ursell / 50, 39.0)) : 1;
+  int restart = 0, fail = 0;
+  for (;;) {
+    const double H1 = static_cast<double>(H) / steps;
+    const double ratio1 = ratio / steps;
+    double L = Llin * (1 + 0.2 * ratio1 * ratio1);
+    std::fill(std::begin(b.X), std::end(b.X), 0.0);
+    b.X[0] = L;
+    const double k = 2 * b.piD / L;
+    b.X[1] = -H1 * L / (2 * T * std::sinh(k * (b.d + H1 / 2)));
+    restart = fail = 0;
+    for (int j = 1; j <= steps && !fail && !restart; ++j) {
+      const float Hj = j == steps ? H : static_cast<float>(H1 * j);
+      b.H = Hj;
+      STREAM(Hj, 37, theta, restart, fail, margin);
+    }
+    // The last step starts a whole step of height away from its wave,
+    // where a single run starts near it: it is run once more from its
+    // own result, so that the height is met as closely as in one run.
+    if (steps > 1 && !fail && !restart) STREAM(H, 37, theta, restart, fail, margin);
+    b.H = H;
+    if (fail) break;
+    if (restart) continue;
+    if (std::isnan(b.X[0])) {
+      b.damping -= 0.005;
+      if (b.damping <= kNoDamping) {
+        fail = 1;  // no damping left, as in a diverging run
+        impossible();
+        break;
+      }
+      continue;
+    }
+    break;
+  }
+  return fail;
+}
+
+// Length (m), crest elevation (m) and horizontal velocity at the crest
+// (m/s) of the wave in the block, of height H.
+struct WaveMeasures {
+  double L = 0, crest = 0, u = 0;
+};
+WaveMeasures measures(float H) {
+  StreamFunctionBlock& b = B();
+  WaveMeasures m;
+  double trough = 0;
+  stream_crest_and_trough(H, m.crest, trough);
+  for (int n = 1; n <= b.N; ++n) {
+    b.COSN(1, n) = 1.0;
+    b.SINN(1, n) = 0.0;
+  }
+  m.L = b.X[0];
+  SFVELS(static_cast<float>(b.X[0]), static_cast<float>(b.d + m.crest));
+  m.u = b.u;
+  return m;
+}
+
+// A fitted wave is taken as the wave itself when its length and crest
+// agree with those of the fit of the highest order within 0.5 % (of L and
+// of H) and its crest velocity within 5 %.
+bool agrees(const WaveMeasures& m, const WaveMeasures& ref, float H) {
+  return std::fabs(m.L - ref.L) <= 0.005 * ref.L && std::fabs(m.crest - ref.crest) <= 0.005 * H &&
+         std::fabs(m.u - ref.u) <= 0.05 * std::fabs(ref.u);
+}
+
+// Spread of the Bernoulli condition over the collocation points, relative to
+// H, below which a fit is not judged: the fits whose length, crest or crest
+// velocity are off by more than the limits of agrees() leave a spread of
+// 0.5 % of H or more.
+constexpr double kSpreadToJudge = 2.0e-3;
+
+// The order a wave fitted with the block's order N needs: 0 when the fit
+// agrees with the fit of the highest order (or that fit fails, or the
+// Bernoulli condition already holds closely); otherwise the lowest order
+// above N, in steps of 2, whose fit agrees, or the highest order. The
+// truncated series of a long wave in shallow water (Ursell numbers of
+// several hundred) fits the surface conditions only roughly at the
+// collocation points and gives too long a wave with too low a crest and
+// crest velocity. The block is left as it was.
+int needed_order(float H, float T, double bb, double ratio, double margin, const double* theta) {
+  StreamFunctionBlock& b = B();
+  const int N = b.N;
+  if (N >= kMaxStreamOrder || !(b.bernoulliSpread > kSpreadToJudge * H)) return 0;
+  const StreamFunctionBlock saved = b;
+  gQuietFits = true;
+  const WaveMeasures own = measures(H);
+  auto fit_order = [&](int M, WaveMeasures& m) {
+    b = saved;
+    b.N = M;
+    b.nUnknowns = M + 1;
+    b.damping = start_damping(M, bb, ratio);
+    if (fit_wave(H, T, ratio, margin, theta) != 0) return false;
+    m = measures(H);
+    return true;
+  };
+  WaveMeasures ref;
+  int needed = 0;
+  if (fit_order(kMaxStreamOrder, ref) && !agrees(own, ref, H)) {
+    needed = kMaxStreamOrder;
+    for (int M = N + 2; M < kMaxStreamOrder; M += 2) {
+      WaveMeasures m;
+      if (fit_order(M, m) && agrees(m, ref, H)) {
+        needed = M;
+        break;
+      }
+    }
+  }
+  gQuietFits = false;
+  b = saved;
+  return needed;
 }
 
 // Order of the stream function of wave IWAVE: that of the first sea state
@@ -745,7 +886,7 @@ void SSFN83(int IWAVE, int& IERR) {
     const double ratio = a / ab;
     const double margin = a - 0.00031070374 - ab;
     Hb = ab * gT2;
-    if (b.nUnknowns > 18 || bb < 0.002330278 || ratio > 0.02330278) b.damping = 0.3;
+    b.damping = start_damping(N, bb, ratio);
     if (margin > 0) {
       if (gSpecialOptions.OPT[9] == 0) {
         IERR = -2;
@@ -759,51 +900,15 @@ void SSFN83(int IWAVE, int& IERR) {
     }
 
     if (IERR == 0) {
-      // Long waves in shallow water: fitted from the linear start at the
-      // full height, the iteration settles on a wrong stationary point of
-      // the least-squares problem (L and crest 10-20 % low at Ursell numbers
-      // of several hundred). The height is then raised in steps, each fit
-      // starting from the previous one; the number of steps grows with the
-      // Ursell number of the linear wave, H L^2 / d^3, one per 50, so that
-      // waves below 50 are fitted in one run as before.
-      double Llin = 0;
-      WLENSF(T, b.d, Llin);
-      const double ursell = H * Llin * Llin / (static_cast<double>(b.d) * b.d * b.d);
-      const int steps = std::isfinite(ursell) ? 1 + static_cast<int>(std::min(ursell / 50, 39.0)) : 1;
-      int restart = 0, fail = 0;
-      for (;;) {
-        const double H1 = static_cast<double>(H) / steps;
-        const double ratio1 = ratio / steps;
-        double L = Llin * (1 + 0.2 * ratio1 * ratio1);
-        std::fill(std::begin(b.X), std::end(b.X), 0.0);
-        b.X[0] = L;
-        const double k = 2 * b.piD / L;
-        b.X[1] = -H1 * L / (2 * T * std::sinh(k * (b.d + H1 / 2)));
-        restart = fail = 0;
-        for (int j = 1; j <= steps && !fail && !restart; ++j) {
-          const float Hj = j == steps ? H : static_cast<float>(H1 * j);
-          b.H = Hj;
-          STREAM(Hj, 37, theta, restart, fail, margin);
-        }
-        // The last step starts a whole step of height away from its wave,
-        // where a single run starts near it: it is run once more from its
-        // own result, so that the height is met as closely as in one run.
-        if (steps > 1 && !fail && !restart) STREAM(H, 37, theta, restart, fail, margin);
-        b.H = H;
-        if (fail) break;
-        if (restart) continue;
-        if (std::isnan(b.X[0])) {
-          b.damping -= 0.005;
-          if (b.damping <= kNoDamping) {
-            fail = 1;  // no damping left, as in a diverging run
-            impossible();
-            break;
-          }
-          continue;
-        }
-        break;
-      }
-      if (fail) {
+      const int fail = fit_wave(H, T, ratio, margin, theta);
+      // Within the breaking limit a fit is judged against fits of higher
+      // orders; beyond it (with the relaxing option) the wave already
+      // carries its warning.
+      const int needed = fail == 0 && margin <= 0 ? needed_order(H, T, bb, ratio, margin, theta) : 0;
+      if (needed > 0) {
+        IERR = -3;
+        ssfn_error(IERR, H, Hb, N, needed);
+      } else if (fail) {
         IERR = -1;
         ssfn_error(IERR, H, Hb);
       } else {

@@ -32,6 +32,7 @@ struct StreamFunctionBlock {
   double X[kMaxStreamOrder + 2] = {};
   Array2<double, 39, 25> COSN;  // cos(n theta_i) by phase row i and harmonic n
   Array2<double, 39, 25> SINN;
+  double bernoulliSpread = 0.0;  // largest |B_i - Q| of the last correction step (m)
   // Kinematics of the last point (also written by the cnoidal kinematics).
   double u = 0.0, w = 0.0, ax = 0.0, az = 0.0;
 };
@@ -45,7 +46,8 @@ void start_stream_fit();
 // trough's phase in row 1 of COSN and SINN.
 void stream_crest_and_trough(float H, double& crest, double& trough);
 // Fits row IWAVE of the wave table. IERR 0, -1 no convergence (or an order
-// the row cannot hold), -2 height beyond the breaking limit.
+// the row cannot hold), -2 height beyond the breaking limit, -3 the order is
+// too low for the wave (the listing names a higher one).
 void SSFN83(int IWAVE, int& IERR);
 // Linear wave length L of period T in depth D.
 void WLENSF(double T, double D, double& L);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "steady_wave_oracle.h"
 #include "wave_theory_fixture.h"
@@ -95,6 +96,43 @@ TEST_F(StreamFunction, LongWavesInShallowWater) {
       EXPECT_NEAR(velocity(0.0, c.d + gWaveTable.crestElevation(1)).first, c.uCrest,
                   t.u * c.uCrest);
     }
+  }
+}
+
+// Each fitted wave is judged against the fits of higher orders: order 10 is
+// too low for these long waves in shallow water (Ursell numbers 1940 and
+// 870), where it gave L 1.8 % and 0.9 % long and the crest velocity 21 %
+// and 10 % low, with status 0. Refused with a line that names the lowest
+// order (in steps of 2) whose fit agrees with that of order 24; the row
+// keeps its values. The order named meets the exact steady wave (Rienecker
+// and Fenton 1981, steady_wave_oracle.h, 32 terms) within the limits of
+// the judgement: 0.5 % of L, 0.5 % of H at the crest, 5 % of the crest
+// velocity.
+TEST_F(StreamFunction, OrderTooLowForTheWaveIsRefused) {
+  struct Case {
+    float H, T, d;
+    int needed;
+  } cases[] = {{3.5848f, 30, 5, 20}, {3.5171f, 20, 5, 14}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "H " << c.H << " T " << c.T << " d " << c.d);
+    delete capture;
+    capture = new haldutest::UnitCapture(kListingUnit);
+    gWaveTable.WACO(1, 1) = 55.0f;
+    EXPECT_EQ(fit(c.H, c.T, c.d, 10), -3);
+    EXPECT_EQ(gWaveTable.WACO(1, 1), 55.0f);
+    std::ostringstream line;
+    line << "     STREAM FUNCTION ORDER 10 IS TOO LOW FOR THIS WAVE -- USE ORDER " << c.needed << "\n";
+    EXPECT_NE(listing().find(" *** ERROR RETURN FROM SSFN83\n     ERROR FLAG =   -3\n" + line.str()),
+              std::string::npos)
+        << listing();
+    const oracle::SteadyWave ex = oracle::solve_steady_wave(c.H, c.T, c.d, kG, 32, 8);
+    ASSERT_TRUE(ex.converged);
+    ASSERT_EQ(fit(c.H, c.T, c.d, c.needed), 0);
+    EXPECT_NEAR(gWaveTable.WACO(1, 1), ex.L, 5e-3 * ex.L);
+    EXPECT_NEAR(gWaveTable.crestElevation(1), ex.crest, 5e-3 * c.H);
+    select(1);
+    const double uex = ex.velocity(0.0, c.d + ex.crest).first;
+    EXPECT_NEAR(velocity(0.0, c.d + gWaveTable.crestElevation(1)).first, uex, 0.05 * uex);
   }
 }
 
