@@ -180,6 +180,8 @@ double stream_surface(int r, float X, float t) {
     // library's functions give them, four at a time.
     library_sincos_multiples(N, theta, m.cosn + 1, m.sinn + 1);
   }
+  if (stream_row_scaled(Mf)) [[unlikely]]
+    unscale_stream_row(s.X, N, L, s.d);
   double* cosRow = &s.COSN(1, 1);
   double* sinRow = &s.SINN(1, 1);
   const std::ptrdiff_t rowStep = &s.COSN(1, 2) - cosRow;

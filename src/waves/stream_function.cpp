@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cfloat>
 #include <cmath>
 #include <immintrin.h>
 #include <string_view>
@@ -532,6 +533,7 @@ void CFF(int NPHASE, double D, int LAST, double& EMSL, double& ERMS, int ITER, c
     std::fill(std::begin(A), std::end(A), 0.0);
     std::fill(std::begin(r), std::end(r), 0.0);
   }
+  if (deep) b.deepSums = true;
   double spread = 0;
   for (int i = 1; i <= NPHASE; ++i) spread = std::max(spread, std::fabs(Bf[i - 1] - Q));
   b.bernoulliSpread = spread;
@@ -666,6 +668,18 @@ void SFVELS(float L, float S) {
     sfvels_deep(k, c, om, S);
 }
 
+bool stream_row_scaled(float column2) { return column2 - std::floor(column2) > 0.2f; }
+
+int stream_row_scale(float L, float d) {
+  const double kd = 2 * 3.14159265358979323846 * d / L;
+  return std::isfinite(kd) && kd > 0 ? static_cast<int>(std::min(kd / std::log(2.0), 1000.0)) : 0;
+}
+
+void unscale_stream_row(double* X, int N, float L, float d) {
+  const int q = stream_row_scale(L, d);
+  for (int n = 1; n <= N; ++n) X[n] = std::ldexp(X[n], -n * q);
+}
+
 void start_stream_fit() {
   StreamFunctionBlock& b = B();
   b.pi = 3.14159265f;
@@ -677,6 +691,7 @@ void start_stream_fit() {
   b.damping = 0.5;
   b.currentType = 0;
   b.Us = b.Ub = b.Omega = 0.0;
+  b.deepSums = false;
   std::fill(std::begin(b.X), std::end(b.X), 0.0);
 }
 
@@ -916,6 +931,20 @@ void SSFN83(int IWAVE, int& IERR) {
         wt.WACO(IWAVE, 2) = static_cast<float>(b.nUnknowns);
         for (int j = 0; j <= kMaxStreamOrder + 1; ++j)
           wt.WACO(IWAVE, 3 + j) = static_cast<float>(b.X[j]);
+        // A wave that needed the hyperbolic ratios, with a harmonic of
+        // some size whose coefficient single precision cannot hold: the
+        // row keeps the coefficients scaled.
+        const float Lrow = wt.WACO(IWAVE, 1);
+        const double kd = 2 * b.piD * b.d / Lrow;
+        bool scale = false;
+        for (int n = 1; n <= N && b.deepSums && !scale; ++n)
+          scale = b.X[n] != 0.0 && std::fabs(b.X[n]) < FLT_MIN &&
+                  std::fabs(scaled_coefficient(b.X[n], n * kd)) > 1.0e-6 * H;
+        if (scale) {
+          const int q = stream_row_scale(Lrow, b.d);
+          wt.WACO(IWAVE, 2) = static_cast<float>(b.nUnknowns) + 0.25f;
+          for (int n = 1; n <= N; ++n) wt.WACO(IWAVE, 3 + n) = static_cast<float>(std::ldexp(b.X[n], n * q));
+        }
         double crest = 0, trough = 0;
         stream_crest_and_trough(H, crest, trough);
         wt.crestElevation(IWAVE) = static_cast<float>(crest);

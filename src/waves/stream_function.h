@@ -33,6 +33,7 @@ struct StreamFunctionBlock {
   Array2<double, 39, 25> COSN;  // cos(n theta_i) by phase row i and harmonic n
   Array2<double, 39, 25> SINN;
   double bernoulliSpread = 0.0;  // largest |B_i - Q| of the last correction step (m)
+  bool deepSums = false;         // a step of the fit needed the hyperbolic ratios
   // Kinematics of the last point (also written by the cnoidal kinematics).
   double u = 0.0, w = 0.0, ax = 0.0, az = 0.0;
 };
@@ -45,6 +46,16 @@ void start_stream_fit();
 // fitted wave of height H (m) with the block's N harmonics; leaves the
 // trough's phase in row 1 of COSN and SINN.
 void stream_crest_and_trough(float H, double& crest, double& trough);
+// Rows of waves in very deep water keep their coefficients X(n) times
+// 2^(n q), as single precision has no room for X(n) near e^(-n k d); their
+// column 2 holds N + 1.25 in place of N + 1.
+bool stream_row_scaled(float column2);
+// q of such a row of length L (m) in water depth d (m): the largest whole
+// q with 2^q <= e^(k d).
+int stream_row_scale(float L, float d);
+// The coefficients X(1..N) of a scaled row, read into X as they stand,
+// back to their own size.
+void unscale_stream_row(double* X, int N, float L, float d);
 // Fits row IWAVE of the wave table. IERR 0, -1 no convergence (or an order
 // the row cannot hold), -2 height beyond the breaking limit, -3 the order is
 // too low for the wave (the listing names a higher one).

@@ -228,14 +228,16 @@ TEST_F(StreamFunction, DivergingFitEndsAsImpossible) {
 }
 
 // Deep water, where e^(n k d) of the higher harmonics passes the range of a
-// double (N k d from 503 to 1508): fitted like any other wave (they were
+// double (N k d from 503 to 1708): fitted like any other wave (they were
 // refused with "CONVERGENCE IMPOSSIBLE"), against the exact steady wave
 // (Rienecker and Fenton 1981, steady_wave_oracle.h): length, crest and
 // trough of the fit, and the surface and crest velocity of the point
 // routines. H 0.3519 m, T 4 s, d 100 m is a wave of H/L 0.014; in the deep
 // limit its length is Stokes' L0 (1 + (k a)^2) with a = H/2 to within
 // (k a)^4 (Stokes 1847; e.g. Dean and Dalrymple, Water Wave Mechanics,
-// 11.2): 25.0297 m from L0 = 24.9806 m.
+// 11.2): 25.0297 m from L0 = 24.9806 m. At d 200 and 300 m the row keeps
+// the coefficients scaled (X(2) of about e^-150 has no place in single
+// precision), and the point routines still see the second harmonic.
 TEST_F(StreamFunction, DeepWater) {
   struct Case {
     float H, T, d;
@@ -244,10 +246,8 @@ TEST_F(StreamFunction, DeepWater) {
   } cases[] = {{0.3519f, 4, 100, 20, 1e-4, 1e-4},
                {3.0f, 4, 100, 20, 5e-4, 3e-3},
                {10.0f, 8, 200, 20, 1e-4, 1e-3},
-               // The row keeps the coefficients in single precision, where
-               // X(2) of d 300 m (about e^-150) has no place: the point
-               // routines lose the second harmonic there.
-               {2.0f, 4, 300, 20, 1e-2, 3e-2}};
+               {1.0f, 3, 200, 20, 3e-4, 3e-3},
+               {2.0f, 4, 300, 20, 3e-4, 3e-3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "H " << c.H << " T " << c.T << " d " << c.d);
     const oracle::SteadyWave ex = oracle::solve_steady_wave(c.H, c.T, c.d, kG, 24);
