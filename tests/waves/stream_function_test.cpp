@@ -266,6 +266,44 @@ TEST_F(StreamFunction, DeepWater) {
   EXPECT_NEAR(gWaveTable.WACO(1, 1), L0 * (1 + ka * ka), 1e-5 * L0);
 }
 
+// The deep-water wave in a whole run (SEA 6.20, H 0.3519 m, T 4 s, d 100 m
+// on one pile), which ended in " P R O G R A M   A B O R T" with
+// "CONVERGENCE IMPOSSIBLE": the run ends normally with the wave's row, and
+// the base shear and moment of its steps are those of the same deck in
+// Stokes' fifth-order wave, the deep-water expansion, within 1e-3.
+TEST(StreamFunctionRun, DeepWaterDeckEndsNormally) {
+  const std::string deck = haldutest::readFile(std::string(HALDU_TEST_DATA) + "/waves/deep_stream.inp");
+  const std::string stream = "SEA   6.20   0..3519        4.", stokes = "SEA     5.   0..3519        4.";
+  ASSERT_NE(deck.find(stream), std::string::npos);
+  std::string loads[2];
+  for (int k = 0; k < 2; ++k) {
+    haldutest::TempDir dir;
+    std::string text = deck;
+    if (k == 1) text.replace(text.find(stream), stream.size(), stokes);
+    haldutest::writeFile(dir.path() / "HALDU.INP", text);
+    ASSERT_EQ(haldutest::runProgram(dir.path()).exitCode, 0);
+    const std::string lis = haldutest::readFile(dir.path() / "HALDU.LIS");
+    EXPECT_NE(lis.find(" P R O G R A M   N O R M A L   E N D "), std::string::npos) << lis;
+    EXPECT_EQ(lis.find("ERROR"), std::string::npos);
+    if (k == 0)
+      EXPECT_NE(lis.find("    1 STREAM FUN    4.00              0.35      25.03     3.99525        0.01406"),
+                std::string::npos);
+    const size_t at = lis.find("    SEASTATE NO    1\n");
+    ASSERT_NE(at, std::string::npos);
+    loads[k] = lis.substr(lis.find("          1      0.0", at));
+  }
+  // Step, phase and the six loads of the four steps.
+  std::istringstream a(loads[0]), b(loads[1]);
+  for (int step = 1; step <= 4; ++step) {
+    double va[8], vb[8];
+    for (double& v : va) a >> v;
+    for (double& v : vb) b >> v;
+    ASSERT_TRUE(a && b) << loads[0].substr(0, 500);
+    EXPECT_EQ(va[0], step);
+    for (int j : {2, 6}) EXPECT_NEAR(va[j], vb[j], 1e-3 * std::fabs(vb[j]) + 1e-3) << step;
+  }
+}
+
 // Order 24, the highest the input accepts: the whole solution vector, with
 // the surface value X(25), is kept in the row and the point routines
 // reproduce the fitted crest and trough from it. An order beyond it is
