@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -301,6 +302,32 @@ TEST(WaveSetupRun, CalmSeasBesideAWaveEndNormally) {
     EXPECT_EQ(load[1], 0.0);
     EXPECT_NEAR(load[2], 1025.0 * 9.81 * kPi / 4 * 30.0, 2e2);
     EXPECT_NEAR(std::fabs(load[4]), c.moment, 1e-3 * c.moment);
+  }
+}
+
+// Every iteration of the set-up ends, with an answer or a refusal, for
+// values no deck should give (a period or depth that is 0, infinite or not
+// a number) under every theory; the relaxing option lets each reach its
+// theory's own iteration.
+TEST_F(WaveSetup, EveryTheoryEndsOnHostileValues) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+  const struct {
+    float H, T, d;
+  } values[] = {{1, nan, 20}, {nan, 8, 20}, {1, 8, nan}, {1, inf, 20}, {1, 0, 20}, {1, 8, 0}, {1, 1e-20f, 20}};
+  gSpecialOptions.OPT[9] = 1;
+  for (float theory : {1.0f, 5.0f, 6.08f, 7.0f, 8.0f}) {
+    for (const auto& v : values) {
+      SCOPED_TRACE(testing::Message() << theory << " " << v.H << " " << v.T << " " << v.d);
+      reset_block(gWaveTable);
+      reset_block(gSeaStateTable);
+      DEPTH = v.d;
+      add_wave(theory, v.H, v.T);
+      add_sea(1, 0);
+      gSeaStateTable.SEAST(1, 2) = theory == 6.08f ? 8.0f : 0.0f;
+      int ierr = 99;
+      SEAD83(ierr);
+      EXPECT_LE(ierr, 0);
+    }
   }
 }
 
