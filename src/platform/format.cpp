@@ -282,7 +282,7 @@ class Walker {
   struct Frame { int open; int left; };
   const Format& f_;
   size_t pos_ = 0;
-  Frame stack_[kMaxDepth + 1] = {};
+  Frame stack_[kMaxDepth + 1];  // entries 0 .. depth_-1 in use
   int depth_ = 0;
   int rep_left_ = 0;
   const Node* cur_ = nullptr;
@@ -300,33 +300,40 @@ void edit_control(const Node& n, EditState& st) {
   }
 }
 
-// One output field for the current element; false when it did not fit.
-bool output_field(const Node& n, const ElementCursor& el, const EditState& st, std::string& out) {
+// Columns of the output field for the current element.
+int field_width(const Node& n, const ElementCursor& el) {
+  if (n.w > 0) return n.w;
+  return el.item().kind == Item::Chars && n.op == Op::A ? el.item().len : 1;
+}
+
+// One output field of w columns at dst for the current element; false when
+// it did not fit.
+bool output_field(const Node& n, const ElementCursor& el, const EditState& st, char* dst, int w) {
   const Item& it = el.item();
   switch (it.kind) {
     case Item::Int:
-      if (n.op == Op::I) return put_int(out, el.int_ref(), n.w, n.d, st.plus);
-      if (n.op == Op::G) return put_int(out, el.int_ref(), n.w, -1, st.plus);
+      if (n.op == Op::I) return put_int(dst, el.int_ref(), w, n.d, st.plus);
+      if (n.op == Op::G) return put_int(dst, el.int_ref(), w, -1, st.plus);
       break;
     case Item::Real:
     case Item::Double:
       if (n.op >= Op::F && n.op <= Op::G) {
         const double x = it.kind == Item::Real ? static_cast<double>(el.real_ref()) : el.double_ref();
-        return put_real(out, x, n, st);
+        return put_real(dst, x, n, st);
       }
       break;
     case Item::Logical:
-      if (n.op == Op::L || n.op == Op::G) { put_logical(out, el.logical_ref(), n.w); return true; }
+      if (n.op == Op::L || n.op == Op::G) { put_logical(dst, el.logical_ref(), w); return true; }
       break;
     case Item::Chars:
       if (n.op == Op::A || n.op == Op::G) {
-        put_chars(out, std::string_view(el.chars(), static_cast<size_t>(it.len)), n.w);
+        put_chars(dst, std::string_view(el.chars(), static_cast<size_t>(it.len)), w);
         return true;
       }
       break;
   }
   // A descriptor that does not suit the item.
-  out.assign(static_cast<size_t>(n.w > 0 ? n.w : 1), '*');
+  std::memset(dst, '*', static_cast<size_t>(w));
   return false;
 }
 
@@ -382,74 +389,136 @@ std::shared_ptr<const Format> parsed(std::string_view text) {
   return f;
 }
 
+namespace {
+
+// The parsed format of a statement. A statement whose format text is the
+// last one's (most are: a file is written and read record after record with
+// one format) is served without hashing or a reference count.
+const Format& statement_format(std::string_view text) {
+  thread_local std::string last_text;
+  thread_local std::shared_ptr<const Format> last;
+  if (last && text == last_text) return *last;
+  last = parsed(text);
+  last_text.assign(text);
+  return *last;
+}
+
+}  // namespace
+
 }  // namespace fmt
 
 using namespace fmt;
 
 int check_format(std::string_view text) { return parsed(text)->status; }
 
+namespace {
+
+// The record being written: characters 0 .. len-1, kept from statement to
+// statement. Growing it leaves the new room as it is; the fields fill it.
+struct RecordBuffer {
+  std::unique_ptr<char[]> p;
+  long cap = 0;
+  long len = 0;
+  // The w columns from pos, blanks put where pos lies beyond the record's
+  // end; nullptr beyond the longest record.
+  char* columns(long pos, long w) {
+    const long end = pos + w;
+    if (end > kMaxRecord) return nullptr;
+    if (end > cap) {
+      long c = std::max<long>(cap * 2, 256);
+      while (c < end) c *= 2;
+      std::unique_ptr<char[]> q(new char[static_cast<size_t>(c)]);
+      if (len > 0) std::memcpy(q.get(), p.get(), static_cast<size_t>(len));
+      p = std::move(q);
+      cap = c;
+    }
+    if (pos > len) std::memset(p.get() + len, ' ', static_cast<size_t>(pos - len));
+    if (end > len) len = end;
+    return p.get() + pos;
+  }
+};
+
+}  // namespace
+
 int format_records(std::string_view text, Items items, std::vector<std::string>& records) {
-  records.clear();
-  const auto fp = parsed(text);
-  const Format& f = *fp;
-  if (f.status != 0) return f.status;
+  const Format& f = statement_format(text);
+  if (f.status != 0) {
+    records.clear();
+    return f.status;
+  }
+  // Each record is built in a buffer kept by the thread and copied into a
+  // string records already holds, so that a caller that keeps its vector
+  // from statement to statement allocates nothing once the strings have
+  // grown to the records' length.
+  thread_local RecordBuffer buf;
+  buf.len = 0;
+  size_t done = 0;  // complete records
+  auto new_record = [&] {
+    if (done == records.size()) records.emplace_back();
+    records[done++].assign(buf.p.get(), static_cast<size_t>(buf.len));
+    buf.len = 0;
+  };
+  auto finish = [&](int status) {
+    records.resize(done);
+    return status;
+  };
   Walker walk(f);
   ElementCursor el(items);
   EditState st;
-  std::string rec, field;
   long pos = 0;
   int status = 0;
-  auto put = [&](std::string_view s) -> bool {
-    const long end = pos + static_cast<long>(s.size());
-    if (end > kMaxRecord) return false;
-    if (static_cast<long>(rec.size()) < end) rec.resize(static_cast<size_t>(end), ' ');
-    if (!s.empty()) std::memcpy(rec.data() + pos, s.data(), s.size());
-    pos = end;
-    return true;
-  };
-  auto new_record = [&] {
-    records.push_back(std::move(rec));
-    rec.clear();
-    pos = 0;
-  };
   for (;;) {
     const Node* n = nullptr;
     switch (walk.step(!el.done(), n)) {
-      case Walker::Data:
-        if (!output_field(*n, el, st, field)) status = IOS_OUTPUT_CONVERSION;
-        if (!put(field)) return IOS_RECORD_OVERFLOW;
+      case Walker::Data: {
+        const int w = field_width(*n, el);
+        char* dst = buf.columns(pos, w);
+        if (!dst) return finish(IOS_RECORD_OVERFLOW);
+        pos += w;
+        if (!output_field(*n, el, st, dst, w)) status = IOS_OUTPUT_CONVERSION;
         el.advance();
         break;
+      }
       case Walker::Control:
         switch (n->op) {
-          case Op::Lit: if (!put(n->lit)) return IOS_RECORD_OVERFLOW; break;
+          case Op::Lit: {
+            const long w = static_cast<long>(n->lit.size());
+            char* dst = buf.columns(pos, w);
+            if (!dst) return finish(IOS_RECORD_OVERFLOW);
+            pos += w;
+            if (w > 0) std::memcpy(dst, n->lit.data(), static_cast<size_t>(w));
+            break;
+          }
           case Op::X:
           case Op::TR: pos = std::min<long>(pos + n->w, kMaxRecord + 1L); break;
           case Op::T: pos = n->w - 1; break;
           case Op::TL: pos = std::max<long>(0, pos - n->w); break;
           case Op::Slash:
-            for (int k = 0; k < n->r; ++k) new_record();
+            for (int k = 0; k < n->r; ++k) {
+              new_record();
+              pos = 0;
+            }
             break;
           default: edit_control(*n, st); break;
         }
         break;
       case Walker::Reversion:
         new_record();
+        pos = 0;
         break;
       case Walker::Done:
         new_record();
-        return status;
+        return finish(status);
       case Walker::Loop:
-        return IOS_FORMAT_LOOP;
+        return finish(IOS_FORMAT_LOOP);
     }
   }
 }
 
 int format_read(std::string_view text, Items items, RecordSource& src, ReadMode mode) {
-  const auto fp = parsed(text);
-  const Format& f = *fp;
+  const Format& f = statement_format(text);
   if (f.status != 0) return f.status;
-  std::string rec;
+  thread_local std::string rec;  // kept: its storage is reused from read to read
   if (const int s = src.next(rec); s != 0) return s;
   Walker walk(f);
   ElementCursor el(items);
@@ -514,7 +583,7 @@ int format_read(std::string_view text, Items items, RecordSource& src, ReadMode 
 }
 
 int write_internal(CharRef field, std::string_view text, Items items) {
-  std::vector<std::string> records;
+  thread_local std::vector<std::string> records;
   const int s = format_records(text, items, records);
   if (s != 0 && s != IOS_OUTPUT_CONVERSION) return s;
   field = records.empty() ? std::string_view() : std::string_view(records.front());

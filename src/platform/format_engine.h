@@ -58,19 +58,34 @@ struct EditState {
   bool blank_zero = false; // BZ in force
 };
 
-// Output conversions: the field text of exactly w characters (or the
-// natural width when w is 0 for A). Return false when the value did not fit
-// and the field was filled with '*'.
-bool put_int(std::string& out, long long v, int w, int m, bool plus);
-bool put_real(std::string& out, double x, const Node& n, const EditState& st);
-void put_logical(std::string& out, bool v, int w);
-void put_chars(std::string& out, std::string_view s, int w);
+// Output conversions: write the field of exactly w >= 1 columns at dst (for
+// A without a width, w is the text's length). Return false when the value
+// did not fit and the field was filled with '*'.
+bool put_int(char* dst, long long v, int w, int m, bool plus);
+bool put_real(char* dst, double x, const Node& n, const EditState& st);
+void put_logical(char* dst, bool v, int w);
+void put_chars(char* dst, std::string_view s, int w);
+
+// The plain form of put_real: digits from std::to_chars, the field built as
+// a string of n.w characters. put_real gives the same characters; it uses
+// this form where its exact integer arithmetic does not reach.
+bool put_real_plain(std::string& out, double x, const Node& n, const EditState& st);
+// Significant digits of finite ax > 0 rounded to p digits (ties to even on
+// the exact value): ax ~ M[0].M[1..] * 10^exp. The plain form from
+// std::to_chars, and the exact integer form for p = 1..17 (q holds the p
+// digits; false where 128-bit arithmetic does not reach).
+void sig_digits_text(double ax, int p, std::string& m, int& exp);
+bool sig_digits_exact(double ax, int p, uint64_t& q, int& exp);
 
 // Input conversions of one field. Return 0, IOS_INPUT_CONVERSION or
 // IOS_FLOAT_OVERFLOW.
 int get_int(std::string_view field, bool blank_zero, int& v);
 int get_real(std::string_view field, int d, int scale, bool blank_zero, bool is_float,
              double& v);
+// The general form of get_real, which get_real uses for every field but the
+// common card field of sign, digits, point and exponent (same results).
+int get_real_plain(std::string_view field, int d, int scale, bool blank_zero, bool is_float,
+                   double& v);
 int get_logical(std::string_view field, bool& v);
 
 // Text form of a real in list-directed output (see docs/record_io_formats.md).

@@ -535,7 +535,7 @@ int write(int unit, std::string_view fmt, Items items) {
   int status = IOS_OK;
   Unit* u = find(unit, status);
   if (!u) return status;
-  std::vector<std::string> records;
+  thread_local std::vector<std::string> records;  // kept: its strings are reused
   const int conv = format_records(fmt, items, records);
   status = put_records(*u, records);
   return status ? status : conv;

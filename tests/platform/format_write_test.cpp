@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <bit>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -200,6 +203,57 @@ TEST(FormatWrite, LoadRecordLayout) {
             Recs{"          3.00000006E+20 -1.00000000E-30  7.00000000E+00  1.00000001E-01"});
   // A shorter name is right-justified by A8, as in Fortran.
   EXPECT_EQ(write_all("(A8)", {"NAME"}), Recs{"    NAME"});
+}
+
+// The load-file record for floats of every class against printf's
+// "%16.8E", which rounds the exact value to nearest, ties to even, and
+// writes the same text while the exponent has two digits (all floats):
+// random bit patterns (subnormals included), powers of ten, values that
+// round up into the next decade, the tie 2^-13 = 1.220703125E-04, zeros of
+// both signs; infinities and NaN as the engine writes them.
+TEST(FormatWrite, LoadRecordMatchesPrintfForEveryFloatClass) {
+  std::mt19937 rng(1248);
+  std::vector<float> v;
+  for (int i = 0; i < 40000; ++i) v.push_back(std::bit_cast<float>(static_cast<uint32_t>(rng())));
+  for (int e = -45; e <= 38; ++e) {
+    const float f = static_cast<float>(std::pow(10.0, e));
+    v.insert(v.end(), {f, -f, std::nextafter(f, 0.0f), std::nextafter(f, kInf)});
+  }
+  for (const float f : {9.99999999f, 9.9999995f, 99999.9995f, 0.999999996f, 1.220703125e-4f, 0.0f, -0.0f,
+                        std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::max()})
+    v.push_back(f);
+  while (v.size() % 4 != 0) v.push_back(1.0f);
+  std::vector<std::string> recs;
+  for (size_t i = 0; i < v.size(); i += 4) {
+    const float* p = v.data() + i;
+    ASSERT_EQ(rio::format_records("(A8,1P,4E16.8)", {std::vector<rio::Item>{"NAME    ", rio::arr(p, 4)}}, recs), 0);
+    ASSERT_EQ(recs.size(), 1u);
+    std::string want = "NAME    ";
+    for (int k = 0; k < 4; ++k) {
+      char buf[32];
+      if (std::isnan(p[k])) std::snprintf(buf, sizeof buf, "%16s", "NaN");
+      else if (std::isinf(p[k])) std::snprintf(buf, sizeof buf, "%16s", p[k] < 0 ? "-Infinity" : "Infinity");
+      else std::snprintf(buf, sizeof buf, "%16.8E", static_cast<double>(p[k]));
+      want += buf;
+    }
+    ASSERT_EQ(recs[0], want) << std::hexfloat << p[0] << " " << p[1] << " " << p[2] << " " << p[3];
+  }
+}
+
+// A vector kept from statement to statement keeps its strings: a record of
+// the same length is written without a new allocation.
+TEST(FormatWrite, KeptRecordsReuseTheirStorage) {
+  const float v[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+  std::vector<std::string> recs;
+  ASSERT_EQ(rio::format_records("(A8,1P,4E16.8)", {std::vector<rio::Item>{"NAME    ", rio::arr(v, 4)}}, recs), 0);
+  const char* storage = recs.at(0).data();
+  ASSERT_EQ(rio::format_records("(A8,1P,4E16.8)", {std::vector<rio::Item>{"OTHER   ", rio::arr(v, 4)}}, recs), 0);
+  EXPECT_EQ(recs.at(0).data(), storage);
+  EXPECT_EQ(recs.at(0).substr(0, 8), "OTHER   ");
+  // Fewer records than last time: the vector holds just the new ones.
+  ASSERT_EQ(rio::format_records("(I2/I2/I2)", {std::vector<rio::Item>{1, 2, 3}}, recs), 0);
+  ASSERT_EQ(rio::format_records("(I2)", {std::vector<rio::Item>{7}}, recs), 0);
+  EXPECT_EQ(recs, Recs{" 7"});
 }
 
 // An overflowing field is starred; the records stay complete.
