@@ -249,6 +249,7 @@ void PSEL73(int IREF, int& IERR) {
       return;
     } else if (label == "IEND") {
       int at = walk.position;
+      int extensionAt = 0, extensionArea = 0, extensionSize = 0;
       if (areaEnd <= at + 2 * kLabelWords + 10) {
         const int size = extension > 0 ? extension : 512;
         int f = file;
@@ -258,17 +259,23 @@ void PSEL73(int IREF, int& IERR) {
           return fail(-kAllocateRecord);
         }
         if (area > 2147483640) rio::writef(printUnit(), "(A,I15)", "     Large extension pointer", area);
-        const int ext[5] = {5, 0, area, size, 0};
-        if (!writePacket(file, at, "IEXT", ext)) {
-          rio::writef(printUnit(), "(4A,I4)", "     Error writing to addressable results file.", "CTEXT: ", "IEXT",
-                      " FILE:", file);
-          return fail(-kWriteAddressable);
-        }
+        extensionAt = at;
+        extensionArea = area;
+        extensionSize = size;
         at = area;
       }
       const int results[5] = {5, IREF, keyHeader, 0, 0};
       const int end[5] = {5, 0, 0, 0, 0};
       bool ok = writePacket(file, at, "RESULTS", results) && writePacket(file, at + kLabelWords + 5, "IEND", end);
+      // The continuation goes in after the packets it leads to.
+      if (ok && extensionArea > 0) {
+        const int ext[5] = {5, 0, extensionArea, extensionSize, 0};
+        if (!writePacket(file, extensionAt, "IEXT", ext)) {
+          rio::writef(printUnit(), "(4A,I4)", "     Error writing to addressable results file.", "CTEXT: ", "IEXT",
+                      " FILE:", file);
+          return fail(-kWriteAddressable);
+        }
+      }
       if (ok) {
         FLSH02(file);
         ok = dhsFlag() >= 0;
@@ -405,6 +412,13 @@ void CSEL73(int& IREF, int& IERR) {
   const int tableStart = keyHeader + kLabelWords + L;
   std::vector<int> entries(static_cast<size_t>(n) + 1);
   if (!readWords(file, tableStart, n + 1, entries.data())) return readFailure(tableStart);
+  // The table must belong to the set the packet names: after a crash a
+  // packet may name an area that still holds the key table of another set.
+  if (entries[0] != IREF) {
+    destroyedHeader(file, keyHeader, keyLabel.view(), head, 6);
+    rio::writef(printUnit(), "(A,I8,A,I8)", "     Key table of reference", entries[0], " found for IREF:", IREF);
+    return fail(-kTableCorrupted);
+  }
 
   int lastRestored = 0;
   for (int k = 1; k <= n; ++k) {

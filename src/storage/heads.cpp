@@ -33,17 +33,6 @@ void packLabel(std::string_view label, int* words) {
   TXPK00(t, l, words, nw, 1);
 }
 
-// The 8-character label packed at words (3 words read from the head); a
-// header that claims more words than were read gives a blank label.
-std::string unpackLabel(const int* words) {
-  Text<8> t;
-  const int claimed = ((words[0] % 256) + 256) % 256;
-  if (claimed > 3) return std::string(t.view());
-  int w[3] = {words[0], words[1], words[2]};
-  int l = 0, nw = 0;
-  TXPK00(t, l, w, nw, 2);
-  return std::string(t.view());
-}
 
 // Writes a label and its data packet at pos (advanced past them).
 void writePair(int f, int& pos, std::string_view label, const std::vector<int>& packet) {
@@ -54,6 +43,16 @@ void writePair(int f, int& pos, std::string_view label, const std::vector<int>& 
 }
 
 }  // namespace
+
+std::string dhs::headLabel(const int* words) {
+  Text<8> t;
+  const int claimed = ((words[0] % 256) + 256) % 256;
+  if (claimed > 3) return std::string(t.view());
+  int w[3] = {words[0], words[1], words[2]};
+  int l = 0, nw = 0;
+  TXPK00(t, l, w, nw, 2);
+  return std::string(t.view());
+}
 
 void TXPK00(CharRef TEXT, int& L, int* IWORDS, int& NW, int IOP) {
   if (IOP == 1) {
@@ -115,7 +114,7 @@ void ALMD03(int F, int NWR, int IUNIT, int MAXLEN, std::string_view STATUS, int&
       int w[6] = {};
       int ip = 1;
       MARS02(F, ip, 6, w);
-      const std::string label = unpackLabel(w);
+      const std::string label = headLabel(w);
       if (label.substr(0, 6) == "TEVLIN" || label.substr(0, 7) == "SCRATCH") POS = 4 + w[3];
     }
     const int page = newPage();
@@ -138,7 +137,7 @@ void ALMD03(int F, int NWR, int IUNIT, int MAXLEN, std::string_view STATUS, int&
     int rec[10] = {};
     int ip = POS;
     MARS02(F, ip, 3, w);
-    bool ok = s.IERR >= 0 && unpackLabel(w) == "ALLOCATE";
+    bool ok = s.IERR >= 0 && headLabel(w) == "ALLOCATE";
     if (ok) {
       ip = POS + 4;
       MARS02(F, ip, 10, rec);
@@ -172,7 +171,7 @@ void ALMD03(int F, int NWR, int IUNIT, int MAXLEN, std::string_view STATUS, int&
     int w[3] = {}, rec[10] = {};
     int ip = POS;
     MARS02(F, ip, 3, w);
-    if (s.IERR < 0 || unpackLabel(w) != "ALLOCATE") {
+    if (s.IERR < 0 || headLabel(w) != "ALLOCATE") {
       if (s.IERR < 0) s.IERR = 0;
       return;
     }
@@ -372,7 +371,7 @@ void MAOP02(int IFILE, int& NWS, int IUNIT, CharRef NAME, CharRef STATUS) {
         MARS02(F, ip, 6, w);
         if (s.IERR < 0) return;
         TXSW00(F, w, 3);
-        const std::string label = unpackLabel(w);
+        const std::string label = headLabel(w);
         const int len = w[3];
         const int data = pos + 3;
         // Reads the data packet when its length lies in lo..hi.
@@ -493,7 +492,7 @@ void updateHead(int f) {
     int ip = pos;
     MARS02(f, ip, 6, w);
     if (s.IERR < 0) return;
-    const std::string label = unpackLabel(w);
+    const std::string label = headLabel(w);
     const int len = w[3];
     if (len < 1) return;
     if (label.substr(0, 6) == "TEVLIN" || label.substr(0, 7) == "SCRATCH") {

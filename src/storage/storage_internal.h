@@ -149,6 +149,10 @@ int masterEntry();
 int cdFileEntry();
 inline int cdRecord(int IA) { return cdFileEntry() + 4 * IA; }
 
+// The 8-character label of a head pair from its first 3 words; blank when
+// the packed text claims more words than those 3.
+std::string headLabel(const int* words);
+
 // Sets the transfer-trace operation state.
 void traceState(int text, int indx, int n, int ip, int ia, int lad, int ist);
 

@@ -4,6 +4,7 @@
 // into extension files; the flush of a file and the pending-transfer check.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "storage/cio.h"
 #include "storage/storage_internal.h"
@@ -348,8 +349,108 @@ void flushFailure(int code) {
   errorReturn("FLSH02", code, 3, 3, true);
 }
 
+// The buffer of entry indx that holds the sector at the 0-based record
+// address S, or 0; the pool is not touched.
+int bufferOfSector(int indx, long long S) {
+  int steps = 0;
+  for (int c = nextOf(indx); c != indx && c >= gBufferTables.firstBuffer && steps <= gSAFE.numberOfBuffers;
+       c = nextOf(c), ++steps) {
+    if (bufAddr(c) == S) return c;
+  }
+  return 0;
+}
+
+// n words of entry indx from the 0-based word p as the file holds them now:
+// from the pool where the sector is buffered, else from the disk (words the
+// disk does not hold read as 0). Neither the pool nor its order changes.
+void peekWords(int indx, long long p, int n, int* out) {
+  const int nwr = gSAFE.NWR;
+  std::vector<int> sector;
+  long long sectorRead = -1;
+  for (int k = 0; k < n; ++k, ++p) {
+    const long long S = p - p % nwr;
+    const int b = bufferOfSector(indx, S);
+    if (b > 0) {
+      out[k] = bufData(b)[p - S];
+      continue;
+    }
+    if (sectorRead != S) {
+      sector.assign(static_cast<size_t>(nwr), 0);
+      const int got = IINP00(INDU(indx), nwr, sector.data(), static_cast<int>(S), 0);
+      if (got < 0) std::fill(sector.begin(), sector.end(), 0);
+      sectorRead = S;
+    }
+    out[k] = sector[static_cast<size_t>(p - S)];
+  }
+}
+
+// The sectors (0-based record addresses) that hold the head chain of a
+// file, in the order the chain reaches them: from word 1 along the labelled
+// packets, through "IEXT" continuations, to "IEND" or a label the chain does
+// not know.
+std::vector<long long> headSectors(int file) {
+  const int indx = 19 * file;
+  const int nwr = gSAFE.NWR;
+  std::vector<long long> sectors;
+  auto cover = [&](long long first, long long last) {
+    for (long long S = (first - 1) - (first - 1) % nwr; S <= last - 1; S += nwr) {
+      if (std::find(sectors.begin(), sectors.end(), S) == sectors.end()) sectors.push_back(S);
+    }
+  };
+  std::vector<long long> visited;
+  long long pos = 1;
+  for (int count = 0; count < 1000; ++count) {
+    if (pos < 1 || pos + 5 > static_cast<long long>(MRC(indx)) + 1) break;
+    if (std::find(visited.begin(), visited.end(), pos) != visited.end()) break;
+    visited.push_back(pos);
+    int w[6] = {};
+    peekWords(indx, pos - 1, 6, w);
+    const std::string label = headLabel(w);
+    const int len = w[3];
+    cover(pos, pos + 3);
+    if (len < 1 || label.substr(0, 4) == "IEND") break;
+    cover(pos, std::min<long long>(pos + 3 + len - 1, MRC(indx)));
+    if (label.substr(0, 4) == "IEXT") {
+      pos = slotWord(file, 13) / 1000 > 1 ? w[4] : w[5];
+      continue;
+    }
+    const bool known = label.substr(0, 6) == "TEVLIN" || label == "SCRATCH " || label == "UNKNOWN " ||
+                       label == "EMPTY   " || label == "FILENAME" || label == "ALLOCATE" || label == "RESULTS " ||
+                       label.substr(0, 6) == "EXTEND";
+    if (!known) break;
+    pos += 3 + static_cast<long long>(len);
+  }
+  return sectors;
+}
+
+// Writes buffer c of entry indx back to its file; false after a failure (reported).
+bool writeBack(int indx, int c) {
+  SAFE& s = gSAFE;
+  traceState(6, indx, s.NWR, bufAddr(c), 0, c, 0);
+  const int w = IOUT00(INDU(indx), s.NWR, bufData(c), bufAddr(c), INDU(indx));
+  if (w < s.NWR) {
+    flushFailure(w == -7 ? -7 : -2);
+    return false;
+  }
+  bufOwner(c) = -indx;
+  return true;
+}
+
+bool commit(int file) {
+  if (ICOM00(INDU(19 * file)) >= 0) return true;
+  blankLines(gSAFE.IW, 1);
+  line(gSAFE.IW, "     Commit of the file to the disk failed. IFILE=" + iw(file, 4));
+  flushFailure(-2);
+  return false;
+}
+
 }  // namespace
 
+// The changed buffers reach the disk in two steps, so that a crash in
+// between never leaves a head that names data the file does not hold: first
+// every sector outside the head chain, committed; then the sectors of the
+// head chain, the later parts of the chain before the earlier ones, committed
+// again. The file's bytes after the flush are the same in either order.
 void FLSH02(int IFILE) {
   SAFE& s = gSAFE;
   if (s.IERR < 0) return;
@@ -360,6 +461,11 @@ void FLSH02(int IFILE) {
   }
   int file = IFILE % (1 << 30);
   if (file < 1 || file > s.NMDF) return flushFailure(-1);
+  struct HeadPart {
+    int file;
+    std::vector<long long> sectors;
+  };
+  std::vector<HeadPart> heads;
   for (int visited = 0; file >= 1 && file <= s.NMDF && visited <= s.NMDF; ++visited) {
     const int indx = 19 * file;
     if (KMAX(indx) == 0) break;
@@ -383,18 +489,17 @@ void FLSH02(int IFILE) {
           if (len >= 1 && len <= 10 && 1 + w + len <= MRC(indx) + 1) {
             ip = 1 + w;
             MARS02(file, ip, len, packet);
-            int g = 1;
+            // Words that already hold their values are left alone, so that
+            // an unchanged head is not written again.
             if (len >= 5 && packet[3] == 2) {
               ip = 1 + w + 4;
               const int words[2] = {MRC(indx), entryWord(indx, 10)};
-              MAWS02(file, ip, 2, words);
-              g = 2;
+              if (packet[4] != words[0] || packet[5] != words[1]) MAWS02(file, ip, 2, words);
             } else {
               ip = 1 + w + 1;
               const int words[1] = {MRC(indx)};
-              MAWS02(file, ip, 1, words);
+              if (packet[1] != words[0]) MAWS02(file, ip, 1, words);
             }
-            (void)g;
           }
           if (s.NCDF > 0 && s.NCDA >= 10 && ICDR00(10, 10 * file + 1) > 1) {
             int rec[10] = {};
@@ -402,8 +507,12 @@ void FLSH02(int IFILE) {
             NCDR01(10, ep, 10, rec);
             // The record goes back where it was read from: never more than the 10 words read.
             if (rec[1] > 0) {
+              int onFile[10] = {};
+              const bool written = static_cast<long long>(rec[1]) + 9 <= MRC(indx);
               ip = rec[1];
-              MAWS02(file, ip, 10, rec);
+              if (written) MARS02(file, ip, 10, onFile);
+              ip = rec[1];
+              if (!written || !std::equal(rec, rec + 10, onFile)) MAWS02(file, ip, 10, rec);
             }
           }
         }
@@ -427,6 +536,15 @@ void FLSH02(int IFILE) {
           return flushFailure(-11);
         }
       }
+      // Which changed sectors belong to the head: only asked when there are any.
+      bool changed = false;
+      for (int c = nextOf(indx), n = 0; c != indx && c >= gBufferTables.firstBuffer && n <= s.numberOfBuffers;
+           c = nextOf(c), ++n)
+        changed = changed || bufOwner(c) > 0;
+      HeadPart part{file, changed && KMAX(indx) > 0 ? headSectors(file) : std::vector<long long>{}};
+      auto inHead = [&](int c) {
+        return std::find(part.sectors.begin(), part.sectors.end(), bufAddr(c)) != part.sectors.end();
+      };
       int steps = 0;
       for (int c = nextOf(indx); c != indx && c >= gBufferTables.firstBuffer; c = nextOf(c)) {
         if (++steps > s.numberOfBuffers) {
@@ -436,22 +554,26 @@ void FLSH02(int IFILE) {
           walkBack();
           return;
         }
-        if (bufOwner(c) > 0) {
-          traceState(6, indx, s.NWR, bufAddr(c), 0, c, 0);
-          const int w = IOUT00(INDU(indx), s.NWR, bufData(c), bufAddr(c), INDU(indx));
-          if (w < s.NWR) return flushFailure(w == -7 ? -7 : -2);
-          bufOwner(c) = -indx;
-        }
+        if (bufOwner(c) > 0 && !inHead(c) && !writeBack(indx, c)) return;
       }
-      if (ICOM00(INDU(indx)) < 0) {
-        blankLines(s.IW, 1);
-        line(s.IW, "     Commit of the file to the disk failed. IFILE=" + iw(file, 4));
-        return flushFailure(-2);
-      }
+      if (!commit(file)) return;
+      heads.push_back(std::move(part));
     }
     const int link = extensionLink(file);
     if (link <= 0) break;
     file = link / 19;
+  }
+  for (const HeadPart& part : heads) {
+    const int indx = 19 * part.file;
+    bool wrote = false;
+    for (auto S = part.sectors.rbegin(); S != part.sectors.rend(); ++S) {
+      const int c = bufferOfSector(indx, *S);
+      if (c > 0 && bufOwner(c) > 0) {
+        if (!writeBack(indx, c)) return;
+        wrote = true;
+      }
+    }
+    if (wrote && !commit(part.file)) return;
   }
   if (trace) {
     blankLines(s.IW, 1);

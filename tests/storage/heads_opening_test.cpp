@@ -34,6 +34,12 @@ std::string open(int f, const std::string& name, const std::string& status, int 
   return std::string(rtrim(st.view()));
 }
 
+int mdWord(int f, int pos) {
+  int v = 0;
+  MARS02(f, pos, 1, &v);
+  return v;
+}
+
 std::vector<int> words(const std::string& path) {
   const std::string bytes = readFile(path);
   std::vector<int> w(bytes.size() / 4);
@@ -265,6 +271,68 @@ TEST_F(HeadTest, PackedTextsLongerThanTheWordsRead) {
   ASSERT_GE(after.size(), laterLabel.size());
   EXPECT_EQ(std::vector<int>(after.begin() + 8, after.begin() + static_cast<long>(laterLabel.size())),
             std::vector<int>(laterLabel.begin() + 8, laterLabel.end()));
+}
+
+// FLSH02 writes the changed data sectors, commits, then the sectors of the
+// head chain, the later parts of the chain first, and commits again: a
+// crash in between never leaves a head that names data not on the disk.
+// The file's words afterwards are what one pass in any order gives.
+int countingFsync(int fd) {
+  faults().log.push_back({true, -1, 0});  // a commit, in the order of the writes
+  return ::fsync(fd);
+}
+
+TEST_F(HeadTest, FlushWritesTheHeadAfterTheData) {
+  openLibrary();
+  cio_backend().fsync = countingFsync;
+  EXPECT_EQ(open(2, path("f.qvd"), "NEW", 11), "EMPTY");
+  const std::vector<int> data(3000, 7);
+  int ip = 1025;
+  MAWS02(2, ip, 3000, data.data());  // sectors 1 to 3
+  // The chain goes on in an area of sector 5: an "IEXT" packet where
+  // "IEND" stood, a "RESULTS" and an "IEND" packet in the area.
+  int iendAt = 1;  // the "IEND" pair of the NEW head
+  for (int k = 0; k < 5; ++k) {
+    int w[4] = {};
+    ip = iendAt;
+    MARS02(2, ip, 4, w);
+    if (w[1] == word("IEND")) break;
+    iendAt += 3 + w[3];
+  }
+  ASSERT_EQ(mdWord(2, iendAt + 1), word("IEND"));
+  const int area = 5 * 1024 + 1;
+  std::vector<int> ext = label("IEXT    ");
+  for (int v : {5, 0, area, 512, 0}) ext.push_back(v);
+  std::vector<int> tail = label("RESULTS ");
+  for (int v : {5, 1, 2000, 0, 0}) tail.push_back(v);
+  for (int v : label("IEND    ")) tail.push_back(v);
+  for (int v : {5, 0, 0, 0, 0}) tail.push_back(v);
+  ip = area;
+  MAWS02(2, ip, static_cast<int>(tail.size()), tail.data());
+  ip = iendAt;
+  MAWS02(2, ip, static_cast<int>(ext.size()), ext.data());
+  faults().log.clear();
+  FLSH02(2);
+  ASSERT_EQ(gSAFE.IERR, 0);
+  std::vector<long long> order;  // sector of each write, -1 for a commit
+  for (const auto& op : faults().log)
+    if (op.write) order.push_back(op.offset < 0 ? -1 : op.offset / 4096);
+  const std::vector<long long> expected = {3, 2, 1, -1, 5, 0, -1};
+  EXPECT_EQ(order, expected);
+  // A flush with nothing changed since writes nothing and commits once.
+  faults().log.clear();
+  FLSH02(2);
+  order.clear();
+  for (const auto& op : faults().log)
+    if (op.write) order.push_back(op.offset < 0 ? -1 : op.offset / 4096);
+  EXPECT_EQ(order, std::vector<long long>{-1});
+  MACL02(2);
+  const std::vector<int> disk = words(path("f.qvd"));
+  ASSERT_GE(disk.size(), 6u * 1024);
+  EXPECT_EQ(std::vector<int>(disk.begin() + 1024, disk.begin() + 4024), data);
+  EXPECT_EQ(std::vector<int>(disk.begin() + area - 1, disk.begin() + area - 1 + static_cast<long>(tail.size())), tail);
+  EXPECT_EQ(std::vector<int>(disk.begin() + iendAt - 1, disk.begin() + iendAt - 1 + static_cast<long>(ext.size())),
+            ext);
 }
 
 TEST_F(HeadTest, CloseAllAfterFailuresAndFullDisks) {
