@@ -6,6 +6,7 @@
 #include "frame/message.h"
 #include "frame/named_values.h"
 #include "frame/page.h"
+#include "frame/run.h"
 #include "frame/standin_status.h"
 #include "frame/sysinfo.h"
 #include "platform/block.h"
@@ -19,4 +20,5 @@ void reset_frame_state() {
   reset_sysinfo_state();
   reset_scratch_prefix();
   reset_block(gRunEndBlock);
+  reset_output_reports();
 }

@@ -452,7 +452,8 @@ void MainProgram() {
       rio::OpenSpec openSpec;
       openSpec.file = "TRF.out";
       openSpec.status = "REPLACE";
-      rio::open(kTransferUnit, openSpec);
+      const int ios = rio::open(kTransferUnit, openSpec);
+      if (ios != 0) OutputOpenFailure("TRF.out", ios);
     }
     const int depths = gCardCountBlock.nDPTH;
     for (DepthIndex = 1; DepthIndex <= depths; ++DepthIndex) {

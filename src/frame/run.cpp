@@ -1,8 +1,10 @@
 #include "frame/run.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "frame/args.h"
 #include "frame/banner.h"
@@ -15,6 +17,7 @@
 #include "frame/sysinfo.h"
 #include "input/run_blocks.h"
 #include "numerics/machine_constants.h"
+#include "platform/record_failures.h"
 #include "platform/record_io.h"
 #include "storage/storage_services.h"
 
@@ -28,6 +31,40 @@ namespace {
   IOSTXT(iostat, statusText);
   if (BATCHQ() == 0) MessageBoxByCode(102, statusText, statusText.len());
   PRGEXT(1);
+}
+
+// What the run has reported of its output files: the failures of the record
+// I/O layer up to `reported`, and whether any output file failed at all.
+struct OutputReportState {
+  size_t reported = 0;
+  bool failed = false;
+  bool exiting = false;  // the process end is under way
+};
+constinit OutputReportState gOutputReports;
+
+bool listingWritable() {
+  const int unit = gPrintControlBlock.listingUnit;
+  return rio::is_open(unit) && rio::failure_of(unit) == 0;
+}
+
+std::string upper(std::string_view text) {
+  std::string r(text);
+  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return r;
+}
+
+// "Error <verb> <file>" and the status text on standard error; the same in
+// the listing while it can be written.
+void reportOutputError(std::string_view verb, std::string_view file, int iostat) {
+  gOutputReports.failed = true;
+  Text<80> statusText;
+  IOSTXT(iostat, statusText);
+  const std::string name = file.empty() ? std::string("a scratch file") : std::string(file);
+  const std::string message = "Error " + std::string(verb) + " " + name + "\n" + std::string(rtrim(statusText));
+  MessageBoxByCode(102, message, static_cast<int>(message.size()));
+  if (listingWritable()) {
+    ListingWrite(3, "(/' *** ERROR ',A,' FILE ',A/5X,A)", upper(verb), name, rtrim(statusText.view()));
+  }
 }
 
 }  // namespace
@@ -72,7 +109,8 @@ void AppMain() {
   const std::string logFile(rtrim(logName));
   openSpec.file = logFile;
   openSpec.status = "REPLACE";
-  rio::open(gPrintControlBlock.logUnit, openSpec);
+  const int logStatus = rio::open(gPrintControlBlock.logUnit, openSpec);
+  if (logStatus != 0) OutputOpenFailure(logFile, logStatus);
 
   MainProgram();
 
@@ -111,7 +149,12 @@ void PRGINI(std::string_view programName, std::string_view text, std::string_vie
 void PRGEND(std::string_view programName) {
   int inputUnit = 0, printUnit = 0;
   IOUNIT(2, inputUnit, printUnit);
+  // Output files that failed on the way are named in the listing while it
+  // is still open; a failed close of the listing on standard error.
+  rio::flush_all();
+  ReportOutputFailures();
   rio::close(printUnit, "KEEP");
+  ReportOutputFailures();
   Text<80> inputFile;
   NamedValueStore("GET", "INPFILE", inputFile);
   if (!is_blank(inputFile)) rio::close(inputUnit, "KEEP");
@@ -165,6 +208,34 @@ void MessageBoxByCode(int typeCode, std::string_view text, int textLength) {
 }
 
 [[noreturn]] void PRGEXT(int code) {
+  gOutputReports.exiting = true;
+  rio::flush_all();
+  ReportOutputFailures();
+  rio::close_all();
+  ReportOutputFailures();
+  // An output file that failed or could not be opened: the run's results are
+  // not all where they belong.
+  if (gOutputReports.failed) code = kExitSystemError;
   rio::exit_program(code);
   std::exit(code);
 }
+
+void ReportOutputFailures() {
+  const std::vector<rio::OutputFailure>& failures = rio::output_failures();
+  while (gOutputReports.reported < failures.size()) {
+    const rio::OutputFailure f = failures[gOutputReports.reported++];
+    reportOutputError("writing", f.file, f.status);
+  }
+}
+
+void OutputOpenFailure(std::string_view fileName, int iostat) { reportOutputError("opening", fileName, iostat); }
+
+void ListingFailed() {
+  if (!gOutputReports.exiting) PRGEXT(kExitSystemError);
+}
+
+void reset_output_reports() {
+  gOutputReports = OutputReportState{};
+  rio::clear_output_failures();
+}
+

@@ -4,6 +4,10 @@
 //
 // Every connected unit holds a stdio stream over a file descriptor opened by
 // us (so that NEW can be an exclusive create and errors keep their errno).
+// The stream hands its buffers to the replaceable low-level write and close
+// of record_backend(). The first write, flush or close of a file that fails
+// is kept in output_failures(); the connection then takes no more records,
+// so that its file stays a clean beginning of what was written.
 // Sequential semantics follow Fortran: a write makes its record the last one
 // of the file (the file is cut at the write position), a read past the last
 // record returns end of file until the unit is repositioned, and a backspace
@@ -11,6 +15,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <stdio_ext.h>
 
 #include <bit>
 #include <cerrno>
@@ -21,6 +27,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/record_failures.h"
 #include "platform/record_io.h"
 
 namespace rio {
@@ -32,12 +39,15 @@ enum class LastOp { None, Read, Write };
 
 struct Unit {
   FILE* f = nullptr;
+  int fd = -1;
   bool standard = false;   // standard input, output or error: not ours to close
   bool formatted = true;
   bool can_read = true;
   bool can_write = true;
   bool scratch = false;
   bool at_eof = false;     // a read met the end of the file
+  int failed = 0;          // status of the first failed write, flush or close
+  bool removing = false;   // being closed with "DELETE": a failure loses nothing
   LastOp last = LastOp::None;
   int recl = 0;
   std::string name;        // as given, trailing blanks removed
@@ -57,6 +67,7 @@ Unit& standard_unit(int unit) {
   Unit& u = unit == 5 ? in : unit == 6 ? out : err;
   u.standard = true;
   u.f = unit == 5 ? stdin : unit == 6 ? stdout : stderr;
+  u.fd = fileno(u.f);
   u.can_read = unit == 5;
   u.can_write = unit != 5;
   return u;
@@ -74,6 +85,14 @@ Unit* find(int unit, int& status) {
   status = IOS_NOT_CONNECTED;
   return nullptr;
 }
+
+std::vector<OutputFailure>& failures() {
+  static std::vector<OutputFailure> list;
+  return list;
+}
+
+ssize_t system_write(int fd, const void* buf, size_t n) { return ::write(fd, buf, n); }
+int system_close(int fd) { return ::close(fd); }
 
 int write_status(int err) {
   switch (err) {
@@ -125,16 +144,75 @@ std::string canonical_of(const std::string& name) {
   return ec ? name : p.string();
 }
 
-bool is_regular(FILE* f) {
+bool is_regular(const Unit& u) {
   struct stat st;
-  return fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+  return fstat(u.fd, &st) == 0 && S_ISREG(st.st_mode);
 }
+
+// Keeps the first failure of a file unit, in the unit and in the list (the
+// standard units are not files of the run).
+void note_failure(Unit& u, int status) {
+  if (u.standard || u.failed != 0) return;
+  u.failed = status;
+  if (u.removing) return;
+  for (const auto& [number, unit] : table()) {
+    if (unit.get() == &u) failures().push_back({number, u.name, status});
+  }
+}
+
+// A failure met by a unit operation: kept, and what the stream still holds
+// is dropped so that nothing reaches the file behind the gap. Returns the
+// unit's failure.
+int fail(Unit& u, int status) {
+  if (u.standard) return status;
+  note_failure(u, status);
+  __fpurge(u.f);
+  std::clearerr(u.f);
+  return u.failed;
+}
+
+// The stream's low-level functions over the unit's file descriptor. A write
+// that fails is kept with the unit whoever flushed the stream.
+ssize_t stream_read(void* cookie, char* buf, size_t n) {
+  const int fd = static_cast<Unit*>(cookie)->fd;
+  for (;;) {
+    const ssize_t r = ::read(fd, buf, n);
+    if (r >= 0 || errno != EINTR) return r;
+  }
+}
+
+// Writes all n bytes or fails: the stream takes a short count as an error.
+ssize_t stream_write(void* cookie, const char* buf, size_t n) {
+  Unit& u = *static_cast<Unit*>(cookie);
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t w = record_backend().write(u.fd, buf + done, n - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      const int err = w == 0 ? ENOSPC : errno;
+      note_failure(u, write_status(err));
+      errno = err;
+      return 0;
+    }
+    done += static_cast<size_t>(w);
+  }
+  return static_cast<ssize_t>(n);
+}
+
+int stream_seek(void* cookie, off64_t* offset, int whence) {
+  const off64_t r = ::lseek64(static_cast<Unit*>(cookie)->fd, *offset, whence);
+  if (r < 0) return -1;
+  *offset = r;
+  return 0;
+}
+
+int stream_close(void* cookie) { return record_backend().close(static_cast<Unit*>(cookie)->fd); }
 
 // Makes the stream ready for a read: leaves write mode.
 int begin_read(Unit& u) {
   if (!u.can_read) return IOS_READ_ERROR;
   if (u.last == LastOp::Write && !u.standard) {
-    if (std::fflush(u.f) != 0) return write_status(errno);
+    if (std::fflush(u.f) != 0) return fail(u, write_status(errno));
     std::fseek(u.f, 0, SEEK_CUR);
   }
   u.last = LastOp::Read;
@@ -145,14 +223,14 @@ int begin_read(Unit& u) {
 // the last one: whatever follows the current position is cut off.
 int begin_write(Unit& u) {
   if (!u.can_write) return IOS_WRITE_READONLY;
+  if (u.failed) return u.failed;
   if (u.last != LastOp::Write && !u.standard) {
     if (u.last == LastOp::Read) std::fseek(u.f, 0, SEEK_CUR);
-    if (is_regular(u.f)) {
+    if (is_regular(u)) {
       const off_t pos = ftello(u.f);
       struct stat st;
-      if (pos >= 0 && fstat(fileno(u.f), &st) == 0 && st.st_size > pos &&
-          ftruncate(fileno(u.f), pos) != 0)
-        return write_status(errno);
+      if (pos >= 0 && fstat(u.fd, &st) == 0 && st.st_size > pos && ftruncate(u.fd, pos) != 0)
+        return fail(u, write_status(errno));
     }
   }
   u.at_eof = false;
@@ -163,14 +241,14 @@ int begin_write(Unit& u) {
 // Leaves read or write mode before the position is changed.
 int settle(Unit& u) {
   int status = IOS_OK;
-  if (u.last == LastOp::Write && std::fflush(u.f) != 0) status = write_status(errno);
+  if (u.last == LastOp::Write && std::fflush(u.f) != 0) status = fail(u, write_status(errno));
   if (u.last == LastOp::Read && !u.standard) fseeko(u.f, 0, SEEK_CUR);  // drops read-ahead
   u.last = LastOp::None;
   return status;
 }
 
 int put_bytes(Unit& u, const char* p, size_t n) {
-  if (n > 0 && std::fwrite(p, 1, n, u.f) != n) return write_status(errno);
+  if (n > 0 && std::fwrite(p, 1, n, u.f) != n) return fail(u, write_status(errno));
   return IOS_OK;
 }
 
@@ -201,7 +279,7 @@ int put_record(Unit& u, std::string_view line) {
   if (!u.formatted) return IOS_WRITE_ERROR;
   if (int s = begin_write(u)) return s;
   if (int s = put_bytes(u, line.data(), line.size())) return s;
-  if (std::fputc('\n', u.f) == EOF) return write_status(errno);
+  if (std::fputc('\n', u.f) == EOF) return fail(u, write_status(errno));
   return IOS_OK;
 }
 
@@ -327,9 +405,11 @@ int disconnect(int unit, bool remove) {
   auto it = table().find(unit);
   if (it == table().end()) return IOS_OK;
   Unit& u = *it->second;
-  int status = IOS_OK;
-  if (std::fflush(u.f) != 0) status = write_status(errno);
-  if (std::fclose(u.f) != 0 && status == IOS_OK) status = write_status(errno);
+  // What a file that is removed still holds is not missed when it fails.
+  u.removing = remove;
+  if (std::fflush(u.f) != 0) fail(u, write_status(errno));
+  if (std::fclose(u.f) != 0) note_failure(u, write_status(errno));
+  const int status = u.failed;
   if (remove && !u.scratch && !u.name.empty()) ::unlink(u.name.c_str());
   std::free(u.line);
   table().erase(it);
@@ -405,13 +485,15 @@ int open(int unit, const OpenSpec& openSpec) {
     }
   }
 
-  FILE* f = fdopen(fd, access == O_RDONLY ? "rb" : access == O_WRONLY ? "wb" : "r+b");
+  auto u = std::make_unique<Unit>();
+  u->fd = fd;
+  const cookie_io_functions_t functions{stream_read, stream_write, stream_seek, stream_close};
+  FILE* f = fopencookie(u.get(), access == O_RDONLY ? "rb" : access == O_WRONLY ? "wb" : "r+b", functions);
   if (!f) {
     const int err = errno;
     ::close(fd);
     return open_status(err);
   }
-  auto u = std::make_unique<Unit>();
   u->f = f;
   u->buffer.reset(new char[kBufferSize]);
   std::setvbuf(f, u->buffer.get(), _IOFBF, kBufferSize);
@@ -478,8 +560,7 @@ int backspace(int unit) {
   if (p < 0) return IOS_READ_ERROR;
   if (p == 0) return IOS_OK;
   off_t start = 0;
-  status = u->formatted ? previous_line_start(fileno(u->f), p, start)
-                        : previous_record_start(fileno(u->f), p, start);
+  status = u->formatted ? previous_line_start(u->fd, p, start) : previous_record_start(u->fd, p, start);
   if (status) return status;
   if (fseeko(u->f, start, SEEK_SET) != 0) return IOS_READ_ERROR;
   return IOS_OK;
@@ -491,11 +572,13 @@ int endfile(int unit) {
   if (!u) return status;
   if (!u->can_write) return IOS_WRITE_READONLY;
   if ((status = settle(*u))) return status;
-  if (!u->standard && is_regular(u->f)) {
+  if (!u->standard && is_regular(*u)) {
     // Read-ahead beyond the new end would still be served from the stream's
     // buffer: drop it before cutting the file.
     const off_t p = ftello(u->f);
-    if (p < 0 || std::fflush(u->f) != 0 || ftruncate(fileno(u->f), p) != 0) return IOS_WRITE_ERROR;
+    if (p < 0) return IOS_WRITE_ERROR;
+    if (std::fflush(u->f) != 0) return fail(*u, write_status(errno));
+    if (ftruncate(u->fd, p) != 0) return fail(*u, IOS_WRITE_ERROR);
   }
   u->at_eof = true;
   return IOS_OK;
@@ -505,13 +588,39 @@ int flush(int unit) {
   int status = IOS_OK;
   Unit* u = find(unit, status);
   if (!u) return status;
+  if (u->failed) return u->failed;
   if (std::fflush(u->f) != 0) {
     const int err = errno;
     std::clearerr(u->f);
-    return write_status(err);
+    return fail(*u, write_status(err));
   }
   return IOS_OK;
 }
+
+int flush_all() {
+  int status = IOS_OK;
+  for (const auto& [unit, u] : table()) {
+    const int s = flush(unit);
+    if (s != IOS_OK && status == IOS_OK) status = s;
+  }
+  return status;
+}
+
+int failure_of(int unit) {
+  auto it = table().find(unit);
+  return it == table().end() ? 0 : it->second->failed;
+}
+
+const std::vector<OutputFailure>& output_failures() { return failures(); }
+
+void clear_output_failures() { failures().clear(); }
+
+RecordBackend& record_backend() {
+  static RecordBackend backend{system_write, system_close};
+  return backend;
+}
+
+void reset_record_backend() { record_backend() = RecordBackend{system_write, system_close}; }
 
 // ---------------------------------------------------------------- inquire
 bool is_open(int unit) { return table().count(unit) != 0; }

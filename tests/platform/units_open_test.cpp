@@ -211,8 +211,11 @@ TEST_F(UnitsTest, DiskFullIsReportedWhenTheBufferReachesTheDevice) {
   ASSERT_EQ(rio::open(10, {.file = "/dev/full", .status = "OLD", .action = "WRITE"}), 0);
   EXPECT_EQ(write_line(10, "lost"), 0);  // buffered
   EXPECT_EQ(flush(10), IOS_DISK_FULL);
-  EXPECT_EQ(write_line(10, "lost again"), 0);
+  // The failed connection takes no more records.
+  EXPECT_EQ(write_line(10, "lost again"), IOS_DISK_FULL);
   EXPECT_EQ(rio::close(10), IOS_DISK_FULL);
+  ASSERT_EQ(rio::output_failures().size(), 1u);
+  EXPECT_EQ(rio::output_failures()[0].file, "/dev/full");
   EXPECT_FALSE(is_open(10));
 }
 

@@ -11,18 +11,23 @@
 #include <iterator>
 #include <string>
 
+#include "platform/record_failures.h"
 #include "platform/record_io.h"
 
 class UnitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     rio::close_all();
+    rio::reset_record_backend();
+    rio::clear_output_failures();
     char tmpl[] = "/tmp/units_test_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
   }
   void TearDown() override {
     rio::close_all();
+    rio::reset_record_backend();
+    rio::clear_output_failures();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
