@@ -368,8 +368,18 @@ void spectrum(bool& LOGERR) {
   // A period the spectrum routines cannot integrate (not positive, or
   // outside 0.01 s to 1100 s) would give a sea that is not a number, or
   // one that never ends to compute.
-  if (known && K().nSPECTR > 0 && !SpectrumPeriodUsable(s.SPECTR[1])) {
+  if (!known || K().nSPECTR <= 0) return;
+  if (!SpectrumPeriodUsable(s.SPECTR[1])) {
     error(LOGERR, 2, "(/A)", "    *** ERROR: THE VALUE OF TZ IS MEANINGLESS ***");
+    return;
+  }
+  // The shape values of the card serve the JONSWAP spectrum of type 2 only;
+  // the other types take the default shape.
+  const float* v = s.SPECTR;
+  const bool shape = ISPECT == 2;
+  if (!SimulationSpectrumFinite(ISPECT, v[0], v[1], shape ? v[2] : 0.0f, shape ? v[3] : 0.0f, shape ? v[5] : 0.0f,
+                                shape ? v[4] : 0.0f, gEnvironmentConstants.gravity)) {
+    error(LOGERR, 2, "(/A)", "    *** ERROR: THE VALUES OF CARD TYPE SPECTR GIVE NO FINITE WAVE SPECTRUM ***");
   }
 }
 

@@ -74,10 +74,14 @@ float peak_exponent(float x, float SIGMAA, float SIGMAB) {
   return std::exp(-(x - 1.0f) * (x - 1.0f) / (2.0f * sigma * sigma));
 }
 
-// Pierson-Moskowitz density of the form of Hs and Tz at omega u.
+// Pierson-Moskowitz density of the form of Hs and Tz at omega u. Far below
+// the peak the exponential is 0, and so is the density, even where the
+// power of u alone would overflow.
 float pm_density(float u, float HS, float TZ) {
   const float y = u * TZ / kTwoPi;
-  return HS * HS * 0.012665147f * TZ / pow5(y) * std::exp(-0.31830987f / pow4(y));
+  const float e = std::exp(-0.31830987f / pow4(y));
+  if (e == 0.0f) return 0.0f;
+  return HS * HS * 0.012665147f * TZ / pow5(y) * e;
 }
 
 // JONSWAP density at omega u for the peak period Tp (the unscaled form of
@@ -93,7 +97,9 @@ float jonswap_density(float u, float Tp, float omegaP, float ALPHA, float GAMMA,
       r = std::exp(-q * q);
     }
   }
-  return ALPHA * GRAV * GRAV / pow5(u) * std::exp(-1.25f / pow4(v)) * std::pow(GAMMA, r);
+  const float e = std::exp(-1.25f / pow4(v));
+  if (e == 0.0f) return 0.0f;  // far below the peak, as for pm_density
+  return ALPHA * GRAV * GRAV / pow5(u) * e * std::pow(GAMMA, r);
 }
 
 // Midpoints of the integration grid of SPECTR for the period TZ: int(1100 /
@@ -210,6 +216,21 @@ bool SpectrumPeriodUsable(float TZ) {
   if (!(TZ > 0.0f) || !std::isfinite(TZ)) return false;
   const float points = 11.0f / TZ * 100.0f;
   return points >= 1.0f && points < static_cast<float>(kMaxSpectrumIntegrationPoints + 1);
+}
+
+bool SimulationSpectrumFinite(int ISPT, float HS, float TZ, float SIGMAA, float SIGMAB, float GAMMA, float ALPHA,
+                              float GRAV) {
+  if (!SpectrumPeriodUsable(TZ)) return false;
+  const SpectrumFit f =
+      fit_spectrum(ISPT == 2 ? 200 : 1, 0.01f, false, HS, TZ, SIGMAA, SIGMAB, GAMMA, ALPHA, GRAV);
+  const int K = integration_points(TZ);
+  for (int k = 0; k < K; ++k) {
+    const float u = 0.05f * static_cast<float>(k) + 0.025f;
+    float pm = 0.0f, jw = 0.0f;
+    fitted_densities(f, u, HS, TZ, SIGMAA, SIGMAB, GAMMA, ALPHA, GRAV, pm, jw);
+    if (!std::isfinite(ISPT == 1 ? pm : jw)) return false;
+  }
+  return true;
 }
 
 void WAVESP(int ISPT, int NOMG, const float* OMG, float* S, float& HS, float& TZ, float& ALPHA,

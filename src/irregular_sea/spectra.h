@@ -65,6 +65,13 @@ void WAVESP(int ISPT, int NOMG, const float* OMG, float* S, float& HS, float& TZ
 // about 0.01 s). Outside, the fitted densities are not finite numbers.
 bool SpectrumPeriodUsable(float TZ);
 
+// Whether the spectrum SPECTR fits for these values (type ISPT, shape values
+// as given: SPECTR applies the defaults) has finite densities over its
+// integration grid: the Pierson-Moskowitz density for type 1, the scaled
+// JONSWAP density for the other types. Prints nothing.
+bool SimulationSpectrumFinite(int ISPT, float HS, float TZ, float SIGMAA, float SIGMAB, float GAMMA, float ALPHA,
+                              float GRAV);
+
 // Pierson-Moskowitz and JONSWAP densities of the grid components
 // OMEGA(1..NC) into PM(1..NC) and JW(1..NC) of SimulationComponentTables.
 // Type 2 adjusts the JONSWAP peak period until its zero up-crossing period

@@ -433,36 +433,43 @@ TEST_F(SeaStateSummary, UserSpectrumGetsEquallySpacedFrequencies) {
 }
 
 // The spectrum types that the simulation builds from the SPECTR card need a
-// Tz its spectrum routines can integrate, 0.01 s to 1100 s; the error
-// follows the spectrum's lines.
-TEST_F(SeaStateSummary, SpectrumNeedsAUsableTz) {
+// Tz its spectrum routines can integrate, 0.01 s to 1100 s, and values that
+// give finite densities; the error follows the spectrum's lines.
+TEST_F(SeaStateSummary, SpectrumNeedsValuesTheSimulationCanUse) {
   struct Case {
     const char* ispect;
+    const char* hs;
     const char* tz;
-    bool refused;
+    const char* alpha;
+    const char* error;  // nullptr: accepted
   };
+  const char* kTz = "    *** ERROR: THE VALUE OF TZ IS MEANINGLESS ***";
+  const char* kValues = "    *** ERROR: THE VALUES OF CARD TYPE SPECTR GIVE NO FINITE WAVE SPECTRUM ***";
   const Case cases[] = {
-      {"1.", "", true},       {"2.", "", true},       {"3.", "", true},      {"2.", "-9.", true},
-      {"2.", "0.009", true},  {"2.", "0.01", false},  {"2.", "1100.", false}, {"1.", "1101.", true},
-      {"3.", "9.", false},
+      {"1.", "8.", "", "", kTz},          {"2.", "8.", "", "", kTz},        {"3.", "8.", "", "", kTz},
+      {"2.", "8.", "-9.", "", kTz},       {"2.", "8.", "0.009", "", kTz},   {"2.", "8.", "0.01", "", nullptr},
+      {"2.", "8.", "1100.", "", nullptr}, {"1.", "8.", "1101.", "", kTz},   {"3.", "8.", "9.", "", nullptr},
+      {"2.", "1.E20", "9.", "", kValues}, {"1.", "1.E20", "9.", "", kValues},
+      {"2.", "8.", "9.", "1.E37", kValues},  // the Phillips constant of the JONSWAP shape
+      {"3.", "8.", "9.", "1.E37", nullptr},  // the user spectrum's simulation takes the default shape
   };
-  const std::string kTz = "    *** ERROR: THE VALUE OF TZ IS MEANINGLESS ***";
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("ISPECT ") + c.ispect + " TZ " + c.tz);
+    SCOPED_TRACE(std::string("ISPECT ") + c.ispect + " HS " + c.hs + " TZ " + c.tz + " ALPHA " + c.alpha);
     restart();
     load(seasim("0.", c.ispect, "1.", "600.", "2."));
-    load(Card("SPECTR").e({"8.", c.tz}));
+    load(Card("SPECTR").e({c.hs, c.tz, "", "", c.alpha}));
     load(Card("GRID").e({"100."}));
     load(Card("FRQ").e({"2.", "0.3", "0.9"}));
     load(Card("AMP").e({"1.", "2."}));
     LoadSummarySimulatedSea(LOGERR);
-    EXPECT_EQ(LOGERR, c.refused);
-    EXPECT_EQ(count(kTz), c.refused ? 1 : 0);
-    if (c.refused) {
+    EXPECT_EQ(LOGERR, c.error != nullptr);
+    EXPECT_EQ(count(kTz), c.error == kTz ? 1 : 0);
+    EXPECT_EQ(count(kValues), c.error == kValues ? 1 : 0);
+    if (c.error) {
       const Lines l = listing();
       const auto at = [&l](const std::string& text) { return std::find(l.begin(), l.end(), text) - l.begin(); };
-      EXPECT_LT(at(kTz), at("    THE NUMBER OF COMPONENT WAVE DIRECTIONS SPECIFIED ARE:"));
-      EXPECT_EQ(l[static_cast<size_t>(at(kTz) - 1)], "");
+      EXPECT_LT(at(c.error), at("    THE NUMBER OF COMPONENT WAVE DIRECTIONS SPECIFIED ARE:"));
+      EXPECT_EQ(l[static_cast<size_t>(at(c.error) - 1)], "");
     }
   }
 }

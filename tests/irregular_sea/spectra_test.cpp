@@ -365,6 +365,43 @@ TEST_F(Spectr, PeriodsOutsideTheIntegrationGridAreRefusedAndEndAtOnce) {
   }
 }
 
+// Far below the peak the densities are 0, also where the power of omega
+// alone overflows (there the product used to be infinity times 0, NaN).
+TEST_F(Spectr, DensitiesFarBelowThePeakAreZero) {
+  gSimulationComponentTables.OMEGA(1) = 2.0e-6f;
+  gSimulationComponentTables.OMEGA(2) = 400.0f;  // near the peak of Tz 0.01 s
+  for (const int type : {1, 2}) {
+    float sa = 0, sb = 0, gamma = 0, alpha = 0;
+    SPECTR(2, 0, 8.0f, 0.01f, sa, sb, gamma, alpha, type, kG);
+    EXPECT_EQ(gSimulationComponentTables.PM(1), 0.0f) << type;
+    EXPECT_EQ(gSimulationComponentTables.JW(1), 0.0f) << type;
+    EXPECT_GT(gSimulationComponentTables.PM(2), 0.0f) << type;
+    EXPECT_GT(gSimulationComponentTables.JW(2), 0.0f) << type;
+  }
+}
+
+// The data check asks whether the spectrum the simulation fits has finite
+// densities: the PM density for type 1, the scaled JONSWAP for the others.
+TEST_F(Spectr, SimulationSpectrumFiniteForTheDensityInUse) {
+  struct Case {
+    int type;
+    float HS, TZ, alpha;
+    bool finite;
+  };
+  const Case cases[] = {
+      {2, 8.0f, 9.0f, 0.0f, true},   {3, 8.0f, 9.0f, 0.0f, true},    {1, 8.0f, 9.0f, 0.0f, true},
+      {2, 0.0f, 9.0f, 0.0f, true},   // a calm sea
+      {2, 8.0f, 0.0f, 0.0f, false},  {1, 1.0e20f, 9.0f, 0.0f, false}, {2, 1.0e20f, 9.0f, 0.0f, false},
+      {2, 8.0f, 9.0f, 1.0e37f, false},  // the Phillips constant overflows the JONSWAP density
+      {1, 8.0f, 9.0f, 1.0e37f, true},   // which type 1 does not use
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.type << " " << c.HS << " " << c.TZ << " " << c.alpha);
+    EXPECT_EQ(SimulationSpectrumFinite(c.type, c.HS, c.TZ, 0.0f, 0.0f, 0.0f, c.alpha, kG), c.finite);
+  }
+  EXPECT_TRUE(listing().empty());  // nothing printed
+}
+
 TEST_F(Spectr, LinearSuperpositionTablesEqualGridTables) {
   const int K = midpoints(7.0f);
   LinearSuperpositionComponents& c = gLinearSuperpositionComponents;
