@@ -193,8 +193,11 @@ void LQUA35(float* EM, float* EMO, const float* A1, const float* X, const float*
 void DFQA35(float* EMD, const float* ER, const float* X, const float* Y, const float* TH,
             float RHO, int LUMP, int ICODE, int ID, int IW, int IPSW, int& IERR);
 // F: the function c1 + c2 x + c3 y + c4 x y through the nodal values V at
-// (X, Y), evaluated at (XP, YP). IERR 0, or -1 when no such function is
-// determined by the four nodes (F = 0).
+// (X, Y), evaluated at (XP, YP); where the four nodes determine that
+// function poorly or not at all, the values interpolated in the element's
+// bilinear coordinates (exact for uniform and linear fields). IERR 0, or -1
+// when neither is possible (an element that is not convex, or a point
+// outside it; F = 0).
 void QINT30(float& F, float XP, float YP, const float* V, const float* X, const float* Y,
             int& IERR);
 

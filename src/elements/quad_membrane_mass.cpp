@@ -13,6 +13,65 @@ namespace {
 constexpr float kXiNode[4] = {-1.0f, 1.0f, 1.0f, -1.0f};
 constexpr float kEtaNode[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
 
+// Whether the solution of the 4 x 4 system of QINT30 is well determined: the
+// condition number in the 1-norm of A with its columns scaled to a largest
+// entry of 1 (whatever the length unit), from the norm of that matrix and
+// the inverse B of A, at most 1000, so that rounding in single precision
+// moves the interpolated value by no more than about 1e-4 of the nodal
+// values. A well-shaped element stays below about 200.
+bool wellConditioned(double normA, const float* scale, const float* B) {
+  double normInverse = 0.0;
+  for (int c = 0; c < 4; ++c) {
+    double sum = 0.0;
+    for (int r = 0; r < 4; ++r) sum += static_cast<double>(scale[r]) * std::fabs(B[r + 4 * c]);
+    normInverse = std::max(normInverse, sum);
+  }
+  const double condition = normA * normInverse;
+  return std::isfinite(condition) && condition <= 1000.0;
+}
+
+// Natural coordinates (xi, eta) of the point (xp, yp) in the bilinear
+// quadrilateral of corners X, Y, by Newton's method in double precision from
+// the centre. False when the map is not one-to-one (the Jacobian
+// determinant, linear in xi and eta, does not keep one sign over the four
+// corners: a flat, folded or non-convex element), when the iteration does
+// not settle, or when the point lies outside the element.
+bool naturalCoordinates(const float* X, const float* Y, float xp, float yp, double& xi, double& eta) {
+  auto jacobian = [&](double s, double t, double J[4]) {
+    J[0] = J[1] = J[2] = J[3] = 0.0;
+    for (int k = 0; k < 4; ++k) {
+      const double ds = 0.25 * kXiNode[k] * (1.0 + t * kEtaNode[k]);
+      const double dt = 0.25 * kEtaNode[k] * (1.0 + s * kXiNode[k]);
+      J[0] += ds * X[k], J[1] += ds * Y[k], J[2] += dt * X[k], J[3] += dt * Y[k];
+    }
+    return J[0] * J[3] - J[2] * J[1];
+  };
+  double J[4], corner[4];
+  double size = 0.0;
+  for (int k = 0; k < 4; ++k) {
+    corner[k] = jacobian(kXiNode[k], kEtaNode[k], J);
+    size = std::max({size, std::fabs(static_cast<double>(X[k]) - X[0]), std::fabs(static_cast<double>(Y[k]) - Y[0])});
+  }
+  const double least = *std::min_element(corner, corner + 4), most = *std::max_element(corner, corner + 4);
+  if (!(least > 1.0e-6 * size * size) && !(most < -1.0e-6 * size * size)) return false;
+  xi = eta = 0.0;
+  for (int iteration = 0; iteration < 50; ++iteration) {
+    double x = -static_cast<double>(xp), y = -static_cast<double>(yp);
+    for (int k = 0; k < 4; ++k) {
+      const double n = 0.25 * (1.0 + xi * kXiNode[k]) * (1.0 + eta * kEtaNode[k]);
+      x += n * X[k], y += n * Y[k];
+    }
+    const double det = jacobian(xi, eta, J);
+    const double dxi = (J[3] * x - J[2] * y) / det, deta = (J[0] * y - J[1] * x) / det;
+    xi -= dxi, eta -= deta;
+    if (!std::isfinite(xi) || !std::isfinite(eta) || std::fabs(xi) > 2.0 || std::fabs(eta) > 2.0) return false;
+    if (std::fabs(dxi) + std::fabs(deta) <= 1.0e-12) {
+      return std::fabs(xi) <= 1.0 + 1.0e-6 && std::fabs(eta) <= 1.0 + 1.0e-6;
+    }
+  }
+  return false;
+}
+
 void lqua35Return(float* EM, float* EMO, int IERR, int IW, int IPSW) {
   if (IPSW < 2) return;
   elio::blank(IW);
@@ -224,15 +283,42 @@ void QINT30(float& F, float XP, float YP, const float* V, const float* X, const 
     A[k] = 1.0f, A[k + 4] = X[k], A[k + 8] = Y[k], A[k + 12] = X[k] * Y[k];
     B[k + 4 * k] = 1.0f;
   }
+  // The largest entry of each column of A and the 1-norm of A with its
+  // columns so scaled (the solver overwrites A).
+  float scale[4];
+  double normA = 0.0;
+  for (int j = 0; j < 4; ++j) {
+    float most = 0.0f;
+    for (int k = 0; k < 4; ++k) most = std::max(most, std::fabs(A[k + 4 * j]));
+    scale[j] = most;
+  }
+  for (int j = 0; j < 4; ++j) {
+    double sum = 0.0;
+    for (int k = 0; k < 4; ++k) sum += scale[j] > 0.0f ? std::fabs(A[k + 4 * j]) / scale[j] : 0.0;
+    normA = std::max(normA, sum);
+  }
   int ipiv[4], info = 0;
   ESGESV(4, 4, A, 4, ipiv, B, 4, info);
-  if (info != 0) {
+  if (info == 0 && wellConditioned(normA, scale, B)) {
+    IERR = 0;
+    float c[4] = {};
+    ESGEMV("N", 4, 4, 1.0f, B, 4, V, 1, 0.0f, c, 1);
+    F = c[0] + c[1] * XP + c[2] * YP + c[3] * XP * YP;
+    return;
+  }
+  // The four nodes fix the function only poorly or not at all (for a convex
+  // element whose edge 3-4 is perpendicular to edge 1-2, y (x - x3) vanishes
+  // at every node in a frame with edge 1-2 along x): the values are
+  // interpolated in the element's own bilinear coordinates instead, which
+  // keep uniform and linear fields exact.
+  double xi = 0.0, eta = 0.0;
+  if (!naturalCoordinates(X, Y, XP, YP, xi, eta)) {
     IERR = -1;
     F = 0.0f;
     return;
   }
   IERR = 0;
-  float c[4] = {};
-  ESGEMV("N", 4, 4, 1.0f, B, 4, V, 1, 0.0f, c, 1);
-  F = c[0] + c[1] * XP + c[2] * YP + c[3] * XP * YP;
+  double f = 0.0;
+  for (int k = 0; k < 4; ++k) f += 0.25 * (1.0 + xi * kXiNode[k]) * (1.0 + eta * kEtaNode[k]) * V[k];
+  F = static_cast<float>(f);
 }

@@ -9,6 +9,7 @@
 
 #include "elements/element_checks.h"
 #include "elements/elements.h"
+#include "elements/plane_geometry.h"
 
 namespace {
 
@@ -464,7 +465,7 @@ TEST(Dfqa35, DrillingMembraneMassOfRigidMotions) {
   EXPECT_EQ(EMD[1], 0.0f);
 }
 
-TEST(Qint30, ExactForBilinearValuesAndRefusesUndeterminedNodes) {
+TEST(Qint30, ExactForBilinearValuesAndRefusesElementsThatAreNotConvex) {
   const float X[4] = {0.5f, 3, 3.4f, -0.2f}, Y[4] = {0, 0.3f, 2.2f, 1.9f};
   auto f = [](float x, float y) { return 1.5f - 0.5f * x + 2.0f * y + 0.25f * x * y; };
   float V[4];
@@ -474,22 +475,103 @@ TEST(Qint30, ExactForBilinearValuesAndRefusesUndeterminedNodes) {
   QINT30(F, 1.3f, 0.7f, V, X, Y, ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_NEAR(F, f(1.3f, 0.7f), 1e-5f);
-  // Four nodes on the coordinate axes: x y vanishes at every node, so no
-  // bilinear function is determined; the drilling membrane mass reports it
-  // instead of a thickness without a value.
+  // Four nodes on the coordinate axes (a square turned by 45 degrees): x y
+  // vanishes at every node, so no function c1 + c2 x + c3 y + c4 x y is
+  // determined; the bilinear coordinates of the element keep the linear
+  // part of the values.
   const float Xk[4] = {1, 0, -1, 0}, Yk[4] = {0, 1, 0, -1};
+  for (int k = 0; k < 4; ++k) V[k] = f(Xk[k], Yk[k]);
   QINT30(F, 0.5f, 0.25f, V, Xk, Yk, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(F, 1.5f - 0.25f + 0.5f, 1e-6f);
+  // Node 3 reflex and edge 3-4 perpendicular to edge 1-2: neither way
+  // gives a value; the drilling membrane mass reports it instead of a
+  // thickness without a value.
+  const float Xn[4] = {0, 2, 0.5f, 0.5f}, Yn[4] = {0, 0, 0.5f, 2};
+  QINT30(F, 0.7f, 0.6f, V, Xn, Yn, ierr);
   EXPECT_EQ(ierr, -1);
   float ER[36] = {}, EMD[144];
   const float TH[4] = {1, 1, 1, 1};
   UnitCapture cap(71);
-  DFQA35(EMD, ER, Xk, Yk, TH, 1.0f, 0, 1000, 8, 71, 0, ierr);
+  DFQA35(EMD, ER, Xn, Yn, TH, 1.0f, 0, 1000, 8, 71, 0, ierr);
   EXPECT_EQ(ierr, -1);
   for (float v : EMD) EXPECT_EQ(v, 0.0f);
   const std::vector<std::string> expected = {"", " *** ERROR RETURN FROM DFQA35",
                                              "     ERROR FLAG = -1   ELEMENT ID =      8",
                                              "     THICKNESS AT THE CENTROID CANNOT BE INTERPOLATED"};
   EXPECT_EQ(cap.textLines(), expected);
+}
+
+// Convex elements whose edge 3-4 is (nearly) perpendicular to edge 1-2:
+// local corners (0, 0), (2, 0), (3, 1), (3 + d, 2); for d = 0 the function
+// y (x - 3) vanishes at all four nodes. Placed in space
+// along the axes and turned three ways, brought into their plane (where
+// rounding leaves d of a few 1e-7), steel plate of 0.02 m with a uniform
+// and a linear thickness field: the thickness at the centroid is exact,
+// and the drilling membrane mass of a rigid translation is rho times the
+// integral of the thickness, rho A t(centroid) for a linear field (392.5 kg
+// for the uniform one at d = 0). d = 0.05 keeps the function of x and y.
+TEST(Dfqa35, ConvexElementsWithEdgeThreeFourPerpendicularToEdgeOneTwo) {
+  float D[9];
+  planeStress(210e9f, 0.3f, D);
+  const float rho = 7850.0f;
+  struct Placement {
+    double e1[3], e2[3];
+  };
+  const double c = std::cos(0.7), s = std::sin(0.7);
+  const Placement placements[] = {
+      {{1, 0, 0}, {0, 1, 0}},
+      {{0.36, 0.48, 0.8}, {-0.8, 0.6, 0.0}},
+      {{c, s, 0}, {0, 0, 1}},
+      {{0.0, c, -s}, {-1.0, 0.0, 0.0}},
+  };
+  struct Field {
+    const char* name;
+    double t0, gx, gy;  // t = t0 + gx x + gy y in the element's plane
+  };
+  const Field fields[] = {{"uniform", 0.02, 0, 0}, {"linear", 0.02, 0.004, -0.003}};
+  for (double d : {0.0, 1e-3, 0.05}) {
+    const double lx[4] = {0, 2, 3, 3 + d}, ly[4] = {0, 0, 1, 2};
+    // Area and centroid of the polygon in double precision.
+    double A = 0, cx = 0, cy = 0;
+    for (int k = 0; k < 4; ++k) {
+      const int l = (k + 1) % 4;
+      const double cr = lx[k] * ly[l] - lx[l] * ly[k];
+      A += cr / 2, cx += (lx[k] + lx[l]) * cr, cy += (ly[k] + ly[l]) * cr;
+    }
+    cx /= 6 * A, cy /= 6 * A;
+    for (const Placement& p : placements) {
+      for (const Field& f : fields) {
+        SCOPED_TRACE(testing::Message() << "d=" << d << " e1=" << p.e1[0] << "," << p.e1[1] << "," << p.e1[2]
+                                        << " " << f.name);
+        float X[4], Y[4], Z[4], TH[4], T[576];
+        for (int k = 0; k < 4; ++k) {
+          X[k] = static_cast<float>(5.0 + lx[k] * p.e1[0] + ly[k] * p.e2[0]);
+          Y[k] = static_cast<float>(-2.0 + lx[k] * p.e1[1] + ly[k] * p.e2[1]);
+          Z[k] = static_cast<float>(1.0 + lx[k] * p.e1[2] + ly[k] * p.e2[2]);
+          TH[k] = static_cast<float>(f.t0 + f.gx * lx[k] + f.gy * ly[k]);
+        }
+        int ierr = 9;
+        COPL80(4, X, Y, Z, 24, T, 71, 0, ierr);
+        ASSERT_EQ(ierr, 0);
+        const double tc = f.t0 + f.gx * cx + f.gy * cy;
+        float xc, yc, area, R = 0;
+        quadAreaCentroid(X, Y, area, xc, yc);
+        QINT30(R, xc, yc, TH, X, Y, ierr);
+        ASSERT_EQ(ierr, 0);
+        EXPECT_NEAR(R, tc, 1e-5 * tc);  // d = 0.05 is near the conditioning limit: about 1e3 roundings
+        float EK[144], ER[36], EMD[144];
+        DFQA31(EK, ER, D, X, Y, static_cast<float>(f.t0), 1000, 1, 71, 0, ierr);
+        ASSERT_EQ(ierr, 0);
+        DFQA35(EMD, ER, X, Y, TH, rho, 0, 1000, 1, 71, 0, ierr);
+        ASSERT_EQ(ierr, 0);
+        const double m = rho * A * tc;
+        if (d == 0.0 && f.gx == 0.0) EXPECT_NEAR(m, 392.5, 1e-9);
+        EXPECT_NEAR(form(EMD, 12, translation(4, 3, 0), translation(4, 3, 0)), m, 1e-5 * m);
+        EXPECT_NEAR(form(EMD, 12, translation(4, 3, 1), translation(4, 3, 1)), m, 1e-5 * m);
+      }
+    }
+  }
 }
 
 }  // namespace
