@@ -5,8 +5,10 @@
 // (LINMET 2) drag linearisation. Each is timed beside a plain loop of the
 // same arithmetic at the same 21 points of each member, heading and
 // frequency in the same run: Airy amplitudes, Morison inertia and, for
-// LINMET 1, the 20 x 20 Gauss-Hermite drag sum per point (for LINMET 2 the
-// peak drag of the velocity amplitudes). The counter "ratio_to_plain_loop"
+// LINMET 1, the 20 x 20 Gauss-Hermite drag factor of each point's level,
+// computed once per member, heading and point as the program keeps it (for
+// LINMET 2 the peak drag of the velocity amplitudes). The counter
+// "ratio_to_plain_loop"
 // is the figure to watch; "member_frequencies_per_s" counts member x
 // frequency evaluations.
 #include <benchmark/benchmark.h>
@@ -134,10 +136,35 @@ struct Rules {
   }
 };
 
+// The point p of member m at or below the level top.
+void member_point(const Member& m, float top, int p, float* P) {
+  const float f = static_cast<float>(p) / (kPoints - 1);
+  for (int i = 0; i < 3; ++i) P[i] = m.p1[i] + f * (m.p2[i] - m.p1[i]);
+  P[2] = std::min(P[2], top);
+}
+
+// The statistical drag factor at level z: the Gauss-Hermite sum of |v|^3
+// over 20 x 20 nodes of the normal-plane velocity's spectral moments there.
+float drag_factor(const Rules& r, float z) {
+  const float zl = z / kDepth * 100.0f;
+  const int i0 = std::min(static_cast<int>(zl), 99);
+  const float sh = gVelocitySpectrumMoments.HPVMO(i0 + 1), sv = gVelocitySpectrumMoments.VPVMO(i0 + 1);
+  const double s1 = std::sqrt(static_cast<double>(sh)), s2 = std::sqrt(static_cast<double>(sv));
+  double a = 0.0;
+  for (int ii = 0; ii < 20; ++ii)
+    for (int jj = 0; jj < 20; ++jj) {
+      const double vn = s1 * 1.4142135623730951 * r.x[ii], vv = s2 * 1.4142135623730951 * r.x[jj];
+      const double sp = std::sqrt(vn * vn + vv * vv);
+      a += r.w[ii] * r.w[jj] * sp * sp * sp;
+    }
+  return static_cast<float>(a / 3.14159265358979 / (sh + sv));
+}
+
 // The plain loop: at every member, heading, frequency and point the Airy
 // velocity and acceleration amplitudes, the Morison inertia and the drag:
-// for LINMET 1 the Gauss-Hermite sum of |v|^3 and |v| v over 20 x 20 nodes
-// of the normal-plane velocity, for LINMET 2 the peak drag |V| V.
+// for LINMET 1 the statistical drag factor of the point's level (once per
+// member, heading and point: it does not depend on the frequency) times the
+// velocity, for LINMET 2 the peak drag |V| V.
 float plain_pass(int linmet) {
   static const Rules r;
   float sum = 0.0f;
@@ -147,14 +174,19 @@ float plain_pass(int linmet) {
     const float top = std::min(std::max(m.p1[2], m.p2[2]), kDepth + (linmet == 1 ? 0.0f : 2.0f));
     for (int h = 0; h < kHeadings; ++h) {
       const float beta = static_cast<float>(kPi / 4 * h), cb = std::cos(beta), sb = std::sin(beta);
+      float alfa[kPoints] = {};
+      if (linmet == 1)
+        for (int p = 0; p < kPoints; ++p) {
+          float P[3];
+          member_point(m, top, p, P);
+          alfa[p] = drag_factor(r, P[2]);
+        }
       for (int j = 1; j <= kFrequencies; ++j) {
         const float w = gWaveFrequencyLists.WAVFRQ(3 + j), k = gWAVNUM(j), A = gWaveFrequencyLists.WAVAMP(j);
         const float sk = std::sinh(k * kDepth);
         for (int p = 0; p < kPoints; ++p) {
-          const float f = static_cast<float>(p) / (kPoints - 1);
           float P[3];
-          for (int i = 0; i < 3; ++i) P[i] = m.p1[i] + f * (m.p2[i] - m.p1[i]);
-          P[2] = std::min(P[2], top);
+          member_point(m, top, p, P);
           const float phi = k * (P[0] * cb + P[1] * sb);
           const std::complex<float> e(std::cos(phi), -std::sin(phi)), I(0, 1);
           const float Fh = std::cosh(k * P[2]) / sk, Fv = std::sinh(k * P[2]) / sk;
@@ -167,20 +199,8 @@ float plain_pass(int linmet) {
           std::complex<float> f1 = M * acc1, f3 = M * acc3;
           const float C = 0.5f * kRho * kD * kCD;
           if (linmet == 1) {
-            const float zl = P[2] / kDepth * 100.0f;
-            const int i0 = std::min(static_cast<int>(zl), 99);
-            const float sh = gVelocitySpectrumMoments.HPVMO(i0 + 1), sv = gVelocitySpectrumMoments.VPVMO(i0 + 1);
-            const double s1 = std::sqrt(static_cast<double>(sh)), s2 = std::sqrt(static_cast<double>(sv));
-            double a = 0.0;
-            for (int ii = 0; ii < 20; ++ii)
-              for (int jj = 0; jj < 20; ++jj) {
-                const double vn = s1 * 1.4142135623730951 * r.x[ii], vv = s2 * 1.4142135623730951 * r.x[jj];
-                const double sp = std::sqrt(vn * vn + vv * vv);
-                a += r.w[ii] * r.w[jj] * sp * sp * sp;
-              }
-            const float alfa = static_cast<float>(a / 3.14159265358979 / (sh + sv));
-            f1 += alfa * C * vm[0];
-            f3 += alfa * C * vm[2];
+            f1 += alfa[p] * C * vm[0];
+            f3 += alfa[p] * C * vm[2];
           } else {
             const float mod = std::abs(vm[0]) + std::abs(vm[2]);
             f1 += C * mod * vm[0] / A;

@@ -4,7 +4,10 @@
 // time), the ratio to a plain reference in the same run (FFTW3
 // single-precision complex-to-real transforms of length 8192 giving the same
 // number of samples, no storage; "ratio_to_fftw"), and the peak resident
-// memory gained per point-step ("bytes_per_point_step"). The storage files
+// memory gained per point-step ("bytes_per_point_step": the peak is set back
+// to the current resident size before each grid, so that every grid and
+// every repetition measures its own, after the memory the last one freed
+// has been given back). The storage files
 // are committed to the disk at the end, so the bound on this machine is the
 // time of writing the final format's bytes as plainly as the system allows:
 // "s_write_reference" is the time of pwrite calls of 4 MiB blocks of that many
@@ -19,11 +22,14 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <fftw3.h>
-#include <sys/resource.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,10 +45,27 @@
 
 namespace {
 
-long peak_kilobytes() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
+// A "VmRSS:" or "VmHWM:" line of /proc/self/status (kB), -1 when absent.
+long status_kilobytes(const char* key) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  const size_t n = std::strlen(key);
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, key, n) == 0) kb = std::atol(line + n);
+  std::fclose(f);
+  return kb;
+}
+
+// Sets the peak resident size back to the current one; false where the
+// system does not allow it.
+bool reset_peak() {
+  const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::write(fd, "5", 1) == 1;
+  ::close(fd);
+  return ok;
 }
 
 void open_storage() {
@@ -130,13 +153,16 @@ void BM_GridSimulation(benchmark::State& state, Grid g) {
   gPrintControlBlock.traceLevel = 0;
   double pointSteps = 0, seconds = 0;
   long grown = 0;
+  bool peakMeasured = true;
   for (auto _ : state) {
     state.PauseTiming();
     open_storage();
     reset_block(gGridCapacity);
     gGridCapacity = {g.lines, g.columns, g.levels};
     sea_state(g.M, g.radmax, g.spacing);
-    const long before = peak_kilobytes();
+    malloc_trim(0);  // freed memory of the last grid leaves the resident set
+    const bool fresh = reset_peak();
+    const long before = status_kilobytes("VmRSS:");
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     auto lap = [last = t0](const char* name, benchmark::State& st) mutable {
@@ -164,7 +190,9 @@ void BM_GridSimulation(benchmark::State& state, Grid g) {
     SimulationHeader h;
     read_simulation_header(kKinematicsFile, h);
     pointSteps += static_cast<double>(h(24)) * (h(3) + 1);
-    grown = std::max(grown, peak_kilobytes() - before);
+    const long peak = status_kilobytes("VmHWM:");
+    if (fresh && before >= 0 && peak >= 0) grown = std::max(grown, peak - before);
+    else peakMeasured = false;
     state.counters["points"] = h(24);
     state.counters["levels"] = h(1);
     state.counters["cells"] = h(26);
@@ -176,7 +204,10 @@ void BM_GridSimulation(benchmark::State& state, Grid g) {
   if (seconds > 0) {
     state.counters["point_steps_per_s"] = pointSteps / seconds;
     state.counters["ratio_to_fftw"] = seconds / fftw_reference(pointSteps);
-    state.counters["bytes_per_point_step"] = 1024.0 * static_cast<double>(grown) / (pointSteps / state.iterations());
+    if (peakMeasured)
+      state.counters["bytes_per_point_step"] = 1024.0 * static_cast<double>(grown) / (pointSteps / state.iterations());
+    else
+      state.SetLabel("peak memory not measured: /proc/self/clear_refs cannot be written");
   }
   rio::close(908);
   reset_block(gGridCapacity);

@@ -1,11 +1,13 @@
 // Deterministic member loads (DETL84): a vertical and an inclined member in
 // 15 m of water, each through 36 phase steps of a linear wave with Wheeler
 // stretching and of a stream-function wave of order 10 (H 3 m, T 12 s),
-// 20 load segments per wet part. Each is timed beside a plain loop of the
-// same Airy kinematics and Morison arithmetic at the same points and steps
-// in the same run; the ratio is the counter "ratio_to_plain_loop" (the
-// linear wave alone against the plain loop is the figure to watch) and the
-// rate "member_point_steps_per_s" counts the 21 load-point locations of each
+// 20 load segments per wet part. The linear wave alone
+// (BM_MemberLoadsLinearWave) is timed beside a plain loop of the same Airy
+// kinematics and Morison arithmetic at the same points and steps in the same
+// run: its counter "ratio_to_plain_loop" is the figure to watch. The
+// stream-function wave has no plain counterpart and both seas together are
+// no like work for one: those report their rates only. The rate
+// "member_point_steps_per_s" counts the 21 load-point locations of each
 // member and step.
 #include <benchmark/benchmark.h>
 
@@ -174,8 +176,8 @@ void BM_PlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoop);
 
-// only: 0 both sea states, 1 the linear wave alone (the ratio the target
-// names: the same Airy and Morison work as the plain loop), 2 the stream
+// only: 0 both sea states (rates only), 1 the linear wave alone (the ratio
+// to the plain loop of the same Airy and Morison work), 2 the stream
 // function alone (no plain counterpart; its rate only).
 void member_loads(benchmark::State& state, int only) {
   if (!setup().ok) return state.SkipWithError("wave set-up failed");
@@ -189,9 +191,8 @@ void member_loads(benchmark::State& state, int only) {
       benchmark::Counter(pointSteps * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   const double loads = benchtiming::cpu_seconds_per_pass(members_pass);
   state.counters["us_per_member_call"] = 1e6 * loads / kMembers;
-  if (only == 2) return;
-  const double plain = only == 1 ? benchtiming::cpu_seconds_per_pass(plain_pass_linear) : benchtiming::cpu_seconds_per_pass(plain_pass);
-  state.counters["ratio_to_plain_loop"] = loads / plain;
+  if (only != 1) return;
+  state.counters["ratio_to_plain_loop"] = loads / benchtiming::cpu_seconds_per_pass(plain_pass_linear);
 }
 void BM_DeterministicMemberLoads(benchmark::State& state) { member_loads(state, 0); }
 void BM_MemberLoadsLinearWave(benchmark::State& state) { member_loads(state, 1); }

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <cmath>
 
+#include <xmmintrin.h>
+
 #include "irregular_sea/frequency_domain.h"
 #include "memberloads/freq_internal.h"
 #include "memberloads/freq_loads.h"
@@ -61,13 +63,33 @@ struct KernelEntry {
   double V[3];
   bool used;
 };
-KernelEntry gKernelCache[1024];
+KernelEntry gKernelCache[4096];
 
+// The slot of a key: its nine words mixed a word at a time.
 KernelEntry& cache_slot(const double* key) {
   std::uint64_t h = 1469598103934665603ull;
-  const auto* b = reinterpret_cast<const unsigned char*>(key);
-  for (size_t i = 0; i < 9 * sizeof(double); ++i) h = (h ^ b[i]) * 1099511628211ull;
-  return gKernelCache[(h ^ (h >> 29)) & 1023u];
+  for (int i = 0; i < 9; ++i) {
+    std::uint64_t w;
+    std::memcpy(&w, key + i, sizeof w);
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
+  }
+  return gKernelCache[(h ^ (h >> 29)) & 4095u];
+}
+
+// The first level i = 2 .. rows with z < Z(i), else rows (Z 1-based at
+// Z[0]): four levels compared at a time, the first match taken as the
+// plain search would.
+int first_level_above(const float* Z, int rows, float z) {
+  const __m128 zv = _mm_set1_ps(z);
+  int i = 2;
+  for (; i + 3 <= rows; i += 4) {
+    const int hit = _mm_movemask_ps(_mm_cmplt_ps(zv, _mm_loadu_ps(Z + (i - 1))));
+    if (hit != 0) return i + __builtin_ctz(static_cast<unsigned>(hit));
+  }
+  for (; i <= rows; ++i)
+    if (z < Z[i - 1]) return i;
+  return rows;
 }
 
 }  // namespace
@@ -199,6 +221,58 @@ void EQSTAT(const double* U, const double* C, const double* EVEC, double& ALFA, 
   for (int i = 0; i < 3; ++i) V[i] = VP[0] * r2[i] + VP[1] * r3[i];
 }
 
+namespace {
+
+// The listing lines of EQCOEF: its inputs, its outputs and its internal
+// values (kept out of the routine's hot path).
+[[gnu::cold, gnu::noinline]] void eqcoef_inputs(float ZH, float BETA, int NZ, int rows, const float* U,
+                                                const float* EVEC) {
+  const VelocitySpectrumMoments& m = gVelocitySpectrumMoments;
+  ListingWrite(1, "(A)", "    WITH INPUT PARAMETERS:");
+  ListingWrite(1, "(A,1P,E13.5,A,E13.5,A,I5)", "    ZH=", ZH, " BETA=", BETA, " NZ=", NZ);
+  ListingWrite(1, "(A)", "              U          EVEC");
+  for (int i = 0; i < 3; ++i) ListingWrite(1, "(4X,1P,2E13.5)", U[i], EVEC[i]);
+  ListingWrite(1, "(A)", "              Z         HPVMO         VPVMO");
+  for (int i = 1; i <= rows; ++i) ListingWrite(1, "(4X,1P,3E13.5)", m.Z(i), m.HPVMO(i), m.VPVMO(i));
+}
+
+[[gnu::cold, gnu::noinline]] void eqcoef_outputs(float ALFA, const float* CFVEC) {
+  ListingWrite(1, "(A,1P,E13.5)", "    ALFA=", ALFA);
+  ListingWrite(1, "(A)", "          CFVEC");
+  for (int i = 0; i < 3; ++i) ListingWrite(1, "(4X,1P,E13.5)", CFVEC[i]);
+}
+
+[[gnu::cold, gnu::noinline]] void eqcoef_internals(int j, double r, double Sh, double Sv) {
+  ListingWrite(1, "(A)", "    INTERNAL PARAMETERS EQCOEF:");
+  ListingWrite(1, "(A,I5,A,1P,E13.5,A,E13.5,A,E13.5)", "    J=", j, " R=", r, " SH=", Sh, " SV=", Sv);
+}
+
+// The failure of EQCOEF after its error line: zero results and the listing.
+[[gnu::cold, gnu::noinline]] void eqcoef_fail(float ZH, float BETA, int NZ, int rows, const float* U,
+                                              const float* EVEC, float& ALFA, float* CFVEC, int& IERR, int j,
+                                              double r, double Sh, double Sv) {
+  IERR = -1;
+  ALFA = 0.0f;
+  CFVEC[0] = CFVEC[1] = CFVEC[2] = 0.0f;
+  ml::error_return("EQCOEF", IERR);
+  eqcoef_inputs(ZH, BETA, NZ, rows, U, EVEC);
+  eqcoef_outputs(ALFA, CFVEC);
+  eqcoef_internals(j, r, Sh, Sv);
+}
+
+bool same_key(const double* a, const double* b) {
+  std::uint64_t diff = 0;
+  for (int i = 0; i < 9; ++i) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    diff |= x ^ y;
+  }
+  return diff == 0;
+}
+
+}  // namespace
+
 void EQCOEF(float ZH, float BETA, const float* EVEC, const float* U, float& ALFA, float* CFVEC, int& IERR) {
   IERR = 0;
   const int lev = ml::trace();
@@ -208,51 +282,19 @@ void EQCOEF(float ZH, float BETA, const float* EVEC, const float* U, float& ALFA
   int j = 0;
   double r = 0.0, Sh = 0.0, Sv = 0.0;
   if (lev >= 5) ml::entering("EQCOEF");
+  if (lev >= 6) eqcoef_inputs(ZH, BETA, NZ, rows, U, EVEC);
 
-  auto inputs = [&]() {
-    ListingWrite(1, "(A)", "    WITH INPUT PARAMETERS:");
-    ListingWrite(1, "(A,1P,E13.5,A,E13.5,A,I5)", "    ZH=", ZH, " BETA=", BETA, " NZ=", NZ);
-    ListingWrite(1, "(A)", "              U          EVEC");
-    for (int i = 0; i < 3; ++i) ListingWrite(1, "(4X,1P,2E13.5)", U[i], EVEC[i]);
-    ListingWrite(1, "(A)", "              Z         HPVMO         VPVMO");
-    for (int i = 1; i <= rows; ++i) ListingWrite(1, "(4X,1P,3E13.5)", m.Z(i), m.HPVMO(i), m.VPVMO(i));
-  };
-  auto outputs = [&]() {
-    ListingWrite(1, "(A,1P,E13.5)", "    ALFA=", ALFA);
-    ListingWrite(1, "(A)", "          CFVEC");
-    for (int i = 0; i < 3; ++i) ListingWrite(1, "(4X,1P,E13.5)", CFVEC[i]);
-  };
-  auto internals = [&]() {
-    ListingWrite(1, "(A)", "    INTERNAL PARAMETERS EQCOEF:");
-    ListingWrite(1, "(A,I5,A,1P,E13.5,A,E13.5,A,E13.5)", "    J=", j, " R=", r, " SH=", Sh, " SV=", Sv);
-  };
-  if (lev >= 6) inputs();
-
-  auto fail = [&]() {
-    IERR = -1;
-    ALFA = 0.0f;
-    CFVEC[0] = CFVEC[1] = CFVEC[2] = 0.0f;
-    ml::error_return("EQCOEF", IERR);
-    inputs();
-    outputs();
-    internals();
-  };
   if (NZ < 2) {
     ListingWrite(4, "(A,/,A,/,A,/,A)", " ** ERROR IN SUBROUTINE EQCOEF:", "    SUBROUTINE EQCOEF MUST GET MORE",
                  "    THAN ONE MOMENT OF THE PARTICLE", "    VELOCITY SPECTRUM");
-    return fail();
+    return eqcoef_fail(ZH, BETA, NZ, rows, U, EVEC, ALFA, CFVEC, IERR, j, r, Sh, Sv);
   }
-  j = rows;
-  for (int i = 2; i <= rows; ++i)
-    if (ZH < m.Z(i)) {
-      j = i;
-      break;
-    }
+  j = first_level_above(m.Z.data(), rows, ZH);
   if (ZH < m.Z(j - 1)) {
     ListingWrite(5, "(A,/,A,/,A,/,A,/,A)", " ** ERROR IN SUBROUTINE EQCOEF:", "    ZH GIVEN AS INPUT TO SUBROUTINE EQCOEF",
                  "    IS LESS THAN LOWEST Z-LEVEL WHERE HORIZONTAL-",
                  "    AND VERTICAL- PARTICLE VELOCITY SPECTRUM HAS BEEN", "    CALCULATED IN SUBROUTINE EQINIT");
-    return fail();
+    return eqcoef_fail(ZH, BETA, NZ, rows, U, EVEC, ALFA, CFVEC, IERR, j, r, Sh, Sv);
   }
   const double z0 = m.Z(j - 1), z1 = m.Z(j);
   r = ZH <= z1 && z1 != z0 ? (ZH - z0) / (z1 - z0) : 1.0;
@@ -263,9 +305,11 @@ void EQCOEF(float ZH, float BETA, const float* EVEC, const float* U, float& ALFA
   const double key[9] = {u[0], u[1], u[2], e[0], e[1], e[2], Sh, Sv, static_cast<double>(BETA)};
   KernelEntry& slot = cache_slot(key);
   double alfa = 0.0, V[3];
-  if (slot.used && std::memcmp(slot.key, key, sizeof key) == 0) {
+  if (slot.used && same_key(slot.key, key)) {
     alfa = slot.alfa;
-    std::copy(slot.V, slot.V + 3, V);
+    V[0] = slot.V[0];
+    V[1] = slot.V[1];
+    V[2] = slot.V[2];
   } else {
     const double cb = std::cos(static_cast<double>(BETA)), sb = std::sin(static_cast<double>(BETA));
     double C[9] = {};
@@ -285,6 +329,6 @@ void EQCOEF(float ZH, float BETA, const float* EVEC, const float* U, float& ALFA
   for (int i = 0; i < 3; ++i) CFVEC[i] = static_cast<float>(alfa * (u[i] - ue * e[i]) + V[i]);
 
   if (lev >= 3) ml::leaving("EQCOEF");
-  if (lev >= 4) outputs();
-  if (lev >= 8) internals();
+  if (lev >= 4) eqcoef_outputs(ALFA, CFVEC);
+  if (lev >= 8) eqcoef_internals(j, r, Sh, Sv);
 }

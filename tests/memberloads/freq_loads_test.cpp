@@ -2,9 +2,12 @@
 // harmonic drag linearisation, the diffraction load of a large cylinder,
 // the member loop over headings and frequencies with its records, print and
 // totals. Numbers are checked against closed forms where they exist.
+#include <bit>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <fstream>
+#include <random>
 
 #include "irregular_sea/frequency_domain.h"
 #include "memberloads/freq_loads.h"
@@ -227,6 +230,67 @@ TEST_F(FreqTest, VarianceTableLevelsAndErrors) {
                            "    THAN ONE MOMENT OF THE PARTICLE\n    VELOCITY SPECTRUM\n",
                            "    INTERNAL PARAMETERS EQCOEF:"})
     EXPECT_NE(out.find(line), std::string::npos) << line;
+}
+
+// EQCOEF's level search (four levels at a time) and its kept kernel results
+// against the plain form: the first level above the point found one level
+// after the other, the variances interpolated and the kernel EQSTAT called
+// afresh, bit for bit, for tables of 2 to 101 levels, in order and out of
+// order, with points at, between, below and above the levels; every case
+// is asked twice (the second answer comes from the kept results).
+TEST_F(FreqTest, LevelSearchAndKeptKernelMatchPlainForm) {
+  std::mt19937 rng(84);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  VelocitySpectrumMoments& m = gVelocitySpectrumMoments;
+  for (int table = 0; table < 60; ++table) {
+    const int rows = 2 + table % 100;
+    const bool ordered = table % 3 != 0;
+    m.RNZ = static_cast<float>(rows);
+    for (int i = 1; i <= rows; ++i) {
+      m.Z(i) = ordered ? 30.0f * static_cast<float>(i - 1) / static_cast<float>(rows - 1) : 30.0f * unit(rng);
+      m.HPVMO(i) = 0.1f + unit(rng);
+      m.VPVMO(i) = 0.1f + unit(rng);
+    }
+    for (int c = 0; c < 12; ++c) {
+      const float ZH = c < 3 ? m.Z(1 + static_cast<int>(rng() % static_cast<unsigned>(rows))) : -1.0f + 32.0f * unit(rng);
+      const float BETA = 6.2831855f * unit(rng);
+      const float U[3] = {unit(rng) - 0.5f, unit(rng) - 0.5f, 0.2f * unit(rng)};
+      float EVEC[3] = {unit(rng) - 0.5f, unit(rng) - 0.5f, unit(rng)};
+      const float n = std::sqrt(EVEC[0] * EVEC[0] + EVEC[1] * EVEC[1] + EVEC[2] * EVEC[2]);
+      for (float& e : EVEC) e /= n;
+      // The plain form.
+      int j = rows;
+      for (int i = 2; i <= rows; ++i)
+        if (ZH < m.Z(i)) {
+          j = i;
+          break;
+        }
+      const bool below = ZH < m.Z(j - 1);
+      float wantAlfa = 0.0f, wantCf[3] = {0.0f, 0.0f, 0.0f};
+      if (!below) {
+        const double z0 = m.Z(j - 1), z1 = m.Z(j);
+        const double r = ZH <= z1 && z1 != z0 ? (ZH - z0) / (z1 - z0) : 1.0;
+        const double Sh = m.HPVMO(j - 1) + r * (m.HPVMO(j) - m.HPVMO(j - 1));
+        const double Sv = m.VPVMO(j - 1) + r * (m.VPVMO(j) - m.VPVMO(j - 1));
+        const double cb = std::cos(static_cast<double>(BETA)), sb = std::sin(static_cast<double>(BETA));
+        const double C[9] = {cb * cb * Sh, cb * sb * Sh, 0, cb * sb * Sh, sb * sb * Sh, 0, 0, 0, Sv};
+        const double u[3] = {U[0], U[1], U[2]}, e[3] = {EVEC[0], EVEC[1], EVEC[2]};
+        double alfa = 0.0, V[3];
+        EQSTAT(u, C, e, alfa, V);
+        const double ue = u[0] * e[0] + u[1] * e[1] + u[2] * e[2];
+        wantAlfa = static_cast<float>(alfa);
+        for (int i = 0; i < 3; ++i) wantCf[i] = static_cast<float>(alfa * (u[i] - ue * e[i]) + V[i]);
+      }
+      for (int ask = 0; ask < 2; ++ask) {
+        float alfa = 7.0f, cf[3] = {7.0f, 7.0f, 7.0f};
+        int ierr = 0;
+        EQCOEF(ZH, BETA, EVEC, U, alfa, cf, ierr);
+        ASSERT_EQ(ierr, below ? -1 : 0) << "table " << table << " z " << ZH;
+        EXPECT_EQ(std::bit_cast<uint32_t>(alfa), std::bit_cast<uint32_t>(wantAlfa)) << table << " " << ZH;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(std::bit_cast<uint32_t>(cf[i]), std::bit_cast<uint32_t>(wantCf[i]));
+      }
+    }
+  }
 }
 
 // ------------------------------------------------------ wave amplitudes
