@@ -435,8 +435,8 @@ void CFF(int NPHASE, double D, int LAST, double& EMSL, double& ERMS, int ITER, c
   double Q = 0;
   // Plain sums first; where they are not finite (deep water) the step is
   // formed again by the hyperbolic ratios, for the unknowns X(n) e^(n k d)
-  // in place of X(n): the same equations with their columns scaled.
-  bool deep = false;
+  // in place of X(n).
+  bool deep = false, yForm = false;
   for (;;) {
     for (int i = 1; i <= NPHASE; ++i) {
       const double eta = ETA[i - 1];
@@ -463,9 +463,21 @@ void CFF(int NPHASE, double D, int LAST, double& EMSL, double& ERMS, int ITER, c
         w -= nk * x * sh * sn;
         dus -= nk * nk * x * sh * cn;
         dws -= nk * nk * x * ch * sn;
-        fL += (k * s / L) * n * x * ch * cn;
-        uL += (k / L) * n * x * cn * (ch + nk * s * sh);
-        wL += (k / L) * n * x * sn * (sh + nk * s * ch);
+        if (!yForm) {
+          fL += (k * s / L) * n * x * ch * cn;
+          uL += (k / L) * n * x * cn * (ch + nk * s * sh);
+          wL += (k / L) * n * x * sn * (sh + nk * s * ch);
+        } else {
+          // Derivatives in L at fixed X(n) e^(n k d): the ratios change
+          // with k through e^(n k eta) and e^(-n k (2 d + eta)) only, where
+          // X(n) sinh(n k s) at fixed X(n) would change by e^(n d dk),
+          // far from linear in deep water (the fit diverges once k d is some
+          // hundreds).
+          const double tail = b.d * rp.pm;
+          fL += (k / L) * n * x * cn * (eta * ch + tail);
+          uL += (k / L) * n * x * cn * (ch + nk * (eta * sh - tail));
+          wL += (k / L) * n * x * sn * (sh + nk * (eta * ch + tail));
+        }
         fX[n] = -sh * cn;
         uX[n] = -nk * ch * cn;
         wX[n] = -nk * sh * sn;
@@ -496,6 +508,7 @@ void CFF(int NPHASE, double D, int LAST, double& EMSL, double& ERMS, int ITER, c
     if (LAST == 1) {
       if (!deep && !std::isfinite(ERMS)) {
         deep = true;
+        yForm = k * b.d > 20;
         continue;
       }
       break;
@@ -530,10 +543,13 @@ void CFF(int NPHASE, double D, int LAST, double& EMSL, double& ERMS, int ITER, c
     }
     if (deep || finite) break;
     deep = true;
+    // Up to k d of 20 (d/L about 3) the step keeps the derivatives in L at
+    // fixed X(n), the plain step's; beyond, at fixed X(n) e^(n k d).
+    yForm = k * b.d > 20;
     std::fill(std::begin(A), std::end(A), 0.0);
     std::fill(std::begin(r), std::end(r), 0.0);
   }
-  if (deep) b.deepSums = true;
+  if (LAST != 1) b.deepSums = deep;
   double spread = 0;
   for (int i = 1; i <= NPHASE; ++i) spread = std::max(spread, std::fabs(Bf[i - 1] - Q));
   b.bernoulliSpread = spread;
@@ -548,11 +564,29 @@ void CFF(int NPHASE, double D, int LAST, double& EMSL, double& ERMS, int ITER, c
   if (ks == 1 && !gQuietFits)
     ListingWrite(1, "(A,A)", " CFF   : *** WARNING: CFF MATRIX IS SINGULAR",
                  " -- CHECK STREAM FUNCTION RESULTS ***");
-  for (int j = 0; j < nu; ++j) {
-    if (deep && j >= 1 && j <= N)
-      b.X[j] += D * r[j] * std::exp(-j * k * b.d);  // back from X(j) e^(j k d)
-    else
-      b.X[j] += D * r[j];
+  if (deep && !yForm) {
+    for (int j = 0; j < nu; ++j) {
+      if (j >= 1 && j <= N)
+        b.X[j] += D * r[j] * std::exp(-j * k * b.d);  // back from X(j) e^(j k d)
+      else
+        b.X[j] += D * r[j];
+    }
+  } else if (!deep) {
+    for (int j = 0; j < nu; ++j) b.X[j] += D * r[j];
+  } else {
+    // The unknowns were L, X(n) e^(n k d) and X(N+1): the new coefficients
+    // are the new scaled ones at the new length.
+    double Y[kMaxStreamOrder + 2];
+    for (int j = 1; j <= N; ++j) Y[j] = scaled_coefficient(b.X[j], j * k * b.d) + D * r[j];
+    b.X[0] += D * r[0];
+    b.X[N + 1] += D * r[N + 1];
+    const double kNew = 2 * b.piD / b.X[0];
+    for (int j = 1; j <= N; ++j) {
+      b.X[j] = Y[j] * std::exp(-j * kNew * b.d);
+      // A harmonic above 0.1 % of H whose coefficient passes below the range
+      // of a double (n k d of some 700) is lost to the fit.
+      if (std::fabs(b.X[j]) < DBL_MIN && std::fabs(Y[j]) > 1.0e-3 * b.H) b.rangeLost = true;
+    }
   }
   if (debugging()) ListingWrite(1, "(A,I4)", " CFF   : ITERATION", ITER);
 }
@@ -721,7 +755,8 @@ void ssfn_error(int ierr, float H, double Hb, int N = 0, int higher = 0) {
     ListingWrite(3, "(A,F10.3,A,/,A,F10.3,/,A)", "     WAVE HT OF ", H, " EXCEEDS",
                  "     BREAKING HEIGHT OF APPROXIMATELY ", Hb, "     CHECK YOUR INPUT PARAMETERS");
   if (ierr == -3)
-    ListingWrite(1, "(A,I3,A,I3)", "     STREAM FUNCTION ORDER", N, " IS TOO LOW FOR THIS WAVE -- USE ORDER", higher);
+    ListingWrite(1, "(A,I3,A,I3)", "     STREAM FUNCTION ORDER", N, " IS TOO LOW FOR THIS WAVE -- USE ORDER",
+                 higher);
 }
 
 // Damping at the start of a fit of order N (b = d / (g T^2), ratio = H / H_b).
@@ -746,6 +781,7 @@ int fit_wave(float H, float T, double ratio, double margin, const double* theta)
   const int steps = std::isfinite(ursell) ? 1 + static_cast<int>(std::min(ursell / 50, 39.0)) : 1;
   int restart = 0, fail = 0;
   for (;;) {
+    b.rangeLost = false;
     const double H1 = static_cast<double>(H) / steps;
     const double ratio1 = ratio / steps;
     double L = Llin * (1 + 0.2 * ratio1 * ratio1);
@@ -834,7 +870,7 @@ int needed_order(float H, float T, double bb, double ratio, double margin, const
     b.N = M;
     b.nUnknowns = M + 1;
     b.damping = start_damping(M, bb, ratio);
-    if (fit_wave(H, T, ratio, margin, theta) != 0) return false;
+    if (fit_wave(H, T, ratio, margin, theta) != 0 || b.rangeLost) return false;
     m = measures(H);
     return true;
   };
@@ -919,10 +955,16 @@ void SSFN83(int IWAVE, int& IERR) {
       // Within the breaking limit a fit is judged against fits of higher
       // orders; beyond it (with the relaxing option) the wave already
       // carries its warning.
-      const int needed = fail == 0 && margin <= 0 ? needed_order(H, T, bb, ratio, margin, theta) : 0;
+      const bool judge = fail == 0 && margin <= 0 && !b.rangeLost;
+      const int needed = judge ? needed_order(H, T, bb, ratio, margin, theta) : 0;
       if (needed > 0) {
         IERR = -3;
         ssfn_error(IERR, H, Hb, N, needed);
+      } else if (fail == 0 && b.rangeLost) {
+        IERR = -1;
+        ssfn_error(IERR, H, Hb);
+        ListingWrite(1, "(A,A)", "     THE WATER IS TOO DEEP FOR THIS WAVE'S HARMONICS",
+                     " -- USE THE FIFTH-ORDER STOKES THEORY");
       } else if (fail) {
         IERR = -1;
         ssfn_error(IERR, H, Hb);
@@ -931,9 +973,9 @@ void SSFN83(int IWAVE, int& IERR) {
         wt.WACO(IWAVE, 2) = static_cast<float>(b.nUnknowns);
         for (int j = 0; j <= kMaxStreamOrder + 1; ++j)
           wt.WACO(IWAVE, 3 + j) = static_cast<float>(b.X[j]);
-        // A wave that needed the hyperbolic ratios, with a harmonic of
-        // some size whose coefficient single precision cannot hold: the
-        // row keeps the coefficients scaled.
+        // A wave whose last correction step needed the hyperbolic ratios,
+        // with a harmonic of some size whose coefficient single precision
+        // cannot hold: the row keeps the coefficients scaled.
         const float Lrow = wt.WACO(IWAVE, 1);
         const double kd = 2 * b.piD * b.d / Lrow;
         bool scale = false;

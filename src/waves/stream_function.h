@@ -33,7 +33,8 @@ struct StreamFunctionBlock {
   Array2<double, 39, 25> COSN;  // cos(n theta_i) by phase row i and harmonic n
   Array2<double, 39, 25> SINN;
   double bernoulliSpread = 0.0;  // largest |B_i - Q| of the last correction step (m)
-  bool deepSums = false;         // a step of the fit needed the hyperbolic ratios
+  bool deepSums = false;         // the last correction step needed the hyperbolic ratios
+  bool rangeLost = false;        // a harmonic's coefficient passed below the doubles
   // Kinematics of the last point (also written by the cnoidal kinematics).
   double u = 0.0, w = 0.0, ax = 0.0, az = 0.0;
 };

@@ -228,7 +228,7 @@ TEST_F(StreamFunction, DivergingFitEndsAsImpossible) {
 }
 
 // Deep water, where e^(n k d) of the higher harmonics passes the range of a
-// double (N k d from 503 to 1708): fitted like any other wave (they were
+// double (N k d from 503 to 3218): fitted like any other wave (they were
 // refused with "CONVERGENCE IMPOSSIBLE"), against the exact steady wave
 // (Rienecker and Fenton 1981, steady_wave_oracle.h): length, crest and
 // trough of the fit, and the surface and crest velocity of the point
@@ -244,6 +244,7 @@ TEST_F(StreamFunction, DeepWater) {
     int order;
     double surfaceTol, uTol;  // of the point routines: relative to H, to u
   } cases[] = {{0.3519f, 4, 100, 20, 1e-4, 1e-4},
+               {0.5f, 2, 200, 16, 3e-4, 3e-3},
                {3.0f, 4, 100, 20, 5e-4, 3e-3},
                {10.0f, 8, 200, 20, 1e-4, 1e-3},
                {1.0f, 3, 200, 20, 3e-4, 3e-3},
@@ -264,6 +265,18 @@ TEST_F(StreamFunction, DeepWater) {
   ASSERT_EQ(fit(0.3519f, 4, 100, 20), 0);
   const double L0 = kG * 16 / (2 * kPi), ka = kPi * 0.3519 / gWaveTable.WACO(1, 1);
   EXPECT_NEAR(gWaveTable.WACO(1, 1), L0 * (1 + ka * ka), 1e-5 * L0);
+
+  // Beyond d/L of some 50 the coefficient of the second harmonic, about
+  // e^(-2 k d), passes below the range of a double: such a wave (here
+  // d/L 71, where the second harmonic is 8 % of H) is refused, not fitted
+  // without its harmonics, with a line that names the fifth-order Stokes
+  // theory.
+  EXPECT_EQ(fit(0.8f, 2, 500, 20), -1);
+  EXPECT_NE(listing().find(" *** ERROR RETURN FROM SSFN83\n     ERROR FLAG =   -1\n"
+                           "     THE WATER IS TOO DEEP FOR THIS WAVE'S HARMONICS"
+                           " -- USE THE FIFTH-ORDER STOKES THEORY\n"),
+            std::string::npos)
+      << listing();
 }
 
 // The deep-water wave in a whole run (SEA 6.20, H 0.3519 m, T 4 s, d 100 m
