@@ -108,85 +108,105 @@ int IWRB01(int IA, int IP, int IREC) {
   };
   int found = 0;
   long long target = 0;  // address of the wanted block when known
-  for (int c = nextOf(CDE()), steps = 0; c != CDE() && c >= gBufferTables.firstBuffer && steps <= gSAFE.numberOfBuffers;
-       c = nextOf(c), ++steps) {
-    const long long d = static_cast<long long>(IP) - bufData(c)[0];
-    if (d >= 0 && d < B) {
-      found = c;
-      break;
-    }
-    if (d >= B && d < 2LL * B && bufData(c)[2] > 0) {
-      target = bufData(c)[2];
-      break;
-    }
-    if (d < 0 && d >= -B) {
-      if (bufData(c)[1] < 1) return done(iwrbFailure(-2, IA, IP, IREC, "     Error reading from CD-file. ISTUS=" + iw(-2, 6)));
-      target = bufData(c)[1];
-      break;
-    }
-  }
-  if (found == 0 && target == 0) {
-    const long long j = (static_cast<long long>(IP) - 1) / B;
-    int st = 0;
-    const long long slot = directorySlot(IA, j, true, st);
-    if (st < 0) {
-      return done(iwrbFailure(st, IA, IP, IREC,
-                              st == -2 ? "     Error reading from CD-file. ISTUS=" + iw(st, 6)
-                                       : "     Error reading from Master-file. ISTUS=" + iw(st, 6)));
-    }
-    int e = 0;
-    if (readWord(MSE(), slot, e) < 0) {
-      return done(iwrbFailure(-3, IA, IP, IREC, "     Error reading from Master-file. ISTUS=" + iw(-3, 6)));
-    }
-    if (e < 0) return done(iwrbFailure(-2, IA, IP, IREC, "     Error reading from CD-file. ISTUS=" + iw(-2, 6)));
-    if (e == 0) {
-      // Blocks are created in order up to the wanted one.
-      long long last = -1;
-      int lastAddr = 0;
-      for (long long k = j - 1; k >= 0; --k) {
-        const long long sk = directorySlot(IA, k, false, st);
-        int a = 0;
-        if (st < 0 || sk <= 0 || readWord(MSE(), sk, a) < 0) {
-          return done(iwrbFailure(-3, IA, IP, IREC, "     Error reading from Master-file. ISTUS=" + iw(-3, 6)));
-        }
-        if (a > 0) {
-          last = k;
-          lastAddr = a;
-          break;
-        }
+  bool byDirectory = false;
+  while (found == 0) {
+    for (int c = nextOf(CDE()), steps = 0;
+         !byDirectory && c != CDE() && c >= gBufferTables.firstBuffer && steps <= gSAFE.numberOfBuffers;
+         c = nextOf(c), ++steps) {
+      const long long d = static_cast<long long>(IP) - bufData(c)[0];
+      if (d >= 0 && d < B) {
+        found = c;
+        break;
       }
-      const int nwr = gSAFE.NWR;
-      int first = 1;
-      int prevAddr = 0;
-      if (last >= 0) {
-        if (readWord(CDE(), lastAddr, first) < 0) {
-          return done(iwrbFailure(-2, IA, IP, IREC, "     Error reading from CD-file. ISTUS=" + iw(-2, 6)));
-        }
-        first += B;
-        prevAddr = lastAddr;
+      if (d >= B && d < 2LL * B && bufData(c)[2] > 0) {
+        target = bufData(c)[2];
+        break;
       }
-      for (long long k = last + 1; k <= j; ++k) {
-        const int addr = gCdState.blockCounter++ * nwr + 1;
-        const int header[3] = {first, prevAddr, 0};
-        const long long sk = directorySlot(IA, k, true, st);
-        if (st < 0 || writeWords(CDE(), addr, header, 3) < 0 || writeWords(MSE(), sk, &addr, 1) < 0 ||
-            (prevAddr > 0 && writeWords(CDE(), prevAddr + 2, &addr, 1) < 0)) {
-          return done(iwrbFailure(-3, IA, IP, IREC, "     Error reading from Master-file. ISTUS=" + iw(-3, 6)));
-        }
-        prevAddr = addr;
-        first += B;
+      if (d < 0 && d >= -B) {
+        if (bufData(c)[1] < 1) return done(iwrbFailure(-2, IA, IP, IREC, "     Error reading from CD-file. ISTUS=" + iw(-2, 6)));
+        target = bufData(c)[1];
+        break;
       }
-      e = prevAddr;
     }
-    target = e;
-  }
-  if (found == 0) {
-    int w = 0;
-    const int r = readWord(CDE(), target, w);
-    if (r < 0) {
-      return done(iwrbFailure(-2, IA, IP, IREC, "     Error reading from CD-file. ISTUS=" + iw(r, 6)));
+    if (found == 0 && target == 0) {
+      const long long j = (static_cast<long long>(IP) - 1) / B;
+      int st = 0;
+      const long long slot = directorySlot(IA, j, true, st);
+      if (st < 0) {
+        return done(iwrbFailure(st, IA, IP, IREC,
+                                st == -2 ? "     Error reading from CD-file. ISTUS=" + iw(st, 6)
+                                         : "     Error reading from Master-file. ISTUS=" + iw(st, 6)));
+      }
+      int e = 0;
+      if (readWord(MSE(), slot, e) < 0) {
+        return done(iwrbFailure(-3, IA, IP, IREC, "     Error reading from Master-file. ISTUS=" + iw(-3, 6)));
+      }
+      if (e < 0) return done(iwrbFailure(-2, IA, IP, IREC, "     Error reading from CD-file. ISTUS=" + iw(-2, 6)));
+      if (e == 0) {
+        // Blocks are created in order up to the wanted one.
+        long long last = -1;
+        int lastAddr = 0;
+        for (long long k = j - 1; k >= 0; --k) {
+          const long long sk = directorySlot(IA, k, false, st);
+          int a = 0;
+          if (st < 0 || sk <= 0 || readWord(MSE(), sk, a) < 0) {
+            return done(iwrbFailure(-3, IA, IP, IREC, "     Error reading from Master-file. ISTUS=" + iw(-3, 6)));
+          }
+          if (a > 0) {
+            last = k;
+            lastAddr = a;
+            break;
+          }
+        }
+        const int nwr = gSAFE.NWR;
+        int first = 1;
+        int prevAddr = 0;
+        if (last >= 0) {
+          if (readWord(CDE(), lastAddr, first) < 0) {
+            return done(iwrbFailure(-2, IA, IP, IREC, "     Error reading from CD-file. ISTUS=" + iw(-2, 6)));
+          }
+          first += B;
+          prevAddr = lastAddr;
+        }
+        for (long long k = last + 1; k <= j; ++k) {
+          const int addr = gCdState.blockCounter++ * nwr + 1;
+          const int header[3] = {first, prevAddr, 0};
+          const long long sk = directorySlot(IA, k, true, st);
+          if (st < 0 || writeWords(CDE(), addr, header, 3) < 0 || writeWords(MSE(), sk, &addr, 1) < 0 ||
+              (prevAddr > 0 && writeWords(CDE(), prevAddr + 2, &addr, 1) < 0)) {
+            return done(iwrbFailure(-3, IA, IP, IREC, "     Error reading from Master-file. ISTUS=" + iw(-3, 6)));
+          }
+          prevAddr = addr;
+          first += B;
+        }
+        e = prevAddr;
+      }
+      target = e;
     }
-    found = nextOf(CDE());
+    if (found == 0) {
+      int w = 0;
+      const int r = readWord(CDE(), target, w);
+      if (r == -20) {
+        // The address lies beyond the CD file's written words: warn, and find
+        // the block through the directory, until the refusals pass -1000.
+        gCdState.refusedReads -= 20;
+        const int u = gSAFE.IW;
+        line(u, " *** WARNING FROM IWRB01 ***");
+        line(u, "     FLAG =" + iw(gCdState.refusedReads, 3));
+        line(u, "     INPUT ARGUMENTS : IA=" + iw(IA, 4) + " JJ=" + iw(IP, 8) + " INDI=" + iw(IREC, 5));
+        if (gSAFE.IERR < 0) gSAFE.IERR = 0;
+        if (gCdState.refusedReads < -1000) {
+          return done(iwrbFailure(-2, IA, IP, IREC, "     Error reading from CD-file. ISTUS=" + iw(r, 6)));
+        }
+        byDirectory = true;
+        target = 0;
+        continue;
+      }
+      if (r < 0) {
+        return done(iwrbFailure(-2, IA, IP, IREC, "     Error reading from CD-file. ISTUS=" + iw(r, 6)));
+      }
+      found = nextOf(CDE());
+    }
   }
   gBufferTables.opLAD = found;
   const int offset = IP - bufData(found)[0];

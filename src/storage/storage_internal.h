@@ -141,6 +141,7 @@ struct CdState {
   int cdEntry = 0;
   int blockCounter = 0;
   int directoryCounter = 0;
+  int refusedReads = 0;  // running total of the block reads refused (-20 each)
 };
 extern CdState gCdState;
 

@@ -1,4 +1,5 @@
 // CD-arrays, the allocation account with its free lists, and area fills.
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -125,6 +126,45 @@ TEST_F(CdArrayTest, BlocksDirectoriesAndElements) {
   NCDR01(4, ip, 2, two.data());
   EXPECT_EQ(gSAFE.IERR, -3);
   EXPECT_TRUE(contains(printed(), " *** Attempt to read outside written data."));
+}
+
+// A block address beyond the CD file's written words (a damaged link in a
+// block header, then a damaged directory slot): the read is refused (-20),
+// IWRB01 warns with the running total and finds the block through the
+// directory; refusals beyond -1000 in total end with -2.
+TEST_F(CdArrayTest, RefusedBlockReadsGoToTheDirectory) {
+  openStore({1}, 30);
+  ASSERT_EQ(gSAFE.IERR, 0);
+  std::vector<int> data(3000);
+  for (int i = 0; i < 3000; ++i) data[static_cast<size_t>(i)] = 5 * i + 2;
+  int ip = 1;
+  NCDW01(20, ip, 3000, data.data());
+  CLOS02();  // the blocks on file, the pool empty
+  ASSERT_EQ(gSAFE.IERR, 0);
+  const int R = cdRecord(20);
+  EXPECT_EQ(ICDR00(20, 1), 2);  // block 0 back in a buffer of the chain
+  const int beyond = entryWord(cdFileEntry(), 9) + 10 * 1024 + 1;
+  bufData(nextOf(R))[2] = beyond;  // its link to block 1, damaged in memory
+  EXPECT_EQ(ICDR00(20, 1022), data[1021]);
+  EXPECT_EQ(gSAFE.IERR, 0);
+
+  // The directory itself names a block beyond the written words.
+  CLOS02();
+  const int slot = (20 - 1) * 1024 + 1 + 3 + 2;  // block 2 of CD-array 20
+  ip = slot;
+  IBWT02(masterEntry(), 1, &beyond, ip);
+  EXPECT_EQ(ICDR00(20, 2500), 0);
+  EXPECT_EQ(gSAFE.IERR, -1);
+  const std::vector<std::string> out = printed();
+  const std::vector<std::string> warning = {" *** WARNING FROM IWRB01 ***", "     FLAG =-20",
+                                            "     INPUT ARGUMENTS : IA=  20 JJ=    1022 INDI=" + iw(R, 5)};
+  EXPECT_NE(std::search(out.begin(), out.end(), warning.begin(), warning.end()), out.end());
+  // One refusal above, 50 more here (-40 to -1020).
+  EXPECT_EQ(std::count(out.begin(), out.end(), " *** WARNING FROM IWRB01 ***"), 51);
+  EXPECT_NE(std::find(out.begin(), out.end(), "     FLAG =***"), out.end());
+  const std::vector<std::string> failure = {" *** ERROR RETURN FROM IWRB01 ***", "     ERROR FLAG = -2",
+                                            "     INPUT ARGUMENTS : IA=  20 JJ=    2500 INDI=" + iw(R, 5)};
+  EXPECT_NE(std::search(out.begin(), out.end(), failure.begin(), failure.end()), out.end());
 }
 
 TEST_F(CdArrayTest, AreasFillsAndTheAccountPage) {
