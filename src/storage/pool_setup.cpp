@@ -2,6 +2,7 @@
 // memory-size setting of the extended buffer area and its memory.
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -92,6 +93,14 @@ void VMAL00(int BYTES, const void* BASE, long long& OFFSET) {
   }
   if (p == nullptr) return;
   OFFSET = reinterpret_cast<const char*>(p) - reinterpret_cast<const char*>(BASE);
+}
+
+void dhs::releaseExtendedArea() {
+  if (gExtendedArea.data != nullptr && gExtendedArea.words > 0)
+    munmap(gExtendedArea.data, static_cast<size_t>(gExtendedArea.words) * 4);
+  gExtendedArea = ExtendedArea{};
+  gBufferTables.extendedFirst = gBufferTables.extendedLast = 0;
+  gBufferTables.extendedTried = false;
 }
 
 void VMFR00(const void* BASE, long long OFFSET) {
@@ -197,11 +206,15 @@ void BUOP01() {
         line(u, "     OFFSET IS NEGATIVE.");
       } else {
         // The extended area is its own run of 4-byte words, reached by the
-        // work-area indices from kExtendedBase on.
+        // work-area indices from kExtendedBase on. Its size counts one
+        // index per NBYIN bytes, less the three indices the area gives up
+        // at its start and end, as the library has always sized it; at
+        // most the words mapped.
         gExtendedArea.data = reinterpret_cast<int*>(reinterpret_cast<char*>(s.workArea) + offset);
         gExtendedArea.words = bytes / 4;
+        const long long span = std::min(bytes / p.NBYIN - 3, gExtendedArea.words);
         t.extendedFirst = kExtendedBase;
-        t.extendedLast = static_cast<int>(kExtendedBase + gExtendedArea.words - 1);
+        t.extendedLast = static_cast<int>(kExtendedBase + std::max(span, 0LL) - 1);
         if ((t.extendedLast - t.extendedFirst + 1) / (s.NWR + 5) < 1) {
           line(u, "   * WARNING FROM BUOP01 * EXTENDED BUFFER AREA NOT ALLOCATED.");
           line(u, "     REQUESTED BYTES:" + iw(bytes, 10) + "  GRANTED BYTES:" + iw(bytes, 10));

@@ -97,6 +97,10 @@ struct BufferTables {
 };
 extern BufferTables gBufferTables;
 
+// Unmaps the extended buffer area and lets the next BUOP01 request it again
+// (for tests: the area is otherwise kept for the process).
+void releaseExtendedArea();
+
 // Buffer words.
 inline int& bufBack(int b) { return W(b); }
 inline int& bufNext(int b) { return W(b + 1); }

@@ -456,6 +456,50 @@ TEST_F(OpeningTest, MemorySizeSettings) {
   EXPECT_EQ(st, -3);
 }
 
+// An extended buffer area of 8000000 bytes from the settings: LENEXT =
+// 8000000 / NBYIN = 1000000 numbers; the area spans 1000000 - 3 = 999997
+// indices, E = 999997 / (1024 + 5) = 971 buffers; with the next free word
+// 568 of the program's opening, G = (99991 - 571 - 3 x 971 - 199) / 1032 =
+// 93, the hashing table is the least prime above 3 x (93 + 971) + 1, 3203,
+// and B = (99991 - (568 + 3203 + 5) - 199) / 1029 = 93 basic buffers.
+TEST_F(OpeningTest, ExtendedBufferAreaFromTheSettings) {
+  const std::string settings = path("settings.txt");
+  writeFile(settings, "MSIZE-HALDU-DHSBUF 8000000\n");
+  setenv("ORVEX_SETTINGS", settings.c_str(), 1);
+  reset_sysinfo_state();
+  Text<20> prog("HALDU");
+  PRGNAM("PUT", prog);
+  releaseExtendedArea();
+  openLibrary(0);
+  unsetenv("ORVEX_SETTINGS");
+  reset_sysinfo_state();
+  EXPECT_EQ(gSAFE.IERR, 0);
+  EXPECT_EQ(gDhsParameters.LENEXT, 1000000);
+  EXPECT_EQ(gSAFE.numberOfBuffers, 93 + 971);
+  // Every buffer of both areas holds a sector and reads back.
+  EXPECT_EQ(open(2, path("x.qvd"), "NEW", 11), "EMPTY");
+  std::vector<int> data(1100 * 1024);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<int>(i * 7 + 1);
+  for (int k = 0; k < 1100; ++k) {
+    int ip = 1025 + 1024 * k;
+    MAWS02(2, ip, 1024, data.data() + 1024 * k);
+  }
+  std::vector<int> back(data.size());
+  int ip = 1025;
+  MARS02(2, ip, static_cast<int>(back.size()), back.data());
+  EXPECT_EQ(back, data);
+  EXPECT_EQ(gSAFE.IERR, 0);
+  MACL02(0);
+  releaseExtendedArea();
+  const auto out = printed();
+  const std::vector<std::string> expected = {
+      "     HASHING TABLE WITH   3203 ENTRIES AT INDEX  570",
+      "     BUFFER AREA=   96213 BUFFER SIZE=  1024 NUMBER OF BUFFERS=   93",
+      "     EXTENDED BUFFER AREA=      999997 BUFFER SIZE=  1024 NUMBER OF BUFFERS=  971",
+  };
+  for (const std::string& l : expected) EXPECT_NE(std::find(out.begin(), out.end(), l), out.end()) << l;
+}
+
 TEST_F(OpeningTest, AProgramRunLeavesNoScratchFiles) {
   const std::string tmp = path("scratch");
   fs::create_directory(tmp);
