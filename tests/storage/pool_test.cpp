@@ -316,6 +316,75 @@ TEST_F(PoolTest, WordTransferUnitsAndRefusals) {
   EXPECT_TRUE(contains(out, "     File is not open. IFILE   4"));
 }
 
+// The switch LMASY is kept and read back, but transfers are synchronous in
+// this library: the same script of transfers on a buffered and a
+// direct-transfer file gives the same words, pointers, statuses, lines and
+// file bytes with the switch set as without it.
+TEST_F(PoolTest, AsynchronousSwitchChangesNoTransfer) {
+  struct Outcome {
+    std::vector<int> flags, pointers, words;
+    std::vector<std::string> lines;
+    std::vector<int> file1, file2;
+  };
+  auto script = [&](int lmasy) {
+    restart();
+    installFaultyDisk();
+    gSAFE.IPSWMD = 0;
+    gSAFE.IPSWAL = -1;
+    int v = lmasy;
+    IDHS00("LMASY", v, 1);
+    v = -1;
+    IDHS00("LMASY", v, 2);
+    EXPECT_EQ(v, lmasy);
+    openPool({1, -1024});
+    Outcome o;
+    auto note = [&](int ipt) {
+      o.flags.push_back(gSAFE.IERR);
+      o.pointers.push_back(ipt);
+      gSAFE.IERR = 0;
+    };
+    const std::vector<int> data = ramp(6144, 11);  // whole sectors for the direct file
+    for (int f = 1; f <= 2; ++f) {
+      int ipt = 1;
+      MAWS02(f, ipt, 3000, data.data());
+      note(ipt);
+      ipt = 2049;
+      MAWS02(f, ipt, 2000, data.data() + 3000);
+      note(ipt);
+      ipt = 3;  // not a sector boundary for the direct file
+      MAWS02(f, ipt, 10, data.data());
+      note(ipt);
+      std::vector<int> back(4049, -1);
+      ipt = 1;
+      MARS02(f, ipt, 4048, back.data());
+      note(ipt);
+      o.words.insert(o.words.end(), back.begin(), back.end());
+      ipt = 1;
+      MARS02(f, ipt, 6000, back.data());  // beyond the written words
+      note(ipt);
+      ICHK02(f);
+      note(0);
+      FLSH02(f);
+      note(0);
+    }
+    o.file1 = fileWords(1);
+    o.file2 = fileWords(2);
+    o.lines = printed();
+    return o;
+  };
+  const Outcome off = script(0), on = script(1);
+  EXPECT_EQ(on.flags, off.flags);
+  EXPECT_EQ(on.pointers, off.pointers);
+  EXPECT_EQ(on.words, off.words);
+  EXPECT_EQ(on.lines, off.lines);
+  EXPECT_EQ(on.file1, off.file1);
+  EXPECT_EQ(on.file2, off.file2);
+  // The script meets refusals on both files, so statuses are compared too.
+  EXPECT_NE(std::find(off.flags.begin(), off.flags.end(), -5), off.flags.end());
+  EXPECT_NE(std::find(off.flags.begin(), off.flags.end(), -3), off.flags.end());
+  EXPECT_FALSE(off.file2.empty());
+}
+
 TEST_F(PoolTest, FailedWritesKeepTheChangedBuffer) {
   openPool({1, 1}, 4500);  // a pool of four buffers
   ASSERT_EQ(gSAFE.numberOfBuffers, 4);
