@@ -235,12 +235,17 @@ void maopFailure(int code) {
   errorReturn("MAOP02", code, 8, 3, false);
 }
 
-// The identification packet could not be processed: -204.
-void wrongHead(int F, CharRef STATUS) {
+// The head could not be read: -204. An identification packet of a wrong
+// length or integer type has its own text; any other damage (no head at
+// all, a packet without a length, a chain that loops or leaves the file)
+// says that the file has no valid head and names it.
+void wrongHead(int F, CharRef STATUS, std::string_view name, bool identification = false) {
   STATUS = "ERROR";
   maopFailure(-204);
   const std::string text =
-      " *** Integer data type in file:" + iw(F, 8) + " cannot be processed by this library version.";
+      identification
+          ? " *** Integer data type in file:" + iw(F, 8) + " cannot be processed by this library version."
+          : " *** File:" + iw(F, 8) + " has no valid head. Name: " + std::string(rtrim(name));
   line(gSAFE.IW, text);
   Text<131> pl(text);
   PRLN05(pl);
@@ -363,7 +368,7 @@ void MAOP02(int IFILE, int& NWS, int IUNIT, CharRef NAME, CharRef STATUS) {
       for (int count = 0;; ++count) {
         if (count > 999 || !seen.insert(pos).second || pos < 1 ||
             static_cast<long long>(pos) + 5 > static_cast<long long>(MRCof(F)) + 1) {
-          wrongHead(F, STATUS);
+          wrongHead(F, STATUS, NAME.view());
           return;
         }
         int w[6] = {};
@@ -376,9 +381,9 @@ void MAOP02(int IFILE, int& NWS, int IUNIT, CharRef NAME, CharRef STATUS) {
         const int data = pos + 3;
         // Reads the data packet when its length lies in lo..hi.
         std::vector<int> p;
-        auto packet = [&](int lo, int hi) {
+        auto packet = [&](int lo, int hi, bool identification) {
           if (len < lo || len > hi) {
-            wrongHead(F, STATUS);
+            wrongHead(F, STATUS, NAME.view(), identification);
             return false;
           }
           p.resize(static_cast<size_t>(len));
@@ -387,10 +392,10 @@ void MAOP02(int IFILE, int& NWS, int IUNIT, CharRef NAME, CharRef STATUS) {
           return s.IERR >= 0;
         };
         if (label.substr(0, 6) == "TEVLIN") {
-          if (!packet(3, 10)) return;
+          if (!packet(3, 10, true)) return;
           // Only files of 4-byte integers (type 1) are read by this library.
           if (len > 3 && p[3] != 1 && !(restart && len >= 5 && p[3] == 2)) {
-            wrongHead(F, STATUS);
+            wrongHead(F, STATUS, NAME.view(), true);
             return;
           }
           MRCof(F) = p[1];
@@ -406,7 +411,7 @@ void MAOP02(int IFILE, int& NWS, int IUNIT, CharRef NAME, CharRef STATUS) {
         if (len < 1) {
           // Every packet holds at least its own length word.
           if (label == "IEND    " || restart) break;
-          wrongHead(F, STATUS);
+          wrongHead(F, STATUS, NAME.view());
           return;
         }
         if (label == "FILENAME") {
@@ -437,7 +442,7 @@ void MAOP02(int IFILE, int& NWS, int IUNIT, CharRef NAME, CharRef STATUS) {
           continue;
         }
         if (label.substr(0, 6) == "EXTEND") {
-          if (!packet(6, 30)) return;
+          if (!packet(6, 30, false)) return;
           const bool ro = keyword == "READ" || code == 6;
           slotWord(F, 15) = ro ? -std::abs(p[1]) : p[1];
           TXSW00(F, p.data() + 5, len - 5);
@@ -467,7 +472,7 @@ void MAOP02(int IFILE, int& NWS, int IUNIT, CharRef NAME, CharRef STATUS) {
       }
       if (extend) {
         if (F < 1 || F > s.NMDF || extensionHops > s.NMDF) {
-          wrongHead(F, STATUS);
+          wrongHead(F, STATUS, NAME.view());
           return;
         }
         continue;

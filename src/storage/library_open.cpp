@@ -27,13 +27,13 @@ void listValues(int u, const char* name, const int* v, int n) {
 void argumentListing(const OpenArgs& a) {
   const int u = gSAFE.IW;
   blankLines(u, 1);
-  line(u, "ENTERING OPEN00 : NCDA=" + iw(a.ncda, 4) + " NMDF=" + iw(a.nmdf, 4) + " NSF=" + iw(a.nsf, 4) + " NWR=" +
+  line(u, "     ENTERING OPEN00 : NCDA=" + iw(a.ncda, 4) + " NMDF=" + iw(a.nmdf, 4) + " NSF=" + iw(a.nsf, 4) + " NWR=" +
               iw(a.nwr, 5));
-  listValues(u, " MNWSR=", a.mnwsr, a.nsf);
-  listValues(u, " MNWS=", a.mnws, a.nmdf);
-  listValues(u, " MCDFU=", a.mcdfu, 2);
-  listValues(u, " MMDFU=", a.mmdfu, a.nmdf);
-  listValues(u, " MSFU=", a.msfu, a.nsf);
+  listValues(u, "      MNWSR=", a.mnwsr, a.nsf);
+  listValues(u, "      MNWS=", a.mnws, a.nmdf);
+  listValues(u, "      MCDFU=", a.mcdfu, 2);
+  listValues(u, "      MMDFU=", a.mmdfu, a.nmdf);
+  listValues(u, "      MSFU=", a.msfu, a.nsf);
 }
 
 void fiveBlanks() {
@@ -184,6 +184,6 @@ void OPEN00(int& NCDA, int NMDF, int& NSF, int& NWR, int* MNWSR, const int* MNWS
   fiveBlanks();
   if (s.IPSWAL > 2) {
     blankLines(u, 1);
-    line(u, "LEAVING OPEN00");
+    line(u, "     LEAVING OPEN00");
   }
 }

@@ -71,12 +71,14 @@ void confirm(int unit, std::string_view text, const std::string& value) {
   line(unit, "     " + std::string(text) + value);
 }
 
-void notAllowed(std::string_view name) {
+// Refuses a parameter (false: the call ends after the error-return line).
+bool notAllowed(std::string_view name) {
   const int u = gSAFE.IW;
   blankLines(u, 1);
   line(u, "     Not allowed to change parameter: " + std::string(name));
   blankLines(u, 2);
   line(u, " *** ERROR return from IDHS00 ***");
+  return false;
 }
 
 int* switchOf(std::string_view name) {
@@ -109,7 +111,8 @@ int* silentOf(std::string_view name) {
   return nullptr;
 }
 
-void setParameter(std::string_view name, int value) {
+// Sets a parameter; false when it was refused (the refusal is printed).
+bool setParameter(std::string_view name, int value) {
   SAFE& s = gSAFE;
   DhsParameters& p = gDhsParameters;
   if (name == "IERR") {
@@ -163,8 +166,9 @@ void setParameter(std::string_view name, int value) {
     p.DIRTRA = value;
     confirm(s.IW, "Direct transfer:   IDRTRA =", iw(value, 6));
   } else {
-    notAllowed(name);
+    return notAllowed(name);
   }
+  return true;
 }
 
 // Returns false for an unknown name.
@@ -222,7 +226,7 @@ void IDHS00(std::string_view CPAR, int& IPAR, int IOPT) {
     traceLine("Entering", CPAR, IPAR, IOPT);
   }
   if (IOPT == 1) {
-    setParameter(name, IPAR);
+    if (!setParameter(name, IPAR)) return;
   } else if (IOPT == 2) {
     if (!getParameter(name, IPAR)) {
       const int u = gSAFE.IW;

@@ -488,6 +488,38 @@ TEST_F(ParameterTest, SetGetAndRefusals) {
   EXPECT_EQ(out, expected);
 }
 
+// With IPSWAL above 2 every call is traced; a refused name ends with the
+// error-return line, never with the leaving line.
+TEST_F(ParameterTest, EntryAndExitTraces) {
+  gSAFE.IPSWAL = 3;
+  int v = 2;
+  IDHS00("NMDF", v, 1);
+  v = 0;
+  IDHS00("NOSUCH", v, 2);
+  v = 16000;
+  IDHS00("DIRTRA", v, 1);
+  const std::vector<std::string> expected = {
+      "",
+      "     Entering IDHS00: CPAR=NMDF IPAR=         2 IOP=   1",
+      "",
+      "     Not allowed to change parameter: NMDF",
+      "",
+      "",
+      " *** ERROR return from IDHS00 ***",
+      "",
+      "     Entering IDHS00: CPAR=NOSUCH IPAR=         0 IOP=   2",
+      "",
+      "     Parameter name not recognized :NOSUCH",
+      "",
+      "",
+      " *** ERROR return from IDHS00 ***",
+      "",
+      "     Entering IDHS00: CPAR=DIRTRA IPAR=     16000 IOP=   1",
+      "     Direct transfer:   IDRTRA = 16000",
+      "     Leaving IDHS00: CPAR=DIRTRA IPAR=     16000 IOP=   1"};
+  EXPECT_EQ(printed(), expected);
+}
+
 TEST_F(ParameterTest, AccessorsAndVersion) {
   gSAFE.NMDF = 3;
   dhs::slotWord(1, 13) = 1002;

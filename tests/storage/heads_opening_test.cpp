@@ -335,6 +335,49 @@ TEST_F(HeadTest, FlushWritesTheHeadAfterTheData) {
             ext);
 }
 
+// A file without a head (no bytes at all, a chain that breaks off) is
+// reported by name as having no valid head; an identification packet of a
+// wrong length keeps its own text. Both -204, status "ERROR"; each text is
+// also written through the print line (column 2 on, 131 columns).
+TEST_F(HeadTest, HeadsThatCannotBeReadNameTheFile) {
+  openLibrary();
+  const std::vector<int> tev = label("TEVLIN  ");
+  std::vector<int> broken = tev;
+  for (int v : {5, 0, 1, 1, 0}) broken.push_back(v);
+  for (int v : label("FILENAME")) broken.push_back(v);
+  broken.push_back(0);
+  std::vector<int> shortPacket = tev;
+  for (int v : {2, 0}) shortPacket.push_back(v);
+  const std::string name = path("nohead.qvd");
+  const std::string noHead = " *** File:       2 has no valid head. Name: " + name;
+  const std::string wrongType = " *** Integer data type in file:       2 cannot be processed by this library version.";
+  struct Case {
+    const char* what;
+    std::vector<int> image;
+    std::string text;
+  };
+  const std::vector<Case> cases = {{"no bytes", {}, noHead},
+                                   {"a packet of length 0 after the identification", broken, noHead},
+                                   {"an identification packet of length 2", shortPacket, wrongType}};
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(name, std::string(reinterpret_cast<const char*>(c.image.data()), c.image.size() * 4));
+    gSAFE.IERR = 0;
+    EXPECT_EQ(open(2, name, "OLD", 0), "ERROR");
+    EXPECT_EQ(gSAFE.IERR, -204);
+    gSAFE.IERR = 0;
+    MACL02(2);
+    std::string printLine = " " + c.text;
+    printLine.resize(132, ' ');
+    for (const std::string& l : {std::string(), std::string(), std::string(),
+                                 std::string(" *** ERROR RETURN FROM MAOP02 ***"), std::string("     ERROR FLAG =    -204"),
+                                 c.text, printLine})
+      expected.push_back(l);
+  }
+  EXPECT_EQ(printed(), expected);
+}
+
 TEST_F(HeadTest, CloseAllAfterFailuresAndFullDisks) {
   openLibrary();
   EXPECT_EQ(open(2, path("a.qvd"), "NEW", 11), "EMPTY");
@@ -389,10 +432,57 @@ TEST_F(OpeningTest, ChecksAndTheArgumentListing) {
     OPEN00(ncda, c.nmdf, nsf, nwr, mnwsr.data(), mnws.data(), mcdfu, mmdfu.data(), msfu.data());
     EXPECT_EQ(gSAFE.IERR, c.code) << c.ncda << " " << c.nmdf << " " << c.nsf;
   }
+  // The last refusal whole: MDOP00's lines, then OPEN00's with the listing.
+  restart();
+  gSAFE.IPSWAL = gSAFE.IPSWMD = -1;
+  int ncda = 99, nsf = 0, nwr = 0;
+  const int mnws[7] = {}, mcdfu[2] = {8, 9}, mmdfu[7] = {10, 0, 0, 0, 0, 0, 0};
+  OPEN00(ncda, 7, nsf, nwr, nullptr, mnws, mcdfu, mmdfu, nullptr);
+  EXPECT_EQ(gSAFE.IERR, -1);
+  const std::vector<std::string> expected = {
+      "     *** MNWS(I)=0 I=       1 ILLEGAL FOR STANDARD VERSION ***",
+      "", "", "",
+      " *** ERROR RETURN FROM MDOP00 ***",
+      "",
+      "     ERROR FLAG = -6",
+      "", "", "",
+      " *** ERROR RETURN FROM OPEN00 ***",
+      "",
+      "     ERROR FLAG = -1",
+      "",
+      "     ENTERING OPEN00 : NCDA=  99 NMDF=   7 NSF=   0 NWR= 1024",
+      "",
+      "      MNWS=",
+      "     0     0     0     0     0     0     0",
+      "",
+      "      MCDFU=",
+      "     8     9",
+      "",
+      "      MMDFU=",
+      "    10     0     0     0     0     0     0"};
+  EXPECT_EQ(printed(), expected);
+}
+
+// The entry and exit traces of a successful opening (IPSWAL above 2).
+TEST_F(OpeningTest, TracesOfASuccessfulOpening) {
+  openLibrary(3);
+  ASSERT_EQ(gSAFE.IERR, 0);
+  MACL02(0);
   const auto out = printed();
-  EXPECT_TRUE(contains(out, " *** ERROR RETURN FROM MDOP00 ***"));
-  EXPECT_TRUE(contains(out, "     *** MNWS(I)=0 I=       1 ILLEGAL FOR STANDARD VERSION ***"));
-  EXPECT_TRUE(contains(out, "ENTERING OPEN00 : NCDA=  99 NMDF=   7 NSF=   0 NWR= 1024"));
+  const std::vector<std::string> listing = {
+      "     ENTERING OPEN00 : NCDA=  99 NMDF=   7 NSF=   0 NWR=    0",
+      "",
+      "      MNWS=",
+      "     1     1     1     1     1     1     1",
+      "",
+      "      MCDFU=",
+      "     8     9",
+      "",
+      "      MMDFU=",
+      "    10     0     0     0     0     0     0"};
+  EXPECT_NE(std::search(out.begin(), out.end(), listing.begin(), listing.end()), out.end());
+  const std::vector<std::string> leaving = {"     ", "", "     LEAVING OPEN00"};
+  EXPECT_NE(std::search(out.begin(), out.end(), leaving.begin(), leaving.end()), out.end());
 }
 
 TEST_F(OpeningTest, TheProgramsOpeningWritesTheInitialHead) {
