@@ -1,0 +1,2 @@
+// kept by the page
+#include "high/b.h"
