@@ -5,6 +5,7 @@
 
 #include "elements/element_io.h"
 #include "elements/elements.h"
+#include "elements/jacobian_check.h"
 
 namespace {
 
@@ -160,7 +161,12 @@ void JACO30(float* AJ, float* AJI, float& DET, const float* DNDL1, const float* 
   const float det = aj(1, 1) * (aj(2, 2) * aj(3, 3) - aj(3, 2) * aj(2, 3)) +
                     aj(1, 2) * (aj(3, 1) * aj(2, 3) - aj(2, 1) * aj(3, 3)) +
                     aj(1, 3) * (aj(2, 1) * aj(3, 2) - aj(3, 1) * aj(2, 2));
-  if (std::fabs(det) <= 1.1920929E-05f) {
+  // Numerically zero both as it stands and for the element's size at the
+  // point (the lengths of the Jacobian's rows).
+  if (std::fabs(det) <= elcheck::kDeterminantThreshold &&
+      elcheck::relativelyZero(std::fabs(det), elcheck::rowLength(aj(1, 1), aj(1, 2), aj(1, 3)),
+                              elcheck::rowLength(aj(2, 1), aj(2, 2), aj(2, 3)),
+                              elcheck::rowLength(aj(3, 1), aj(3, 2), aj(3, 3)))) {
     DET = det;
     IERR = -3;
     if (IPSW >= 0) {

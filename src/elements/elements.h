@@ -267,7 +267,8 @@ void RCOS30(const float* XG, const float* YG, const float* ZG, const float* DNDL
 // global axis IAXIS; IERR := 3 when another axis had to be taken.
 void LNCS30(float* V, int IAXIS, int IPSW, int& IERR);
 // Jacobian AJ(3, 3), its inverse and |det| of the degenerated solid at ZETA.
-// IERR -3 (DET then signed) when |det| <= 1.1920929E-5, else not touched.
+// IERR -3 (DET then signed) when |det| is numerically zero (see the solids
+// below), else not touched.
 void JACO30(float* AJ, float* AJI, float& DET, const float* DNDL1, const float* DNDL2,
             const float* NL1L2, const float* XG, const float* YG, const float* ZG,
             const float* TH, const float* VDIR, float ZETA, int IEL, int NNOD, int IW, int IPSW,
@@ -308,19 +309,22 @@ void TSHF30(float* DNDL1, float* DNDL2, float* NL1L2, float L1, float L2);
 // packed node-block form: the 3 x 3 blocks (k, l), l >= k, in the order
 // (1,1), (1,2), ..., (n,n), nine values each by columns (495, 1080, 1890
 // values), only their equal diagonal values non-zero; or, for LUMP 1, the
-// lumped diagonal (3n values). Determinants are judged against the absolute
-// threshold 1.1920929E-5.
+// lumped diagonal (3n values). A Jacobian determinant (a tetrahedron's
+// volume) fails when it is numerically zero or, where a sign counts,
+// negative: at most 1.1920929E-5 both as it stands and relative to the
+// element's size at the point, the product of the lengths of the Jacobian's
+// rows (elements/jacobian_check.h).
 
 // Jacobian XJ(3, 3), inverse XJI and |det| of an isoparametric solid of MEK
-// nodes. IERR := -1 (DETJ signed, XJI untouched) when |det| is at most the
-// threshold, else not touched.
+// nodes. IERR := -1 (DETJ signed, XJI untouched) when |det| is numerically
+// zero, else not touched.
 void JACI31(float* XJ, float* XJI, float& DETJ, const float* DNXI, const float* DNET,
             const float* DNZE, const float* XG, const float* YG, const float* ZG, int IEL, int MEK,
             int IW, int IPSW, int& IERR);
 
 // 12 x 12 mass of the four-node tetrahedron in closed form: IOLUMP <= 0
-// consistent, >= 1 lumped. IERR 0, -1 volume below the threshold (nodes 1,
-// 2, 3 must run clockwise seen from node 4; zero matrix).
+// consistent, >= 1 lumped. IERR 0, -1 volume numerically zero or negative
+// (nodes 1, 2, 3 must run clockwise seen from node 4; zero matrix).
 void TETR35(float* EM, const float* X, const float* Y, const float* Z, float RHO, int IOLUMP,
             int ID, int IWR, int IPSW, int& IERR);
 // Ten-node tetrahedron on the rule of INT points (1, 4, 5 or 11; other
@@ -335,8 +339,8 @@ void ITDR30(float* DN1, float* DN2, float* DN3, float L1, float L2, float L3, fl
 
 // 18 x 18 mass of the six-node prism: INTL triangle points (3, 4, 7) times
 // INTZ Gauss points (2, 3, 4). IERR 0, -3 illegal rule, -2 Jacobian failure
-// (a determinant below the threshold, nodes 1, 2, 3 clockwise seen from
-// 4, 5, 6 included; zero matrix).
+// (a determinant numerically zero or negative, nodes 1, 2, 3 clockwise seen
+// from 4, 5, 6; zero matrix).
 void TPRI35(float* EM, const float* X, const float* Y, const float* Z, int INTL, int INTZ,
             float RHO, int IOLUMP, int ID, int IWR, int IPSW, int& IERR);
 // Triangle rule of INT points (1, 3, 4, 7; weights add up to 1/2). IERR 0,
@@ -344,8 +348,8 @@ void TPRI35(float* EM, const float* X, const float* Y, const float* Z, int INTL,
 void TRIN30(float* RL1, float* RL2, float* WTH, int INT, int IWR, int IPSW, int& IERR);
 // Shape-function derivatives DER(6, 3) of the six-node prism.
 void TPDE30(float* DER, float AL1, float AL2, float ZET, int ID, int IWR, int IPSW);
-// Signed Jacobian determinant of the six-node prism. IERR 0, -1 below the
-// threshold.
+// Signed Jacobian determinant of the six-node prism. IERR 0, -1 numerically
+// zero or negative.
 void TPJA30(const float* X, const float* Y, const float* Z, const float* DER, float& DETJ, int ID,
             int IWR, int IPSW, int& IERR);
 // Fifteen-node prism on the seven-point triangle rule times INT Gauss points
@@ -360,8 +364,8 @@ void IPDR30(float* DN1, float* DN2, float* DN3, float L1, float L2, float L3, fl
 
 // 24 x 24 mass of the eight-node hexahedron: LUMP < 1 consistent on INT**3
 // Gauss points (2 or 3), 1 row-sum lumped, >= 2 centre-point lumped. IERR 0,
-// -1 illegal INT, -2 a Jacobian determinant below the threshold (zero
-// matrix).
+// -1 illegal INT, -2 a Jacobian determinant numerically zero or negative
+// (zero matrix).
 void LHEX35(float* EM, const float* X, const float* Y, const float* Z, float RHO, int INT,
             int LUMP, int ID, int IWR, int IPSW, int& IERR);
 // Signed Jacobian determinant of the eight-node hexahedron at a point.

@@ -6,6 +6,7 @@
 
 #include "elements/element_io.h"
 #include "elements/elements.h"
+#include "elements/jacobian_check.h"
 #include "elements/solid_mass.h"
 
 namespace {
@@ -35,11 +36,12 @@ void lhex35Input(int IWR, const float* X, const float* Y, const float* Z, float 
 }
 
 
-}  // namespace
-
-void LHJA30(const float* X, const float* Y, const float* Z, float XI, float ETA, float ZETA,
-            float& DETJ) {
-  float J[3][3] = {};
+// The Jacobian J(r, c) of the eight-node map at a point (r over XI, ETA,
+// ZETA; c over x, y, z) and its signed determinant.
+float hexJacobian(const float* X, const float* Y, const float* Z, float XI, float ETA, float ZETA,
+                  float J[3][3]) {
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k) J[r][k] = 0.0f;
   const float* c[3] = {X, Y, Z};
   for (int n = 0; n < 8; ++n) {
     const float a = 1 + XI * kXi8[n], b = 1 + ETA * kEta8[n], g = 1 + ZETA * kZeta8[n];
@@ -47,9 +49,30 @@ void LHJA30(const float* X, const float* Y, const float* Z, float XI, float ETA,
     for (int r = 0; r < 3; ++r)
       for (int k = 0; k < 3; ++k) J[r][k] += d[r] * c[k][n];
   }
-  DETJ = J[0][0] * (J[1][1] * J[2][2] - J[1][2] * J[2][1]) -
+  return J[0][0] * (J[1][1] * J[2][2] - J[1][2] * J[2][1]) -
          J[0][1] * (J[1][0] * J[2][2] - J[1][2] * J[2][0]) +
          J[0][2] * (J[1][0] * J[2][1] - J[1][1] * J[2][0]);
+}
+
+// The determinant of the eight-node map at a point, and whether it is
+// numerically zero or negative, both as it stands and for the element's
+// size there (the lengths of the Jacobian's rows).
+bool hexDeterminantFails(const float* X, const float* Y, const float* Z, float XI, float ETA, float ZETA,
+                         float& DETJ) {
+  float J[3][3];
+  DETJ = hexJacobian(X, Y, Z, XI, ETA, ZETA, J);
+  return DETJ < elcheck::kDeterminantThreshold &&
+         elcheck::relativelyZero(DETJ, elcheck::rowLength(J[0][0], J[0][1], J[0][2]),
+                                 elcheck::rowLength(J[1][0], J[1][1], J[1][2]),
+                                 elcheck::rowLength(J[2][0], J[2][1], J[2][2]));
+}
+
+}  // namespace
+
+void LHJA30(const float* X, const float* Y, const float* Z, float XI, float ETA, float ZETA,
+            float& DETJ) {
+  float J[3][3];
+  DETJ = hexJacobian(X, Y, Z, XI, ETA, ZETA, J);
 }
 
 void LHEX35(float* EM, const float* X, const float* Y, const float* Z, float RHO, int INT,
@@ -81,13 +104,12 @@ void LHEX35(float* EM, const float* X, const float* Y, const float* Z, float RHO
     elio::massOutputBlock(IWR, EM, 24, IERR);
   };
   // An element turned inside out or collapsed would give a negated or
-  // vanishing mass: its Jacobian determinant must reach the threshold of
-  // the solids at every point.
+  // vanishing mass: its Jacobian determinant must not be numerically zero
+  // or negative at any point.
   const char* badJacobian = "     JACOBIAN DETERMINANT BELOW 1.1920929E-05 AT AN INTEGRATION POINT";
   if (LUMP >= 2) {
     float DETJ = 0.0f;
-    LHJA30(X, Y, Z, 0.0f, 0.0f, 0.0f, DETJ);
-    if (DETJ < 1.1920929E-5f) return fail(-2, badJacobian);
+    if (hexDeterminantFails(X, Y, Z, 0.0f, 0.0f, 0.0f, DETJ)) return fail(-2, badJacobian);
     for (int k = 0; k < 24; ++k) EM[k + 24 * k] = DETJ * RHO;
     return leaving();
   }
@@ -99,8 +121,7 @@ void LHEX35(float* EM, const float* X, const float* Y, const float* Z, float RHO
     for (int j = 0; j < INT; ++j)
       for (int k = 0; k < INT; ++k) {
         float DETJ = 0.0f;
-        LHJA30(X, Y, Z, g[i], g[j], g[k], DETJ);
-        if (DETJ < 1.1920929E-5f) return fail(-2, badJacobian);
+        if (hexDeterminantFails(X, Y, Z, g[i], g[j], g[k], DETJ)) return fail(-2, badJacobian);
         const float f = ((((w[i] * w[j]) * w[k]) * DETJ) * RHO);
         float N[8];
         for (int n = 0; n < 8; ++n)

@@ -6,6 +6,7 @@
 
 #include "elements/element_io.h"
 #include "elements/elements.h"
+#include "elements/jacobian_check.h"
 #include "elements/solid_mass.h"
 
 namespace {
@@ -133,7 +134,12 @@ void TPJA30(const float* X, const float* Y, const float* Z, const float* DER, fl
   const float c2 = J[1][2] * J[2][0] - J[2][2] * J[1][0];
   const float c3 = J[2][1] * J[1][0] - J[1][1] * J[2][0];
   DETJ = c1 * J[0][0] + c2 * J[0][1] + c3 * J[0][2];
-  if (DETJ < 1.1920929E-5f) {
+  // Numerically zero or negative, both as it stands and for the element's
+  // size at the point (the lengths of the Jacobian's rows).
+  if (DETJ < elcheck::kDeterminantThreshold &&
+      elcheck::relativelyZero(DETJ, elcheck::rowLength(J[0][0], J[0][1], J[0][2]),
+                              elcheck::rowLength(J[1][0], J[1][1], J[1][2]),
+                              elcheck::rowLength(J[2][0], J[2][1], J[2][2]))) {
     IERR = -1;
     if (IPSW >= 0) {
       elio::text(IWR, " *** ERROR RETURN FROM TPJA30");

@@ -4,6 +4,7 @@
 
 #include "elements/element_io.h"
 #include "elements/elements.h"
+#include "elements/jacobian_check.h"
 #include "elements/solid_mass.h"
 
 namespace {
@@ -55,7 +56,12 @@ void JACI31(float* XJ, float* XJI, float& DETJ, const float* DNXI, const float* 
   const float c12 = xj(3, 1) * xj(2, 3) - xj(2, 1) * xj(3, 3);
   const float c13 = xj(2, 1) * xj(3, 2) - xj(3, 1) * xj(2, 2);
   const float det = xj(1, 2) * c12 + xj(1, 3) * c13 + xj(1, 1) * c11;
-  if (std::fabs(det) - 1.1920929E-5f <= 0.0f) {
+  // Numerically zero both as it stands and for the element's size at the
+  // point (the lengths of the Jacobian's rows).
+  if (std::fabs(det) - elcheck::kDeterminantThreshold <= 0.0f &&
+      elcheck::relativelyZero(std::fabs(det), elcheck::rowLength(xj(1, 1), xj(1, 2), xj(1, 3)),
+                              elcheck::rowLength(xj(2, 1), xj(2, 2), xj(2, 3)),
+                              elcheck::rowLength(xj(3, 1), xj(3, 2), xj(3, 3)))) {
     DETJ = det;
     IERR = -1;
     if (IPSW < 0) return;

@@ -5,6 +5,7 @@
 
 #include "elements/element_io.h"
 #include "elements/elements.h"
+#include "elements/jacobian_check.h"
 #include "elements/solid_mass.h"
 
 namespace {
@@ -36,7 +37,11 @@ void TETR35(float* EM, const float* X, const float* Y, const float* Z, float RHO
   const float n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
   const float V = -(1.0f / 6.0f) * (n[0] * c[0] + n[1] * c[1] + n[2] * c[2]);
   for (int k = 0; k < 144; ++k) EM[k] = 0.0f;
-  if (V < 1.1920929E-5f) {
+  // Numerically zero or negative, both as it stands and for the element's
+  // size (6 V is the determinant of the edges from node 1, up to its sign).
+  if (V < elcheck::kDeterminantThreshold &&
+      elcheck::relativelyZero(6.0 * V, elcheck::rowLength(a[0], a[1], a[2]), elcheck::rowLength(b[0], b[1], b[2]),
+                              elcheck::rowLength(c[0], c[1], c[2]))) {
     IERR = -1;
     if (IPSW >= 0) {
       elio::blank(IWR);

@@ -292,6 +292,30 @@ TEST(Scqs35, ShapeRuleAndNormalFailures) {
   EXPECT_EQ(ierr, -1);
 }
 
+// The Jacobian of the curved shell judges its determinant for the
+// element's own size: square plates of side s and thickness s/10 from 1 mm
+// to 1 km (in metres; below 2.2 cm the determinant lies below the absolute
+// threshold) give the mass rho s^2 s/10; a plate of no thickness fails at
+// every size.
+TEST(Scqs35, PlatesOfAnySizeAndPlatesWithoutThickness) {
+  for (double side : {1e-3, 0.02, 1.0, 1e3}) {
+    SCOPED_TRACE(side);
+    const float a = static_cast<float>(side);
+    const Shell8 s = flatRectangle(a, a, 0.1f * a);
+    std::vector<float> EM(1600);
+    float EML[40], VDIR[72];
+    int ierr = 9;
+    SCQS35(EM.data(), EML, s.X, s.Y, s.Z, s.TH, 1, 1, 2.0f, 2, 2, VDIR, 0, 0, 71, -1, ierr);
+    ASSERT_EQ(ierr, 0);
+    const double m = 2.0 * side * side * 0.1 * side;
+    EXPECT_NEAR(sumDirection(EM.data(), 8, 1), m, 3e-6 * m);
+    Shell8 flat = s;
+    for (float& t : flat.TH) t = 0.0f;
+    SCQS35(EM.data(), EML, flat.X, flat.Y, flat.Z, flat.TH, 1, 1, 2.0f, 2, 2, VDIR, 0, 0, 71, -1, ierr);
+    EXPECT_LT(ierr, 0);
+  }
+}
+
 struct Shell6 {
   float X[6], Y[6], Z[6], TH[6];
 };

@@ -566,7 +566,9 @@ TEST(Dfqa35, ConvexElementsWithEdgeThreeFourPerpendicularToEdgeOneTwo) {
         DFQA35(EMD, ER, X, Y, TH, rho, 0, 1000, 1, 71, 0, ierr);
         ASSERT_EQ(ierr, 0);
         const double m = rho * A * tc;
-        if (d == 0.0 && f.gx == 0.0) EXPECT_NEAR(m, 392.5, 1e-9);
+        if (d == 0.0 && f.gx == 0.0) {
+          EXPECT_NEAR(m, 392.5, 1e-9);
+        }
         EXPECT_NEAR(form(EMD, 12, translation(4, 3, 0), translation(4, 3, 0)), m, 1e-5 * m);
         EXPECT_NEAR(form(EMD, 12, translation(4, 3, 1), translation(4, 3, 1)), m, 1e-5 * m);
       }

@@ -149,33 +149,40 @@ TEST(Itet35, EveryRuleGivesTheElementMassAndMirroringChangesNothing) {
   EXPECT_EQ(cap.textLines(), expected);
 }
 
-TEST(Jaci31, AbsoluteDeterminantThreshold) {
-  // A straight ten-node tetrahedron has DETJ = 6 V everywhere.
-  for (auto [sixV, status] : {std::pair{1.0e-5, -1}, {1.2e-5, 0}}) {
-    const double s = std::cbrt(sixV);
-    const Point C[4] = {{s, 0, 0}, {0, s, 0}, {0, 0, s}, {0, 0, 0}};
-    const auto P = tet10(C);
-    float X[10], Y[10], Z[10], packed[495], lumped[30];
-    split(P, X, Y, Z);
+// A determinant fails when it is at most 1.1920929E-5 both as it stands and
+// relative to the product of the lengths of the Jacobian's rows: a tiny
+// element of any shape passes, a flat one fails at any size below the
+// absolute threshold, and nothing above that threshold fails.
+TEST(Jaci31, DeterminantNumericallyZeroForTheElementsSize) {
+  // Three nodes whose derivative arrays pick one node a row: the rows of
+  // the Jacobian are the nodes' coordinates.
+  const float d[3] = {1, 0, 0}, e[3] = {0, 1, 0}, f[3] = {0, 0, 1};
+  struct Case {
+    const char* name;
+    float X[3], Y[3], Z[3];
+    int status;
+  };
+  const Case cases[] = {
+      {"short first row", {1.0e-5f, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0},
+      {"tiny cube", {0.02f, 0, 0}, {0, 0.02f, 0}, {0, 0, 0.02f}, 0},
+      {"third row nearly in the plane of the others", {1, 0, 1}, {0, 1, 1}, {0, 0, 1.0e-6f}, -1},
+      {"flat", {1, 0, 1}, {0, 1, 1}, {0, 0, 0}, -1},
+      {"flat, but above the absolute threshold", {100, 0, 100}, {0, 100, 100}, {0, 0, 1.0e-6f}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    float XJ[9], XJI[9] = {7, 7, 7, 7, 7, 7, 7, 7, 7}, DETJ = 0;
     int ierr = 0;
     UnitCapture cap(71);
-    ITET35(packed, lumped, X, Y, Z, 1.0f, 4, 0, 1, 71, -1, ierr);
-    EXPECT_EQ(ierr, status) << sixV;
-    EXPECT_TRUE(cap.textLines().empty());
+    JACI31(XJ, XJI, DETJ, d, e, f, c.X, c.Y, c.Z, 4, 3, 71, 0, ierr);
+    EXPECT_EQ(ierr, c.status);
+    if (c.status == 0) continue;
+    EXPECT_EQ(XJI[0], 7.0f);
+    const auto lines = cap.textLines();
+    EXPECT_GE(eltest::findLine(lines, " *** ERROR RETURN FROM JACI31 *** - THE DETERMINANT IS NUMERICALLY ZERO"), 0);
+    EXPECT_GE(eltest::findLine(lines, "     ERROR FLAG=   -1"), 0);
+    EXPECT_EQ(lines.back(), "  *LEAVING*JACI31* FOR ELEMENT:    4");
   }
-  const float d[3] = {1, 0, 0}, e[3] = {0, 1, 0}, f[3] = {0, 0, 1};
-  const float X[3] = {1.0e-5f, 0, 0}, Y[3] = {0, 1, 0}, Z[3] = {0, 0, 1};
-  float XJ[9], XJI[9] = {7, 7, 7, 7, 7, 7, 7, 7, 7}, DETJ = 0;
-  int ierr = 0;
-  UnitCapture cap(71);
-  JACI31(XJ, XJI, DETJ, d, e, f, X, Y, Z, 4, 3, 71, 0, ierr);
-  EXPECT_EQ(ierr, -1);
-  EXPECT_EQ(XJI[0], 7.0f);
-  EXPECT_FLOAT_EQ(DETJ, 1.0e-5f);
-  const auto lines = cap.textLines();
-  EXPECT_GE(eltest::findLine(lines, " *** ERROR RETURN FROM JACI31 *** - THE DETERMINANT IS NUMERICALLY ZERO"), 0);
-  EXPECT_GE(eltest::findLine(lines, "     ERROR FLAG=   -1"), 0);
-  EXPECT_EQ(lines.back(), "  *LEAVING*JACI31* FOR ELEMENT:    4");
 }
 
 // ------------------------------------------------------------------ prisms
@@ -420,6 +427,160 @@ TEST(Hexahedra, TaperedBrickIsCloseButNotExact) {
     for (int j = 1; j <= 3; ++j) EXPECT_NEAR(at6(E, i, j), at6(exact, i, j), 1e-5);
   EXPECT_NEAR(at6(E, 4, 4), at6(exact, 4, 4), 0.05 * at6(exact, 4, 4));
   EXPECT_GT(std::fabs(at6(E, 4, 4) - at6(exact, 4, 4)), 1e-4);
+}
+
+// ------------------------------------------------- solids of every size
+
+// Every solid kind as a right element of size s (legs, height or side s):
+// its nodes, and its mass computed by the element routine (status and the
+// sum of the x-direction entries of the full matrix, rho V for density 1).
+struct SolidKind {
+  const char* name;
+  std::function<std::vector<Point>(double)> nodes;
+  std::function<int(const float*, const float*, const float*, double&)> mass;
+  double volume;           // of the element of size 1
+  int flatStatus;          // the status of a flat element
+  bool refusesInverted;    // a mirrored element fails (else: the same mass)
+};
+
+std::vector<SolidKind> solidKinds() {
+  auto corners = [](double s) {
+    return std::vector<Point>{{s, 0, 0}, {0, s, 0}, {0, 0, s}, {0, 0, 0}};
+  };
+  auto full = [](const float* EM, int n) { return directionSum(EM, n, 0); };
+  auto packedSum = [](const float* packed, int n) {
+    const auto M = unpack(packed, n);
+    return directionSum(M.data(), n, 0);
+  };
+  auto hex8 = [](double s) {
+    std::vector<Point> P;
+    for (int k = 0; k < 8; ++k) P.push_back({s / 2 * kXi8[k], s / 2 * kEta8[k], s / 2 * kZeta8[k]});
+    return P;
+  };
+  auto hex20 = [](double s) {
+    const float xi[20] = {-1, 0, 1, 1, 1, 0, -1, -1, -1, 1, 1, -1, -1, 0, 1, 1, 1, 0, -1, -1};
+    const float eta[20] = {-1, -1, -1, 0, 1, 1, 1, 0, -1, -1, 1, 1, -1, -1, -1, 0, 1, 1, 1, 0};
+    const float ze[20] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+    std::vector<Point> P;
+    for (int k = 0; k < 20; ++k) P.push_back({s / 2 * xi[k], s / 2 * eta[k], s / 2 * ze[k]});
+    return P;
+  };
+  return {
+      {"TETR35",
+       [](double s) { return std::vector<Point>{{0, 0, 0}, {0, s, 0}, {s, 0, 0}, {0, 0, s}}; },
+       [=](const float* X, const float* Y, const float* Z, double& m) {
+         float EM[144];
+         int ierr = 9;
+         TETR35(EM, X, Y, Z, 1.0f, 0, 1, 71, -1, ierr);
+         m = full(EM, 4);
+         return ierr;
+       },
+       1.0 / 6, -1, true},
+      {"ITET35", [=](double s) { const auto C = corners(s); return tet10(C.data()); },
+       [=](const float* X, const float* Y, const float* Z, double& m) {
+         float packed[495], lumped[30];
+         int ierr = 9;
+         ITET35(packed, lumped, X, Y, Z, 1.0f, 4, 0, 1, 71, -1, ierr);
+         m = packedSum(packed, 10);
+         return ierr;
+       },
+       1.0 / 6, -1, false},
+      {"TPRI35",
+       [](double s) {
+         return std::vector<Point>{{0, 0, 0}, {s, 0, 0}, {0, s, 0}, {0, 0, s}, {s, 0, s}, {0, s, s}};
+       },
+       [=](const float* X, const float* Y, const float* Z, double& m) {
+         float EM[324];
+         int ierr = 9;
+         TPRI35(EM, X, Y, Z, 4, 2, 1.0f, 0, 1, 71, -1, ierr);
+         m = full(EM, 6);
+         return ierr;
+       },
+       0.5, -2, true},
+      {"IPRI35",
+       [](double s) {
+         const Point T[3] = {{s, 0, 0}, {0, s, 0}, {0, 0, 0}};
+         return prism15(T, Point{0, 0, s});
+       },
+       [=](const float* X, const float* Y, const float* Z, double& m) {
+         float packed[1080], lumped[45];
+         int ierr = 9;
+         IPRI35(packed, lumped, X, Y, Z, 1.0f, 3, 0, 1, 71, -1, ierr);
+         m = packedSum(packed, 15);
+         return ierr;
+       },
+       0.5, -1, false},
+      {"LHEX35", hex8,
+       [=](const float* X, const float* Y, const float* Z, double& m) {
+         float EM[576];
+         int ierr = 9;
+         LHEX35(EM, X, Y, Z, 1.0f, 2, 0, 1, 71, -1, ierr);
+         m = full(EM, 8);
+         return ierr;
+       },
+       1.0, -2, true},
+      {"LHEX35 centre-point lumped", hex8,
+       [=](const float* X, const float* Y, const float* Z, double& m) {
+         float EM[576];
+         int ierr = 9;
+         LHEX35(EM, X, Y, Z, 1.0f, 2, 2, 1, 71, -1, ierr);
+         m = full(EM, 8);
+         return ierr;
+       },
+       1.0, -2, true},
+      {"IHEX35", hex20,
+       [=](const float* X, const float* Y, const float* Z, double& m) {
+         float packed[1890], lumped[60];
+         int ierr = 9;
+         IHEX35(packed, lumped, X, Y, Z, 1.0f, 3, 3, 3, 0, 1, 71, -1, ierr);
+         m = packedSum(packed, 20);
+         return ierr;
+       },
+       1.0, -1, false},
+  };
+}
+
+// Right elements from 1 mm to 1 km (in metres; a right tetrahedron of legs
+// 0.040 and a cube of side 0.045 lie below the absolute threshold) give the
+// mass rho V; flat ones fail at every size; mirrored ones fail where the
+// sign counts and give the same mass where the determinant is taken in
+// absolute value; a thin element passes, one lying nearly in a plane fails.
+TEST(Solids, ValidElementsOfAnySizeAndFlatOrInvertedOnes) {
+  for (const SolidKind& kind : solidKinds()) {
+    for (double s : {1e-3, 0.040, 0.045, 1.0, 1e3}) {
+      SCOPED_TRACE(testing::Message() << kind.name << " size " << s);
+      const std::vector<Point> P = kind.nodes(s);
+      const std::size_t n = P.size();
+      std::vector<float> X(n), Y(n), Z(n), Xm(n), flat(n, 0.0f);
+      split(P, X.data(), Y.data(), Z.data());
+      for (std::size_t k = 0; k < n; ++k) Xm[k] = -X[k];
+      double m = 0;
+      ASSERT_EQ(kind.mass(X.data(), Y.data(), Z.data(), m), 0);
+      const double V = kind.volume * s * s * s;
+      EXPECT_NEAR(m, V, 1e-5 * V);
+      double other = 0;
+      EXPECT_EQ(kind.mass(X.data(), Y.data(), flat.data(), other), kind.flatStatus) << "flat";
+      const int mirrored = kind.mass(Xm.data(), Y.data(), Z.data(), other);
+      if (kind.refusesInverted) {
+        EXPECT_LT(mirrored, 0) << "mirrored";
+      } else {
+        EXPECT_EQ(mirrored, 0);
+        EXPECT_EQ(other, m) << "mirrored";
+      }
+    }
+    // Every node lowered to 1e-7 of its height: a thin element, valid, of
+    // the mass rho V. The same with the top moved aside by the element's
+    // size, so that the element lies nearly in one plane: it fails.
+    const std::vector<Point> P = kind.nodes(1.0);
+    std::vector<float> X(P.size()), Y(P.size()), Z(P.size());
+    split(P, X.data(), Y.data(), Z.data());
+    for (std::size_t k = 0; k < P.size(); ++k) Z[k] *= 1.0e-7f;
+    double m = 0;
+    EXPECT_EQ(kind.mass(X.data(), Y.data(), Z.data(), m), 0) << kind.name << " thin";
+    EXPECT_NEAR(m, kind.volume * 1e-7, 1e-5 * kind.volume * 1e-7) << kind.name << " thin";
+    for (std::size_t k = 0; k < P.size(); ++k) X[k] += static_cast<float>(P[k][2]);
+    EXPECT_EQ(kind.mass(X.data(), Y.data(), Z.data(), m), kind.flatStatus) << kind.name << " nearly flat";
+  }
 }
 
 }  // namespace
