@@ -1,7 +1,9 @@
 // Read-back of the stored grid simulation: SURFEL swept along a member of 20
 // points over 8192 time steps of a generated sea (2**13 steps, pentagon of
 // radius 100 with a spacing of 20, 30 m of water). Reports ns per call, the
-// storage words read per call and the ratio to a plain in-memory bilinear
+// record words entering the two-step buffer per call (the read-back reads
+// them from the storage a block of steps of a cell at a time) and the ratio
+// to a plain in-memory bilinear
 // interpolation of the same corner values between the same two steps
 // ("ratio_to_plain"), and the bytes that reached the disk per call. The
 // generation of that sea through SEAS83 is timed as well.

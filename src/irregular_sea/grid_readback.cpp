@@ -2,8 +2,11 @@
 // the cell of a structure point and the two-step buffer of that cell.
 #include "irregular_sea/grid_readback.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "frame/page.h"
@@ -17,7 +20,44 @@ SimulationGridBlock gSimulationGridBlock;
 
 namespace {
 
+bool gShortcuts = true;
+
 bool storage_failed() { return gSAFE.IERR < 0; }
+
+std::uint32_t bits_of(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+// GRDLEV's kept answer for the grid-frame point (x, y, z).
+StoredGridDescription::CellAnswer& answer_slot(float x, float y, float z) {
+  std::uint64_t h = (static_cast<std::uint64_t>(bits_of(x)) << 32 | bits_of(y)) ^ (static_cast<std::uint64_t>(bits_of(z)) * 0x9E3779B97F4A7C15ull);
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
+  return gStoredGridDescription.answers[h % StoredGridDescription::kAnswers];
+}
+
+// Records of the cells SWITCH visited, a block of consecutive steps of one
+// cell at a time (a cell's steps lie one after the other in the file), kept
+// while the MD-files do not change: words as MARD02 reads them.
+constexpr int kBlockSteps = 16;
+constexpr int kBlocks = 64;
+struct CellRecords {
+  unsigned long long changes = 0;  // md_change_count() when read
+  int IFIL = 0, H = 0, MPOINT = 0, cell = 0;
+  int first = -1, count = 0;  // steps first .. first + count - 1
+  float words[kBlockSteps * kRecordWords];
+};
+CellRecords gCellRecords[kBlocks];
+
+}  // namespace
+
+void readback_shortcuts(bool on) {
+  gShortcuts = on;
+  for (CellRecords& b : gCellRecords) b.first = -1;
+}
+
+namespace {
 
 // Reads n integers (or the bits of n reals) at ip, advancing ip.
 void read_words(int IFIL, int& ip, int n, void* out) {
@@ -64,6 +104,7 @@ bool stored_simulation_fits(int IFIL) {
 
 void read_stored_grid(int IFIL, int& status) {
   StoredGridDescription& d = gStoredGridDescription;
+  for (auto& a : d.answers) a = StoredGridDescription::CellAnswer{};
   auto failed = [&]() {
     if (!storage_failed()) return false;
     status = -1;
@@ -181,6 +222,19 @@ int point_at(const StoredGridDescription& d, int L, int row, int col) {
 void GRDLEV(float x, float y, float z, int& status) {
   const StoredGridDescription& d = gStoredGridDescription;
   SimulationGridBlock& g = gSimulationGridBlock;
+  StoredGridDescription::CellAnswer& kept = answer_slot(x, y, z);
+  if (gShortcuts && kept.used && bits_of(kept.x) == bits_of(x) && bits_of(kept.y) == bits_of(y) &&
+      bits_of(kept.z) == bits_of(z)) {
+    g.cell = kept.cell;
+    std::memcpy(g.corner, kept.corner, sizeof g.corner);
+    g.levelAbove = kept.levelAbove;
+    g.level = kept.level;
+    std::memcpy(g.X, kept.X, sizeof g.X);
+    std::memcpy(g.Y, kept.Y, sizeof g.Y);
+    g.ZLO = kept.ZLO;
+    g.ZHI = kept.ZHI;
+    return;
+  }
   g.cell = 0;
   int E = g.level;
   if (d.LEV >= 1) {
@@ -245,6 +299,21 @@ void GRDLEV(float x, float y, float z, int& status) {
   }
   g.ZLO = d.ZPOINT[E - 1];
   g.ZHI = d.ZPOINT[E - 2];
+  // Kept for the next time this point is asked about (answers that found
+  // a cell only: a search that failed leaves the block half written).
+  StoredGridDescription::CellAnswer& a = kept;
+  a.used = true;
+  a.x = x;
+  a.y = y;
+  a.z = z;
+  a.cell = g.cell;
+  std::memcpy(a.corner, g.corner, sizeof a.corner);
+  a.levelAbove = g.levelAbove;
+  a.level = g.level;
+  std::memcpy(a.X, g.X, sizeof a.X);
+  std::memcpy(a.Y, g.Y, sizeof a.Y);
+  a.ZLO = g.ZLO;
+  a.ZHI = g.ZHI;
 }
 
 void SWITCH(float& time, int moved, int& status) {
@@ -256,13 +325,51 @@ void SWITCH(float& time, int moved, int& status) {
     return static_cast<long long>(H) + static_cast<long long>(g.cell - 1) * kRecordWords * NT +
            static_cast<long long>(kRecordWords) * s;
   };
-  auto read = [&](long long a, int n, float* out) {
+  auto plain_read = [&](long long a, int n, float* out) {
     if (a < 1 || a + n - 1 > INT_MAX) {
       gSAFE.IERR = gSAFE.IERR < 0 ? gSAFE.IERR : -1;
       return;
     }
     int ip = static_cast<int>(a);
     MARD02(t.IFIL, ip, n, out);
+  };
+  // The records of steps s .. s + k - 1 of the current cell: from the kept
+  // block of the cell when it holds them, else read with a block of the
+  // steps that follow (the words MARD02 gives either way). Only while the
+  // library neither traces its transfers nor has failed, so that it reports
+  // as it would.
+  auto read_steps = [&](int s, int k, float* out) {
+    const long long a = address(s);
+    const SAFE& safe = gSAFE;
+    const bool quiet = safe.IPSWMD <= 0 && std::max(std::abs(safe.IPSWCD), std::abs(safe.IPSWMD)) < 3;
+    if (!gShortcuts || !quiet || safe.IERR < 0 || g.cell < 1 || s < 0 || s + k - 1 > t.MPOINT) {
+
+      plain_read(a, k * kRecordWords, out);
+      return;
+    }
+    const unsigned long long changes = md_change_count();
+    CellRecords& b = gCellRecords[g.cell % kBlocks];
+    const bool same = b.changes == changes && b.IFIL == t.IFIL && b.H == H && b.MPOINT == t.MPOINT && b.cell == g.cell;
+    if (!same || s < b.first || s + k > b.first + b.count) {
+      const int count = std::min(kBlockSteps, t.MPOINT + 1 - s);
+      if (a < 1 || a + static_cast<long long>(count) * kRecordWords - 1 > INT_MAX) {
+        plain_read(a, k * kRecordWords, out);
+        return;
+      }
+      b.first = -1;
+      int ip = static_cast<int>(a);
+      MARD02(t.IFIL, ip, count * kRecordWords, b.words);
+      if (gSAFE.IERR < 0) return;
+      b.changes = md_change_count();
+      b.IFIL = t.IFIL;
+      b.H = H;
+      b.MPOINT = t.MPOINT;
+      b.cell = g.cell;
+      b.first = s;
+      b.count = count;
+    }
+    std::memcpy(out, b.words + static_cast<size_t>(s - b.first) * kRecordWords,
+                static_cast<size_t>(k) * kRecordWords * sizeof(float));
   };
   bool reload = (moved & 1) != 0;
   bool outside = false;
@@ -276,7 +383,7 @@ void SWITCH(float& time, int moved, int& status) {
         t.THI = t.N * t.DT;
         t.TLO = t.THI - t.DT;
         std::memcpy(t.slot[0], t.slot[1], sizeof t.slot[0]);
-        read(address(t.N), kRecordWords, t.slot[1]);
+        read_steps(t.N, 1, t.slot[1]);
       }
     } else {
       reload = true;
@@ -290,7 +397,7 @@ void SWITCH(float& time, int moved, int& status) {
       t.N = n;
       t.THI = n * t.DT;
       t.TLO = t.THI - t.DT;
-      read(address(n - 1), 2 * kRecordWords, t.slot[0]);
+      read_steps(n - 1, 2, t.slot[0]);
     }
   }
   if (outside) {

@@ -26,6 +26,17 @@ struct StoredGridDescription {
   int NPOREF[kStoredLevels][kStoredLines][kStoredLines] = {};  // [L-1][row-1][col-1]
   std::vector<int> cells;                                      // 8 point numbers a cell
   std::vector<float> POINTX, POINTY, POINTZ;
+  // The cells GRDLEV found for the points it was last asked about, by the
+  // point's bits: what it wrote into the cell block. Cleared with the
+  // description, so that they always belong to this one.
+  struct CellAnswer {
+    bool used = false;
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    int cell = 0, corner[8] = {}, levelAbove = 0, level = 0;
+    float X[8] = {}, Y[8] = {}, ZLO = 0.0f, ZHI = 0.0f;
+  };
+  static constexpr int kAnswers = 64;
+  CellAnswer answers[kAnswers] = {};
 };
 extern StoredGridDescription gStoredGridDescription;
 
@@ -76,3 +87,8 @@ void SWITCH(float& time, int moved, int& status);
 // Elevation of the sea surface above the sea bed under point (x, y, z) at
 // the member state's TIME. status -1 storage failure, -2 no cell.
 void SURFEL(const float* point, float& eta, int& status);
+
+// The read-back's shortcuts: GRDLEV's kept answers and SWITCH's kept records
+// of the cells it visited, read ahead a block of steps at a time (on by
+// default). Off, every call does the full work; tests compare the two.
+void readback_shortcuts(bool on);

@@ -254,6 +254,7 @@ void wrongHead(int F, CharRef STATUS, std::string_view name, bool identification
 }  // namespace
 
 void MAOP02(int IFILE, int& NWS, int IUNIT, CharRef NAME, CharRef STATUS) {
+  note_md_change();
   SAFE& s = gSAFE;
   if (s.IERR < 0) return;
   const int u = s.IW;
@@ -643,6 +644,7 @@ void CLOS02() {
 }
 
 void MACL02(int IFILE) {
+  note_md_change();
   SAFE& s = gSAFE;
   const int u = s.IW;
   const int F = IFILE % (1 << 30);

@@ -303,6 +303,7 @@ void dhsVersionText(CharRef text) {
 }
 
 void reset_storage_state() {
+  note_md_change();
   resetCio();
   resetCatalogue();
   resetTimeReport();

@@ -338,6 +338,11 @@ void TRAC02(int OP);
 // Reals (pointer and count in reals of the file), integers, and words.
 void MAWT02(int IFILE, int& IPT, int NW, const float* BUF);
 void MARD02(int IFILE, int& IPT, int NW, float* BUF);
+// Changes of the MD-files' words: every write, opening and closing of an
+// MD-file and every reset of the library counts one. A reader that keeps
+// words it has read keeps them only while the count stands.
+unsigned long long md_change_count();
+void note_md_change();
 void MAWI02(int IFILE, int& IPT, int NW, const int* IBUF);
 void MARI02(int IFILE, int& IPT, int NW, int* IBUF);
 void MAWS02(int IFILE, int& IPT, int NW, const int* BUF);

@@ -181,6 +181,7 @@ void minus7Report(int st, int indx) {
 }
 
 void writeWords(const Names& r, int IFILE, int& IPT, int NW, const int* BUF) {
+  note_md_change();
   SAFE& s = gSAFE;
   if (s.IERR < 0) return;
   const bool typed = r.unit != Unit::Word;
@@ -307,6 +308,13 @@ const Names kMAWI02{"MAWI02", Unit::Integer, true};
 const Names kMAWS02{"MAWS02", Unit::Word, true};
 
 }  // namespace
+
+namespace {
+unsigned long long gMdChanges = 0;
+}
+
+unsigned long long md_change_count() { return gMdChanges; }
+void note_md_change() { ++gMdChanges; }
 
 void MARD02(int IFILE, int& IPT, int NW, float* BUF) { readWords(kMARD02, IFILE, IPT, NW, reinterpret_cast<int*>(BUF)); }
 void MARI02(int IFILE, int& IPT, int NW, int* IBUF) { readWords(kMARI02, IFILE, IPT, NW, IBUF); }

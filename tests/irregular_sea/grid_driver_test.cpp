@@ -3,8 +3,11 @@
 // points.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "input/load_tables.h"
@@ -263,6 +266,94 @@ TEST_F(GridDriver, BufferFollowsTheTime) {
   EXPECT_EQ(status, -1);
   const auto l = listing();
   EXPECT_GT(find_line(l, " *** ERROR RETURN FROM SWITCH"), 0);
+}
+
+// The read-back's shortcuts (kept cell answers, records read a block of
+// steps at a time) against the full work, bit for bit: the surface and
+// everything the cell block and the buffer hold after every call, for a
+// member of points in several cells swept forward in half steps over a
+// block boundary, jumped back and forward again.
+TEST_F(GridDriver, ShortcutsMatchTheFullReadBack) {
+  generateAndLoad();
+  const GridTransformBlock start = gGridTransformBlock;
+  struct Seen {
+    float eta;
+    int status;
+    SimulationGridBlock g;
+    GridTransformBlock t;
+  };
+  std::vector<float> times;
+  for (int h = 0; h <= 40; ++h) times.push_back(0.5f * 0.25f * static_cast<float>(h) * 4.0f / 4.0f);
+  for (float tt : {6.0f, 1.0f, 0.3f, 7.9f, 2.2f}) times.push_back(tt);
+  auto sweep = [&](bool shortcuts) {
+    readback_shortcuts(shortcuts);
+    gGridTransformBlock = start;
+    gSimulationGridBlock = SimulationGridBlock{};
+    std::vector<Seen> seen;
+    for (const float time : times) {
+      gCurrentMemberState.TIME = time;
+      for (int i = 0; i < 12; ++i) {
+        const float P[3] = {-55.0f + 10.0f * static_cast<float>(i), -40.0f + 7.0f * static_cast<float>(i), 12.0f};
+        Seen v{};
+        SURFEL(P, v.eta, v.status);
+        v.g = gSimulationGridBlock;
+        v.t = gGridTransformBlock;
+        seen.push_back(v);
+      }
+    }
+    return seen;
+  };
+  const std::vector<Seen> fast = sweep(true), plain = sweep(false);
+  readback_shortcuts(true);
+  ASSERT_EQ(fast.size(), plain.size());
+  int inside = 0;
+  for (size_t k = 0; k < fast.size(); ++k) {
+    const Seen &a = fast[k], &b = plain[k];
+    ASSERT_EQ(a.status, b.status) << k;
+    if (a.status == 0) ++inside;
+    EXPECT_EQ(std::bit_cast<uint32_t>(a.eta), std::bit_cast<uint32_t>(b.eta)) << k;
+    EXPECT_EQ(a.g.cell, b.g.cell) << k;
+    EXPECT_EQ(a.g.level, b.g.level) << k;
+    EXPECT_EQ(a.g.levelAbove, b.g.levelAbove) << k;
+    EXPECT_EQ(std::memcmp(a.g.corner, b.g.corner, sizeof a.g.corner), 0) << k;
+    EXPECT_EQ(std::memcmp(a.g.X, b.g.X, sizeof a.g.X), 0) << k;
+    EXPECT_EQ(std::memcmp(a.g.Y, b.g.Y, sizeof a.g.Y), 0) << k;
+    EXPECT_EQ(std::bit_cast<uint32_t>(a.g.ZLO), std::bit_cast<uint32_t>(b.g.ZLO)) << k;
+    EXPECT_EQ(std::bit_cast<uint32_t>(a.g.ZHI), std::bit_cast<uint32_t>(b.g.ZHI)) << k;
+    EXPECT_EQ(a.t.N, b.t.N) << k;
+    EXPECT_EQ(std::bit_cast<uint32_t>(a.t.TLO), std::bit_cast<uint32_t>(b.t.TLO)) << k;
+    EXPECT_EQ(std::bit_cast<uint32_t>(a.t.THI), std::bit_cast<uint32_t>(b.t.THI)) << k;
+    EXPECT_EQ(std::memcmp(a.t.slot, b.t.slot, sizeof a.t.slot), 0) << k;
+  }
+  EXPECT_GT(inside, static_cast<int>(fast.size()) / 2);
+}
+
+// A kept block of records is given up when the file's words change: the
+// buffer then holds the new words of the step.
+TEST_F(GridDriver, KeptRecordsFollowAChangedFile) {
+  generateAndLoad();
+  readback_shortcuts(true);
+  const StoredGridDescription& d = gStoredGridDescription;
+  const GridTransformBlock& t = gGridTransformBlock;
+  const int p = d.cells[4];
+  const float node[3] = {d.POINTX[static_cast<size_t>(p - 1)] + 1.0f, d.POINTY[static_cast<size_t>(p - 1)] + 1.0f,
+                         10.0f};
+  float eta = 0.0f;
+  int status = 0;
+  gCurrentMemberState.TIME = 0.5f * t.DT;
+  SURFEL(node, eta, status);  // reads steps 0 and 1 with the steps after them
+  ASSERT_EQ(status, 0);
+  const int c = gSimulationGridBlock.cell;
+  std::vector<float> fresh(56);
+  for (int k = 0; k < 56; ++k) fresh[static_cast<size_t>(k)] = 1000.0f + static_cast<float>(k);
+  int ip = d.header.H[22] + (c - 1) * 56 * (d.MPOINT + 1) + 56 * 2;
+  MAWT02(F5, ip, 56, fresh.data());
+  ASSERT_GE(gSAFE.IERR, 0);
+  gCurrentMemberState.TIME = 1.5f * t.DT;
+  SURFEL(node, eta, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(t.N, 2);
+  EXPECT_EQ(std::vector<float>(t.slot[1], t.slot[1] + 56), fresh);
 }
 
 TEST_F(GridDriver, PointsWithoutACell) {
