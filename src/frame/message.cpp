@@ -2,7 +2,11 @@
 #include "frame/message.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "frame/io_status.h"
 #include "frame/named_values.h"
@@ -64,6 +68,40 @@ void append_line(std::string_view s) {
 
 // Writes a record on a unit exactly as given.
 void put_record(int unit, std::string_view s) { rio::write_line(unit, s); }
+
+// The reason of a system error reaches the user whatever unit the module
+// writes on. When that unit is a file other than the listing (the log file
+// of the load pass), its last lines are copied into the listing and to
+// standard error with the file's name; otherwise the frame's lines, which
+// the listing holds, go to standard error.
+void show_system_error_reason(const std::vector<std::string>& frame) {
+  constexpr size_t kTailLines = 30;
+  const int unit = B().messageUnit, pr = print_unit();
+  const std::string file = unit != pr ? rio::file_of_unit(unit) : std::string();
+  std::deque<std::string> tail;
+  if (!file.empty() && rio::flush(unit) == 0) {
+    std::ifstream in(file, std::ios::binary);
+    for (std::string l; std::getline(in, l);) {
+      tail.push_back(l);
+      if (tail.size() > kTailLines) tail.pop_front();
+    }
+  }
+  std::string text;
+  if (!tail.empty()) {
+    if (rio::is_open(pr)) {
+      put_record(pr, " ");
+      put_record(pr, " *** SYSTEM ERROR. THE LOG FILE " + file + " ENDS WITH:");
+      for (const std::string& l : tail) put_record(pr, l);
+    }
+    text = "System error. The log file " + file + " ends with:\n";
+    for (const std::string& l : tail) text += l + "\n";
+  } else {
+    text = "System error:\n";
+    for (const std::string& l : frame) text += l + "\n";
+  }
+  std::fputs(text.c_str(), stderr);
+  std::fflush(stderr);
+}
 
 }  // namespace
 
@@ -358,18 +396,20 @@ void MSGUSE(int ISEV) {
 void MSGSYS(std::string_view routine) {
   MessageBuffer& b = B();
   const std::string stars(static_cast<size_t>(std::max(b.NSTARS, 0)), '*');
-  MSGSNK(-1, -1, stars + " SYSTEM ERROR IN ROUTINE: " + std::string(rtrim(routine)) + " " + stars);
+  std::vector<std::string> frame{stars + " SYSTEM ERROR IN ROUTINE: " + std::string(rtrim(routine)) + " " + stars};
   const std::string indent(static_cast<size_t>(std::max(b.NSTARS, 0)) + 1, ' ');
   for (int i = 1; i <= b.bufferedLines; ++i) {
     const std::string_view t = rtrim(line(i).view());
-    MSGSNK(-1, -1, indent + std::string(t.empty() ? std::string_view(" ") : t));
+    frame.push_back(indent + std::string(t.empty() ? std::string_view(" ") : t));
   }
+  for (const std::string& l : frame) MSGSNK(-1, -1, l);
   MSGSNK(-1, -1, " ");
   MSGSNK(102, -1, " ");
   empty_buffer();
   b.fieldPosition = 1;
   WINDUP();
   WALKBK();
+  show_system_error_reason(frame);
   PRGEXT(1);
 }
 

@@ -329,7 +329,10 @@ TEST_F(MessageDeathTest, SystemErrorFramesSavesWalksBackAndExitsOne) {
         MSGPUT("");
         MSGSYS("GNRC73");
       },
-      testing::ExitedWithCode(1), "Error");
+      // The listing has the frame; standard error gets it too.
+      testing::ExitedWithCode(1),
+      "Error\n\nSystem error:\n\\*\\*\\*\\*\\* SYSTEM ERROR IN ROUTINE: GNRC73 \\*\\*\\*\\*\\*\n"
+      "      ERROR FROM GNRC73, IERR= -7309\n");
   Lines expected = {" ***** SYSTEM ERROR IN ROUTINE: GNRC73 *****",
                     "       ERROR FROM GNRC73, IERR= -7309",
                     " ",  // the blank buffer line (the unit drops trailing blanks)

@@ -141,3 +141,33 @@ TEST(ProgramRun, EndsExitWithTheirStatusAndBanners) {
     EXPECT_FALSE(fs::exists(dir.path() / "temp0")) << c.name;
   }
 }
+
+// A system error found while the message module writes on the log file (an
+// element of the model names the node of internal number 99, which the model
+// does not have): the log's last lines, which hold the reason, are copied
+// into the listing and to standard error, and the log file is left.
+TEST(ProgramRun, SystemErrorShowsTheLastLinesOfTheLog) {
+  TempDir dir;
+  writeFile(dir.path() / "HALDU.INP",
+            "HALDU\n"
+            "MODE              0.        1.        1.\n"
+            "FMOD      MISS\n"
+            "HYDR\n"
+            "COEF              0.       60.      0.7         0.       2.0\n"
+            "LOAD\n"
+            "DPTH             30.\n"
+            "SEA     1.   0.   2.        8.        0.        0.       30.       -2.        0.\n"
+            "END\n");
+  fs::copy_file(std::string(HALDU_TEST_DATA) + "/frame/missing_node_T1.FEM", dir.path() / "MISST1.FEM");
+  const RunResult r = runProgram(dir.path());
+  EXPECT_EQ(r.exitCode, 1);
+  const std::string reason =
+      "  SYSTEM ERROR IN ROUTINE: GEONOD\n"
+      "  Cannot access information for node with internal number 99\n";
+  EXPECT_NE(r.err.find("System error. The log file temp0 ends with:\n" + reason), std::string::npos) << r.err;
+  const std::string listing = readFile(dir.path() / "HALDU.LIS");
+  EXPECT_NE(listing.find(" %NOT IMPLEMENTED\n \n *** SYSTEM ERROR. THE LOG FILE temp0 ENDS WITH:\n" + reason),
+            std::string::npos)
+      << listing;
+  EXPECT_TRUE(fs::exists(dir.path() / "temp0"));
+}
