@@ -32,6 +32,45 @@ void cannotRead(int iostat, std::string_view fullName) {
   MSGUSE(2);
 }
 
+// Names a model file whose copy failed and says where its reading stopped:
+// an empty file, a file cut short (no IEND record) after its last line or
+// record, or the end of a whole file. A record's name is in its first 8
+// characters (blank on the continuation lines of a formatted file).
+void reportStop(int unit, std::string_view fullName, bool formatted) {
+  int records = 0;
+  std::string last;
+  bool ended = false;
+  rio::rewind(unit);
+  for (;;) {
+    std::string name;
+    if (formatted) {
+      if (rio::read_line(unit, name) != 0) break;
+      name.resize(std::min<size_t>(name.size(), 8));
+    } else {
+      Text<8> field;
+      const int ios = rio::uread(unit, std::initializer_list<rio::Item>{rio::Item(field)});
+      if (ios != 0 && ios != rio::IOS_TOO_MUCH_DATA) break;
+      name = field.view();
+    }
+    ++records;
+    const std::string_view key = rtrim(name);
+    if (key.empty()) continue;
+    last = key;
+    ended = key == "IEND";
+  }
+  const std::string file(rtrim(fullName));
+  const std::string where = (formatted ? "LINE " : "RECORD ") + std::to_string(records);
+  if (records == 0) {
+    MSGPUT("MODEL FILE " + file + " IS EMPTY");
+  } else if (!ended) {
+    MSGPUT("MODEL FILE " + file + " IS CUT SHORT: READING STOPPED AT ITS END,");
+    MSGPUT("AFTER " + where + " (IN A " + last + " RECORD), WITHOUT AN IEND RECORD");
+  } else {
+    MSGPUT("READING OF MODEL FILE " + file + " FAILED; ITS IEND RECORD ENDS " + where);
+  }
+  MSGUSE(-1);
+}
+
 // Closes the model unit; a failed close is reported and changes nothing.
 void closeUnit(int unit) {
   int ios = 0;
@@ -197,6 +236,7 @@ void QVXREH(std::string_view prefix, std::string_view stem, int superelement, st
   if (ierr == 0) PSEL73(1, ierr);
   if (ierr > 0) ierr = 0;
   if (ierr != 0) {
+    reportStop(unit, fullName.view(), text_eq(form.view(), "FORMATTED"));
     closeUnit(unit);
     releaseUnit(unit, lpr);
     IERR = -1;

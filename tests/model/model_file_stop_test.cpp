@@ -1,0 +1,57 @@
+// A model file that is empty or cut short: the model opening names the file
+// and says where its reading stopped, and the run ends with the abort.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kDeck =
+    "HALDU\n"
+    "MODE              0.        1.        1.\n"
+    "FMOD      MISS\n"
+    "HYDR\n"
+    "COEF              0.       60.      0.7         0.       2.0\n"
+    "LOAD\n"
+    "DPTH             30.\n"
+    "SEA     1.   0.   2.        8.        0.        0.       30.       -2.        0.\n"
+    "END\n";
+
+TEST(ModelFileStop, EmptyOrCutShortModelFileIsNamed) {
+  const std::string whole = haldutest::readFile(std::string(HALDU_TEST_DATA) + "/model/JACKET.FEM");
+  // The first 40 lines end inside the record of an element.
+  size_t cut = 0;
+  for (int k = 0; k < 40; ++k) cut = whole.find('\n', cut) + 1;
+  ASSERT_NE(whole.substr(cut).find("IEND"), std::string::npos);
+  struct Case {
+    const char* name;
+    std::string model;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {"empty", "", "       MODEL FILE MISST1.FEM IS EMPTY\n"},
+      {"cut short", whole.substr(0, cut),
+       "       MODEL FILE MISST1.FEM IS CUT SHORT: READING STOPPED AT ITS END,\n"
+       "       AFTER LINE 40 (IN A GELMNT1 RECORD), WITHOUT AN IEND RECORD\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    haldutest::TempDir dir;
+    haldutest::writeFile(dir.path() / "HALDU.INP", kDeck);
+    haldutest::writeFile(dir.path() / "MISST1.FEM", c.model);
+    const haldutest::RunResult r = haldutest::runProgram(dir.path());
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    const std::string listing = haldutest::readFile(dir.path() / "HALDU.LIS");
+    const size_t at = listing.find(c.lines);
+    ASSERT_NE(at, std::string::npos) << listing;
+    EXPECT_LT(at, listing.find("       ERROR FROM OPENING QVD MODEL DATABASES\n"));
+    EXPECT_NE(listing.find(" P R O G R A M   A B O R T"), std::string::npos);
+  }
+}
+
+}  // namespace
