@@ -424,7 +424,7 @@ struct RecordBuffer {
   char* columns(long pos, long w) {
     const long end = pos + w;
     if (end > kMaxRecord) return nullptr;
-    if (end > cap) {
+    if (end > cap || !p) {  // a first field of width 0 still needs a buffer to point into
       long c = std::max<long>(cap * 2, 256);
       while (c < end) c *= 2;
       std::unique_ptr<char[]> q(new char[static_cast<size_t>(c)]);

@@ -679,12 +679,14 @@ void put_logical(char* dst, bool v, int w) {
 }
 
 void put_chars(char* dst, std::string_view s, int w) {
+  // An empty text may have no storage at all: copy nothing then.
+  if (w <= 0) return;
   const int len = static_cast<int>(s.size());
   if (len >= w) {
     std::memcpy(dst, s.data(), static_cast<size_t>(w));
   } else {
     std::memset(dst, ' ', static_cast<size_t>(w - len));
-    std::memcpy(dst + (w - len), s.data(), static_cast<size_t>(len));
+    if (len > 0) std::memcpy(dst + (w - len), s.data(), static_cast<size_t>(len));
   }
 }
 

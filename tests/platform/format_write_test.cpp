@@ -310,4 +310,15 @@ TEST(FormatWrite, InternalRecordsPadOrOverflow) {
   EXPECT_EQ(field.view(), "**          ");
 }
 
+// An empty text (no storage behind it) written with A and Aw gives an empty
+// field and a field of blanks; the sanitized build checks no copy touches it.
+TEST(FormatWrite, EmptyTextsWithoutStorage) {
+  char buf[6];
+  CharRef field(buf, 6);
+  EXPECT_EQ(rio::writei(field, "(A,I2)", std::string_view(), 7), 0);
+  EXPECT_EQ(field.view(), " 7    ");
+  EXPECT_EQ(rio::writei(field, "(A3,I2)", std::string_view(), 7), 0);
+  EXPECT_EQ(field.view(), "    7 ");
+}
+
 }  // namespace
