@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(g++ cmake make ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
-          libfftw3-dev libopenblas-dev)
+          libfftw3-dev libopenblas-dev clang-tools)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -17,6 +17,7 @@
 #include "irregular_sea/sea_memory.h"
 #include "irregular_sea/sea_services.h"
 #include "platform/aligned.h"
+#include "platform/numconv.h"
 #include "waves/exp_array.h"
 #include "waves/trig_arrays.h"
 #include "waves/wave_services.h"
@@ -464,7 +465,7 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
         if (zs >= 0.0f) continue;
         const float f = (zs - zb) / (zt - zb);
         if (f > 0.0f && f < 1.0f) {
-          const int i = static_cast<int>(2.0f * f);
+          const int i = int_sat(2.0f * f);
           const float g = (zs - levels[i]) / (levels[i + 1] - levels[i]);
           for (int c = 2; c <= 7; ++c) column(c)[n] = (1.0f - g) * kin3(i, c, n) + g * kin3(i + 1, c, n);
         } else if (f == 0.0f) {

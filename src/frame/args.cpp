@@ -12,6 +12,7 @@
 #include "frame/named_values.h"
 #include "frame/sysinfo.h"
 #include "frame/text_utils.h"
+#include "platform/numconv.h"
 #include "platform/text.h"
 
 constinit ArgumentStore gArgumentStore;
@@ -237,7 +238,7 @@ int ParseInteger(const char* text, int& value) {
   double v = 0.0;
   if (!ParseReal(text, v)) return 0;
   if (v != std::floor(v) || v <= -2147483647.0 || v >= 2147483647.0) return 0;
-  value = static_cast<int>(v);
+  value = int_sat(v);
   return 1;
 }
 

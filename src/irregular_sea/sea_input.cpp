@@ -168,7 +168,7 @@ void refuse(Refusal why, int& status, int record = 0, int ioStatus = 0) {
 }
 
 // A count from a real, kept inside [0, 2**40] (the transform limit refuses it then).
-long long count_of(double v) { return v <= 0.0 || std::isnan(v) ? 0 : static_cast<long long>(std::min(v, 1099511627776.0)); }
+long long count_of(double v) { return v <= 0.0 || std::isnan(v) ? 0 : llint_sat(std::min(v, 1099511627776.0)); }
 
 float phase_rule(float a, float b, float tolerance) {
   if (std::fabs(a) < tolerance) a = 0.0f;
@@ -384,12 +384,12 @@ void SEIGRD(int n, const float* A, const float* omega, const float* phi, float l
   if (step > 0.0f) hp = count_of(std::ceil((0.5f / step - fn) / dfr));
   const long double x = 2.0L * (n + lpx + (r - 1) * static_cast<long double>(n - 1) + hp) - 2.0L;
   const float lx = x >= 1.0L ? std::log(static_cast<float>(x)) / kLn2 : 0.0f;
-  const int mpow = x >= 1.0L ? static_cast<int>(std::ceil(lx)) : 0;
+  const int mpow = x >= 1.0L ? int_sat(std::ceil(lx)) : 0;
   if (mpow < 1 || mpow > kLargestExponent) {
     status = -1;
     return;
   }
-  const long long lp = static_cast<long long>(lpx);
+  const long long lp = llint_sat(static_cast<double>(lpx));
   m.MPOW = mpow;
   m.NUM_SIM = 1 << mpow;
   if (!try_allocate(m.AMPGRD, m.NUM_SIM) || !try_allocate(m.PHAGRD, m.NUM_SIM) || !try_allocate(m.OMGGRD, m.NUM_SIM)) {
@@ -493,7 +493,7 @@ void SEIZER(std::complex<double>* c, int n, double tolerance) {
 }
 
 void SEIPOW(int n, int& m) {
-  m = n >= 1 ? static_cast<int>(std::ceil(std::log(static_cast<float>(n)) / kLn2)) : 0;
+  m = n >= 1 ? int_sat(std::ceil(std::log(static_cast<float>(n)) / kLn2)) : 0;
 }
 
 void SEITRP(float dt, int n, const float* y, float& result) {

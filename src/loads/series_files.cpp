@@ -203,7 +203,7 @@ void SURORG_LINSUP(int& status) {
                    B[0], " TO", B[rows - 1]);
       return -1;
     }
-    size_t k = std::min(rows - 1, static_cast<size_t>(time / dts) + 1);
+    size_t k = std::min(rows - 1, static_cast<size_t>(llint_sat(time / dts)) + 1);
     while (k > 1 && time < B[k - 1]) --k;
     while (k < rows - 1 && time >= B[k]) ++k;
     const float a = A[k - 1], b = A[k];

@@ -11,6 +11,7 @@
 #include "loads/loads_services.h"
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
+#include "platform/numconv.h"
 #include "waves/point_kinematics.h"
 #include "waves/wave_services.h"
 
@@ -39,7 +40,7 @@ void InterpolateEven(int N, int M, const float* X, const float* Y, const float* 
   for (int j = 0; j < M; ++j) {
     const float x = XP[j];
     if (x < X[0]) continue;
-    int i = static_cast<int>(std::floor((x - X[0]) * (N - 1) / span)) + 1;
+    int i = int_sat(std::floor((x - X[0]) * (N - 1) / span)) + 1;
     i = std::min(i, N - 1);
     const float t = (x - X[i - 1]) / (X[i] - X[i - 1]);
     YP[j] = Y[i - 1] + t * (Y[i] - Y[i - 1]);
@@ -139,7 +140,7 @@ void SegmentCountByIntegral(int N, const float* S, const float* F, float TOL, fl
     x[static_cast<size_t>(n)] = 1.0f;
     for (int i = 0; i <= n; ++i) {
       const float xi = x[static_cast<size_t>(i)];
-      const int k = std::min(static_cast<int>(std::floor((N - 1) * xi)) + 1, N - 1);
+      const int k = std::min(int_sat(std::floor((N - 1) * xi)) + 1, N - 1);
       if (xi >= 1.0f) {
         v[static_cast<size_t>(i)] = F[N - 1];
         continue;

@@ -18,6 +18,7 @@
 #include "irregular_sea/linear_superposition.h"
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
+#include "platform/numconv.h"
 #include "platform/record_io.h"
 #include "waves/wave_services.h"
 
@@ -100,7 +101,7 @@ int Driver::lookup(float time) {
                  t(0), " TO", t(N));
     return -1;
   }
-  int k = static_cast<int>(time / su_.tau) + 1;
+  int k = int_sat(time / su_.tau) + 1;
   k = std::clamp(k, 1, N);
   while (k > 1 && time < t(k - 1)) --k;
   while (k < N && time >= t(k)) ++k;

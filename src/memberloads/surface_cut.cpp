@@ -13,6 +13,7 @@
 
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
+#include "platform/numconv.h"
 #include "waves/wave_setup.h"
 
 SurfaceCutGeometry gSurfaceCutGeometry;
@@ -32,13 +33,13 @@ constexpr float kCalmTo = 1.0f;
 // takes the sign of v, as the library's does.
 double floor_of(double v) {
   if (!(std::fabs(v) < 4.0e15)) return std::floor(v);
-  const double t = static_cast<double>(static_cast<long long>(v));
+  const double t = static_cast<double>(llint_sat(v));
   const double r = t > v ? t - 1.0 : t;
   return r == 0.0 ? std::copysign(0.0, v) : r;
 }
 double ceil_of(double v) {
   if (!(std::fabs(v) < 4.0e15)) return std::ceil(v);
-  const double t = static_cast<double>(static_cast<long long>(v));
+  const double t = static_cast<double>(llint_sat(v));
   const double r = t < v ? t + 1.0 : t;
   return r == 0.0 ? std::copysign(0.0, v) : r;
 }
@@ -127,8 +128,8 @@ void profile_periods(float s0, float s1, float OMEGA, float TIME, float L, doubl
   const double d = OMEGA * static_cast<double>(TIME) / k;
   dr = d - floor_of(d / L) * L;
   const double a = s0 - dr, b = s1 - dr;
-  nr[0] = static_cast<int>(floor_of(a / L)) - 1;
-  nr[1] = static_cast<int>(floor_of(b / L)) + 2;
+  nr[0] = int_sat(floor_of(a / L) - 1.0);
+  nr[1] = int_sat(floor_of(b / L) + 2.0);
 }
 
 // Position of the last entry of a profile over indices nr[0] .. nr[1] - 1:
@@ -237,8 +238,8 @@ void member_window_profile(const SurfaceCutGeometry& g, std::vector<float>& XPRF
     lo = 2.0;
     hi = static_cast<double>(np - 2);
   }
-  const long long from = static_cast<long long>(std::max(lo, 2.0));
-  const long long to = static_cast<long long>(std::min(hi, static_cast<double>(np - 2)));
+  const long long from = llint_sat(std::max(lo, 2.0));
+  const long long to = llint_sat(std::min(hi, static_cast<double>(np - 2)));
   // The window period by period: each run of entries of one wave-length
   // index is one vector loop and one copy.
   for (long long i = from; i <= to;) {
@@ -285,7 +286,7 @@ void SFEL84(int NP, const float* XPRF, const float* EPRF, float S, float& ETA) {
     ETA = EPRF[0];
     return;
   }
-  const int k = static_cast<int>(kk);
+  const int k = int_sat(kk);
   const double x0 = XPRF[k - 2], x1 = XPRF[k - 1], x2 = XPRF[k];
   const double y0 = EPRF[k - 2], y1 = EPRF[k - 1], y2 = EPRF[k];
   const double s = S;
@@ -435,8 +436,8 @@ void SFCR84(int& NB, int& IERR) {
   if (np < 2) return;
 
   const double dx = static_cast<double>(m.XPRF[1]) - m.XPRF[0];
-  const long long ka = static_cast<long long>(ceil_of((g.SMIN - m.XPRF[0]) / dx));
-  const long long kb = static_cast<long long>(ceil_of((g.SMAX - m.XPRF[0]) / dx));
+  const long long ka = llint_sat(ceil_of((g.SMIN - m.XPRF[0]) / dx));
+  const long long kb = llint_sat(ceil_of((g.SMAX - m.XPRF[0]) / dx));
   const float member[4] = {g.SMIN, g.SMAX, g.HMIN, g.HMAX};
   const float M1[2] = {g.SMIN, g.HMIN}, M2[2] = {g.SMAX, g.HMAX};
   // The lower end, the crossings and their levels; the room is kept from

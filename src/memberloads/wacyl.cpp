@@ -7,6 +7,7 @@
 
 #include "frame/page.h"
 #include "numerics/bessel.h"
+#include "platform/numconv.h"
 #include "platform/record_io.h"
 #include "waves/linear_dispersion.h"
 
@@ -296,7 +297,7 @@ void WA503(const CylinderDiffractionInput& in, int& IERR) {
     for (int b = 3; b <= 8; ++b) RPTTXT(b);
     RPTTXT(depinn > 0.0f ? 9 : 10);
   }
-  const int periods = std::clamp(static_cast<int>(in.ANP + 0.5f), 1, 1000);
+  const int periods = std::clamp(int_sat(in.ANP + 0.5f), 1, 1000);
   for (int ip = 0; ip < periods; ++ip) {
     CylinderDiffractionInput p = in;
     p.PERMIN = in.PERMIN + in.PERSTP * static_cast<float>(ip);

@@ -18,6 +18,7 @@
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
 #include "numerics/small_matrix.h"
+#include "platform/numconv.h"
 #include "platform/record_io.h"
 #include "waves/wave_services.h"
 #include "waves/wind_profile.h"
@@ -214,7 +215,7 @@ void MWINLO(int& IERR) {
   const float* W = gWindTable.WIND[row - 1];
   const float UREF = W[1], WDIR = W[2], ZREF = W[4], ALPHA = W[5], TRATIO = W[6];
   float GUSTF = W[3];
-  const int IPROF = static_cast<int>(std::lround(W[7])), IAPPR = static_cast<int>(std::lround(W[8]));
+  const int IPROF = nint_sat(W[7]), IAPPR = nint_sat(W[8]);
   float WINDIA = s.DIA;
   if (s.ISPEC > 0 && s.ISPEC <= kMemberRangeRows && gMemberRangeTables.XSPEC(s.ISPEC, 6) > 0.0f)
     WINDIA = gMemberRangeTables.XSPEC(s.ISPEC, 6);

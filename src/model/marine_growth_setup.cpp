@@ -14,6 +14,7 @@
 #include "model/structure_setup.h"
 #include "model/toolkit.h"
 #include "numerics/small_matrix.h"
+#include "platform/numconv.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool cardNode(int number, float xyz[3]) {
   const GeometryTables& g = gGeometryTables;
   const int nodes = std::clamp(gCardCountBlock.nNODE, 0, GeometryTables::kNodes);
   for (int n = 1; n <= nodes; ++n) {
-    if (static_cast<int>(g.NODE(n, 1) + (g.NODE(n, 1) >= 0 ? 0.5f : -0.5f)) == number) {
+    if (int_sat(g.NODE(n, 1) + (g.NODE(n, 1) >= 0 ? 0.5f : -0.5f)) == number) {
       xyz[0] = g.NODE(n, 2);
       xyz[1] = g.NODE(n, 3);
       xyz[2] = g.NODE(n, 4);

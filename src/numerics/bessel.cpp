@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "numerics/machine_constants.h"
+#include "platform/numconv.h"
 #include "platform/record_io.h"
 
 namespace {
@@ -158,7 +159,7 @@ float BESSJ(int N, float X) {
     // Downward recurrence from an even start order, normalised by
     // J0 + 2*(J2 + J4 + ...) = 1; rescaled whenever the values grow large.
     const float t = 2.0f / a;
-    const int m = 2 * ((N + static_cast<int>(std::sqrt(40.0f * static_cast<float>(N)))) / 2);
+    const int m = 2 * ((N + int_sat(std::sqrt(40.0f * static_cast<float>(N)))) / 2);
     float bjp = 0.0f;
     float bj = 1.0f;
     float sum = 0.0f;

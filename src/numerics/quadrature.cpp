@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "numerics/machine_constants.h"
+#include "platform/numconv.h"
 
 GammaSeriesState gGammaSeriesState;
 
@@ -292,7 +293,7 @@ double DGAMMA(double X) {
   const double y = std::fabs(X);
   if (y <= 10.0) {
     // Gamma(1 + y) for y in [0, 1), then the recurrence up or down.
-    int n = static_cast<int>(X);
+    int n = int_sat(X);
     if (X < 0.0) --n;
     const double frac = X - n;
     double g = 0.9375 + DCSEVL(2.0 * frac - 1.0, kGammaSeries, st.gammaTerms);

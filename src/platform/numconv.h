@@ -18,6 +18,15 @@ inline int int_sat(double x) {
   return static_cast<int>(x);
 }
 
+// Truncation toward zero to a 64-bit integer, for counts and positions that
+// may pass the 32-bit range.
+inline long long llint_sat(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 9223372036854775807.0) return LLONG_MAX;
+  if (x <= -9223372036854775808.0) return LLONG_MIN;
+  return static_cast<long long>(x);
+}
+
 // Nearest integer, halves away from zero (NINT).
 inline int nint_sat(double x) {
   if (std::isnan(x)) return 0;

@@ -9,6 +9,7 @@
 
 #include "frame/named_values.h"
 #include "frame/sysinfo.h"
+#include "platform/numconv.h"
 #include "storage/storage_internal.h"
 
 using namespace dhs;
@@ -138,7 +139,7 @@ int TXIN00(std::string_view TEXT, int& STATUS) {
   }
   const double t = std::trunc(v);
   STATUS = t != v ? -2 : 0;
-  return static_cast<int>(t);
+  return int_sat(t);
 }
 
 void MSIZ00(std::string_view SUFFIX, int& SIZE) {
@@ -244,7 +245,7 @@ void BUOP01() {
   for (bool prime = false; !prime;) {
     P += 2;
     prime = true;
-    const long long lim = std::llround(std::sqrt(static_cast<double>(P))) + 1;
+    const long long lim = nint_sat(std::sqrt(static_cast<double>(P))) + 1;
     for (long long d = 3; d <= lim && d < P; d += 2) {
       if (P % d == 0) {
         prime = false;

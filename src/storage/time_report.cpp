@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "frame/dates.h"
+#include "platform/numconv.h"
 #include "storage/storage_internal.h"
 #include "storage/time_report.h"
 
@@ -60,7 +61,7 @@ void TIME00(float& realTime, float& cpuTime, float& channelTime, int mode) {
   }
   // The reading within the day; a smaller one than the last means midnight passed.
   double reading = gClock();
-  reading -= 86400.0 * static_cast<long long>(reading / 86400.0);
+  reading -= 86400.0 * llint_sat(reading / 86400.0);
   if (reading < gTime.lastReading) gTime.dayOffset += 86400.0;
   gTime.lastReading = reading;
   const double real = reading + gTime.dayOffset;
@@ -81,7 +82,7 @@ void TIME00(float& realTime, float& cpuTime, float& channelTime, int mode) {
   }
   if (!print) return;
   if (m == 0) {
-    long long s = static_cast<long long>(real + 0.5);
+    long long s = llint_sat(real + 0.5);
     const int days = static_cast<int>(s / 86400);
     s %= 86400;
     const int h = static_cast<int>(s / 3600), mi = static_cast<int>(s / 60 % 60), se = static_cast<int>(s % 60);

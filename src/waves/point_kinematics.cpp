@@ -12,6 +12,7 @@
 
 #include "frame/page.h"
 #include "memberloads/member_state.h"
+#include "platform/numconv.h"
 #include "platform/record_io.h"
 #include "input/run_blocks.h"
 #include "memberloads/memberloads_services.h"
@@ -142,7 +143,7 @@ double stream_surface(int r, float X, float t) {
   StreamFunctionBlock& s = gStreamFunctionBlock;
   StreamSurfaceMemo& m = gStreamSurfaceMemo;
   const float L = waco(r, 1), Mf = waco(r, 2);
-  const int M = static_cast<int>(Mf + 0.1f);
+  const int M = int_sat(Mf + 0.1f);
   s.nUnknowns = M;
   const int N = s.N = std::clamp(M - 1, 0, kMaxStreamOrder);
   const float theta = steady_phase(L, X, t);

@@ -706,7 +706,7 @@ bool stream_row_scaled(float column2) { return column2 - std::floor(column2) > 0
 
 int stream_row_scale(float L, float d) {
   const double kd = 2 * 3.14159265358979323846 * d / L;
-  return std::isfinite(kd) && kd > 0 ? static_cast<int>(std::min(kd / std::log(2.0), 1000.0)) : 0;
+  return std::isfinite(kd) && kd > 0 ? int_sat(std::min(kd / std::log(2.0), 1000.0)) : 0;
 }
 
 void unscale_stream_row(double* X, int N, float L, float d) {
@@ -778,7 +778,7 @@ int fit_wave(float H, float T, double ratio, double margin, const double* theta)
   double Llin = 0;
   WLENSF(T, b.d, Llin);
   const double ursell = H * Llin * Llin / (static_cast<double>(b.d) * b.d * b.d);
-  const int steps = std::isfinite(ursell) ? 1 + static_cast<int>(std::min(ursell / 50, 39.0)) : 1;
+  const int steps = std::isfinite(ursell) ? 1 + int_sat(std::min(ursell / 50, 39.0)) : 1;
   int restart = 0, fail = 0;
   for (;;) {
     b.rangeLost = false;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 #include "platform/numconv.h"
 #include "platform/text.h"
 
@@ -21,4 +24,10 @@ TEST(NumConv, SaturatesAndNaN) {
   EXPECT_EQ(nint_sat(2.5), 3);
   EXPECT_EQ(nint_sat(-2.5), -3);
   EXPECT_EQ(nint_sat(0.49999), 0);
+  EXPECT_EQ(llint_sat(1e30), LLONG_MAX);
+  EXPECT_EQ(llint_sat(-1e30), LLONG_MIN);
+  EXPECT_EQ(llint_sat(-std::numeric_limits<double>::infinity()), LLONG_MIN);
+  EXPECT_EQ(llint_sat(std::nan("")), 0);
+  EXPECT_EQ(llint_sat(-4.0e15 - 0.5), -4000000000000000LL);
+  EXPECT_EQ(llint_sat(3.0e9), 3000000000LL);
 }
