@@ -412,7 +412,7 @@ void SLOA84(int& IERR) {
       if (rc.IMASS >= 1 || rc.IDAMP >= 1) {
         if (isel == 1) {
           runLoop(status);
-          if (status < 0) return fail();
+          if (status != 0) return fail();
         } else if (print) {
           ListingWrite(1, "(A,A,A)", " *** NOTICE : THE HYDRODYNAMIC ADDED MASS AND/OR", " DAMPING FROM THE",
                        " FIRST OCCURRENCE OF THIS SUPERELEMENT TYPE IS USED");
@@ -424,7 +424,7 @@ void SLOA84(int& IERR) {
         runLoop(status);
         rc.IMASS = imass;
         rc.IDAMP = idamp;
-        if (status < 0) return fail();
+        if (status != 0) return fail();
       }
     }
     releaseTables();

@@ -312,9 +312,13 @@ void memberLoop(Loop variant, int& IERR) {
     nodePosition(n1, end1);
     nodePosition(n2, end2);
     if (!option8() && modelMode()) {
+      // Any status but 0 leaves the member without ends: a negative one is
+      // returned as it is, an end-of-data status (no such record) as -1.
       const int status = actualEnds(ibelm, end1, end2);
       if (status != 0) {
-        IERR = status;
+        IERR = status < 0 ? status : -1;
+        ListingWrite(1, "(A,I8,A,I8)", "     NO ACTUAL MEMBER ENDS FOR BASIC ELEMENT NO", t.membex(ibelm), "  STATUS=",
+                     status);
         break;
       }
     }

@@ -477,6 +477,45 @@ TEST_F(LoadPassRun, FloodedAreaAboveTheNonFloodedAreaStopsTheOccurrence) {
   EXPECT_TRUE(has(l, " P R O G R A M   A B O R T"));
 }
 
+// A beam's reference record names eccentricity record 3, which the model
+// does not hold: the ends look-up answers with the end-of-data status 7309.
+// The member loop must fail (-1) and with it the load pass, instead of ending
+// quietly with the members before it loaded; with OPT(8) = 1 nothing is
+// looked up and the same model runs.
+TEST_F(LoadPassRun, MissingEccentricityRecordFailsTheMemberLoopAndTheLoadPass) {
+  // The pile in two members, 7 below and 8 above 20 m; member 8 is the
+  // faulty one (the mass computation passes over it with a warning).
+  std::string m = model({{0, 0, 0}, {0, 0, 20}, {0, 0, 40}}, {{7, 1, 2, 1}, {8, 2, 3, 1}}, {{1.0, 0.05}});
+  const std::string ref = record("GELREF1", {2, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1});
+  const size_t at = m.find(ref);
+  ASSERT_NE(at, std::string::npos);
+  m.replace(at, ref.size(), record("GELREF1", {2, 1, 0, 0, 0, 0, 0, 0, 1, 0, 3, 1}));
+  struct Case {
+    const char* name;
+    std::string options;
+    bool fails;
+  };
+  const Case cases[] = {
+      {"eccentric ends looked up", "", true},
+      {"OPT(8) = 1: node positions",
+       "OPTI              0.        0.        0.        0.        0.        0.        0.\n"
+       "OPTI              1.\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    const std::string l = run(deck(kCylinderSea, c.options), m);
+    EXPECT_EQ(has(l, "     NO ACTUAL MEMBER ENDS FOR BASIC ELEMENT NO       8  STATUS=    7309"), c.fails);
+    EXPECT_EQ(has(l, " *** ERROR RETURN FROM SULD84\n     ERROR FLAG =    -1\n"), c.fails);
+    EXPECT_EQ(has(l, " *** ERROR RETURN FROM SLOA84\n     ERROR FLAG =    -1\n"), c.fails);
+    EXPECT_EQ(has(l, " E X E C U T I O N   E R R O R S   D E T E C T E D"), c.fails);
+    EXPECT_EQ(has(l, "P R O G R A M   A B O R T"), c.fails);
+    EXPECT_EQ(has(l, "P R O G R A M   N O R M A L   E N D"), !c.fails) << l;
+  }
+}
+
 TEST_F(LoadPassRun, ActualMemberEndsGiveThreeComponentsPerNode) {
   // OPT(8) = 1: no eccentricities, node loads of three forces.
   const std::string options =
@@ -647,6 +686,31 @@ TEST(ExampleModelRun, WritesLoadAndAdministrativeFiles) {
   std::set<int> expected;
   for (int c = 1; c <= 16; ++c) expected.insert(c);
   EXPECT_EQ(cases, expected);
+}
+
+
+// examples/jacket_model.inp on a copy of examples/JACKET.FEM whose element 105
+// names eccentricity record 3 (the file has no GECCEN records). The ends
+// look-up of that member fails with 7309: the run aborts with the member loop's
+// and the load pass's error lines and writes no administrative data file,
+// where it used to end normally with members 105 to 112 unloaded.
+TEST(ExampleModelRun, MissingEccentricityRecordAbortsTheRun) {
+  TempDir dir;
+  const std::string examples = std::string(HALDU_TEST_DATA) + "/../../examples/";
+  fs::copy_file(examples + "jacket_model.inp", dir.path() / "HALDU.INP");
+  fs::copy_file(std::string(HALDU_TEST_DATA) + "/loads/jacket_missing_eccentricity.fem",
+                dir.path() / "JACKETT1.FEM");
+  const haldutest::RunResult r = haldutest::runProgram(dir.path());
+  EXPECT_EQ(r.exitCode, 2) << r.err;
+  const std::string l = readFile(dir.path() / "HALDU.LIS");
+  for (const char* line : {"  Error status from QVXTOOL routine GRES73 is   7309\n",
+                           "     NO ACTUAL MEMBER ENDS FOR BASIC ELEMENT NO     105  STATUS=    7309\n",
+                           " *** ERROR RETURN FROM SULD84\n     ERROR FLAG =    -1\n",
+                           " *** ERROR RETURN FROM SLOA84\n     ERROR FLAG =    -1\n",
+                           " E X E C U T I O N   E R R O R S   D E T E C T E D", " P R O G R A M   A B O R T"})
+    EXPECT_NE(l.find(line), std::string::npos) << line;
+  EXPECT_EQ(l.find("P R O G R A M   N O R M A L   E N D"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir.path() / "JACKETS1.FEM"));
 }
 
 }  // namespace
