@@ -2,7 +2,9 @@
 // intensities of the frequency-domain Morison equation: inertia (linear
 // already) and drag, linearised statistically (LINMET 1) or harmonically
 // (LINMET 2), with the constant drag of the current.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
@@ -30,6 +32,23 @@ void rotate(const float* M, const cfloat* v, cfloat* w) {
   freqml::rotv(re, M, re);
   freqml::rotv(im, M, im);
   for (int i = 0; i < 3; ++i) w[i] = cfloat(re[i], im[i]);
+}
+
+// atan2(sb, cb): the heading of the member's points, asked at every point
+// and frequency of a heading; the last answer is kept with its arguments'
+// bits.
+float heading_angle(float sb, float cb) {
+  static std::uint32_t lastS = 0, lastC = 0;
+  static float last = 0.0f;
+  static bool kept = false;
+  const std::uint32_t bs = std::bit_cast<std::uint32_t>(sb), bc = std::bit_cast<std::uint32_t>(cb);
+  if (!kept || bs != lastS || bc != lastC) {
+    last = std::atan2(sb, cb);
+    lastS = bs;
+    lastC = bc;
+    kept = true;
+  }
+  return last;
 }
 
 void trace_complex(std::string_view name, const cfloat* v) {
@@ -103,7 +122,7 @@ void MORF84(const float* XYZS, float DS_INERT, float DSDR, float* HRFD, float* H
 
   if (run.LINMET == 1) {
     MemberLoadWorkBlock& wb = gMemberLoadWorkBlock;
-    wb.BETA = std::atan2(s.SBETA, s.CBETA);
+    wb.BETA = heading_angle(s.SBETA, s.CBETA);
     const float EVEC[3] = {s.ROTM(2, 1), s.ROTM(2, 2), s.ROTM(2, 3)};
     float U[3], ALFA = 0.0f, CFVEC[3];
     freqml::rotv(g.CVEL.data(), s.ROTINV.data(), U);

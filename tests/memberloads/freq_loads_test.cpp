@@ -293,6 +293,29 @@ TEST_F(FreqTest, LevelSearchAndKeptKernelMatchPlainForm) {
   }
 }
 
+// The statistical drag's heading angle is atan2(SBETA, CBETA) bit for bit,
+// also when the heading comes back or changes only in one of the two
+// values (the last angle is kept with its arguments).
+TEST_F(FreqTest, HeadingAngleIsAtan2OfTheHeading) {
+  gRunControlBlock.LINMET = 1;
+  DEPTH = 30.0f;
+  vertical(0.0f, 36.0f);
+  coefficients(1.0f, 2.0f);
+  frequency(1, 8.0, 1.0);
+  spectrum(0.3f);
+  const float pairs[][2] = {{0.0f, 1.0f},   {0.0f, 1.0f},       {1.0f, 0.0f},      {0.0f, 1.0f},
+                            {-0.0f, 1.0f},  {-0.0f, -1.0f},     {0.0f, -1.0f},     {0.70710677f, 0.70710677f},
+                            {0.70710677f, -0.70710677f},        {-0.5f, 0.8660254f}, {-0.5f, 0.8660254f}};
+  for (const auto& sc : pairs) {
+    gCurrentMemberState.SBETA = sc[0];
+    gCurrentMemberState.CBETA = sc[1];
+    const Intensity r = at({0.0f, 0.0f, 10.0f}, 1.0f);
+    ASSERT_EQ(r.ierr, 0);
+    EXPECT_EQ(std::bit_cast<uint32_t>(gMemberLoadWorkBlock.BETA), std::bit_cast<uint32_t>(std::atan2(sc[0], sc[1])))
+        << sc[0] << " " << sc[1];
+  }
+}
+
 // ------------------------------------------------------ wave amplitudes
 
 // Airy inertia per unit amplitude on a vertical cylinder at x = 0, heading
