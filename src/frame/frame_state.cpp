@@ -9,6 +9,7 @@
 #include "frame/run.h"
 #include "frame/standin_status.h"
 #include "frame/sysinfo.h"
+#include "frame/textwin.h"
 #include "platform/block.h"
 
 void reset_frame_state() {
@@ -21,4 +22,5 @@ void reset_frame_state() {
   reset_scratch_prefix();
   reset_block(gRunEndBlock);
   reset_output_reports();
+  reset_text_windows();
 }

@@ -181,4 +181,5 @@ void reset_registry() {
     n = next;
   }
   gRegistry = Registry{};
+  gFields = VersionFields{};
 }

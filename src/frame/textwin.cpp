@@ -23,3 +23,5 @@ void MSWOPN(int& flag) { flag = gTextWindows.messageWindowOpen ? 1 : 0; }
 void MSWPUT(std::string_view, int) {
   // No message window exists to receive the text.
 }
+
+void reset_text_windows() { gTextWindows = TextWindowState{}; }

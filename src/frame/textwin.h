@@ -21,3 +21,6 @@ void MSWOPN(int& flag);
 // Writes the text without trailing white space, and a line end, into the
 // message window; nothing when there is none.
 void MSWPUT(std::string_view text, int length);
+
+// Forgets the text-window instance.
+void reset_text_windows();

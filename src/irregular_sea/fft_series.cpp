@@ -279,3 +279,5 @@ void fft_series_of(int m, int n, float domega, int nf, const float* values, cons
   }
   RPSARR(m, 1, 1, status);
 }
+
+void reset_fft_series_work() { gPhaseWork = PhaseWork{}; }

@@ -53,3 +53,6 @@ void fft_series_into(int n, float domega, int nf, const float* values, const flo
 // The own inverse transform of FFTHC into FFTOUT (strides inc_in, inc_out);
 // status -1 when its work arrays cannot be had or the strides leave the arrays.
 void RPSARR(int m, int incIn, int incOut, int& status);
+
+// Frees the work arrays kept from the last series.
+void reset_fft_series_work();

@@ -489,3 +489,5 @@ void generate_grid_simulation(int IFIL, float DEPTH, const EnvironmentConstants&
     }
   }
 }
+
+void reset_grid_component_cache() { gComponentCache = ComponentCache{}; }

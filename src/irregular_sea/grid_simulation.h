@@ -136,3 +136,6 @@ void read_level_directory(int IFIL, int LEV, int* directory);
 
 // Reads the header of the stored simulation (words 110 to 135).
 void read_simulation_header(int IFIL, SimulationHeader& h);
+
+// Forgets the component blocks kept from the last read of the grid file.
+void reset_grid_component_cache();

@@ -71,3 +71,7 @@ struct SeaInputModule {
   std::vector<float> AMPGRD, PHAGRD, OMGGRD;  // (NUM_SIM) components on the refined grid
 };
 extern SeaInputModule gSeaInputModule;
+
+// Puts every block of the irregular-sea subsystem back to its start: sea
+// input, spectra, simulation grid and components, transforms and work arrays.
+void reset_irregular_sea_state();

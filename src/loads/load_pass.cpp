@@ -438,3 +438,5 @@ void SLOA84(int& IERR) {
   if (rc.LONO == 0 && mem.largestHLC == 0) rc.LONO = 1;
   leavingTrace(IERR, NLC);
 }
+
+void reset_load_pass_memory() { gMemory = LoadPassMemory{}; }

@@ -94,3 +94,10 @@ void MLEG84(int& IERR);
 // allZero: A(first..last) are all exactly 0 (also when last < first; a NaN
 // counts as non-zero); write: false only when allZero and flag.
 void ALLZRO(const float* A, int first, int last, bool flag, bool& write, bool& allZero);
+
+// Forget the history area of the last depth and the values the load pass
+// keeps from one call to the next.
+void reset_history_area();
+void reset_load_pass_memory();
+// Puts every block and value of the load subsystem back to its start.
+void reset_loads_state();

@@ -120,3 +120,5 @@ void SETSIM(int storageFile, int& status) {
     left -= n;
   }
 }
+
+void reset_history_area() { gHistoryArea = HistoryArea{}; }

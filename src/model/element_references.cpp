@@ -226,3 +226,5 @@ void QVXBLN(int IELNO, float& length, float ends[6], int& IERR) {
   }
   length = static_cast<float>(std::sqrt(sum));
 }
+
+void reset_element_references() { gLastReferences = LastElementReferences{}; }

@@ -96,3 +96,9 @@ void cutGrowthTable(float start, float end, int rows, int columns, int column, f
 // marks: 1 for created points, -1 for the others.
 void segmentGrowthTable(int count, int rows, int columns, float* table, int segments, int& newcount,
                         int* marks);
+
+// Forgets the last element references record read.
+void reset_element_references();
+// Puts every block of the model subsystem back to its start (the model store
+// is forgotten, not closed).
+void reset_model_state();

@@ -152,6 +152,8 @@ LastElliptic gLastElliptic;
 
 }  // namespace
 
+void reset_cnoidal_memo() { gLastElliptic = LastElliptic{}; }
+
 void JACELL(double& SN, double& CN, double& DN, double U, double EMC) {
   if (EMC == 0.0) {
     SN = std::tanh(U);

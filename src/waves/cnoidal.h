@@ -40,3 +40,6 @@ void JACELL(double& SN, double& CN, double& DN, double U, double EMC);
 // at ZW above the sea bed, for the phase of the last CNSURF; results into
 // u, w, ax, az of the stream-function block.
 void CNKIN(double Y, double ZW);
+
+// Forgets the last point's elliptic functions.
+void reset_cnoidal_memo();

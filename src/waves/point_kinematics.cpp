@@ -802,3 +802,8 @@ void WUM084(const float* P, float& UM0, int& IERR) {
   }
   if (lev >= 7) ListingWrite(1, "(A)", " LEAVING SUBROUTINE WUM084");
 }
+
+void reset_kinematics_memos() {
+  gPhaseMemo = PhaseMemo{};
+  gStreamSurfaceMemo = StreamSurfaceMemo{};
+}

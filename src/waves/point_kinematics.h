@@ -29,3 +29,7 @@ bool WSKN84_POINTS(int NPT, const float* P, float* ZW, float* VEL, float* ACC);
 
 // Magnitude of the horizontal particle velocity at P at time 0.
 void WUM084(const float* P, float& UM0, int& IERR);
+
+// Forgets the last phase and the last stream-function surface kept for the
+// next point.
+void reset_kinematics_memos();

@@ -56,3 +56,7 @@ extern NewWaveLevelMoments gNewWaveLevelMoments;
 // the point (X, Y).
 void FLOW(float X, float Y, float CX, float CY, float A, float PHI, float& RVX, float& RVY, int UNIT,
           int PL);
+
+// Puts every block of the wave subsystem back to its start: wave table, tank,
+// theory blocks, set-up tables and the memos of the last point.
+void reset_waves_state();

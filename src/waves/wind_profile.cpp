@@ -17,6 +17,8 @@ WindProfileState gWindProfileState;
 
 }  // namespace
 
+void reset_wind_profile() { gWindProfileState = WindProfileState{}; }
+
 void WINKIN(int IPROF, int IUNIT, float UREF, float WDIR, float& GUSTF, float ZREF, float ALPHA,
             float TRATIO, const float* P, float* VW, float GRAV, int& IERR) {
   WindProfileState& st = gWindProfileState;

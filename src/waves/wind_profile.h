@@ -10,3 +10,6 @@
 // lines on IUNIT, VW not written).
 void WINKIN(int IPROF, int IUNIT, float UREF, float WDIR, float& GUSTF, float ZREF, float ALPHA,
             float TRATIO, const float* P, float* VW, float GRAV, int& IERR);
+
+// Puts the wind profile's values of the last call back to their start.
+void reset_wind_profile();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "constrained/constrained_services.h"
+#include "loads/run_state.h"
 #include "frame/frame_state.h"
 #include "frame/main_program.h"
 #include "frame/page.h"
@@ -37,17 +38,7 @@ class MainProgramRun : public ::testing::Test {
   void SetUp() override {
     oldDir_ = fs::current_path();
     fs::current_path(dir_.path());  // TRF.out is written in the working folder
-    reset_storage_state();
-    reset_frame_state();
-    reset_run_blocks();
-    reset_block(gDepthTable);
-    reset_block(gSeaStateCountTable);
-    reset_block(gMarineGrowthTable);
-    reset_block(gSeaSimulationInput);
-    reset_block(gConstrainedWaveModule);
-    reset_block(gWaveTable);
-    NCOND = 0;
-    SurfaceSeriesOption = 0;
+    reset_run_state();
     RunDefaults();
     // Steps not built yet would pass here, so that the runs reach what is
     // built.
@@ -324,7 +315,16 @@ TEST_F(MainProgramRun, ModelSetupStopsAtFailedMarineGrowth) {
 TEST_F(MainProgramRun, SurfaceOnlyRunStopsThroughProcessExitWithCompleteListing) {
   gRunControlBlock.LOADFS = 3;
   gSEASTS.at(9) = 2.0f;                  // the series option of the surface only
-  gWAVGEN.linearSuperpositionStep = 1.0f;  // no stored grid to read
+  // A Pierson-Moskowitz sea of 16 time points, simulated by linear
+  // superposition (no stored grid to read), set up by the wave phase.
+  gCardCountBlock.nSEASIM = 1;
+  gSeaSimulationInput.SEASIM[8] = 1.0f;
+  const float wavgen[][2] = {{3, 1}, {4, 1}, {7, 5}, {8, 2}, {9, 4}, {10, 8}, {15, 4}, {16, 1}, {22, 1}};
+  for (const auto& w : wavgen) gWAVGEN.field(static_cast<int>(w[0])) = w[1];
+  DEPTH = 20.0f;
+  int waveStatus = 0;
+  WAVE93(waveStatus);
+  ASSERT_EQ(waveStatus, 0);
   // The load set-up keeps its history area on storage file 7.
   SAFE& safe = gSAFE;
   safe.LENGT = 99991;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../support/test_support.h"
+#include "loads/run_state.h"
 #include "constrained/constrained_services.h"
 #include "frame/page.h"
 #include "input/card_reader.h"
@@ -50,15 +51,8 @@ class Card {
 class CardFeed : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_run_blocks();
-    reset_card_blocks();
-    reset_geometry_tables();
-    reset_hydro_tables();
+    reset_run_state();
     gCgwdAllocationFails = false;
-    // The WAVC and SEAIN cards write into these modules.
-    reset_block(gConstrainedWaveModule);
-    reset_block(gSeaInputModule);
-    reset_block(gPrintControlBlock);
     gPrintControlBlock.linesPerPage = 1000000;
     gPrintControlBlock.listingUnit = kListing;
     gPrintControlBlock.headerUnit = kListing;

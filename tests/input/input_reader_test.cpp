@@ -2,6 +2,7 @@
 // continuation cards, the echo and its closing lines, the end of the file,
 // a data-check run; and the built program on the shipped example decks and
 // on decks with errors.
+#include "loads/run_state.h"
 #include "input/input_reader.h"
 
 #include <gtest/gtest.h>
@@ -61,10 +62,7 @@ int index_of(const std::vector<std::string>& ls, const std::string& line) {
 class InputReader : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_run_blocks();
-    reset_card_blocks();
-    reset_control_tables();
-    reset_block(gPrintControlBlock);
+    reset_run_state();
     gPrintControlBlock.linesPerPage = 60;
     gPrintControlBlock.listingUnit = 6;
     gPrintControlBlock.inputUnit = 5;

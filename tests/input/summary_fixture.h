@@ -24,10 +24,6 @@ class SummaryTest : public cardfeed::CardFeed {
  protected:
   void SetUp() override {
     CardFeed::SetUp();
-    reset_load_tables();
-    reset_control_tables();
-    reset_block(gConstrainedWaveModule);
-    reset_block(gSeaStateCountTable);
     gSummaryPrintUnit.unit = cardfeed::kListing;
   }
 

@@ -2,6 +2,7 @@
 // on a file of the test's own, read back as lines.
 #pragma once
 
+#include "loads/run_state.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,8 +21,7 @@ class MessageFixture : public ::testing::Test {
  protected:
   static constexpr int kUnit = 67;  // message unit, print unit and listing unit
   void SetUp() override {
-    reset_message_state();
-    reset_block(gPrintControlBlock);
+    reset_run_state();
     gPrintControlBlock.linesPerPage = 100000;
     gPrintControlBlock.listingUnit = kUnit;
     gPrintControlBlock.printUnit = kUnit;
