@@ -174,6 +174,13 @@ void water_depths(bool& LOGERR) {
         put(1, "(A,F12.3)", "    DEPTH=", d.depth[k]);
       }
     }
+    // Levels are measured up from the sea bed: a depth of 0 or below has no
+    // sea to compute loads in (and would show as a breaking-wave error).
+    for (int k = 0; k < n; ++k) {
+      if (d.depth[k] > 0.0f) continue;
+      put(2, "(/A,F12.3,A)", "    *** ERROR: WATER DEPTH", d.depth[k], " IS NOT ABOVE ZERO - CARD *DPTH* ***");
+      LOGERR = true;
+    }
     if (n > 1 && K().nSEASIM > 0) {
       put(2, "(/A)",
           "    *** ERROR: ONLY ONE DEPTH IS POSSIBLE WHEN CARD TYPE SEASIM HAS BEEN SPECIFIED *** ");

@@ -149,6 +149,26 @@ TEST_F(LoadSummary, OnlyOneDepthWithASimulatedSea) {
             (Lines{"", "    *** ERROR: ONLY ONE DEPTH IS POSSIBLE WHEN CARD TYPE SEASIM HAS BEEN SPECIFIED ***"}));
 }
 
+// Levels are measured from the sea bed: a depth of 0 or below is refused with
+// its own line, each such depth once, before the wave set-up would take it
+// for a breaking wave; a depth just above zero passes.
+TEST_F(LoadSummary, DepthNotAboveZeroIsAnInputError) {
+  load(Card("DPTH").e({"-50."}));
+  load(Card("DPTH").e({"30."}));
+  load(Card("DPTH").e({"0."}));
+  run();
+  EXPECT_TRUE(LOGERR);
+  EXPECT_EQ(after("    DEPTH=       0.000", 4),
+            (Lines{"", "    *** ERROR: WATER DEPTH     -50.000 IS NOT ABOVE ZERO - CARD *DPTH* ***", "",
+                   "    *** ERROR: WATER DEPTH       0.000 IS NOT ABOVE ZERO - CARD *DPTH* ***"}));
+
+  restart();
+  load(Card("DPTH").e({"0.001"}));
+  run();
+  EXPECT_FALSE(LOGERR);
+  EXPECT_FALSE(has("IS NOT ABOVE ZERO"));
+}
+
 // A MEMS list over a page break: the column header with its two blank lines
 // follows the row that ends a page.
 TEST_F(LoadSummary, MemsHeaderRepeatedAfterAPageBreak) {
