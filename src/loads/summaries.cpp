@@ -152,6 +152,10 @@ bool activeHere(int k) {
   return gSeaStateCountTable.at(k, 6 + DepthIndex) == 1;
 }
 
+// A wave of height 0 (not a calm sea) has no transfer functions, which are
+// ranges per wave height.
+bool zeroHeight(float H) { return H == 0.0f; }
+
 // Load of one step: forces and moments about the moment reference point.
 struct StepLoad {
   float L[3] = {};
@@ -275,12 +279,11 @@ bool deterministicSeaState(int k, long long& row) {
 
   TransferFunctionTable& tf = gTransferFunctionTable;
   tf.number(k) = static_cast<float>(k);
-  if (!calm) {
-    if (!(H != 0.0f)) {
-      // Transfer functions are ranges per wave height.
-      ListingWrite(2, "(/,' *** ERROR: ZERO WAVE HEIGHT IN SEASTATE NO',I5,', NO TRANSFER FUNCTIONS')", k);
-      return false;
-    }
+  if (!calm && zeroHeight(H)) {
+    // Transfer functions are ranges per wave height: the sea state keeps
+    // only its number, like a calm sea, and the summary goes on.
+    ListingWrite(2, "(/,' *** NOTE: ZERO WAVE HEIGHT IN SEASTATE NO',I5,', NO TRANSFER FUNCTIONS')", k);
+  } else if (!calm) {
     tf.frequency(k) = static_cast<float>(2.0 * std::numbers::pi) / m.T;
     tf.heading(k) = col(8);
     tf.baseShearRange(k) = e.maxBS / H - e.minBS / H;
@@ -389,6 +392,10 @@ void deterministicTransferFunctions(int count) {
       continue;
     }
     const float H = validWave ? gWaveTable.WAVE(iw, 2) : 0.0f;
+    if (zeroHeight(H)) {
+      rio::writef(u, "(4X,I8,4X,A)", k, "ZERO WAVE HEIGHT: NO TRANSFER FUNCTIONS");
+      continue;
+    }
     const float f = tf.frequency(k);
     const float period = static_cast<float>(2.0 * std::numbers::pi) / f;
     rio::writef(u, "(4X,I8,4X,9(1P,E12.4,2X),':',2X,I8,4X,1P,E10.2,T1,A)", k, tf.heading(k), f, period,

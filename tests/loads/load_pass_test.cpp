@@ -689,6 +689,33 @@ TEST(ExampleModelRun, WritesLoadAndAdministrativeFiles) {
 }
 
 
+// examples/jacket_model.inp with sea state 2's height 0 (an Airy wave the
+// input accepts): the run ends normally with its administrative data file;
+// the zero-height sea state gets a note line instead of transfer functions,
+// and sea state 1 keeps its row in TRF.out.
+TEST(ExampleModelRun, ZeroHeightSeaStateEndsNormallyWithoutItsTransferFunctions) {
+  TempDir dir;
+  const std::string examples = std::string(HALDU_TEST_DATA) + "/../../examples/";
+  std::string deckText = readFile(examples + "jacket_model.inp");
+  const std::string card = "SEA     1.   0.   4.        8.";
+  const size_t at = deckText.find(card);
+  ASSERT_NE(at, std::string::npos);
+  deckText.replace(at, card.size(), "SEA     1.   0.   0.        8.");
+  writeFile(dir.path() / "HALDU.INP", deckText);
+  fs::copy_file(examples + "JACKET.FEM", dir.path() / "JACKETT1.FEM");
+  const haldutest::RunResult r = haldutest::runProgram(dir.path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::string l = readFile(dir.path() / "HALDU.LIS");
+  EXPECT_NE(l.find(" *** NOTE: ZERO WAVE HEIGHT IN SEASTATE NO    2, NO TRANSFER FUNCTIONS"), std::string::npos);
+  EXPECT_NE(l.find(" P R O G R A M   N O R M A L   E N D"), std::string::npos) << l;
+  EXPECT_TRUE(fs::exists(dir.path() / "JACKETS1.FEM"));
+  const std::string trf = readFile(dir.path() / "TRF.out");
+  EXPECT_NE(trf.find("\n[deg]      1      0.0000E+00    6.2832E-01    1.0000E+01"), std::string::npos) << trf;
+  EXPECT_NE(trf.find("7.7928E+05"), std::string::npos) << trf;
+  EXPECT_NE(trf.find("\n           2    ZERO WAVE HEIGHT: NO TRANSFER FUNCTIONS\n"), std::string::npos) << trf;
+  EXPECT_EQ(trf.find("NaN"), std::string::npos);
+}
+
 // examples/jacket_model.inp on a copy of examples/JACKET.FEM whose element 105
 // names eccentricity record 3 (the file has no GECCEN records). The ends
 // look-up of that member fails with 7309: the run aborts with the member loop's

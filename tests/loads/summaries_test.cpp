@@ -327,18 +327,37 @@ TEST_F(DeterministicSummaries, SamePhaseWarningsOptionsAboveSixAndNegativePhases
             0);
 }
 
-// More sea states than the transfer-function table holds, or a wave of
-// zero height, end the summary with an error line and -1.
-TEST_F(DeterministicSummaries, TooManySeaStatesAndZeroWaveHeightFail) {
+// A wave of zero height (not a calm sea) has no transfer functions, which
+// are ranges per wave height: its sea state keeps only its number, the
+// listing says so in a note line, TRF.out gets a note row instead of the
+// sea state's values, and the summaries go on with the next sea state and the
+// weight and buoyancy summary. More sea states than the transfer-function
+// table holds still end the summary with an error line and -1.
+TEST_F(DeterministicSummaries, ZeroWaveHeightSkipsTheTransferFunctionsAndTooManySeaStatesFail) {
   wave(1, 1.0f, 0.0f, 8.0f, 100.0f);
+  wave(2, 1.0f, 2.0f, 8.0f, 100.0f);
   sea(1, 1, 1, 0, 90, 2, 0, 0);
+  sea(2, 2, 1, 0, 90, 2, 0, 0);
+  step(1, 0.0f, 0.0f, 5.0f, 0.0f);
+  step(2, 0.0f, 0.0f, 5.0f, 0.0f);
+  step(3, 4.0f, 0.0f, 5.0f, 0.0f);
+  step(4, -2.0f, 0.0f, 5.0f, 0.0f);
   int status = 0;
   SUML84(status);
-  EXPECT_EQ(status, -1);
+  EXPECT_EQ(status, 0);
   std::vector<std::string> l = read("listing.txt");
-  EXPECT_GT(find(l, " *** ERROR: ZERO WAVE HEIGHT IN SEASTATE NO    1, NO TRANSFER FUNCTIONS"), 0);
-  EXPECT_GT(find(l, " *** ERROR RETURN FROM SUML84"), 0);
-  EXPECT_EQ(find(l, " W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y : "), -1);
+  EXPECT_GT(find(l, " *** NOTE: ZERO WAVE HEIGHT IN SEASTATE NO    1, NO TRANSFER FUNCTIONS"), 0);
+  EXPECT_EQ(find(l, " *** ERROR RETURN FROM SUML84"), -1);
+  EXPECT_GT(find(l, " W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y : "), 0);
+  const TransferFunctionTable& tf = gTransferFunctionTable;
+  EXPECT_EQ(tf.number(1), 1.0f);
+  EXPECT_EQ(tf.baseShearRange(1), 0.0f);
+  EXPECT_EQ(tf.steps(1), 0.0f);
+  EXPECT_EQ(tf.baseShearRange(2), 3.0f);  // (4 - (-2)) / 2
+  const std::vector<std::string> t = read("TRF.out");
+  EXPECT_GT(find(t, "           1    ZERO WAVE HEIGHT: NO TRANSFER FUNCTIONS"), 0);
+  for (const std::string& line : t) EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
+  EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const std::string& x) { return x.rfind("[deg]", 0) == 0; }), 1);
 
   ASSERT_EQ(rio::open(kListing, {.file = dir.file("listing.txt"), .status = "REPLACE"}), 0);
   gWaveTable.WAVE(1, 2) = 1.0f;
