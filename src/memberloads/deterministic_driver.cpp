@@ -700,6 +700,10 @@ void DETL84(int& IERR) {
       }
 
       // Totals of the load case.
+      if (!FiniteMemberLoads(&s.VLOAD(1), 3) || !FiniteMemberLoads(&s.VMOMT(1), 3)) {
+        IERR = -1;
+        return leave();
+      }
       if (c >= 1 && c <= LoadCaseTotals::kCases) {
         LoadCaseTotals& lt = gLoadCaseTotals;
         const auto ci = static_cast<int>(c);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "input/run_blocks.h"
 #include "loads/loads_services.h"
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
@@ -11,8 +12,19 @@
 
 namespace {
 
-// One BELOAD1 record of count values (15 or 21) through the record writer.
+// One BELOAD1 record of count values (15 or 21) through the record writer;
+// a record with a value that is not finite is refused with an error line
+// naming the element and the load case.
 bool write_record(int unit, int formatted, float* r, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (std::isfinite(r[i])) continue;
+    const int e = nint_sat(r[4]);
+    const MemberNodeTables& m = gMemberNodeTables;
+    const int member = e >= 1 && e <= static_cast<int>(m.MEMBEX.size()) ? m.MEMBEX[static_cast<size_t>(e) - 1] : e;
+    ListingWrite(2, "(/,A,I8,A,I10,A)", " *** ERROR: LOADS OF MEMBER", member, " IN LOAD CASE", nint_sat(r[0]),
+                 " ARE NOT FINITE (NaN OR INFINITY)");
+    return false;
+  }
   int lines = 0, iostat = 0;
   WRTREC(unit, formatted, "BELOAD1 ", r, count, nullptr, 0, 0, lines, iostat);
   return iostat == 0;
@@ -109,7 +121,16 @@ void NODELO(int ILC, int INOD, int NLC, int NNOD, int ICMPLX, int NDOF, const fl
   const int nw = (ICMPLX + 1) * NDOF;
   float buffer[12] = {};
   const long long address = (static_cast<long long>(INOD - 1) * NLC + ILC - 1) * nw + 1;
-  if (nw < 1 || nw > 12 || address < 1 || address > INT_MAX) {
+  bool finite = true;
+  for (int k = 0; k < NDOF && k < 12; ++k) finite = finite && std::isfinite(VAL[k]);
+  if (!finite) {
+    const MemberNodeTables& m = gMemberNodeTables;
+    const int node = INOD >= 1 && INOD <= static_cast<int>(m.NODEX.size()) ? m.NODEX[static_cast<size_t>(INOD) - 1] : INOD;
+    const long long lc = static_cast<long long>(gRunControlBlock.LONO) + ILC - 1;
+    ListingWrite(2, "(/,A,I8,A,I10,A)", " *** ERROR: LOADS OF NODE", node, " IN LOAD CASE",
+                 static_cast<int>(std::clamp<long long>(lc, INT_MIN, INT_MAX)), " ARE NOT FINITE (NaN OR INFINITY)");
+    IERR = -1;
+  } else if (nw < 1 || nw > 12 || address < 1 || address > INT_MAX) {
     IERR = -1;
   } else {
     int ipt = static_cast<int>(address);

@@ -185,7 +185,18 @@ void FRQL84(int& IERR) {
       // 7. Member print.
       for (int k = 1; k <= nmprt; ++k)
         if (request_matches(k)) member_print(printed);
-      // 8. Structure totals.
+      // 8. Structure totals, of finite loads only.
+      float parts[18];
+      for (int i = 1; i <= 3; ++i) {
+        parts[i - 1] = f.CWLOAD(i).real(), parts[2 + i] = f.CWLOAD(i).imag();
+        parts[5 + i] = f.CWMOMT(i).real(), parts[8 + i] = f.CWMOMT(i).imag();
+        parts[11 + i] = wb.VBLOAD(i) + wb.VCLOAD(i) + wb.VGLOAD(i);
+        parts[14 + i] = wb.VBMOMT(i) + wb.VCMOMT(i) + wb.VGMOMT(i);
+      }
+      if (!FiniteMemberLoads(parts, 18)) {
+        IERR = -1;
+        return leave();
+      }
       const int c = l.ISTAT;
       if (c >= 1 && c <= HarmonicTotals::kPairs) {
         HarmonicTotals& h = gHarmonicTotals;

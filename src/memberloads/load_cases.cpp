@@ -3,11 +3,13 @@
 // counting tables of the sea-state preprocessing.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "frame/page.h"
 
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
+#include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
 #include "waves/wave_services.h"
 
@@ -28,6 +30,16 @@ long long load_case(CurrentMemberState& s, MemberLoopControl& l) {
 int clamp_int(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 }  // namespace
+
+bool FiniteMemberLoads(const float* v, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (std::isfinite(v[i])) continue;
+    ListingWrite(2, "(/,A,I8,A,I10,A)", " *** ERROR: LOADS OF MEMBER", ml::user_member(), " IN LOAD CASE",
+                 clamp_int(load_case(gCurrentMemberState, gMemberLoopControl)), " ARE NOT FINITE (NaN OR INFINITY)");
+    return false;
+  }
+  return true;
+}
 
 int LoadCaseOffset(int k) {
   if (k <= 1) return 0;

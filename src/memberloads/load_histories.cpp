@@ -100,6 +100,7 @@ int add_total_load_history() {
   const CurrentMemberState& s = S();
   const long long a = static_cast<long long>(l.IPHTOT) + 6LL * (l.ISTAT - 1);
   if (a < 1 || a > INT_MAX) return -1;
+  if (!FiniteMemberLoads(&s.VLOAD(1), 3) || !FiniteMemberLoads(&s.VMOMT(1), 3)) return -1;
   float w[6];
   int ip = static_cast<int>(a);
   MARD02(l.IHFILE, ip, 6, w);

@@ -69,15 +69,21 @@ void LDIX84(int& ILC, int& IERR);
 // k = number of SEA cards + 1 gives the load cases of one occurrence), and
 // the value ISTAT starts from for sea state isea at depth row depth.
 int LoadCaseOffset(int k);
+// True when v(1..n) are all finite; otherwise false after the error line
+// naming the current member (MEMBEX of IBELM) and the current step's load
+// case. A load that is not a number never reaches a record or a total.
+bool FiniteMemberLoads(const float* v, int n);
 int PerDepthStartISTAT(int isea, int depth);
 // BELOAD1 records of one element from the value array S (load case, element,
 // complex flag, number of points NP, member length, NP positions, the
 // intensities): ITYPE 1 linear over consecutive points (IARR 0) or over
 // pairs of points (IARR 1), ITYPE 2 point values. IERR -1 when a record
-// cannot be written, else left as it came.
+// cannot be written or, after an error line naming the element and the load
+// case, holds a value that is not finite; else left as it came.
 void BELW84(int IEND, int IUNIT, int IFORM, const float* S, int& IERR, int IARR, int ITYPE);
 // Adds VAL(1..NDOF) to the node-load block (ILC, INOD) of storage file
-// IFLOAD. IERR -1 on a storage failure.
+// IFLOAD. IERR -1 on a storage failure, or after an error line naming the
+// node and the load case when a value is not finite.
 void NODELO(int ILC, int INOD, int NLC, int NNOD, int ICMPLX, int NDOF, const float* VAL, int IFLOAD, int& IERR);
 // One row of the per-point listing on units U1..U5 and 46.
 void MLPR84(int U1, int U2, int U3, int U4, int U5, int MEMBER, const float* XYZ, float SUBLEN, float DINR,

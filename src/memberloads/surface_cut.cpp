@@ -132,6 +132,20 @@ void profile_periods(float s0, float s1, float OMEGA, float TIME, float L, doubl
   nr[1] = int_sat(floor_of(b / L) + 2.0);
 }
 
+// A profile over more wave lengths than kMaxPeriods (a member of absurd
+// length, or a coordinate far outside the structure) is refused with an
+// error line naming the member and the load case, and IERR -1.
+constexpr long long kMaxPeriods = 100000;
+bool within_period_limit(const int* nr, int& IERR) {
+  if (static_cast<long long>(nr[1]) - nr[0] <= kMaxPeriods) return true;
+  int lc = 0, ierr = 0;
+  LDCS84(lc, ierr);
+  ListingWrite(2, "(/,A,I8,A,I10,A,I7,A)", " *** ERROR: THE SURFACE PROFILE OF MEMBER", ml::user_member(),
+               " IN LOAD CASE", lc, " SPANS MORE THAN", static_cast<int>(kMaxPeriods), " WAVE LENGTHS");
+  IERR = -1;
+  return false;
+}
+
 // Position of the last entry of a profile over indices nr[0] .. nr[1] - 1:
 // one table spacing after the last point of the last period.
 float closing_position(const float* dist, const int* nr, float L, double shift) {
@@ -144,7 +158,7 @@ float closing_position(const float* dist, const int* nr, float L, double shift) 
 void repeat_table(const int* nr, double shift, std::vector<float>& XPRF, std::vector<float>& EPRF) {
   const SurfaceProfileArrays& w = gSurfaceProfileArrays;
   const float L = gSurfaceCutGeometry.WLEN;
-  const long long periods = std::max(0, nr[1] - nr[0]);
+  const long long periods = std::max(0LL, static_cast<long long>(nr[1]) - nr[0]);
   const size_t np = static_cast<size_t>(NSURFP * periods + 1);
   XPRF.resize(np);
   EPRF.resize(np);
@@ -187,6 +201,7 @@ void SFPB84(const float* SRANGE, float OMEGA, float TIME, float L, std::vector<f
   double dr = 0.0;
   int nr[2];
   profile_periods(SRANGE[0], SRANGE[1], OMEGA, TIME, L, dr, nr);
+  if (!within_period_limit(nr, IERR)) return;
   repeat_table(nr, dr, XPRF, EPRF);
 }
 
@@ -212,7 +227,8 @@ void member_window_profile(const SurfaceCutGeometry& g, std::vector<float>& XPRF
   double dr = 0.0;
   int nr[2];
   profile_periods(g.SMIN, g.SMAX, g.OMEGA, g.TNOW, L, dr, nr);
-  const long long periods = std::max(0, nr[1] - nr[0]);
+  if (!within_period_limit(nr, IERR)) return;
+  const long long periods = std::max(0LL, static_cast<long long>(nr[1]) - nr[0]);
   const long long np = NSURFP * periods + 1;
   XPRF.resize(static_cast<size_t>(np));
   EPRF.resize(static_cast<size_t>(np));

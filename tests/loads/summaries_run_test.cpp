@@ -83,3 +83,64 @@ TEST(SummariesRun, VerticalCylinderInALinearWave) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace haldutest;
+
+// A coordinate far outside the structure makes a member's loads NaN or its
+// surface profile span more wave lengths than exist: the run fails with a
+// line naming the member and the load case, and no NaN or infinity reaches
+// the listing's numbers, TRF.out or the load interface file.
+TEST(SummariesRun, NonFiniteLoadsFailTheRunNamingTheMember) {
+  struct Case {
+    const char* name;
+    const char* deck;                 // example deck
+    std::string from, to;             // card or record changed
+    const char* line;                 // the error line
+  };
+  const Case cases[] = {
+      {"card node at z = 1E30", "jacket.inp", "NODE             13.      -10.      -10.       10.",
+       "NODE             13.      -10.      -10.      1E30",
+       " *** ERROR: LOADS OF MEMBER       3 IN LOAD CASE         1 ARE NOT FINITE (NaN OR INFINITY)"},
+      {"card node at x = -1E31 above the water", "jacket.inp", "NODE             13.      -10.      -10.       10.",
+       "NODE             13.     -1E31      -10.       10.",
+       " *** ERROR: THE SURFACE PROFILE OF MEMBER       3 IN LOAD CASE         1 SPANS MORE THAN 100000 WAVE LENGTHS"},
+      {"model node at x = -1E30", "jacket_model.inp",
+       "GCOORD    1.00000000E+00 -1.00000000E+01 -1.00000000E+01  0.00000000E+00",
+       "GCOORD    1.00000000E+00 -1.00000000E+30 -1.00000000E+01  0.00000000E+00",
+       " *** ERROR: THE SURFACE PROFILE OF MEMBER     101 IN LOAD CASE         1 SPANS MORE THAN 100000 WAVE LENGTHS"},
+  };
+  const std::string examples = std::string(HALDU_TEST_DATA) + "/../../examples/";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::string deck = readFile(examples + c.deck);
+    std::string model = readFile(examples + "JACKET.FEM");
+    std::string& changed = deck.find(c.from) != std::string::npos ? deck : model;
+    const size_t at = changed.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    changed.replace(at, c.from.size(), c.to);
+    writeFile(dir.path() / "HALDU.INP", deck);
+    writeFile(dir.path() / "JACKETT1.FEM", model);
+    const RunResult r = runProgram(dir.path());
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    const std::string l = readFile(dir.path() / "HALDU.LIS");
+    EXPECT_NE(l.find(c.line), std::string::npos) << l;
+    EXPECT_NE(l.find(" P R O G R A M   A B O R T"), std::string::npos);
+    auto count = [](const std::string& text, const std::string& part) {
+      size_t n = 0;
+      for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count(l, "NaN"), count(l, "(NaN OR INFINITY)"));
+    EXPECT_EQ(count(l, "Inf"), 0u);
+    for (const char* file : {"TRF.out", "JACKETL1.FEM"}) {
+      if (!std::filesystem::exists(dir.path() / file)) continue;
+      const std::string text = readFile(dir.path() / file);
+      EXPECT_EQ(count(text, "NaN") + count(text, "Inf"), 0u) << file;
+    }
+  }
+}
+
+}  // namespace

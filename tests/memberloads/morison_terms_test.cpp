@@ -3,6 +3,7 @@
 // against golden files, node-load sums and the per-point listing.
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "member_fixture.h"
 #include "memberloads/module_data.h"
@@ -363,6 +364,64 @@ TEST_F(MemberTest, NodeLoadStorageFailure) {
   EXPECT_EQ(l[0], " *** ERROR RETURN FROM NODELO");
   EXPECT_EQ(l[1], "     ERROR FLAG =    -1");
   mltest::closeStorage();
+}
+
+// A distributed-load record or a node load with a value that is not a
+// number (a coordinate of 1E30 gives such loads) is refused with an error
+// line naming the member or the node and the load case: the record is not
+// written and nothing is added to the node loads.
+TEST_F(MemberTest, NonFiniteRecordsAndNodeLoadsAreRefusedNamingMemberOrNode) {
+  members({101, 205});
+  gMemberNodeTables.NODEX = {11, 12, 13};
+  gRunControlBlock.LONO = 101;
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    int itype;
+    std::vector<float> s;
+  };
+  const Case cases[] = {
+      {"intensity NaN", 1, {17, 2, 0, 2, 10.0f, 0.0f, 10.0f, 1, nan, 1, 1, 1, 1}},
+      {"position infinite", 1, {17, 2, 0, 2, 10.0f, -inf, 10.0f, 1, 1, 1, 1, 1, 1}},
+      {"point value infinite", 2, {17, 2, 0, 1, 10.0f, 5.0f, -inf, 0, 0}},
+  };
+  haldutest::TempDir dir;
+  const std::string path = dir.file("loads.fem");
+  rio::OpenSpec how;
+  how.file = path;
+  how.status = "REPLACE";
+  ASSERT_EQ(rio::open(4, how), 0);
+  for (const Case& c : cases) {
+    int ierr = 0;
+    BELW84(0, 4, 1, c.s.data(), ierr, 0, c.itype);
+    EXPECT_EQ(ierr, -1) << c.name;
+  }
+  rio::close(4);
+  EXPECT_EQ(haldutest::readFile(path), "");
+
+  mltest::openStorage(true);
+  constexpr int kFile = 4;
+  const int nlc = 5, nnod = 3;
+  std::vector<float> zeros(static_cast<size_t>(nlc * nnod * 6), 0.0f);
+  int ipt = 1;
+  MAWT02(kFile, ipt, static_cast<int>(zeros.size()), zeros.data());
+  const float v[6] = {1, 2, nan, 4, 5, 6};
+  int ierr = 0;
+  NODELO(4, 2, nlc, nnod, 0, 6, v, kFile, ierr);
+  EXPECT_EQ(ierr, -1);
+  float w[6];
+  ipt = 49;  // block (ILC 4, INOD 2)
+  MARD02(kFile, ipt, 6, w);
+  for (const float x : w) EXPECT_EQ(x, 0.0f);
+  mltest::closeStorage();
+
+  const std::vector<std::string> l = listing();
+  const std::string member = " *** ERROR: LOADS OF MEMBER     205 IN LOAD CASE        17 ARE NOT FINITE (NaN OR INFINITY)";
+  EXPECT_EQ(std::count(l.begin(), l.end(), member), 3);
+  EXPECT_EQ(std::count(l.begin(), l.end(),
+                       " *** ERROR: LOADS OF NODE      12 IN LOAD CASE       104 ARE NOT FINITE (NaN OR INFINITY)"),
+            1);
+  EXPECT_EQ(std::count(l.begin(), l.end(), " *** ERROR RETURN FROM NODELO"), 1);
 }
 
 // ------------------------------------------------------- per-point listing
