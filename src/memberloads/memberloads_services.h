@@ -337,6 +337,41 @@ void BARE84(bool flooded, bool LBUOY, bool noDiameter, int OPT7, float ABUONF, f
             float& AIN);
 // Growth zone of the current member between elevations Z1 and Z2.
 void MGZN84(float Z1, float Z2, bool& FOUND, float* POINT1, float* POINT2);
+// Hydrostatic pressures HSPRES(1..2) (N/m2) at the ends XP1, XP2 (m, from
+// the sea bed) of the loaded part, water density RO (kg/m3), gravity G
+// (m/s2). HSPP84 without a tank, from the member's surface profile over the
+// still-water level DEPTH (m) and the end factors START and FINISH; OPT6 0
+// gives both ends one horizontal level. HSPW84 with a tank, from WSUR84.
+// IERR 0; -101 (HSPW84) when the surface at an end fails, HSPRES then 0.
+void HSPP84(const float* XP1, const float* XP2, int OPT6, float RO, float G, float DEPTH, float* HSPRES, int& IERR);
+void HSPW84(const float* XP1, const float* XP2, int OPT6, float RO, float G, float* HSPRES, int& IERR);
+// Growth buoyancy by pressure integration of the wet segments FIRST..LAST
+// of the N segments of the load-point table LPT (2N rows of 9 by rows: X, Y,
+// Z, RL, THICK, ...), bare diameter DB (m), end pressures HSPRES(2) (N/m2),
+// VERTICAL for a vertical member. GBT: one row of 9 per wet segment (force,
+// start and end intensity, global, N and N/m); GJT: rows 0..n-1 of 3, row 0
+// column 1 the number of thickness jumps, row i the jump force (N, global) at
+// the end of wet segment i. Both scaled by the growth buoyancy factor.
+void MGBS84(const float* LPT, int FIRST, int LAST, int N, float DB, const float* HSPRES, bool VERTICAL, float* GBT,
+            float* GJT);
+// Growth buoyancy of one frustum of a segment of length L (m), growth
+// thicknesses T(2) (m) and pressures P(2) (N/m2) at its ends, over the bare
+// diameter DB (m): END 0 the whole segment, OUT(1..3) its force (N, global);
+// END 1 or 2 a piece of 2/100 of L centred on that end, OUT(1..3) its
+// intensity (N/m, global). SLOPE(2): surface slopes along x and y that tilt
+// the buoyancy to (-SLOPE(1) B, -SLOPE(2) B, B) (0, 0: vertical). Also
+// OUT(4..6) the displaced-water force in member axes, OUT(7..9) after the
+// ring faces took the axial part, OUT(10) B (N), OUT(11) the ring-face force
+// U (N), OUT(12) the frustum's length (m).
+void MGBU84(float RO, float G, float DB, const float* T, const float* P, float L, const float* ROTM,
+            const float* ROTINV, int END, const float* SLOPE, float* OUT);
+// The axial end forces FE(2) (N, member axes) of the loaded part to the node
+// loads of its end nodes NODES(2), with their moments about the nodes
+// (arm from the node to the member end P1 or P2) when MOMENTS (no OPT(8)).
+// IERR 0; -801, -802, -803 when the load case, the load-case count or the
+// node-load update failed (the remaining end is not written).
+void BNOD84(const int* NODES, const float* FE, const float* ROTINV, const float* TRANS, const float* P1,
+            const float* P2, bool MOMENTS, int& IERR);
 
 // Automatic number of load segments of the part XP1..XP2 (HW and NMAX are
 // not used); sets LAUTSG and ISELPT.

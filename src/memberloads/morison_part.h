@@ -29,10 +29,12 @@ struct Work {
   float& force(int p, int c) { return F[static_cast<size_t>(p - 1) * 3 + c - 1]; }
   // Growth buoyancy per wet segment (1..nWet): force, start and end intensity (global).
   std::vector<float> growthBuoyancy;  // (nWet, 9) by rows
-  std::vector<float> growthJump;      // (nWet, 3) by rows: jump force at the end of wet segment i
+  // Rows 0..nWet-1 of 3: row 0 column 1 the number of thickness jumps, row i
+  // the jump force at the end of wet segment i.
+  std::vector<float> growthJump;
   int NJUMP = 0;
   float& gb(int i, int c) { return growthBuoyancy[static_cast<size_t>(i - 1) * 9 + c - 1]; }
-  float& gj(int i, int c) { return growthJump[static_cast<size_t>(i - 1) * 3 + c - 1]; }
+  float& gj(int i, int c) { return growthJump[static_cast<size_t>(i) * 3 + c - 1]; }
 
   // Buoyancy of the part.
   float ABUO = 0, AFL = 0, AIN = 0, AEND = 0, AR1 = 0, AR2 = 0, DB = 0;

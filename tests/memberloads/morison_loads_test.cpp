@@ -235,6 +235,105 @@ TEST_F(PartTest, GrowthThicknessJumpGivesAConcentratedRecord) {
   EXPECT_EQ(pointRecords, 1);
 }
 
+// The growth buoyancy of one frustum (MGBU84) against a hand computation:
+// a vertical segment of length 2 m over a bare diameter of 1 m with growth
+// 0.1 m at its start and 0.2 m at its end (radii 0.6 and 0.7 m), pressures
+// 1000 and 2000 N/m2. The displaced water is
+//   B = rho g (pi/3 L (R1^2 + R1 R2 + R2^2) - pi/4 DB^2 L)
+//     = 1025 9.81 (pi/3 2 1.27 - pi/2) = 10951.0 N,
+// the ring faces carry U = P1 (pi R1^2 - pi/4) - P2 (pi R2^2 - pi/4)
+//     = 345.58 - 1507.96 = -1162.39 N of it along the member axis, so the
+// force is (0, 0, B - U) = (0, 0, 12113.4) N. Surface slopes (0.1, -0.05)
+// tilt the displaced water's force to (-0.1 B, 0.05 B, B): (-1095.10,
+// 547.55, 12113.4) N, the axial part still reduced by U.
+TEST_F(PartTest, GrowthFrustumBuoyancyUprightAndTiltedBySurfaceSlopes) {
+  const CurrentMemberState& s = gCurrentMemberState;  // vertical member axes
+  const float T[2] = {0.1f, 0.2f}, P[2] = {1000.0f, 2000.0f};
+  const double B = 1025.0 * 9.81 * (kPi / 3 * 2 * (0.36 + 0.42 + 0.49) - kPi / 4 * 2);
+  const double U = 1000.0 * (kPi * 0.36 - kPi / 4) - 2000.0 * (kPi * 0.49 - kPi / 4);
+  EXPECT_NEAR(B, 10951.0, 0.1);
+  EXPECT_NEAR(U, -1162.39, 0.01);
+  struct Case {
+    const char* name;
+    float slope[2];
+    double expected[3];
+  };
+  const Case cases[] = {
+      {"upright", {0.0f, 0.0f}, {0.0, 0.0, B - U}},
+      {"tilted", {0.1f, -0.05f}, {-0.1 * B, 0.05 * B, B - U}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    float out[12];
+    MGBU84(1025.0f, 9.81f, 1.0f, T, P, 2.0f, s.ROTM.data(), s.ROTINV.data(), 0, c.slope, out);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], c.expected[i], 2e-5 * B) << i;
+    EXPECT_NEAR(out[9], B, 2e-5 * B);
+    EXPECT_NEAR(out[10], U, 2e-5 * B);
+    // The piece of 2/100 of the segment on its start: radii 0.6 -+ 0.001,
+    // pressures 1000 -+ 10, its force per unit length near B's density there.
+    MGBU84(1025.0f, 9.81f, 1.0f, T, P, 2.0f, s.ROTM.data(), s.ROTINV.data(), 1, c.slope, out);
+    const double b1 = 1025.0 * 9.81 * kPi * (0.36 - 0.25);  // rho g pi (R^2 - DB^2/4) per metre
+    EXPECT_NEAR(out[11], 0.04, 1e-7);
+    EXPECT_NEAR(out[9] / out[11], b1, 1e-3 * b1);
+    EXPECT_NEAR(out[0], -c.slope[0] * out[9] / out[11], 1e-3 * b1);
+  }
+}
+
+// The developer check mode of the growth buoyancy: with the first print
+// switch of the first DBUG row at 5555 or more and OPT(6) = 1 the surface
+// slopes beside each wet segment's ends tilt its growth buoyancy. A vertical
+// member at x = 0 in a linear wave of amplitude A at a quarter period has the
+// slope dEta/dx = k A sin(omega t) = k A along the heading and none across,
+// so every segment's force is (-k A B, 0, .), B its displaced water. Below
+// 5555, or with OPT(6) = 0, the buoyancy stays vertical.
+TEST_F(PartTest, CheckModeTiltsTheGrowthBuoyancyBySurfaceSlopes) {
+  struct Case {
+    const char* name;
+    float check;
+    int opt6;
+    bool tilted;
+  };
+  const Case cases[] = {
+      {"5556 with OPT(6) = 1", 5556.0f, 1, true},
+      {"5555 with OPT(6) = 1 (also scaled)", 5555.0f, 1, true},
+      {"5555 with OPT(6) = 0", 5555.0f, 0, false},
+      {"5554 with OPT(6) = 1", 5554.0f, 1, false},
+  };
+  const double T = 10.0, A = 1.0, k = mltest::waveNumber(T, 20.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    linear(T, A);
+    gCurrentMemberState.TIME = static_cast<float>(T / 4);
+    growth({{0.0f, 15.0f, 0.1f, 0.0f}}, 0.0f, 15.0f);
+    gMemberGrowthTables.point(2, 1, 5) = 0.4f;  // growth 0.1 m at the sea bed to 0.4 m at the top
+    gSpecialOptions.OPT[10] = 0;                 // growth buoyancy by pressure integration
+    gSpecialOptions.OPT[5] = c.opt6;
+    gPrintOptionTable.printOptions[0][1] = c.check;
+    switches(0);
+    ASSERT_EQ(loads(), 0);
+    const mlpart::Work& w = mlpart::gWork;
+    const int nWet = w.lastWet - w.firstWet + 1;
+    ASSERT_GT(nWet, 1);
+    for (int i = 1; i <= nWet; ++i) {
+      const int kseg = w.firstWet + i - 1;
+      mlpart::Work& wm = mlpart::gWork;
+      const double t1 = wm.pt(2 * kseg - 1, 5), t2 = wm.pt(2 * kseg, 5);
+      const double len = std::fabs(wm.pt(2 * kseg, 3) - wm.pt(2 * kseg - 1, 3));
+      const double R1 = 0.5 + t1, R2 = 0.5 + t2;
+      const double B = 1025.0 * 9.81 * (kPi / 3 * len * (R1 * R1 + R1 * R2 + R2 * R2) - kPi / 4 * len);
+      ASSERT_GT(B, 0.0) << i;
+      const double fx = wm.gb(i, 1), fy = wm.gb(i, 2);
+      if (c.tilted) {
+        EXPECT_NEAR(fx, -k * A * B, 1e-3 * k * A * B) << i;
+      } else {
+        EXPECT_EQ(fx, 0.0f) << i;
+      }
+      EXPECT_NEAR(fy, 0.0, 1e-4 * B) << i;
+    }
+  }
+  gPrintOptionTable.printOptions[0][1] = 0.0f;
+}
+
 TEST_F(PartTest, LoadCheckPrintsTheRecordedLoad) {
   linear(10.0, 1.0);
   gMemberDebugTable.count = 1;
