@@ -1,10 +1,14 @@
 # make run   - install what is missing, build the program, run the two example inputs, show the listings
-# make check - install what is missing, build, run every test optimised and sanitized
+# make check - install what is missing, build, run every test optimised (GCC) and sanitized (Clang),
+#              every test program once more in shuffled order, and every fuzz target for a short time
+# make fuzz  - build the fuzz targets and run each for FUZZ_SECONDS (default 600), e.g.
+#              `make fuzz FUZZ_SECONDS=3600 FUZZ_TARGETS=fuzz_seainput`
 # make bench - build and run the benchmarks
 #
 # Each target has its own build folder, so one never changes the settings of
-# another: build/run (the program alone), build/release and build/sanitize
-# (program and tests), build/bench.
+# another: build/run (the program alone), build/release (GCC, program and
+# tests), build/sanitize (Clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer: program, tests and fuzz targets), build/bench.
 
 JOBS        ?= $(shell nproc)
 BUILD_RUN   := build/run
@@ -14,8 +18,13 @@ BUILD_BENCH := build/bench
 CMAKE_GEN   := -G Ninja
 # ctest fails when it finds no test: a build that lost its tests never passes.
 CTEST       := ctest --output-on-failure --no-tests=error -j $(JOBS)
+# Seconds each fuzz target runs beyond its corpus in `make check`, and in `make fuzz`.
+CHECK_FUZZ_SECONDS ?= 30
+FUZZ_SECONDS       ?= 600
+FUZZ_TARGETS       ?=
+SAN_ENV     := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 
-.PHONY: all deps build run check check-opt check-san bench clean
+.PHONY: all deps build run check check-opt check-san build-san fuzz bench clean
 
 all: build
 
@@ -23,7 +32,7 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD_OPT) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	@cmake -S . -B $(BUILD_OPT) $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_CXX_FLAGS_RELEASE="-O2" -DHALDU_TESTS=ON -DHALDU_TEST_PCH=ON >/dev/null
 	@cmake --build $(BUILD_OPT) -j $(JOBS)
 
@@ -39,12 +48,21 @@ check: check-opt check-san
 
 check-opt: build
 	cd $(BUILD_OPT) && $(CTEST)
+	@scripts/shuffle-tests.sh $(BUILD_OPT)/tests
 
-check-san: deps
-	@cmake -S . -B $(BUILD_SAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug \
-	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DHALDU_SANITIZE=ON -DHALDU_TESTS=ON -DHALDU_TEST_PCH=ON >/dev/null
+build-san: deps
+	@cmake -S . -B $(BUILD_SAN) $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DHALDU_SANITIZE=ON -DHALDU_TESTS=ON -DHALDU_TEST_PCH=ON \
+	  -DHALDU_FUZZ=ON >/dev/null
 	@cmake --build $(BUILD_SAN) -j $(JOBS)
-	cd $(BUILD_SAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(CTEST)
+
+check-san: build-san
+	cd $(BUILD_SAN) && $(SAN_ENV) $(CTEST)
+	@$(SAN_ENV) scripts/shuffle-tests.sh $(BUILD_SAN)/tests
+	@scripts/run-fuzz.sh $(BUILD_SAN) $(CHECK_FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+fuzz: build-san
+	@scripts/run-fuzz.sh $(BUILD_SAN) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 bench: deps
 	@cmake -S . -B $(BUILD_BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \

@@ -4,7 +4,10 @@
 # has to be installed.
 set -euo pipefail
 
-packages=(g++ cmake make ninja-build pkg-config
+# The optimised build uses GCC; the sanitized build and the fuzz targets use
+# Clang, whose AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer
+# runtimes Debian ships in libclang-rt-14-dev.
+packages=(g++ clang libclang-rt-14-dev cmake make ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           libfftw3-dev libopenblas-dev clang-tools)
 

@@ -20,7 +20,7 @@
 #include "platform/numconv.h"
 #include "platform/record_io.h"
 
-SeaInputModule gSeaInputModule;
+constinit SeaInputModule gSeaInputModule;
 
 void FftPlanDeleter::operator()(void* plan) const {
   if (plan) fftwf_destroy_plan(static_cast<fftwf_plan>(plan));
@@ -136,7 +136,9 @@ int record_range(int unit, std::string_view name, bool count, Refusal& why) {
     why = Refusal::RecordRange;
     return rio::IOS_READ_ERROR;
   }
-  m.NRECSI = m.IREC2 - m.IREC1 + 1;
+  // A range wider than an integer counts (saturated) more records than any
+  // file holds; its reading fails.
+  m.NRECSI = static_cast<int>(std::min<long long>(static_cast<long long>(m.IREC2) - m.IREC1 + 1, INT_MAX));
   return 0;
 }
 

@@ -32,7 +32,8 @@ TEST(SeaInputFuzzCorpus, EverySeedRunsAndEndsWithAStatus) {
   for (const char* good : {"record", "record_range", "record_cut", "components", "components_hz", "one_component"})
     EXPECT_EQ(status[good], 0) << good;
   for (const char* bad : {"empty_file", "no_values", "text_in_record", "one_record", "times_backwards", "kind12",
-                          "ecut_large", "huge_range", "last_before_first", "huge_simulation", "frequency_step_zero"})
+                          "ecut_large", "huge_range", "last_before_first", "huge_simulation", "frequency_step_zero",
+                          "first_record_most_negative"})
     EXPECT_NE(status[bad], 0) << bad;
 }
 
