@@ -3,6 +3,7 @@
 // inertia function tables. SPEC/SPEX, CDIR/CDIX, MEMG, CDWN, BUOA (member
 // ranges) and MASS are with the common handlers. A surplus card is reported
 // by the count limit and never stored past its table.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -76,7 +77,9 @@ void CTAB81(const float* values, std::string_view cardName, int cardNumber, bool
     } else {
       const int k = int_sat(v(1) + 0.1);
       if (k > 0 && k != t.kind && t.kind != 3) t.kind = 3;
-      const int e = t.nTables();
+      // The count lies in 1 .. 5 (only this card sets it); the bounds say so
+      // to the compiler as well.
+      const int e = std::clamp(t.nTables(), 1, CoefficientFunctionTable::kRoughness);
       if (v(2) != 0.0f && v(2) != t.roughness(e)) {
         if (e >= CoefficientFunctionTable::kRoughness) {
           ListingWrite(1,

@@ -107,7 +107,7 @@ void cgwd_section(bool& LOGERR) {
   GRWI81(t.CGWD, t.groupRows, CgwdTables::kGroupColumns, ngroup);
 
   const auto& sea = gSeaCardTable.SEA;
-  const auto iseaOf = [&t](int r) { return int_sat(t.cdcm(r, 9)); };
+  const auto iseaOf = [&](int r) { return int_sat(t.cdcm(r, 9)); };
   // An ISEA beyond the sea-state table names no sea state: nothing is read for it.
   for (int r = 1; r <= ncard; ++r) {
     const int isea = iseaOf(r);

@@ -200,7 +200,7 @@ void water_depths(bool& LOGERR) {
 void current_tables() {
   const CurrentTables& c = gCurrentTables;
   const int nTables = std::min(c.nTables, CurrentTables::kTables);
-  auto levels = [&c](int t) { return std::clamp(c.nLevels(t), 0, CurrentTables::kLevels); };
+  auto levels = [&](int t) { return std::clamp(c.nLevels(t), 0, CurrentTables::kLevels); };
   LineCount(-((nTables > 0 ? levels(1) : 0) + 12));
   section(" CURRENT SPECIFICATION:");
   if (nTables <= 0) {

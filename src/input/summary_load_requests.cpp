@@ -151,7 +151,12 @@ void LoadSummaryNewWave(bool& LOGERR) {
   const char* freeze = code_word(nint_sat(v[1]), {{0, "FROZEN"}, {1, "EVOLVING"}});
   const char* addep = code_word(nint_sat(v[8]), {{0, "OFF"}, {1, "ON"}});
   if (!spectrum || !freeze || !addep) LOGERR = true;
-  auto word = [](const char* w) { return Text<10>(w ? w : "*** ERROR"); };
+  // A field of 10 columns.
+  auto word = [](const char* w) {
+    std::string t(w ? w : "*** ERROR");
+    t.resize(10, ' ');
+    return t;
+  };
   Text<40> remark;
   if (SPECTR == 2 && v[2] < 1.0f) {
     remark = "*** ERROR : GAMMA MUST BE >= 1.0";

@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kMaxMembersOrNodes = 600000;
 constexpr float kNotBeam = -9999999.0f;
-constexpr float kNoDimension = -999999.0f;
 constexpr float kLegAngleLimit = 1.1780972f;  // 67.5 degrees from the vertical
 constexpr int kNodeRoom = 27;                 // the most nodes of any element type
 

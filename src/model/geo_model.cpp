@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kEndOfGroup = 7303;
 constexpr int kLongerThanBuffer = 7304;
 constexpr int kOutsideTable = 7305;
 constexpr int kEmptyRecord = 7306;

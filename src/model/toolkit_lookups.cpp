@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kEndOfGroup = 7303;
 constexpr int kLongerThanBuffer = 7304;
 
 // Whether the catalogue entry is a MODL datatype with a key field of kind.

@@ -8,7 +8,7 @@
 #include "frame/page.h"
 #include "storage/storage_internal.h"
 
-ISELTY gISELTY;
+constinit ISELTY gISELTY;
 
 using namespace dhs;
 
@@ -24,7 +24,7 @@ int subRecordLength() { return gSAFE.elementTypeSave[3]; }
 int MPMARS() { return gSAFE.elementTypeSave[4]; }
 int& highestType() { return gSAFE.elementTypeLoad[0]; }
 
-constexpr int kTable = 11, kRecords = 12, kCounts = 13, kSubtypes = 14, kMarsLists = 39, kMarsSub = 40,
+constexpr int kTable = 11, kRecords = 12, kCounts = 13, kMarsLists = 39, kMarsSub = 40,
               kMars = 38, kRepeats = 33, kDescriptors = 41;
 
 int entryPosition(int type) { return (type - 1) * entryLength() + 1; }

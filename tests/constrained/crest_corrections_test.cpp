@@ -65,7 +65,9 @@ TEST_F(NewWaveCorrection, OnlyTheWindowChangesAndNoPointChangesNothing) {
   m.blendTaperWidth = 0.5f;  // window 32 -+ 1.1 Tp = 32 -+ 12.44 s: indices 40 .. 90
   const std::vector<float> s = corrected(10.0f, 0.0f, 1);
   for (int i = 1; i <= 129; ++i) {
-    if (i < 40 || i > 90) EXPECT_EQ(s[static_cast<std::size_t>(i - 1)], m.randomSeries[static_cast<std::size_t>(i - 1)]) << i;
+    if (i < 40 || i > 90) {
+      EXPECT_EQ(s[static_cast<std::size_t>(i - 1)], m.randomSeries[static_cast<std::size_t>(i - 1)]) << i;
+    }
   }
   EXPECT_NE(s[64], m.randomSeries[64]);
   std::vector<float> none = m.randomSeries;

@@ -243,7 +243,7 @@ TEST(Scqs35, VaryingThicknessAndCurvedPanel) {
   for (int i = 0; i < 40; ++i)
     for (int j = 0; j < 40; ++j) {
       EXPECT_EQ(EM[i + 40 * j], EM[j + 40 * i]);
-      if ((i % 5 < 3) != (j % 5 < 3)) EXPECT_EQ(EM[i + 40 * j], 0.0f);
+      if ((i % 5 < 3) != (j % 5 < 3)) { EXPECT_EQ(EM[i + 40 * j], 0.0f); }
     }
 }
 

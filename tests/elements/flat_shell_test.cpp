@@ -52,7 +52,7 @@ TEST(Ftrs35, UnitRightTriangle) {
     } else {
       for (int i = 1; i <= 18; ++i)
         for (int j = 1; j <= 18; ++j)
-          if (i != j) EXPECT_EQ(at(EM, 18, i, j), 0.0f);
+          if (i != j) { EXPECT_EQ(at(EM, 18, i, j), 0.0f); }
       EXPECT_FLOAT_EQ(at(EM, 18, 1, 1), m / 3);
       EXPECT_FLOAT_EQ(at(EM, 18, 8, 8), m / 3);
     }

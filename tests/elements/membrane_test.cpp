@@ -150,7 +150,7 @@ TEST(Dfta35, LinearOptionIsTheConstantStrainMassAndLumpingKeepsTheMass) {
   DFTA35(EM, X, Y, TH, RHO, 1, 3000, 1, 71, 0, ierr);
   for (int i = 0; i < 9; ++i)
     for (int j = 0; j < 9; ++j)
-      if (i != j) EXPECT_EQ(EM[i + 9 * j], 0.0f);
+      if (i != j) { EXPECT_EQ(EM[i + 9 * j], 0.0f); }
   EXPECT_NEAR(EM[0] + EM[30] + EM[60], m, 1e-6);
   EXPECT_NEAR(EM[10] + EM[40] + EM[70], m, 1e-6);
   EXPECT_GT(EM[20], 0.0f);

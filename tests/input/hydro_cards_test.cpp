@@ -217,7 +217,7 @@ TEST_F(HydroCards, TableLimitsAreReported) {
     EXPECT_EQ(t.nPoints(t.nTables()), c.nPointsLast);
     for (int p = 1; p <= 100; ++p) {
       // The ninth point of roughness 1 is the last place written.
-      if (p > 10 * 9 + 5 + 5) EXPECT_EQ(t.T[p], 0.0f) << p;
+      if (p > 10 * 9 + 5 + 5) { EXPECT_EQ(t.T[p], 0.0f) << p; }
     }
   }
 }

@@ -171,8 +171,8 @@ TEST_F(RequestSummary, NewWaveCodesAndGammaRemarks) {
     load(Card("DENS").e({"2.5"}));
     LoadSummaryNewWave(LOGERR);
     EXPECT_EQ(LOGERR, c.error) << c.SPECTR << " " << c.FREEZ << " " << c.GAMMA << " " << c.ADDEP;
-    if (c.spectrumLine) EXPECT_TRUE(has(c.spectrumLine)) << c.spectrumLine;
-    if (c.gammaLine) EXPECT_TRUE(has(c.gammaLine)) << c.gammaLine;
+    if (c.spectrumLine) { EXPECT_TRUE(has(c.spectrumLine)) << c.spectrumLine; }
+    if (c.gammaLine) { EXPECT_TRUE(has(c.gammaLine)) << c.gammaLine; }
     // The whole block is printed whatever was found.
     EXPECT_TRUE(has("    HORISONTAL SHIFT            OFFSET  =    0.000E+00")) << c.SPECTR;
   }

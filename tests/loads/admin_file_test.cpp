@@ -72,7 +72,7 @@ std::vector<ReadCard> readCards(const std::string& path, int loadType) {
     const std::string padded = text + std::string(125 - std::min<size_t>(text.size(), 125), ' ');
     EXPECT_EQ(rio::readi(padded, layout.format, readName, rio::arr(v, layout.widths.size())), 0) << text;
     const size_t skip = continuation && cards.back().name != "WIND" ? 1 : 0;
-    if (skip == 1) EXPECT_EQ(v[0], 0.0f) << text;
+    if (skip == 1) { EXPECT_EQ(v[0], 0.0f) << text; }
     for (size_t i = skip; i < fields; ++i) cards.back().values.push_back(v[i]);
   }
   return cards;

@@ -72,9 +72,11 @@ TEST(SummariesRun, VerticalCylinderInALinearWave) {
   const double volume = std::numbers::pi / 4.0 * 30.0;
   EXPECT_NEAR(valueAfter(l, "   TOTAL BUOYANCY                         ="), 1025.0 * 9.81 * volume,
               1e-3 * 1025.0 * 9.81 * volume);
-  for (size_t i = 0; i + 2 < l.size(); ++i)
-    if (l[i] == "   CENTRE OF BUOYANCY (NOT INCLUDING MARINE GROWTH) :")
+  for (size_t i = 0; i + 2 < l.size(); ++i) {
+    if (l[i] == "   CENTRE OF BUOYANCY (NOT INCLUDING MARINE GROWTH) :") {
       EXPECT_EQ(l[i + 2], "   X= 0.0000E+00   Y= 0.0000E+00   Z= 1.5000E+01");
+    }
+  }
   const std::vector<std::string> trf = lines(readFile(dir.path() / "TRF.out"));
   // The base-shear range per metre of wave height: twice the amplitude.
   ASSERT_GE(trf.size(), 10u);

@@ -75,7 +75,7 @@ TEST(LargeCylinder, MacCamyFuchsForce) {
     EXPECT_NEAR(mod, c.quoted, 2e-4 * c.quoted);
     const double lag = std::atan2(f.im, f.re) * 180 / kPi - 90;
     EXPECT_NEAR(lag, -cf.delta * 180 / kPi, 0.02);
-    if (c.phaseDeg != 0) EXPECT_NEAR(lag, c.phaseDeg, 0.01);
+    if (c.phaseDeg != 0) { EXPECT_NEAR(lag, c.phaseDeg, 0.01); }
   }
 }
 

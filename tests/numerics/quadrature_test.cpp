@@ -102,7 +102,7 @@ TEST_F(Quadrature, WeightsSumToTheMeasureUpTo60Points) {
       for (int i = 0; i < n; ++i) {
         sum += r.w[i];
         EXPECT_GT(r.w[i], 0.0) << "kind " << c.kind << " N " << n;
-        if (i > 0) EXPECT_LT(r.x[i - 1], r.x[i]) << "kind " << c.kind << " N " << n;
+        if (i > 0) { EXPECT_LT(r.x[i - 1], r.x[i]) << "kind " << c.kind << " N " << n; }
       }
       EXPECT_NEAR(sum, c.measure, 1e-13 * c.measure) << "kind " << c.kind << " N " << n;
     }

@@ -692,7 +692,9 @@ TEST_F(SaveLoadTest, RandomlyDamagedSaveFilesAlwaysEnd) {
       const int fd = saveFileHandle(1);
       const int words = slotWord(gSAFE.NMDF + 1, 19);
       damage(words, [&](int at, int value) { ASSERT_EQ(pwrite(fd, &value, 4, static_cast<off_t>(at) * 4), 4); });
-      if (cut) ASSERT_EQ(ftruncate(fd, static_cast<off_t>(rng() % static_cast<unsigned>(words)) * 4), 0);
+      if (cut) {
+        ASSERT_EQ(ftruncate(fd, static_cast<off_t>(rng() % static_cast<unsigned>(words)) * 4), 0);
+      }
     } else {
       std::vector<std::vector<int>> blocks = sequentialBlocks();
       ASSERT_FALSE(blocks.empty());

@@ -35,7 +35,7 @@ TEST_F(Stokes5, MatchesExactSteadyWaves) {
     EXPECT_NEAR(ex.L, c.L, 5e-4);
     EXPECT_NEAR(ex.crest, c.crest, 5e-5);
     const double uex = ex.velocity(0.0, c.d + ex.crest).first;
-    if (c.uCrest > 0) EXPECT_NEAR(uex, c.uCrest, 5e-5);
+    if (c.uCrest > 0) { EXPECT_NEAR(uex, c.uCrest, 5e-5); }
 
     DEPTH = c.d;
     set_row(1, 5, c.H, c.T);

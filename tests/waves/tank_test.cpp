@@ -149,7 +149,7 @@ TEST_F(Tank, SelectorsInsideAndFarField) {
     point(0.7f, kr / k, 0, P);
     SCAT(P[0], P[1], gTankParameters.centreX, gTankParameters.centreY, a, k, 0.0f, Q, sx, sy, sz, N, 6, 0);
     const double scaled = std::abs(sz) * std::sqrt(kr);
-    if (prev > 0) EXPECT_NEAR(scaled / prev, 1.0, 0.02) << kr;
+    if (prev > 0) { EXPECT_NEAR(scaled / prev, 1.0, 0.02) << kr; }
     prev = scaled;
   }
 }

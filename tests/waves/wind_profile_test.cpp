@@ -45,7 +45,7 @@ TEST(WindProfile, PublishedProfiles) {
   for (int code = 0; code <= 4; ++code) {
     const Wind w = wind(code, 10.0f, code == 0 ? 1.25f : 1.7f, 1.0f);
     EXPECT_NEAR(w.u[0], code == 0 ? 50.0 : 40.0, 1e-4) << code;
-    if (code == 4) EXPECT_EQ(w.gust, 1.0f);
+    if (code == 4) { EXPECT_EQ(w.gust, 1.0f); }
   }
   // Gravity in feet: the same profile in feet per second.
   const Wind ft = wind(2, 50.0f, 1.0f, 3.0f / 3600.0f, 0.12f, 0.0f, 32.174f);
