@@ -7,7 +7,7 @@
 #include "platform/block.h"
 #include "platform/numconv.h"
 
-ConstrainedWaveModule gConstrainedWaveModule;
+constinit ConstrainedWaveModule gConstrainedWaveModule;
 
 namespace {
 

@@ -42,7 +42,7 @@ struct Work {
   plat::AlignedVector<float> R;           // the series of one transform, on the plan's alignment
   std::vector<float> FFTHC, FFTOUT;       // FFTSER's arrays between calls
 };
-Work gWork;
+constinit Work gWork;
 
 // Lends the kept buffers to FFTSER's arrays for one call and takes them back
 // (whatever the arrays held before is released).

@@ -2,7 +2,7 @@
 #include "elements/elements.h"
 #include "platform/block.h"
 
-ElementConstants gElementConstants;
+constinit ElementConstants gElementConstants;
 
 void reset_elements_state() { reset_block(gElementConstants); }
 

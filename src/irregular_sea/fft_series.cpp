@@ -14,7 +14,7 @@
 #include "platform/record_io.h"
 #include "waves/trig_arrays.h"
 
-FftSeriesArrays gFftSeriesArrays;
+constinit FftSeriesArrays gFftSeriesArrays;
 
 namespace {
 
@@ -23,7 +23,7 @@ namespace {
 struct PhaseWork {
   std::vector<float> cosine, sine, amplitude;
 };
-PhaseWork gPhaseWork;
+constinit PhaseWork gPhaseWork;
 
 void allocation_error(int stat) { ListingWrite(1, "(5X,' Array allocation error, stat=',I8)", stat); }
 

@@ -17,9 +17,9 @@
 #include "waves/wave_services.h"
 #include "waves/wave_setup.h"
 
-VelocitySpectrumMoments gVelocitySpectrumMoments;
-WAVNUM gWAVNUM;
-EqinitWork gEqinitWork;
+constinit VelocitySpectrumMoments gVelocitySpectrumMoments;
+constinit WAVNUM gWAVNUM;
+constinit EqinitWork gEqinitWork;
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "platform/numconv.h"
 #include "platform/record_io.h"
 
-GridCapacity gGridCapacity;
-SimulationGridArrays gSimulationGridArrays;
-SimulationPointTables gSimulationPointTables;
+constinit GridCapacity gGridCapacity;
+constinit SimulationGridArrays gSimulationGridArrays;
+constinit SimulationPointTables gSimulationPointTables;
 
 void clear_grid_tables() {
   const GridCapacity& c = gGridCapacity;

@@ -14,9 +14,9 @@
 #include "platform/numconv.h"
 #include "storage/storage_services.h"
 
-StoredGridDescription gStoredGridDescription;
-GridTransformBlock gGridTransformBlock;
-SimulationGridBlock gSimulationGridBlock;
+constinit StoredGridDescription gStoredGridDescription;
+constinit GridTransformBlock gGridTransformBlock;
+constinit SimulationGridBlock gSimulationGridBlock;
 
 namespace {
 

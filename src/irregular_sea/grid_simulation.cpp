@@ -33,7 +33,7 @@ struct ComponentCache {
   int IFIL = 0, IPSTA1 = 0;
   GridComponentBlocks blocks;
 };
-ComponentCache gComponentCache;
+constinit ComponentCache gComponentCache;
 
 // Reads the component blocks of the area at IPSTA1.
 const GridComponentBlocks& load_components(int IFIL, int IPSTA1, int NORAN, int NELDIR, int LEV) {

@@ -21,7 +21,7 @@
 #include "waves/linear_dispersion.h"
 #include "waves/wave_services.h"
 
-LinearSuperpositionComponents gLinearSuperpositionComponents;
+constinit LinearSuperpositionComponents gLinearSuperpositionComponents;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "frame/run.h"
 #include "platform/record_io.h"
 
-RpsTransformBlock gRpsTransformBlock;
+constinit RpsTransformBlock gRpsTransformBlock;
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "platform/numconv.h"
 #include "platform/record_io.h"
 
-SpectrumMomentCache gSpectrumMomentCache;
-SimulationComponentTables gSimulationComponentTables;
-OneSeaSpectrumState gOneSeaSpectrumState;
+constinit SpectrumMomentCache gSpectrumMomentCache;
+constinit SimulationComponentTables gSimulationComponentTables;
+constinit OneSeaSpectrumState gOneSeaSpectrumState;
 
 void reset_spectra() {
   reset_block(gSpectrumMomentCache);

@@ -12,7 +12,7 @@
 #include "platform/numconv.h"
 #include "platform/record_io.h"
 
-InterfaceRecordLookAhead gInterfaceRecordLookAhead;
+constinit InterfaceRecordLookAhead gInterfaceRecordLookAhead;
 
 namespace {
 

@@ -51,7 +51,7 @@ struct LoadPassMemory {
   int largestHLC = 0;  // largest highest load case over the types of the call
   int firstType = 0;   // index of the first type processed
 };
-LoadPassMemory gMemory;
+constinit LoadPassMemory gMemory;
 
 // Clears the totals the member loads sum into during one pass.
 void clearTotals(bool firstDepthPass1) {

@@ -5,7 +5,7 @@
 
 #include "loads/loads_services.h"
 
-LoadOutputControl gLoadOutputControl;
+constinit LoadOutputControl gLoadOutputControl;
 int NWCD3 = 0;
 int NWMDL = 0;
 int NTYPE = 0;
@@ -18,7 +18,7 @@ void COND84(int& status) { status = -1; }
 
 // Member and node tables of the load pass, sized for nbelm members and nnod
 // nodes.
-MemberNodeTables gMemberNodeTables;
+constinit MemberNodeTables gMemberNodeTables;
 
 void createMemberNodeTables(int nbelm, int nnod) {
   MemberNodeTables& t = gMemberNodeTables;

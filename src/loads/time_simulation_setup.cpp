@@ -25,7 +25,7 @@ constexpr int kPointWorkValues = 1800120;   // capacity of the per-point work ar
 struct HistoryArea {
   int file = 0, address = 0, words = 0;
 };
-HistoryArea gHistoryArea;
+constinit HistoryArea gHistoryArea;
 
 int truncated(float v) { return int_sat(v + 0.1f); }
 

@@ -16,7 +16,7 @@
 #include "platform/record_io.h"
 #include "waves/wave_services.h"
 
-StructureTotalsBlock gStructureTotalsBlock;
+constinit StructureTotalsBlock gStructureTotalsBlock;
 
 namespace {
 

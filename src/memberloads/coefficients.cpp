@@ -18,7 +18,7 @@
 #include "waves/wave_services.h"
 #include "waves/wave_setup.h"
 
-CoefficientSource gCoefficientSource;
+constinit CoefficientSource gCoefficientSource;
 int gDefaultCoefficientFlag = 1;
 
 namespace {

@@ -18,7 +18,7 @@
 #include "waves/wave_services.h"
 #include "waves/wave_setup.h"
 
-LoadCaseTotals gLoadCaseTotals;
+constinit LoadCaseTotals gLoadCaseTotals;
 
 namespace {
 

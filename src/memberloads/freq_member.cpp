@@ -37,7 +37,7 @@ struct PointWork {
   float drag[kConstantPoints][3];
   float growth[kMaxLoadPoints];
 };
-PointWork gPoints;
+constinit PointWork gPoints{};
 
 void cross(const float* a, const float* b, float* c) { ml::cross3(a, b, c); }
 

@@ -1,3 +1,3 @@
 #include "memberloads/harmonic_totals.h"
 
-HarmonicTotals gHarmonicTotals;
+constinit HarmonicTotals gHarmonicTotals;

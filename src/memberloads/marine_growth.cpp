@@ -22,7 +22,7 @@
 
 int LAUTSG = 0;
 Array1<int, 21> ISELPT;
-SegmentedGrowthTable gSegmentedGrowthTable;
+constinit SegmentedGrowthTable gSegmentedGrowthTable;
 
 namespace {
 

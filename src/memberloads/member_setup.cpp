@@ -19,7 +19,7 @@
 #include "results/results_files.h"
 #include "waves/wave_services.h"
 
-ConceptHydroData gConceptHydroData;
+constinit ConceptHydroData gConceptHydroData;
 bool LMSEL = true;
 
 namespace {

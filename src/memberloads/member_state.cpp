@@ -2,10 +2,10 @@
 
 #include "platform/block.h"
 
-MemberLoopControl gMemberLoopControl;
-CurrentMemberState gCurrentMemberState;
-MemberGeometryBlock gMemberGeometryBlock;
-MemberLoadWorkBlock gMemberLoadWorkBlock;
+constinit MemberLoopControl gMemberLoopControl;
+constinit CurrentMemberState gCurrentMemberState;
+constinit MemberGeometryBlock gMemberGeometryBlock;
+constinit MemberLoadWorkBlock gMemberLoadWorkBlock;
 
 void reset_member_state() {
   reset_block(gMemberLoopControl);

@@ -21,10 +21,10 @@
 #include "waves/point_kinematics.h"
 #include "waves/wave_services.h"
 
-PartLoadControl gPartLoadControl;
+constinit PartLoadControl gPartLoadControl;
 
 namespace mlpart {
-Work gWork;
+constinit Work gWork;
 }
 
 namespace {

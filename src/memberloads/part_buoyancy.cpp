@@ -17,11 +17,11 @@
 #include "waves/point_kinematics.h"
 #include "waves/wave_services.h"
 
-BuoyancyTotalsBlock gBuoyancyTotalsBlock;
+constinit BuoyancyTotalsBlock gBuoyancyTotalsBlock;
 
 namespace mlpart {
 
-BuoyancyOptions gBuoyancyOptions;
+constinit BuoyancyOptions gBuoyancyOptions;
 
 namespace {
 

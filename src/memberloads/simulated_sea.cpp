@@ -23,7 +23,7 @@
 #include "storage/storage_services.h"
 #include "waves/wave_services.h"
 
-MemberKinematicsSets gMemberKinematicsSets;
+constinit MemberKinematicsSets gMemberKinematicsSets;
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/record_io.h"
 #include "waves/wave_services.h"
 
-SuperpositionCounters gSuperpositionCounters;
+constinit SuperpositionCounters gSuperpositionCounters;
 
 namespace {
 

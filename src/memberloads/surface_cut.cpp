@@ -16,8 +16,8 @@
 #include "platform/numconv.h"
 #include "waves/wave_setup.h"
 
-SurfaceCutGeometry gSurfaceCutGeometry;
-MemberProfile gMemberProfile;
+constinit SurfaceCutGeometry gSurfaceCutGeometry;
+constinit MemberProfile gMemberProfile;
 SurfaceCutTable gSurfaceCutTable;
 int LCALM = 0;
 

@@ -11,7 +11,7 @@
 #include "platform/record_io.h"
 #include "waves/linear_dispersion.h"
 
-CylinderDiffractionResults gCylinderDiffractionResults;
+constinit CylinderDiffractionResults gCylinderDiffractionResults;
 
 namespace {
 

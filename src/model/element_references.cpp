@@ -25,7 +25,7 @@ struct LastElementReferences {
   int element = 0;
   int nodes = 0;
 };
-LastElementReferences gLastReferences;
+constinit LastElementReferences gLastReferences;
 
 // Reads the record of IDGR with one reference value; 0 or 7304 count as read.
 int readRecord(std::string_view IDGR, int reference, float* record, int room, int& nw) {

@@ -3,8 +3,8 @@
 #include "frame/message.h"
 #include "model/geo_access.h"
 
-GeoModelCommon gGeoModelCommon;
-GeoDatePrint gGeoDatePrint;
+constinit GeoModelCommon gGeoModelCommon;
+constinit GeoDatePrint gGeoDatePrint;
 
 void GEOLLC(std::string_view option, int& value) {
   if (option == "GET") {

@@ -2,7 +2,7 @@
 #include "frame/message.h"
 #include "model/model_store.h"
 
-IntegerStack gIntegerStack;
+constinit IntegerStack gIntegerStack;
 
 void IPUSH(int value) {
   IntegerStack& s = gIntegerStack;

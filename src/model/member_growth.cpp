@@ -17,8 +17,8 @@
 #include "platform/numconv.h"
 #include "platform/record_io.h"
 
-GrowthSegmentTables gGrowthSegmentTables;
-MemberGrowthTables gMemberGrowthTables;
+constinit GrowthSegmentTables gGrowthSegmentTables;
+constinit MemberGrowthTables gMemberGrowthTables;
 
 void createGrowthSegmentTables(int rows, int cols) {
   GrowthSegmentTables& t = gGrowthSegmentTables;

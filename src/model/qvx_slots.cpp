@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-ArraySlotTable gArraySlotTable;
+constinit ArraySlotTable gArraySlotTable;
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "platform/record_io.h"
 #include "storage/storage_services.h"
 
-StructureSetupTable gStructureSetupTable;
-StructureTotals gStructureTotals;
+constinit StructureSetupTable gStructureSetupTable;
+constinit StructureTotals gStructureTotals;
 std::vector<unsigned char> ElementMemberFlags;
 
 void getRotatedExtent(const float box[6], float angle, float extent[2], int& status) {

@@ -4,7 +4,7 @@
 #include "frame/message.h"
 #include "model/toolkit.h"
 
-ToolkitExtensions gToolkitExtensions;
+constinit ToolkitExtensions gToolkitExtensions;
 
 namespace {
 constexpr std::string_view kKinds[4] = {"FEM", "QVX", "QVB", "QVD"};

@@ -8,8 +8,8 @@
 #include "model/qvx_slots.h"
 #include "storage/storage_services.h"
 
-ToolkitStorageFiles gToolkitStorageFiles;
-ToolkitSaveFiles gToolkitSaveFiles;
+constinit ToolkitStorageFiles gToolkitStorageFiles;
+constinit ToolkitSaveFiles gToolkitSaveFiles;
 
 void QVXTOL(int printUnit, int messageUnit, int numberOfDataArrays, const int units[2],
             int numberOfStorageFiles, int numberOfSaveFiles, const int* storageFileUnits,

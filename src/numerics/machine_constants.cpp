@@ -10,7 +10,7 @@
 #include "platform/block.h"
 #include "platform/record_io.h"
 
-NumericErrorState gNumericErrorState;
+constinit NumericErrorState gNumericErrorState;
 
 float SMCONS(int I) {
   static const std::uint32_t bits[5] = {

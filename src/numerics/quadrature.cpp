@@ -9,7 +9,7 @@
 #include "numerics/machine_constants.h"
 #include "platform/numconv.h"
 
-GammaSeriesState gGammaSeriesState;
+constinit GammaSeriesState gGammaSeriesState;
 
 namespace {
 

@@ -24,7 +24,7 @@ struct ChunkState {
   int next[kRows] = {};  // next free word of each row's chunk
   int left[kRows] = {};  // words left in it
 };
-ChunkState gChunks;
+constinit ChunkState gChunks;
 
 // A new chunk for row k (1-based): it ends at the end of the sector in which
 // it begins.

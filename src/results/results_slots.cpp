@@ -8,7 +8,7 @@
 
 namespace results {
 
-ResultsFileState gResultsFileState;
+constinit ResultsFileState gResultsFileState;
 
 bool slotIs(int s, std::string_view kind) {
   return s >= 1 && s <= kSlots && text_eq(st().slotKind[s - 1].view(), kind);

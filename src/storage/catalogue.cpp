@@ -23,7 +23,7 @@ struct SwapStateTable {
   }
 } gSwapStateTable;
 
-MessageLine gCatalogueLine;
+constinit MessageLine gCatalogueLine;
 
 const char* statusText(int istat) {
   switch (istat) {

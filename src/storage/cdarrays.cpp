@@ -9,7 +9,7 @@
 using namespace dhs;
 
 namespace dhs {
-CdState gCdState;
+constinit CdState gCdState;
 int masterEntry() { return gCdState.masterEntry; }
 int cdFileEntry() { return gCdState.cdEntry; }
 }  // namespace dhs

@@ -12,7 +12,7 @@ using namespace dhs;
 
 namespace {
 
-MessageLine gChannelLine;
+constinit MessageLine gChannelLine;
 
 int& rec(int indu, int k) { return W(indu + k - 1); }
 

@@ -10,7 +10,7 @@
 
 namespace dhs {
 
-BufferTables gBufferTables;
+constinit BufferTables gBufferTables;
 
 
 void unlinkBuffer(int b) {

@@ -8,14 +8,14 @@
 #include "platform/block.h"
 #include "storage/storage_internal.h"
 
-SAFE gSAFE;
-DhsParameters gDhsParameters;
-DhsInitState gDhsInitState;
-DhsWorkArrays gDhsWorkArrays;
+constinit SAFE gSAFE;
+constinit DhsParameters gDhsParameters;
+constinit DhsInitState gDhsInitState;
+constinit DhsWorkArrays gDhsWorkArrays;
 
 namespace dhs {
 
-ExtendedArea gExtendedArea;
+constinit ExtendedArea gExtendedArea;
 
 std::string iw(long long v, int w) {
   char buf[32];

@@ -63,8 +63,8 @@ void SAOP00(int NSF, int* MNWSR, const int* MSFU) {
 // ---------------------------------------------------------------- blocks
 
 namespace dhs {
-SaveFileState gSaveFileState;
-SaveRecordControl gSaveRecordControl;
+constinit SaveFileState gSaveFileState;
+constinit SaveRecordControl gSaveRecordControl;
 }  // namespace dhs
 
 namespace {

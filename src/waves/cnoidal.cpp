@@ -12,7 +12,7 @@
 #include "waves/stream_function.h"
 #include "waves/wave_services.h"
 
-CnoidalBlock gCnoidalBlock;
+constinit CnoidalBlock gCnoidalBlock;
 
 namespace {
 
@@ -148,7 +148,7 @@ struct LastElliptic {
   std::uint64_t u = 0, emc = 0;
   double sn = 0, cn = 0, dn = 0;
 };
-LastElliptic gLastElliptic;
+constinit LastElliptic gLastElliptic;
 
 }  // namespace
 

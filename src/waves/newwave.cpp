@@ -17,7 +17,7 @@
 #include "waves/linear_dispersion.h"
 #include "waves/wave_services.h"
 
-NewWaveComponents gNewWaveComponents;
+constinit NewWaveComponents gNewWaveComponents;
 
 void reset_newwave() {
   reset_block(gNewWaveLevelMoments);

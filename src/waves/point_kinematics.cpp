@@ -100,7 +100,7 @@ struct PhaseMemo {
   bool valid = false;
   float c = 0.0f, s = 0.0f;
 };
-PhaseMemo gPhaseMemo;
+constinit PhaseMemo gPhaseMemo;
 
 [[gnu::always_inline]] inline void phase_cos_sin(float phi, float& c, float& s) {
   PhaseMemo& m = gPhaseMemo;
@@ -132,7 +132,7 @@ struct StreamSurfaceMemo {
   // Harmonics 1 .. N, with room for whole groups of four from 1.
   double cosn[kMaxStreamOrder + 4] = {}, sinn[kMaxStreamOrder + 4] = {};
 };
-StreamSurfaceMemo gStreamSurfaceMemo;
+constinit StreamSurfaceMemo gStreamSurfaceMemo;
 
 // Surface elevation of the stream-function wave of row r at distance X and
 // time t; leaves the coefficients and the phase row in the block. Of the

@@ -11,7 +11,7 @@
 #include "platform/record_io.h"
 #include "waves/wave_services.h"
 
-StokesBlock gStokesBlock;
+constinit StokesBlock gStokesBlock;
 
 namespace {
 

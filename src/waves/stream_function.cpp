@@ -17,7 +17,7 @@
 #include "waves/exp_array.h"
 #include "waves/wave_services.h"
 
-StreamFunctionBlock gStreamFunctionBlock;
+constinit StreamFunctionBlock gStreamFunctionBlock;
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "input/input_services.h"
 #include "waves/wave_services.h"
 
-AiryEquivalentTable gAiryEquivalentTable;
-SurfaceProfileArrays gSurfaceProfileArrays;
+constinit AiryEquivalentTable gAiryEquivalentTable;
+constinit SurfaceProfileArrays gSurfaceProfileArrays;
 
 namespace {
 
@@ -41,7 +41,7 @@ struct SetupScratch {
   double g = 0.0;
   double d = 0.0;
 };
-SetupScratch gScratch;
+constinit SetupScratch gScratch;
 
 constexpr std::string_view kTitle =
     " D E T E R M I N I S T I C   W A V E   C H A R A C T E R I S T I C S :";

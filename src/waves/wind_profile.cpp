@@ -13,7 +13,7 @@ struct WindProfileState {
   float angle = 0.0f, threshold = 1.0e-6f, ratio = 0.0f;
   float U0 = 0.0f, C = 0.0f, I = 0.0f;
 };
-WindProfileState gWindProfileState;
+constinit WindProfileState gWindProfileState;
 
 }  // namespace
 
