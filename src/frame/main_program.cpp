@@ -286,7 +286,10 @@ void WAVE93(int& status) {
         if (status < 0) status = -1;
       }
       break;
-    default: break;
+    case 0: break;  // no sea state given: no waves to set up
+    default:
+      status = -2;  // no load type of this program
+      break;
   }
   if (status < 0) {
     errorReturn("WAVE93", status);

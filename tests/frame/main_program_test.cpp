@@ -285,10 +285,19 @@ TEST_F(MainProgramRun, ConstrainedWaveNeverHidesAnEarlierFailure) {
 }
 
 TEST_F(MainProgramRun, UnknownLoadTypeStatusMinusTwoNamesLoadType) {
-  gRunControlBlock.LOADFS = 7;
-  int status = -2;
-  WAVE93(status);
-  EXPECT_TRUE(has(listing(), "     UNKNOWN TYPE OF LOAD CALCULATION, LOADFS=      7"));
+  // No sea state (load type 0) has nothing to set up; 4 and 7 are no type.
+  for (const int loadType : {0, 4, 7}) {
+    SCOPED_TRACE(loadType);
+    gRunControlBlock.LOADFS = loadType;
+    int status = 0;
+    WAVE93(status);
+    EXPECT_EQ(status, loadType == 0 ? 0 : -2);
+  }
+  const std::string l = listing();
+  EXPECT_TRUE(has(l, " *** ERROR RETURN FROM WAVE93\n     ERROR FLAG =    -2\n"
+                     "     UNKNOWN TYPE OF LOAD CALCULATION, LOADFS=      7\n"));
+  EXPECT_TRUE(has(l, "     UNKNOWN TYPE OF LOAD CALCULATION, LOADFS=      4\n"));
+  EXPECT_FALSE(has(l, "LOADFS=      0"));
 }
 
 TEST_F(MainProgramRun, ModelSetupStopsAtFailedMarineGrowth) {
