@@ -427,11 +427,17 @@ std::complex<double> point(int p, int c) {
 }
 
 // MacCamy-Fuchs in place of the inertia term (OPT(4) set, CM 0): a
-// cylinder of D 10 m in 20 m of water, T 10 s, at the origin. The values
-// as the diffraction program computes them are 84301.6 N/m at still water
-// and 53119.1 N/m at the bed per metre of amplitude (closed form 84309.0
-// and 53123.8, MacCamy and Fuchs 1954), 3.04 degrees behind the
-// slender-body inertia; OPT(4) 2 keeps the modulus alone.
+// cylinder of radius a = 5 m in d = 20 m of water, T 10 s, at the origin.
+// Closed form (MacCamy and Fuchs 1954, Wave forces on piles: a diffraction
+// theory, Beach Erosion Board Tech. Memo 69):
+// per metre of amplitude the force per unit length at height z above the bed
+// is 4 rho g / k cosh(k z) / cosh(k d) / |H1'(k a)|, with
+// |H1'|^2 = J1'(ka)^2 + Y1'(ka)^2, lagging the slender-body inertia by
+// atan(J1'(ka) / Y1'(ka)): 84309.0 N/m at still water, 53123.8 N/m at the
+// bed, 3.036 degrees. The program works in single precision with the
+// diffraction program's series: within 2e-4 of the modulus (it gives
+// 84301.6 and 53119.1) and 0.01 degree of the lag. OPT(4) 2 keeps the
+// modulus alone.
 TEST_F(FreqTest, MacCamyFuchsReplacesInertia) {
   DEPTH = 20.0f;
   vertical(0.0f, 20.0f);
@@ -441,16 +447,23 @@ TEST_F(FreqTest, MacCamyFuchsReplacesInertia) {
   frequency(1, 10.0, 1.0);
   gSpecialOptions.OPT[3] = 1;
   ASSERT_EQ(mlof(), 0);
+  const double k = waveNumber(10.0, 20.0), ka = k * 5.0;
+  const double j1p = std::cyl_bessel_j(0.0, ka) - std::cyl_bessel_j(1.0, ka) / ka;
+  const double y1p = std::cyl_neumann(0.0, ka) - std::cyl_neumann(1.0, ka) / ka;
+  const double atStillWater = 4 * kRho * kG / (k * std::hypot(j1p, y1p));
+  const double atBed = atStillWater / std::cosh(k * 20.0);
+  const double lagDegrees = std::atan(j1p / y1p) * 180 / kPi;
+  ASSERT_NEAR(atStillWater, 84309.0, 0.05);  // the closed form's value, as a check of the check
   const int np = gMemberLoopControl.NSEG + 1;
   const std::complex<double> top = point(np, 1), bed = point(1, 1);
-  EXPECT_NEAR(std::abs(top), 84301.6, 0.5);
-  EXPECT_NEAR(std::abs(bed), 53119.1, 0.5);
-  EXPECT_NEAR(std::arg(top) * 180 / kPi - 90, -3.04, 0.01);
+  EXPECT_NEAR(std::abs(top), atStillWater, 2e-4 * atStillWater);
+  EXPECT_NEAR(std::abs(bed), atBed, 2e-4 * atBed);
+  EXPECT_NEAR(std::arg(top) * 180 / kPi - 90, -lagDegrees, 0.01);
   EXPECT_EQ(point(np, 3), std::complex<double>(0, 0));
   gSpecialOptions.OPT[3] = 2;
   ASSERT_EQ(mlof(), 0);
   EXPECT_EQ(point(np, 1).real(), 0.0);
-  EXPECT_NEAR(point(np, 1).imag(), 84301.6, 0.5);
+  EXPECT_NEAR(point(np, 1).imag(), atStillWater, 2e-4 * atStillWater);
 }
 
 // Deep water: the diffraction program gets the effective depth 10 pi / k,

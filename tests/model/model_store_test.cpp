@@ -100,6 +100,11 @@ class ModelStore : public modeltest::MessageFixture {
     return status;
   }
   std::string data(const std::string& name) { return std::string(HALDU_TEST_DATA) + "/model/" + name; }
+  // What the print unit holds so far (the unit stays open).
+  std::string printedSoFar() {
+    rio::flush(kUnit);
+    return haldutest::readFile(path_);
+  }
   std::string text() {
     std::string all;
     for (const std::string& l : printed()) all += l + "\n";
@@ -289,10 +294,32 @@ TEST_F(ModelStore, OwnHierarchyReadsEachTypeOnceAndResolvesLaterData) {
   EXPECT_NE(all.find("Reading " + prefix + "T2.FEM"), std::string::npos);
 }
 
+// A negative top number reads nothing, though the files of the prefix are
+// there: no set of the store gives a node record (the store refuses the
+// question) and no file is read. The same files with top number 0 fill
+// set 1 (the check of the check).
 TEST_F(ModelStore, NegativeTopNumberLeavesTheStoreEmpty) {
+  const std::string prefix = files_.file("NONE");
+  fs::copy_file(data("JACKET.FEM"), prefix + ".FEM");
+  fs::copy_file(data("JACKET.FEM"), prefix + "T1.FEM");
+  auto gnodeRecords = [](int set) {
+    int sel = set, ierr = 0, nrec = 0, refs[3] = {}, nref = 0;
+    CSEL73(sel, ierr);
+    if (ierr != 0) return -1;
+    GNRC73("GNODE", nrec, refs, nref, ierr);
+    return ierr == 0 ? nrec : -1;
+  };
   int status = 9;
-  GEOQVD(files_.file("NONE"), -1, 1, kModelUnit, status);
+  GEOQVD(prefix, -1, 1, kModelUnit, status);
   EXPECT_EQ(status, 0);
+  EXPECT_FALSE(rio::is_open(kModelUnit));
+  for (int set = 1; set <= 3; ++set) EXPECT_EQ(gnodeRecords(set), -1) << set;
+  EXPECT_EQ(printedSoFar().find("Reading "), std::string::npos);
+
+  status = 9;
+  GEOQVD(prefix, 0, 1, kModelUnit, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(gnodeRecords(1), 12);
 }
 
 TEST_F(ModelStore, TransferFailuresReturnMinusOneWithTheirLines) {
@@ -398,7 +425,7 @@ TEST_F(ModelStore, ResultsFileKindsAreCopiedUnderTheirReference) {
     QVXRET(prefix, k.reference, k.type, k.kind, 1, kModelUnit, 1, status);
     EXPECT_EQ(status, k.status);
     EXPECT_FALSE(rio::is_open(kModelUnit));
-    if (k.status == 0) EXPECT_EQ(nodesUnder(k.reference), 12);
+    if (k.status == 0) { EXPECT_EQ(nodesUnder(k.reference), 12); }
   }
   int status = 0;
   QVXRET(prefix, 1, 4, "ABC", 1, kModelUnit, 1, status);

@@ -450,6 +450,13 @@ TEST_F(RigidMassDeathTest, UnreadableLayerDataEndsTheRun) {
   float COG[3], M[36];
   int nign = 0, ierr = 0;
   EXPECT_EXIT(mass(0, COG, M, nign, ierr), testing::ExitedWithCode(1), "");
+  // The ended run's print file names the routine and the layer it could not read.
+  const std::string printedText = text();
+  EXPECT_NE(printedText.find("  SYSTEM ERROR IN ROUTINE: GEOTEC\n"
+                             "  Cannot access information about layer with internal id 11\n"),
+            std::string::npos)
+      << printedText;
+  EXPECT_NE(printedText.find(" ***** WINDUP ROUTINE FOR QVXTOOL CALLED\n"), std::string::npos);
 }
 
 }  // namespace
