@@ -35,10 +35,10 @@ for t in "${targets[@]}"; do
   if (cd "$build/fuzz" && "$exe" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 \
         -print_final_stats=1 -artifact_prefix="$build/fuzz/crashes/$t-" "$corpus" ${seeds:+"$seeds"}) \
         >"$log" 2>&1; then
-    grep -E "^stat::number_of_executed_units|^Done [0-9]+ runs" "$log" | tail -1 | sed 's/^/  /'
+    grep -aE "^stat::number_of_executed_units|^Done [0-9]+ runs" "$log" | tail -1 | sed 's/^/  /'
   else
     echo "  $t FAILED:"
-    grep -E "ERROR: |runtime error|SUMMARY|Test unit written|Deadly signal|==[0-9]+==" "$log" | head -15 | sed 's/^/  /'
+    grep -aE "ERROR: |runtime error|SUMMARY|Test unit written|Deadly signal|==[0-9]+==" "$log" | head -15 | sed 's/^/  /'
     failed+=("$t")
   fi
 done
