@@ -1,7 +1,11 @@
 // Connecting files to units: statuses, actions, positions, closing, inquiry.
+#include <cstdio>
+#include <filesystem>
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "units_test_util.h"
 
@@ -187,23 +191,46 @@ TEST_F(UnitsTest, ReadOnlyUnitsRefuseWrites) {
   EXPECT_EQ(slurp("ro.txt"), "line\n");
 }
 
+// Read-only files, unreadable files and write-protected folders. The checks
+// run in a child process that, when the tests run as the super-user (whom
+// permissions do not bind), first hands the test's folder to an unprivileged
+// user and becomes that user. The child reports each failed check on
+// standard error and ends with their count.
 TEST_F(UnitsTest, PermissionsOfTheFileSystem) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
-  spit("ro.txt", "line\n");
-  chmod(path("ro.txt").c_str(), 0444);
-  // Without an explicit action a write-protected file is still connected
-  // for reading; the write is then refused.
-  ASSERT_EQ(rio::open(10, {.file = path("ro.txt"), .status = "OLD"}), 0);
-  EXPECT_EQ(write_line(10, "x"), IOS_WRITE_READONLY);
-  EXPECT_EQ(rio::close(10), 0);
-  EXPECT_EQ(rio::open(10, {.file = path("ro.txt"), .status = "OLD", .action = "WRITE"}),
-            IOS_ACCESS_DENIED);
-  chmod(path("ro.txt").c_str(), 0);
-  EXPECT_EQ(rio::open(10, {.file = path("ro.txt"), .status = "OLD"}), IOS_ACCESS_DENIED);
-  std::filesystem::create_directory(path("locked"));
-  chmod(path("locked").c_str(), 0555);
-  EXPECT_EQ(rio::open(10, {.file = path("locked/new.txt"), .status = "NEW"}), IOS_ACCESS_DENIED);
-  chmod(path("locked").c_str(), 0755);
+  GTEST_FLAG_SET(death_test_style, "fast");
+  constexpr uid_t kUnprivileged = 65534;  // the system's "nobody"
+  auto child = [&] {
+    int failed = 0;
+    auto check = [&](bool ok, const char* what) {
+      if (!ok) {
+        std::fprintf(stderr, "failed: %s\n", what);
+        ++failed;
+      }
+    };
+    if (geteuid() == 0) {
+      check(chown(dir_.c_str(), kUnprivileged, kUnprivileged) == 0, "folder handed to the unprivileged user");
+      check(setgid(kUnprivileged) == 0 && setuid(kUnprivileged) == 0, "unprivileged user taken");
+      if (failed > 0) std::_Exit(failed);
+    }
+    spit("ro.txt", "line\n");
+    chmod(path("ro.txt").c_str(), 0444);
+    // Without an explicit action a write-protected file is still connected
+    // for reading; the write is then refused.
+    check(rio::open(10, {.file = path("ro.txt"), .status = "OLD"}) == 0, "read-only file connected");
+    check(write_line(10, "x") == IOS_WRITE_READONLY, "write to a read-only connection refused");
+    check(rio::close(10) == 0, "read-only file closed");
+    check(rio::open(10, {.file = path("ro.txt"), .status = "OLD", .action = "WRITE"}) == IOS_ACCESS_DENIED,
+          "read-only file refused for writing");
+    chmod(path("ro.txt").c_str(), 0);
+    check(rio::open(10, {.file = path("ro.txt"), .status = "OLD"}) == IOS_ACCESS_DENIED, "unreadable file refused");
+    std::filesystem::create_directory(path("locked"));
+    chmod(path("locked").c_str(), 0555);
+    check(rio::open(10, {.file = path("locked/new.txt"), .status = "NEW"}) == IOS_ACCESS_DENIED,
+          "new file in a write-protected folder refused");
+    chmod(path("locked").c_str(), 0755);
+    std::_Exit(failed);
+  };
+  EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(UnitsTest, DiskFullIsReportedWhenTheBufferReachesTheDevice) {
