@@ -9,6 +9,15 @@
 
 #include "support/test_support.h"
 
+// GCC says __SANITIZE_ADDRESS__, Clang __has_feature(address_sanitizer).
+#if defined(__SANITIZE_ADDRESS__)
+#define HALDU_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HALDU_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 using haldutest::TempDir;
@@ -29,7 +38,7 @@ using haldutest::TempDir;
 }
 
 TEST(StartUp, ARunTouchesOnlyThePagesItUses) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HALDU_ADDRESS_SANITIZER)
   GTEST_SKIP() << "the sanitizers' shadow memory counts pages of its own";
 #else
   TempDir dir;
