@@ -3,7 +3,11 @@
 // totals, the step table of print requests with its variants, the
 // default-coefficient warning, the growth weight of a dry member; and the
 // automatic number of load segments.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "input/control_tables.h"
 #include "part_fixture.h"
@@ -298,16 +302,87 @@ TEST_F(AutoSegments, LinearLoadSelectsTheMiddle) {
   EXPECT_EQ(marks[10], 1);
 }
 
+// A curved load, F = s^2 at five points s = 0, 1/4, .., 1 (every value exact
+// in binary), by hand: h = 1/8, cumulative trapezoid integrals C = 0,
+// 1/128, 3/64, 19/128, 11/32. The end-point trapezoid misses the integral
+// by 45 % (above either tolerance). From point 1, the chord to point j
+// errs by e = (T - E) / E against the allowance (j - a) (tol / 4) / (E / C(5)):
+//   tol 5:  to 3: 33.3 % > 18.3  -> 2 kept, from 2; to 4: 11.1 % > 6.11
+//           -> 3 kept, from 3; to 5: 5.26 % > 2.89 at the end, below
+//           2 tol: 5 kept. Points 1, 2, 3, 5.
+//   tol 12: to 3: 33.3 % <= 44.0; to 4: 42.1 % > 20.8 -> 3 kept, from 3;
+//           to 5: 5.26 % <= 6.95: 5 kept. Points 1, 3, 5.
+TEST_F(AutoSegments, CurvedLoadSelectsPointsByHand) {
+  struct Case {
+    float tol;
+    std::array<int, 5> marks;
+  };
+  for (const Case& c : {Case{5.0f, {1, 1, 1, -1, 1}}, Case{12.0f, {1, -1, 1, -1, 1}}}) {
+    SCOPED_TRACE(c.tol);
+    float F[10] = {}, S[5];
+    for (int k = 0; k < 5; ++k) {
+      S[k] = k / 4.0f;
+      F[k] = S[k] * S[k];
+    }
+    gAutoSegmentationSettings.factor = c.tol;
+    int nsel = 0, marks[5];
+    SegmentPointSelection(5, F, S, nsel, marks);
+    EXPECT_EQ(std::vector<int>(marks, marks + 5), std::vector<int>(c.marks.begin(), c.marks.end()));
+    EXPECT_EQ(nsel, static_cast<int>(std::count(c.marks.begin(), c.marks.end(), 1)));
+  }
+}
+
+// Equal segments of F = s^2 sampled at 21 points (s = k / 20), by hand: the
+// samples' trapezoid integral is 1/3 + 1/2400; n equal segments of the
+// sampled load give 1/3 + 1/(6 n^2) where n divides 20 (elsewhere the
+// interpolated values add (x - s_k)(s_k+1 - x)). Errors: n 2: 12.36 %,
+// 3: 5.53 %, 4: 3.00 %, 5: 1.87 %, .., 9: 0.615 %, 10: 0.374 %, 11: 0.412 %,
+// 12: 0.333 % and below after. The count is the last n whose error falls
+// below the tolerance from above: 4 for 5 %, 5 for 2 %, and 12 (not 10) for
+// 0.4 %, where n = 11 rises above it again.
+TEST_F(AutoSegments, EqualSegmentsOfACurvedLoadByHand) {
+  float S[21], F[21];
+  for (int k = 0; k < 21; ++k) {
+    S[k] = k / 20.0f;
+    F[k] = S[k] * S[k];
+  }
+  for (const auto& [tol, count] : {std::pair{5.0f, 4}, std::pair{2.0f, 5}, std::pair{0.4f, 12}}) {
+    SCOPED_TRACE(tol);
+    float integral = 0.0f;
+    int n = 0;
+    SegmentCountByIntegral(21, S, F, tol, integral, n);
+    EXPECT_NEAR(integral, 1.0 / 3 + 1.0 / 2400, 1e-7);
+    EXPECT_EQ(n, count);
+  }
+}
+
 TEST_F(AutoSegments, CountCappedAndModes) {
   gAutoSegmentationSettings.enabled = true;
   gAutoSegmentationSettings.factor = 0.01f;
   gAutoSegmentationSettings.segmentMaximum = 20;
   linear(10.0, 1.0);
   const int free = nseg();
+  // The count is the number of selected sample points less one.
+  int selected = 0;
+  for (int k = 1; k <= 21; ++k) selected += ISELPT(k) == 1 ? 1 : 0;
   EXPECT_GT(free, 5);
+  EXPECT_EQ(free, selected - 1);
+  EXPECT_EQ(ISELPT(1), 1);
+  EXPECT_EQ(ISELPT(21), 1);
   EXPECT_EQ(LAUTSG, -1);
   gAutoSegmentationSettings.segmentMaximum = 5;
   EXPECT_EQ(nseg(), 5);
+  // Equal segments of the wave's non-zero load: the count of the integral
+  // rule, within the cap.
+  gAutoSegmentationSettings.firstSwitch = false;
+  gAutoSegmentationSettings.segmentMaximum = 20;
+  gEqualSegmentCount = -1;
+  const int equal = nseg();
+  EXPECT_EQ(LAUTSG, 0);
+  EXPECT_GE(gEqualSegmentCount, 2);
+  EXPECT_EQ(equal, std::min(gEqualSegmentCount, 20));
+  gAutoSegmentationSettings.firstSwitch = true;
+  gAutoSegmentationSettings.segmentMaximum = 5;
   // Equal segments of a load that is zero everywhere: 2.
   gAutoSegmentationSettings.firstSwitch = false;
   switches(2);
