@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -234,10 +236,14 @@ TEST_F(Driver, DefaultCoefficientWarningOncePerMemberCall) {
             std::string::npos);
 }
 
-// The step tables of the four variants, against the golden listing.
+// The step tables of the four variants, against the golden listing, in a
+// linear wave of 2 m and 10 s at two steps a quarter period apart, so that
+// every force and coefficient column holds a value.
 TEST_F(Driver, StepTablesOfEveryVariant) {
-  sea(1, 1, 2, 0, 30, 2, 0, 2);  // calm sea, buoyancy only
-  switches(2);
+  linear(10.0, 1.0);
+  gWaveTable.WAVE(1, 1) = 1.0f;
+  sea(1, 1, 1, 0, 90, 2, 0, 1);  // phases 0 and 90 degrees, hydrodynamic loads and buoyancy
+  switches(1);
   gRunControlBlock.passFlags[1] = 1;
   gCardCountBlock.nMPRT = 1;
   NSTAT = 2;
@@ -264,6 +270,7 @@ TEST_F(Driver, StepTablesOfEveryVariant) {
     run();  // FUNC with Reynolds (1) and Keulegan-Carpenter (2) numbers
   }
   const std::string expected = haldutest::readFile(mltest::fixture("step_tables.lis"));
+  if (std::getenv("HALDU_WRITE_GOLDEN")) std::ofstream(mltest::fixture("step_tables.lis")) << listingText();
   EXPECT_EQ(listingText(), expected);
 }
 
