@@ -313,4 +313,5 @@ void reset_storage_state() {
   reset_block(gDhsParameters);
   reset_block(gDhsInitState);
   reset_block(gISELTY);
+  reset_block(dhs::gSaveRecordControl);
 }
