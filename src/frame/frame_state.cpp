@@ -7,7 +7,6 @@
 #include "frame/named_values.h"
 #include "frame/page.h"
 #include "frame/run.h"
-#include "frame/standin_status.h"
 #include "frame/sysinfo.h"
 #include "frame/textwin.h"
 #include "platform/block.h"
@@ -15,7 +14,6 @@
 void reset_frame_state() {
   reset_block(gPrintControlBlock);
   reset_named_values();
-  reset_standin_statuses();
   reset_message_state();
   reset_argument_state();
   reset_sysinfo_state();

@@ -1,6 +1,5 @@
 // The main program and its phase drivers, run in-process with the listing on
-// a file. Failures of services not built yet are forced through the statuses
-// of their stand-ins.
+// a file. Failures of the phases are forced through their inputs.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -13,7 +12,6 @@
 #include "frame/main_program.h"
 #include "frame/page.h"
 #include "frame/run.h"
-#include "frame/standin_status.h"
 #include "frame_test_support.h"
 #include "input/geometry_tables.h"
 #include "input/input_services.h"
@@ -40,9 +38,6 @@ class MainProgramRun : public ::testing::Test {
     fs::current_path(dir_.path());  // TRF.out is written in the working folder
     reset_run_state();
     RunDefaults();
-    // Steps not built yet would pass here, so that the runs reach what is
-    // built.
-    let_standins_pass(true);
     rio::OpenSpec openSpec;
     openSpec.file = "HALDU.LIS";
     openSpec.status = "REPLACE";
@@ -58,8 +53,6 @@ class MainProgramRun : public ::testing::Test {
     ASSERT_EQ(rio::open(5, in), 0);
   }
   void TearDown() override {
-    let_standins_pass(false);
-    reset_standin_statuses();
     rio::close_all();
     fs::current_path(oldDir_);
     reset_frame_state();
@@ -193,26 +186,24 @@ TEST_F(MainProgramRun, FailedPhasesEndWithAbortBanners) {
   const std::string modelFiles = "MODE              0.        0.        1.\n";
   struct Case {
     const char* name;
-    const char* standin;  // stand-in forced to fail, if any
     std::string load;
     std::string control;
     int conductors;
     const char* errorLine;
   };
   const Case cases[] = {
-      {"breaking wave", "", breaking, "", 0, " *** ERROR RETURN FROM WAVE93"},
-      {"SEAF83", "", frequencyDomain, "", 0, " *** ERROR RETURN FROM SEAF83"},
-      {"load pass", "", noCurrentAtTheCrest, "", 0, " *** ERROR RETURN FROM SLOA84"},
-      {"conductors", "", regular, "", 1, " *** ERROR RETURN FROM LOAD94"},  // always fail
-      {"storage opening", "", regular, modelFiles, 0, " *** ERROR RETURN FROM OPNDHS"},
-      {"getStructData", "", regular, modelFiles, 0, " *** ERROR RETURN FROM getStructData()"},
+      {"breaking wave", breaking, "", 0, " *** ERROR RETURN FROM WAVE93"},
+      {"SEAF83", frequencyDomain, "", 0, " *** ERROR RETURN FROM SEAF83"},
+      {"load pass", noCurrentAtTheCrest, "", 0, " *** ERROR RETURN FROM SLOA84"},
+      {"conductors", regular, "", 1, " *** ERROR RETURN FROM LOAD94"},  // always fail
+      {"storage opening", regular, modelFiles, 0, " *** ERROR RETURN FROM OPNDHS"},
+      {"getStructData", regular, modelFiles, 0, " *** ERROR RETURN FROM getStructData()"},
   };
   for (const Case& c : cases) {
     TearDown();
     SetUp();
     input(deck(c.load, c.control));
     NCOND = c.conductors;
-    if (*c.standin) standin_status(c.standin) = -5;
     // A model of one shell element: no member to load.
     if (std::string_view(c.name) == "getStructData") {
       cio_reset_backend();  // the disk of the case before refused every open

@@ -360,7 +360,9 @@ TEST_F(Spectr, PeriodsOutsideTheIntegrationGridAreRefusedAndEndAtOnce) {
         ASSERT_TRUE(std::isfinite(gSimulationComponentTables.JW(k))) << k;
         m0 += 10.0 * gSimulationComponentTables.JW(k);
       }
-      if (c.TZ < 1.0f) EXPECT_NEAR(m0, 4.0, 0.2) << "type " << type;
+      if (c.TZ < 1.0f) {
+        EXPECT_NEAR(m0, 4.0, 0.2) << "type " << type;
+      }
     }
   }
 }

@@ -1,8 +1,6 @@
 // The load pass of whole runs, in-process: a structure read from a model
 // file written by the test, loaded through the member loop, with its load
-// interface file read back by our own record reader. Services of
-// neighbouring subsystems that are not built yet (the rigid-body mass, the
-// summaries) pass here.
+// interface file read back by our own record reader.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,7 +16,6 @@
 #include "frame/main_program.h"
 #include "frame/page.h"
 #include "frame/run.h"
-#include "frame/standin_status.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 #include "input/load_tables.h"
@@ -151,7 +148,6 @@ class LoadPassRun : public ::testing::Test {
     NCOND = 0;
     SurfaceSeriesOption = 0;
     RunDefaults();
-    let_standins_pass(true);
     rio::OpenSpec openSpec;
     openSpec.file = "HALDU.LIS";
     openSpec.status = "REPLACE";
@@ -161,8 +157,6 @@ class LoadPassRun : public ::testing::Test {
     ASSERT_EQ(rio::open(gPrintControlBlock.logUnit, openSpec), 0);
   }
   void TearDown() override {
-    let_standins_pass(false);
-    reset_standin_statuses();
     rio::close_all();
     fs::current_path(oldDir_);
     reset_frame_state();
@@ -565,10 +559,9 @@ TEST_F(LoadPassRun, JacketModelWritesMemberAndNodeLoadsOfEveryStep) {
       "SEA     1.   0.   4.        8.        0.        0.       90.       -2.        0.\n";
   // The model file as shipped with the examples (the same as the model
   // tests' one), with the general beam records of its two pipe sections that
-  // the rigid-body mass reads; no service stands in.
+  // the rigid-body mass reads.
   const std::string jacket = readFile(std::string(HALDU_TEST_DATA) + "/../../examples/JACKET.FEM");
   ASSERT_EQ(jacket, readFile(std::string(HALDU_TEST_DATA) + "/model/JACKET.FEM"));
-  let_standins_pass(false);
   const std::string l = run(deck(sea), jacket);
   rio::flush(gPrintControlBlock.logUnit);
   ASSERT_TRUE(has(l, "P R O G R A M   N O R M A L   E N D")) << l << readFile(dir_.path() / "temp0");
@@ -614,7 +607,6 @@ TEST_F(LoadPassRun, PerDepthNumberingWritesTheAdministrativeFileOnlyAtTheEnd) {
       "SEA          2.   1.        4.        9.        0.        0.      120.       -3.\n"
       "SEAO         1.   0.                                           1.\n"
       "SEAO         2.   0.                                           2.\n";
-  let_standins_pass(false);
   const std::string l = run(deck(sea), cylinderModel());
   ASSERT_TRUE(has(l, "P R O G R A M   N O R M A L   E N D")) << l;
   EXPECT_EQ(gPrintControlBlock.perDepthNumbering, 1);

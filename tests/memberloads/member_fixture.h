@@ -13,7 +13,6 @@
 
 #include "constrained/constrained_services.h"
 #include "frame/page.h"
-#include "frame/standin_status.h"
 #include "input/card_tables.h"
 #include "input/geometry_tables.h"
 #include "input/input_state.h"
@@ -67,7 +66,6 @@ class MemberTest : public ::testing::Test {
     reset_block(gConstrainedWaveModule);
     reset_wave_setup();
     reset_results_state();
-    reset_standin_statuses();
     gSAFE.IERR = 0;
     gMemberGrowthTables = MemberGrowthTables{};
     DEPTH = 0.0f;

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "frame/standin_status.h"
 #include "member_fixture.h"
 #include "memberloads/morison_part.h"
 
@@ -33,7 +32,6 @@ class PartTest : public MemberTest {
 
   void SetUp() override {
     MemberTest::SetUp();
-    let_standins_pass(true);  // the load-case count of the node loads is not built yet
     members({7});
     createMemberNodeTables(1, 2);
     gMemberNodeTables.MEMBEX[0] = 7;
@@ -59,7 +57,6 @@ class PartTest : public MemberTest {
     switches(1);
   }
   void TearDown() override {
-    let_standins_pass(false);
     rio::close(kLoadUnit);
     MemberTest::TearDown();
   }

@@ -298,9 +298,10 @@ TEST(StreamFunctionRun, DeepWaterDeckEndsNormally) {
     const std::string lis = haldutest::readFile(dir.path() / "HALDU.LIS");
     EXPECT_NE(lis.find(" P R O G R A M   N O R M A L   E N D "), std::string::npos) << lis;
     EXPECT_EQ(lis.find("ERROR"), std::string::npos);
-    if (k == 0)
+    if (k == 0) {
       EXPECT_NE(lis.find("    1 STREAM FUN    4.00              0.35      25.03     3.99525        0.01406"),
                 std::string::npos);
+    }
     const size_t at = lis.find("    SEASTATE NO    1\n");
     ASSERT_NE(at, std::string::npos);
     loads[k] = lis.substr(lis.find("          1      0.0", at));
