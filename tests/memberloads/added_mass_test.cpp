@@ -53,7 +53,7 @@ TEST_F(Sums, FloodedMembersAndNegativeDiameters) {
   COBUOY(1.0f, 0.0f, ierr);  // option 7 off: only the steel area displaces
   EXPECT_NEAR(gBuoyancyTotalsBlock.VBUO0, 1.0, 1e-5);
   EXPECT_NEAR(gBuoyancyTotalsBlock.VAIR, 0.0, 1e-6);
-  gBuoyancyTotalsBlock = BuoyancyTotalsBlock{0};
+  gBuoyancyTotalsBlock = BuoyancyTotalsBlock{};
   gBuoyancyTotalsBlock.ABUONF = 0.7853982f;
   gBuoyancyTotalsBlock.ABUOFL = 0.1f;
   gSpecialOptions.OPT[6] = 1;  // no steel buoyancy, but the growth still counts
@@ -61,7 +61,7 @@ TEST_F(Sums, FloodedMembersAndNegativeDiameters) {
   EXPECT_EQ(gBuoyancyTotalsBlock.VBUO0, 0.0f);
   EXPECT_EQ(gBuoyancyTotalsBlock.VSTEEL, 0.0f);
   EXPECT_GT(gBuoyancyTotalsBlock.VMGRW, 0.0f);
-  gBuoyancyTotalsBlock = BuoyancyTotalsBlock{0};
+  gBuoyancyTotalsBlock = BuoyancyTotalsBlock{};
   COBUOY(-1.0f, 0.0f, ierr);  // a negative table diameter: no growth terms
   EXPECT_EQ(gBuoyancyTotalsBlock.VMGRW, 0.0f);
   EXPECT_EQ(gBuoyancyTotalsBlock.WMGRW, 0.0f);

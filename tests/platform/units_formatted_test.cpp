@@ -8,7 +8,7 @@ TEST_F(UnitsTest, LinesWithCarriageReturnsAndWithoutFinalNewline) {
   // and a last line without "\n".
   spit("in.txt", "ABC\r\n\r\nd\xe9\xff" "f\n" "x\ry\n" "last");
   ASSERT_EQ(rio::open(40, {.file = path("in.txt"), .status = "OLD", .action = "READ"}), 0);
-  const char* expected[] = {"ABC", "", "d\xe9\xff" "f", "x\ry", "last"};
+  const char* expected[] = {"ABC", "", "d\xe9\xff\x66", "x\ry", "last"};  // \x66 is f
   std::string line;
   for (const char* e : expected) {
     ASSERT_EQ(read_line(40, line), 0);
