@@ -173,6 +173,12 @@ StepLoad stepRow(long long r) {
   return v;
 }
 
+bool finiteStep(const StepLoad& v) {
+  for (int c = 0; c < 3; ++c)
+    if (!std::isfinite(v.L[c]) || !std::isfinite(v.M[c])) return false;
+  return true;
+}
+
 // Signed base shear and overturning moment (positive in the wave
 // direction) and their angles from the wave heading in degrees.
 struct Signed {
@@ -271,6 +277,13 @@ bool deterministicSeaState(int k, long long& row) {
     ++row;
     const StepLoad v = stepRow(row);
     if (wind) row += 2;
+    if (!finiteStep(v)) {
+      // The member loads refuse such loads; a total that is still not a
+      // number fails the summary rather than reach the listing or TRF.out.
+      ListingWrite(2, "(/,A,I5,A,I8,A)", " *** ERROR: LOADS OF SEASTATE NO", k, " STEP", q,
+                   " ARE NOT FINITE (NaN OR INFINITY)");
+      return false;
+    }
     ListingWrite(1, "('      ',I5,3X,F6.1,1X,6(4X,1P,E11.4))", q, phase, rio::arr(v.L, 3), rio::arr(v.M, 3));
     const Signed g = signedLoads(v, beta, m.CBETA, m.SBETA);
     if (!work.empty()) work[static_cast<size_t>(q - 1)] = g;
@@ -464,9 +477,21 @@ bool timeDomainSummary() {
 
 // ------------------------------------------------ weight and buoyancy
 
-void weightAndBuoyancySummary() {
+bool weightAndBuoyancySummary() {
   const BuoyancyTotalsBlock& b = gBuoyancyTotalsBlock;
   const float rhog = gEnvironmentConstants.waterDensity * gEnvironmentConstants.gravity;
+  const float sums[] = {b.VBUO0,    b.MBUO0[0], b.MBUO0[1], b.MBUO0[2], b.VMGRW,     b.VSTEEL,    b.VAIR,
+                        b.VBUOT,    b.MBUOT[0], b.MBUOT[1], b.MBUOT[2], b.WMGRW,     b.WSTRUC,    b.MWMGRW[0],
+                        b.MWMGRW[1], b.MWMGRW[2], b.CGSTR[0], b.CGSTR[1], b.CGSTR[2], StructuralDryWeight};
+  const float buoyancies[] = {b.VMGRW * rhog, b.VSTEEL * rhog, b.VAIR * rhog, b.VBUOT * rhog,
+                              b.WMGRW + b.WSTRUC};
+  bool finite = true;
+  for (const float v : sums) finite = finite && std::isfinite(v);
+  for (const float v : buoyancies) finite = finite && std::isfinite(v);
+  if (!finite) {
+    ListingWrite(2, "(/,A)", " *** ERROR: WEIGHT AND BUOYANCY SUMS ARE NOT FINITE (NaN OR INFINITY)");
+    return false;
+  }
   ListingWrite(3, "(/,/,A)", " W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y : ");
   ListingWrite(1, "(A)", " (BUOYANCY LISTED BASED ON MARINE METHOD)");
   if (gRunControlBlock.LOADFS != 1)
@@ -509,6 +534,7 @@ void weightAndBuoyancySummary() {
   centre("   CENTRE OF BUOYANCY (NOT INCLUDING MARINE GROWTH) :", b.MBUO0, b.VBUO0, noBuoyancy);
   centre("   CENTRE OF BUOYANCY (INCLUDING MARINE GROWTH) :", b.MBUOT, b.VBUOT, noBuoyancy);
   ListingWrite(1, "()");
+  return true;
 }
 
 }  // namespace
@@ -528,10 +554,9 @@ void SUML84(int& status) {
   }
   if (ok) {
     if (gRunControlBlock.IMASS > 0) addedMassSummary();
-    if (LOADFS > 0) weightAndBuoyancySummary();
-  } else {
-    status = -1;
+    if (LOADFS > 0) ok = weightAndBuoyancySummary();
   }
+  if (!ok) status = -1;
   if (status < 0) ListingWrite(3, "(/,' *** ERROR RETURN FROM SUML84',/,'     ERROR FLAG = ',I5)", status);
   if (level() >= 3) ListingWrite(1, "(A)", " LEAVING SUBROUTINE SUML84");
 }

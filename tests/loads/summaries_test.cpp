@@ -5,6 +5,8 @@
 // summary.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <complex>
 #include <string>
@@ -368,6 +370,47 @@ TEST_F(DeterministicSummaries, ZeroWaveHeightSkipsTheTransferFunctionsAndTooMany
   EXPECT_EQ(status, -1);
   l = read("listing.txt");
   EXPECT_GT(find(l, " *** ERROR: MORE THAN  3000 SEASTATES IN ONE WATER DEPTH, SEASTATE NO    3001"), 0);
+}
+
+// Totals that are not numbers never reach the listing or TRF.out: a step
+// total (which the member loads already refuse) or a buoyancy sum that is
+// NaN or infinite ends the summary with an error line and -1.
+TEST_F(DeterministicSummaries, NonFiniteTotalsFailTheSummary) {
+  struct Case {
+    const char* name;
+    float step1;
+    float volume;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"step total NaN", std::numeric_limits<float>::quiet_NaN(), 1.0f,
+       " *** ERROR: LOADS OF SEASTATE NO    1 STEP       1 ARE NOT FINITE (NaN OR INFINITY)"},
+      {"buoyancy volume infinite", 5.0f, std::numeric_limits<float>::infinity(),
+       " *** ERROR: WEIGHT AND BUOYANCY SUMS ARE NOT FINITE (NaN OR INFINITY)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    wave(1, 1.0f, 2.0f, 8.0f, 100.0f);
+    sea(1, 1, 1, 0, 90, 2, 0, 0);
+    step(1, c.step1, 0.0f, 1.0f, 0.0f);
+    step(2, 1.0f, 0.0f, 1.0f, 0.0f);
+    gBuoyancyTotalsBlock.VBUOT = c.volume;
+    int status = 0;
+    SUML84(status);
+    EXPECT_EQ(status, -1);
+    const std::vector<std::string> l = read("listing.txt");
+    EXPECT_GT(find(l, c.line), 0);
+    EXPECT_GT(find(l, " *** ERROR RETURN FROM SUML84"), 0);
+    EXPECT_EQ(find(l, " W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y : "), -1);
+    for (const std::string& line : l)
+      if (line != c.line) EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
+    for (const std::string& line : read("TRF.out")) {
+      EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
+      EXPECT_EQ(line.find("Inf"), std::string::npos) << line;
+    }
+  }
 }
 
 // The weight and buoyancy summary from the structure sums: weights as
