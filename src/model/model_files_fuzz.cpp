@@ -13,7 +13,7 @@
 #include "frame/message.h"
 #include "frame/named_values.h"
 #include "model/model_store.h"
-#include "model/qvx_slots.h"
+#include "results/qvx_slots.h"
 #include "model/toolkit.h"
 #include "model/model_services.h"
 #include "platform/block.h"

@@ -4,14 +4,6 @@
 #include <string_view>
 #include <vector>
 
-// The MD-files of the storage as the toolkit opened it: their number and
-// the unit of each (absolute values of the units given to QVXTOL).
-struct ToolkitStorageFiles {
-  int count = 0;
-  int units[99] = {};
-};
-extern ToolkitStorageFiles gToolkitStorageFiles;
-
 // Save files the storage library is opened with (none unless the caller
 // asks before QVXTOL): units as the library's opening takes them (above 0
 // sequential on that unit, below 0 direct access, 0 reserved) and their

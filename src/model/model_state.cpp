@@ -2,7 +2,7 @@
 #include "model/geo_access.h"
 #include "model/model_services.h"
 #include "model/model_store.h"
-#include "model/qvx_slots.h"
+#include "results/qvx_slots.h"
 #include "model/structure_setup.h"
 #include "model/toolkit.h"
 #include "platform/block.h"

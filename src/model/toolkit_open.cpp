@@ -5,10 +5,9 @@
 #include "frame/message.h"
 #include "frame/named_values.h"
 #include "model/model_services.h"
-#include "model/qvx_slots.h"
+#include "results/qvx_slots.h"
 #include "storage/storage_services.h"
 
-constinit ToolkitStorageFiles gToolkitStorageFiles;
 constinit ToolkitSaveFiles gToolkitSaveFiles;
 
 void QVXTOL(int printUnit, int messageUnit, int numberOfDataArrays, const int units[2],

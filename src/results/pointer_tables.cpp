@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/qvx_slots.h"
+#include "results/qvx_slots.h"
 #include "platform/record_io.h"
 #include "results/direct_access.h"
 #include "results/results_files.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frame/main_program.h"
-#include "model/qvx_slots.h"
+#include "results/qvx_slots.h"
 #include "platform/block.h"
 #include "platform/record_io.h"
 #include "results/results_files.h"

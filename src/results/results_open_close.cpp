@@ -4,8 +4,7 @@
 // data group and close the files of the current slots).
 #include "frame/files.h"
 #include "frame/run.h"
-#include "model/model_services.h"
-#include "model/qvx_slots.h"
+#include "results/qvx_slots.h"
 #include "platform/record_io.h"
 #include "results/direct_access.h"
 #include "results/results_files.h"

@@ -16,7 +16,7 @@
 #include "loads/loads_services.h"
 #include "memberloads/harmonic_totals.h"
 #include "platform/block.h"
-#include "model/qvx_slots.h"
+#include "results/qvx_slots.h"
 #include "platform/record_io.h"
 #include "results/results_files.h"
 #include "results/results_state.h"

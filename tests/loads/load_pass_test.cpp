@@ -24,7 +24,7 @@
 #include "loads/loads_services.h"
 #include "memberloads/memberloads_services.h"
 #include "model/model_store.h"
-#include "model/qvx_slots.h"
+#include "results/qvx_slots.h"
 #include "platform/block.h"
 #include "platform/record_io.h"
 #include "results/results_files.h"

@@ -7,7 +7,7 @@
 
 #include "model/geo_access.h"
 #include "model/model_services.h"
-#include "model/qvx_slots.h"
+#include "results/qvx_slots.h"
 #include "storage/storage_services.h"
 #include "model/model_store.h"
 #include "model/toolkit.h"

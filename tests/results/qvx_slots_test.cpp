@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "model/qvx_slots.h"
+#include "results/qvx_slots.h"
 #include "platform/block.h"
 
 namespace {

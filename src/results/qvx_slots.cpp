@@ -1,11 +1,12 @@
 // Work-array slots of the interface-file toolkit and its identification.
-#include "model/qvx_slots.h"
+#include "results/qvx_slots.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 
 constinit ArraySlotTable gArraySlotTable;
+constinit ToolkitStorageFiles gToolkitStorageFiles;
 
 namespace {
 

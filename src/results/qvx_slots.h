@@ -8,6 +8,14 @@
 
 #include "platform/text.h"
 
+// The MD-files of the storage as the toolkit opened it: their number and
+// the unit of each (absolute values of the units given to QVXTOL).
+struct ToolkitStorageFiles {
+  int count = 0;
+  int units[99] = {};
+};
+extern ToolkitStorageFiles gToolkitStorageFiles;
+
 // One slot: status 0 free, 1 held by a user, 2 internal, -2 not opened.
 struct ArraySlot {
   int status = -2;
