@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 
 namespace benchaxes {
 

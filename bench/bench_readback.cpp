@@ -20,7 +20,7 @@
 #include "irregular_sea/grid_readback.h"
 #include "irregular_sea/grid_simulation.h"
 #include "irregular_sea/sea_services.h"
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 #include "platform/block.h"
 #include "storage/cio.h"
 #include "storage/storage_services.h"

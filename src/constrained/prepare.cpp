@@ -15,7 +15,7 @@
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "irregular_sea/sea_memory.h"
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 #include "platform/numconv.h"
 #include "waves/wave_services.h"
 

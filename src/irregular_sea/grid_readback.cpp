@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "frame/page.h"
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 #include "platform/numconv.h"
 #include "storage/storage_services.h"
 

@@ -9,7 +9,7 @@
 #include "input/run_blocks.h"
 #include "loads/loads_services.h"
 #include "memberloads/member_common.h"
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 #include "memberloads/memberloads_services.h"
 #include "platform/numconv.h"
 #include "waves/point_kinematics.h"

@@ -19,7 +19,7 @@
 #include "loads/load_file.h"
 #include "loads/loads_services.h"
 #include "memberloads/harmonic_totals.h"
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 #include "memberloads/memberloads_services.h"
 #include "model/geo_access.h"
 #include "model/model_services.h"

@@ -15,7 +15,7 @@
 #include "input/run_blocks.h"
 #include "loads/loads_services.h"
 #include "memberloads/freq_loads.h"
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 #include "memberloads/memberloads_services.h"
 #include "model/geo_access.h"
 #include "model/model_services.h"

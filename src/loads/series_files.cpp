@@ -16,7 +16,7 @@
 #include "input/run_blocks.h"
 #include "irregular_sea/grid_readback.h"
 #include "loads/loads_services.h"
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 #include "platform/numconv.h"
 #include "storage/storage_services.h"
 #include "waves/wave_services.h"

@@ -20,7 +20,7 @@
 #include "loads/loads_services.h"
 #include "loads/summary_tables.h"
 #include "memberloads/harmonic_totals.h"
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 #include "memberloads/memberloads_services.h"
 #include "platform/block.h"
 #include "platform/numconv.h"

@@ -7,7 +7,7 @@
 
 #include "frame/page.h"
 #include "loads/loads_services.h"
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 #include "platform/numconv.h"
 #include "waves/wave_services.h"
 

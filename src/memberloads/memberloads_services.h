@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "input/hydro_tables.h"
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 #include "platform/text.h"
 
 // ------------------------------------------------------------- member set-up

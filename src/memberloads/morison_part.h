@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 
 namespace mlpart {
 

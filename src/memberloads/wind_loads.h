@@ -2,7 +2,7 @@
 // unit length, the extra load cases of wind method 1 and the records.
 #pragma once
 
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 #include "platform/farray.h"
 
 // Places of the wind results among the ten leading reals of

@@ -11,7 +11,7 @@
 #include "input/control_tables.h"
 #include "input/named_sets.h"
 #include "input/run_blocks.h"
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 #include "model/model_services.h"
 #include "model/structure_setup.h"
 #include "platform/numconv.h"

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "frame/page.h"
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 #include "platform/numconv.h"
 #include "platform/record_io.h"
 #include "input/run_blocks.h"

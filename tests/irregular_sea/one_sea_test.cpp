@@ -12,7 +12,7 @@
 #include "irregular_sea/random_phases.h"
 #include "irregular_sea/sea_services.h"
 #include "irregular_sea/spectra.h"
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 #include "sea_fixture.h"
 #include "storage/storage_services.h"
 #include "support/test_support.h"

@@ -14,7 +14,7 @@
 #include "input/run_blocks.h"
 #include "irregular_sea/grid_readback.h"
 #include "irregular_sea/spectra.h"
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 #include "platform/block.h"
 #include "storage/storage_services.h"
 #include "support/test_support.h"

@@ -14,7 +14,7 @@
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "loads/loads_services.h"
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 #include "memberloads/memberloads_services.h"
 #include "platform/block.h"
 #include "support/test_support.h"

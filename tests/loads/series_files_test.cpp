@@ -14,7 +14,7 @@
 #include "irregular_sea/grid_readback.h"
 #include "irregular_sea/sea_services.h"
 #include "loads/loads_services.h"
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 #include "platform/block.h"
 #include "platform/record_io.h"
 #include "storage/storage_services.h"

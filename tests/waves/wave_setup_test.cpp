@@ -12,7 +12,7 @@
 
 #include "frame/page.h"
 #include "input/run_blocks.h"
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 #include "memberloads/memberloads_services.h"
 #include "platform/block.h"
 #include "platform/record_io.h"

@@ -12,7 +12,7 @@
 #include "input/hydro_tables.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 #include "memberloads/memberloads_services.h"
 #include "platform/block.h"
 #include "waves/cnoidal.h"

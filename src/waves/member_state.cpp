@@ -1,4 +1,4 @@
-#include "memberloads/member_state.h"
+#include "waves/member_state.h"
 
 #include "platform/block.h"
 
