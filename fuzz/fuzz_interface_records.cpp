@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "loads/interface_records_fuzz.h"
+#include "results/interface_records_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_interface_records_once(data, size);

@@ -19,7 +19,7 @@
 #include "input/input_reader.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
-#include "loads/interface_records.h"
+#include "results/interface_records.h"
 #include "platform/block.h"
 #include "platform/numconv.h"
 #include "platform/record_io.h"

@@ -13,7 +13,7 @@
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "loads/frequency_pairs.h"
-#include "loads/interface_records.h"
+#include "results/interface_records.h"
 #include "loads/loads_services.h"
 #include "memberloads/harmonic_totals.h"
 #include "model/toolkit.h"

@@ -11,7 +11,7 @@
 #include "frame/registry.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
-#include "loads/interface_records.h"
+#include "results/interface_records.h"
 #include "storage/storage_services.h"
 #include "waves/wave_services.h"
 

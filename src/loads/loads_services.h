@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "loads/interface_records.h"
+#include "results/interface_records.h"
 #include "platform/text.h"
 
 void SLOA84(int& status);         // structure loads of one pass

@@ -1,6 +1,6 @@
 // Every block of the load subsystem back to its start.
 #include "loads/admin_file.h"
-#include "loads/interface_records.h"
+#include "results/interface_records.h"
 #include "loads/loads_services.h"
 #include "loads/summary_tables.h"
 #include "platform/block.h"

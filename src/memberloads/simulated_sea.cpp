@@ -13,7 +13,7 @@
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "irregular_sea/grid_readback.h"
-#include "loads/interface_records.h"
+#include "results/interface_records.h"
 #include "loads/loads_services.h"
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"

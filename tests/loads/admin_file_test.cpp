@@ -14,7 +14,7 @@
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "loads/admin_file.h"
-#include "loads/interface_records.h"
+#include "results/interface_records.h"
 #include "loads/loads_services.h"
 #include "platform/block.h"
 #include "platform/record_io.h"

@@ -12,7 +12,7 @@
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "irregular_sea/frequency_domain.h"
-#include "loads/interface_records.h"
+#include "results/interface_records.h"
 #include "loads/loads_services.h"
 #include "memberloads/harmonic_totals.h"
 #include "platform/block.h"

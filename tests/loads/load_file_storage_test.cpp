@@ -8,7 +8,7 @@
 #include "frame/page.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
-#include "loads/interface_records.h"
+#include "results/interface_records.h"
 #include "loads/load_file.h"
 #include "platform/block.h"
 #include "platform/record_io.h"

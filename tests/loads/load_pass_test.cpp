@@ -20,7 +20,7 @@
 #include "input/input_state.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
-#include "loads/interface_records.h"
+#include "results/interface_records.h"
 #include "loads/loads_services.h"
 #include "memberloads/memberloads_services.h"
 #include "model/model_store.h"

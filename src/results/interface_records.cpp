@@ -1,6 +1,6 @@
 // Sequential interface records: writer, reader with its one-record
 // look-ahead, and the DATE record.
-#include "loads/interface_records.h"
+#include "results/interface_records.h"
 
 #include <algorithm>
 #include <string>

@@ -2,7 +2,7 @@
 // every build checks that malformed interface files end cleanly.
 #include <gtest/gtest.h>
 
-#include "loads/interface_records_fuzz.h"
+#include "results/interface_records_fuzz.h"
 #include "support/fuzz_corpus.h"
 
 namespace {

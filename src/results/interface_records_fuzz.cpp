@@ -1,7 +1,7 @@
 // Entry of the sequential-record reader fuzz target, also run over the seed
 // corpus by a test: the bytes are read as a formatted and as an unformatted
 // interface file, each with a roomy and a tight reader.
-#include "loads/interface_records_fuzz.h"
+#include "results/interface_records_fuzz.h"
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "loads/interface_records.h"
+#include "results/interface_records.h"
 #include "platform/block.h"
 #include "platform/record_io.h"
 

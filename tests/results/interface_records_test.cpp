@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "loads/interface_records.h"
+#include "results/interface_records.h"
 #include "platform/block.h"
 #include "platform/record_io.h"
 #include "support/test_support.h"
