@@ -5,9 +5,9 @@
 #include <string>
 
 #include "frame/entry.h"
-#include "frame/main_program.h"
 #include "frame/registry.h"
 #include "frame/run.h"
+#include "program/main_program.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "frame/args.h"
 #include "frame/files.h"
-#include "frame/main_program.h"
 #include "frame/message.h"
 #include "frame/named_values.h"
 #include "frame/page.h"

@@ -5,8 +5,6 @@
 
 #include "platform/text.h"
 
-void AppMain();
-void RunDefaults();
 void PRGINI(std::string_view programName, std::string_view text, std::string_view version,
             std::string_view field1, std::string_view field2, std::string_view releaseDate,
             std::string_view bannerStyle);
@@ -39,3 +37,10 @@ void reset_output_reports();
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitSystemError = 1;
 inline constexpr int kExitRunFailed = 2;
+
+// How the main program ended, for the process exit status: kExitNormal after
+// a normal end or a data check, kExitRunFailed after input errors or an abort.
+struct RunEndBlock {
+  int exitStatus = 0;
+};
+extern RunEndBlock gRunEndBlock;

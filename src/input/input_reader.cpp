@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "frame/dates.h"
-#include "frame/main_program.h"
 #include "frame/page.h"
 #include "frame/registry.h"
 #include "input/card_reader.h"
 #include "input/hydro_tables.h"
+#include "input/print_level.h"
 #include "platform/record_io.h"
 
 namespace {

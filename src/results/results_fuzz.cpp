@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/main_program.h"
+#include "program/main_program.h"
 #include "results/qvx_slots.h"
 #include "platform/block.h"
 #include "platform/record_io.h"

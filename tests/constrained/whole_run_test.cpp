@@ -13,7 +13,7 @@
 
 #include "constrained/constrained_services.h"
 #include "frame/frame_state.h"
-#include "frame/main_program.h"
+#include "program/main_program.h"
 #include "frame/page.h"
 #include "frame/run.h"
 #include "input/load_tables.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/main_program.h"
+#include "program/main_program.h"
 #include "frame/page.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "frame/main_program.h"
+#include "program/main_program.h"
 #include "results/qvx_slots.h"
 #include "platform/block.h"
 #include "platform/record_io.h"

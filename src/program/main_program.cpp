@@ -1,4 +1,4 @@
-#include "frame/main_program.h"
+#include "program/main_program.h"
 
 #include "constrained/constrained_services.h"
 #include "frame/files.h"
@@ -44,34 +44,6 @@ void clearAndSelect(int id) {
 }
 
 }  // namespace
-
-constinit RunEndBlock gRunEndBlock;
-
-void ClearPrintLevel() {
-  gPrintControlBlock.traceLevel = 0;
-  gSAFE.IPSW08 = 0;
-  gSAFE.IPSWCD = 0;
-  gSAFE.IPSWMD = 0;
-  gSAFE.IPSWAL = 0;
-  gSAFE.IPSWSA = 0;
-}
-
-void SelectPrintLevel(int id) {
-  const PrintOptionTable& t = gPrintOptionTable;
-  const int n = t.nDBUG < 10 ? t.nDBUG : 10;
-  for (int r = 0; r < n; ++r) {
-    const float* row = t.printOptions[r];
-    if (int_sat(row[0]) != id) continue;
-    gSAFE.IPSW08 = int_sat(row[1]);
-    gSAFE.IPSW09 = int_sat(row[1]);
-    gPrintControlBlock.traceLevel = int_sat(row[1]);
-    gSAFE.IPSWCD = int_sat(row[2]);
-    gSAFE.IPSWMD = int_sat(row[3]);
-    gSAFE.IPSWAL = int_sat(row[4]);
-    gSAFE.IPSWSA = int_sat(row[5]);
-    return;
-  }
-}
 
 void InputPhase(bool& LOGCHK, bool& inputErrors) {
   LOGCHK = false;
