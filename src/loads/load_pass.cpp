@@ -289,18 +289,6 @@ void leavingTrace(int status, int nlc) {
 
 }  // namespace
 
-void NLCS84(int& NLC, int& IERR) {
-  IERR = 0;
-  const long long nsel = std::max(S().NSEL, 0);
-  long long n = 0;
-  if (gPrintControlBlock.perDepthNumbering == 1) {
-    n = nsel * LoadCaseOffset(gCardCountBlock.nSEA + 1);
-  } else {
-    n = nsel * std::max(NSTAT, 0) * std::max(gCardCountBlock.nDPTH, 0);
-  }
-  NLC = static_cast<int>(std::clamp<long long>(n, 0, INT_MAX));
-}
-
 void SLOA84(int& IERR) {
   IERR = 0;
   RunControlBlock& rc = gRunControlBlock;

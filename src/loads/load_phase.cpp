@@ -1,11 +1,10 @@
 // Blocks of the load phase and the small services of the structure-load
-// module: the conductor step, which always fails, the member and node
-// tables, and the all-zero test of a stretch of a real array.
+// module: the conductor step, which always fails, and the sizing of the
+// member and node tables.
 #include <algorithm>
 
 #include "loads/loads_services.h"
 
-constinit LoadOutputControl gLoadOutputControl;
 int NWCD3 = 0;
 int NWMDL = 0;
 int NTYPE = 0;
@@ -18,8 +17,6 @@ void COND84(int& status) { status = -1; }
 
 // Member and node tables of the load pass, sized for nbelm members and nnod
 // nodes.
-constinit MemberNodeTables gMemberNodeTables;
-
 void createMemberNodeTables(int nbelm, int nnod) {
   MemberNodeTables& t = gMemberNodeTables;
   const size_t n = static_cast<size_t>(std::max(nbelm, 0));
@@ -37,15 +34,4 @@ void createMemberNodeTables(int nbelm, int nnod) {
   t.LCWRIT.clear();
   t.IMEMBG = 0;
   t.NMGPTS = -1;
-}
-
-void ALLZRO(const float* A, int first, int last, bool flag, bool& write, bool& allZero) {
-  allZero = true;
-  for (int i = first; i <= last; ++i) {
-    if (!(A[i - 1] == 0.0f)) {
-      allZero = false;
-      break;
-    }
-  }
-  write = !(allZero && flag);
 }

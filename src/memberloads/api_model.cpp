@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "input/run_blocks.h"
-#include "loads/loads_services.h"
+#include "memberloads/load_pass_tables.h"
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
 #include "waves/point_kinematics.h"

@@ -2,7 +2,7 @@
 // surface of the current wave state.
 #include <cmath>
 
-#include "loads/loads_services.h"
+#include "memberloads/load_pass_tables.h"
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
 #include "platform/record_io.h"

@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "input/run_blocks.h"
-#include "loads/loads_services.h"
+#include "memberloads/load_pass_tables.h"
+#include "results/interface_records.h"
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
 #include "storage/storage_services.h"

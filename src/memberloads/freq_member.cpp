@@ -12,7 +12,7 @@
 #include "input/hydro_tables.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
-#include "loads/loads_services.h"
+#include "memberloads/load_pass_tables.h"
 #include "memberloads/freq_internal.h"
 #include "memberloads/freq_loads.h"
 #include "memberloads/member_common.h"

@@ -5,7 +5,7 @@
 #include "input/hydro_tables.h"
 #include "input/run_blocks.h"
 #include "irregular_sea/linear_superposition.h"
-#include "loads/loads_services.h"
+#include "memberloads/load_pass_tables.h"
 #include "memberloads/memberloads_services.h"
 #include "numerics/bessel.h"
 

@@ -12,7 +12,7 @@
 #include "input/control_tables.h"
 #include "input/hydro_tables.h"
 #include "input/run_blocks.h"
-#include "loads/loads_services.h"
+#include "memberloads/load_pass_tables.h"
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
 #include "memberloads/module_data.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "frame/page.h"
-#include "loads/loads_services.h"
+#include "memberloads/load_pass_tables.h"
 #include "waves/member_state.h"
 #include "platform/numconv.h"
 #include "waves/wave_services.h"

@@ -14,7 +14,7 @@
 #include "input/run_blocks.h"
 #include "irregular_sea/grid_readback.h"
 #include "results/interface_records.h"
-#include "loads/loads_services.h"
+#include "memberloads/load_pass_tables.h"
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
 #include "model/geo_access.h"

@@ -14,7 +14,7 @@
 #include "input/card_tables.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
-#include "loads/loads_services.h"
+#include "memberloads/load_pass_tables.h"
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
 #include "numerics/small_matrix.h"
