@@ -22,6 +22,7 @@
 #include "memberloads/harmonic_totals.h"
 #include "waves/member_state.h"
 #include "memberloads/memberloads_services.h"
+#include "numerics/plane_angle.h"
 #include "platform/block.h"
 #include "platform/numconv.h"
 #include "platform/record_io.h"

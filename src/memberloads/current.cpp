@@ -1,5 +1,4 @@
-// Current at a point from the current profiles of the input, and the angle
-// of a plane vector.
+// Current at a point from the current profiles of the input.
 #include <algorithm>
 #include <cmath>
 
@@ -7,17 +6,8 @@
 
 #include "input/load_tables.h"
 #include "memberloads/memberloads_services.h"
+#include "numerics/plane_angle.h"
 #include "waves/wave_services.h"
-
-float ANGL84(float Y, float X) {
-  constexpr float kPi = 3.14159265f;
-  if (X == 0.0f) {
-    if (Y == 0.0f) return 0.0f;
-    return Y > 0.0f ? 0.5f * kPi : -0.5f * kPi;
-  }
-  if (Y == 0.0f) return X > 0.0f ? 0.0f : kPi;
-  return std::atan2(Y, X);
-}
 
 void CVEL84(float ETA, const float* P, int ICUR, int ICSTR, float* VC, int& IERR) {
   const CurrentTables& c = gCurrentTables;

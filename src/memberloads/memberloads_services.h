@@ -47,8 +47,6 @@ void MOVL84(int& status);
 // written) when the table has fewer than two levels or does not reach the
 // level; otherwise IERR is not touched.
 void CVEL84(float ETA, const float* P, int ICUR, int ICSTR, float* VC, int& IERR);
-// Angle of the vector (X, Y) in (-pi, pi], with exact values on the axes.
-float ANGL84(float Y, float X);
 
 // ------------------------------------------- Morison terms and load records
 

@@ -15,7 +15,7 @@
 #include "platform/numconv.h"
 #include "platform/record_io.h"
 #include "input/run_blocks.h"
-#include "memberloads/memberloads_services.h"
+#include "numerics/plane_angle.h"
 #include "input/input_services.h"
 #include "constrained/constrained_services.h"
 #include "waves/cnoidal.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "memberloads/memberloads_services.h"
+#include "numerics/plane_angle.h"
 #include "numerics/bessel.h"
 #include "platform/record_io.h"
 #include "waves/wave_services.h"

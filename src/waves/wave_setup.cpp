@@ -8,7 +8,6 @@
 #include "frame/page.h"
 #include "input/run_blocks.h"
 #include "waves/member_state.h"
-#include "memberloads/memberloads_services.h"
 #include "numerics/root_finder.h"
 #include "platform/block.h"
 #include "platform/numconv.h"

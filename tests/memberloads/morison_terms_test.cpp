@@ -7,6 +7,7 @@
 
 #include "member_fixture.h"
 #include "memberloads/module_data.h"
+#include "numerics/plane_angle.h"
 #include "storage/storage_services.h"
 
 namespace {
