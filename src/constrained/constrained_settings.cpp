@@ -7,8 +7,6 @@
 #include "platform/block.h"
 #include "platform/numconv.h"
 
-constinit ConstrainedWaveModule gConstrainedWaveModule;
-
 namespace {
 
 constexpr float kPi = 3.1415927f;

@@ -9,10 +9,11 @@
 #include "input/geometry_tables.h"
 #include "input/input_services.h"
 #include "input/run_blocks.h"
-#include "loads/loads_services.h"
 #include "platform/block.h"
 #include "platform/numconv.h"
 #include "platform/record_io.h"
+
+int NTYPE = 0;
 
 constinit BatchSuperelementTable gBatchSuperelementTable;
 constinit BatchStructure gBatchStructure;

@@ -4,6 +4,10 @@
 
 #include "platform/farray.h"
 
+// Number of superelement types of the run: one in batch mode, else the
+// model's, set by the load phase.
+extern int NTYPE;
+
 // Superelement types of a batch-mode run, seven words each: 1 type number
 // (0), 2 the value 1, 3 members, 4 the value 1, 5 nodes, 6 occurrences (1),
 // 7 the value 0. words(w, type).

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "constrained/constrained_services.h"
+#include "input/constrained_wave_block.h"
 #include "frame/page.h"
 #include "input/hydro_tables.h"
 #include "input/load_tables.h"

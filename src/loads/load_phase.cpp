@@ -7,7 +7,6 @@
 
 int NWCD3 = 0;
 int NWMDL = 0;
-int NTYPE = 0;
 int LFILE = 0;
 int NCOND = 0;
 int SurfaceSeriesOption = 0;

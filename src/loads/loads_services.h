@@ -27,7 +27,6 @@ void ORVINP_END(int& status);     // administrative data of all depths at once
 
 extern int NWCD3;
 extern int NWMDL;
-extern int NTYPE;                // number of superelement types
 extern int LFILE;
 extern int NCOND;                // number of conductors
 extern int SurfaceSeriesOption;  // set by SETSIM

@@ -1,4 +1,5 @@
 // Every block of the load subsystem back to its start.
+#include "input/batch_geometry.h"
 #include "loads/admin_file.h"
 #include "results/interface_records.h"
 #include "loads/loads_services.h"

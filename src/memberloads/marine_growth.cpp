@@ -20,8 +20,6 @@
 #include "numerics/small_matrix.h"
 #include "platform/record_io.h"
 
-int LAUTSG = 0;
-Array1<int, 21> ISELPT;
 constinit SegmentedGrowthTable gSegmentedGrowthTable;
 
 namespace {

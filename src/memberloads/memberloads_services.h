@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "input/hydro_tables.h"
+#include "model/segment_selection.h"
 #include "waves/member_state.h"
 #include "platform/text.h"
 
@@ -186,11 +187,6 @@ void WCLS84(float ZLEV, int& IDRY, int& IERR);
 
 // ------------------------------------------------------------- marine growth
 
-// Automatic segmentation of the current call: LAUTSG -1 when the load points
-// follow the selected sample points; ISELPT(k) 1 when sample point k of 21
-// is selected, else -1.
-extern int LAUTSG;
-extern Array1<int, 21> ISELPT;
 
 // Load points of the current member part: rows 2k-1 and 2k are the start
 // and end of load segment k; columns X, Y, Z, RL, THICK, ROUGH, DENSF,

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "input/run_blocks.h"
-#include "memberloads/memberloads_services.h"
 #include "model/model_services.h"
+#include "model/segment_selection.h"
+
+int LAUTSG = 0;
+Array1<int, 21> ISELPT;
 
 namespace {
 

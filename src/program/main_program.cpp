@@ -7,6 +7,7 @@
 #include "frame/page.h"
 #include "frame/run.h"
 #include "frame/sysinfo.h"
+#include "input/batch_geometry.h"
 #include "input/input_services.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"

@@ -17,7 +17,7 @@
 #include "input/run_blocks.h"
 #include "numerics/plane_angle.h"
 #include "input/input_services.h"
-#include "constrained/constrained_services.h"
+#include "input/constrained_wave_block.h"
 #include "waves/cnoidal.h"
 #include "waves/newwave.h"
 #include "waves/stream_function.h"

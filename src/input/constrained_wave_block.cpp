@@ -1,0 +1,4 @@
+// The constrained wave's block.
+#include "input/constrained_wave_block.h"
+
+constinit ConstrainedWaveModule gConstrainedWaveModule;
