@@ -17,6 +17,7 @@
 #include "input/run_blocks.h"
 #include "irregular_sea/frequency_domain.h"
 #include "input/geometry_tables.h"
+#include "loads/run_state.h"
 #include "loads/loads_services.h"
 #include "loads/summary_tables.h"
 #include "memberloads/harmonic_totals.h"
@@ -38,15 +39,9 @@ constexpr int kTransfer = 940;
 class FrequencySummaries : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_block(gPrintControlBlock);
+    reset_run_state();
     gPrintControlBlock.linesPerPage = 100000;
     gPrintControlBlock.listingUnit = kListing;
-    reset_run_blocks();
-    reset_load_tables();
-    reset_block(gHarmonicTotals);
-    reset_block(gLoadCaseTotals);
-    reset_block(gStructureTotalsBlock);
-    reset_block(gWAVNUM);
     gRunControlBlock.LOADFS = 2;
     ASSERT_EQ(rio::open(kListing, {.file = dir.file("listing.txt"), .status = "REPLACE"}), 0);
     ASSERT_EQ(rio::open(kTransfer, {.file = dir.file("TRF.out"), .status = "REPLACE"}), 0);
@@ -404,8 +399,11 @@ TEST_F(DeterministicSummaries, NonFiniteTotalsFailTheSummary) {
     EXPECT_GT(find(l, c.line), 0);
     EXPECT_GT(find(l, " *** ERROR RETURN FROM SUML84"), 0);
     EXPECT_EQ(find(l, " W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y : "), -1);
-    for (const std::string& line : l)
-      if (line != c.line) EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
+    for (const std::string& line : l) {
+      if (line != c.line) {
+        EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
+      }
+    }
     for (const std::string& line : read("TRF.out")) {
       EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
       EXPECT_EQ(line.find("Inf"), std::string::npos) << line;
