@@ -19,18 +19,6 @@ using namespace frametest;
 
 namespace {
 
-// The smallest complete deck: one member on two nodes and one water depth.
-const char* const kDeck =
-    "HALDU   \n"
-    "GEOM\n"
-    "NODE              1.        0.        0.      -60.\n"
-    "NODE              2.        0.        0.       10.\n"
-    "DIAM              1.       1.0\n"
-    "MEMB              1.        1.        2.        1.\n"
-    "LOAD\n"
-    "DPTH             50.\n"
-    "END \n";
-
 constexpr int kListing = 61;
 constexpr int kOther = 62;
 
@@ -142,7 +130,7 @@ TEST(OutputFailureProgram, TransferFileThatFailsEndsWithOne) {
     SCOPED_TRACE(c.name);
     if (std::string(c.name) == "not writable" && !fs::exists("/dev/full")) continue;
     TempDir dir;
-    writeFile(dir.path() / "HALDU.INP", kDeck);
+    writeFile(dir.path() / "HALDU.INP", kSmallestDeck);
     c.make(dir.path() / "TRF.out");
     const RunResult r = runProgram(dir.path());
     EXPECT_EQ(r.exitCode, 1);
@@ -168,7 +156,7 @@ TEST(OutputFailureProgram, FullFileSystemLosesNothingWithoutAWord) {
     fs::path p;
     ~Unmount() { umount2(p.c_str(), MNT_DETACH); }
   } unmount{mnt};
-  writeFile(mnt / "HALDU.INP", kDeck);
+  writeFile(mnt / "HALDU.INP", kSmallestDeck);
   // Fill the file system up to about 8 kB.
   {
     std::ofstream filler(mnt / "filler", std::ios::binary);

@@ -6,18 +6,6 @@
 
 using namespace frametest;
 
-// The smallest complete deck: one member on two nodes and one water depth.
-const char* const kDeck =
-    "HALDU   \n"
-    "GEOM\n"
-    "NODE              1.        0.        0.      -60.\n"
-    "NODE              2.        0.        0.       10.\n"
-    "DIAM              1.       1.0\n"
-    "MEMB              1.        1.        2.        1.\n"
-    "LOAD\n"
-    "DPTH             50.\n"
-    "END \n";
-
 TEST(ProgramRun, MissingInputFileEndsWithExitOneAndStatusText) {
   TempDir dir;
   const RunResult r = runProgram(dir.path());
@@ -33,7 +21,7 @@ TEST(ProgramRun, MissingInputFileEndsWithExitOneAndStatusText) {
 TEST(ProgramRun, RunsWithoutInputKeepTheLastListing) {
   TempDir dir;
   writeFile(dir.path() / "HALDU.LIS.bak", "older listing\n");
-  writeFile(dir.path() / "HALDU.INP", kDeck);
+  writeFile(dir.path() / "HALDU.INP", kSmallestDeck);
   ASSERT_EQ(runProgram(dir.path()).exitCode, 0);
   const std::string good = readFile(dir.path() / "HALDU.LIS");
   const std::string older = readFile(dir.path() / "HALDU.LIS.bak");
@@ -50,7 +38,7 @@ TEST(ProgramRun, RunsWithoutInputKeepTheLastListing) {
 
 TEST(ProgramRun, RunWritesListingAndCleansUp) {
   TempDir dir;
-  writeFile(dir.path() / "HALDU.INP", kDeck);
+  writeFile(dir.path() / "HALDU.INP", kSmallestDeck);
   const RunResult r = runProgram(dir.path());
   ASSERT_EQ(r.exitCode, 0) << r.err;
 
@@ -82,7 +70,7 @@ TEST(ProgramRun, RunWritesListingAndCleansUp) {
 
 TEST(ProgramRun, SecondRunKeepsPreviousListingAsBak) {
   TempDir dir;
-  writeFile(dir.path() / "HALDU.INP", kDeck);
+  writeFile(dir.path() / "HALDU.INP", kSmallestDeck);
   writeFile(dir.path() / "HALDU.LIS.bak", "older listing\n");
   ASSERT_EQ(runProgram(dir.path()).exitCode, 0);
   const std::string first = readFile(dir.path() / "HALDU.LIS");
@@ -148,16 +136,7 @@ TEST(ProgramRun, EndsExitWithTheirStatusAndBanners) {
 // into the listing and to standard error, and the log file is left.
 TEST(ProgramRun, SystemErrorShowsTheLastLinesOfTheLog) {
   TempDir dir;
-  writeFile(dir.path() / "HALDU.INP",
-            "HALDU\n"
-            "MODE              0.        1.        1.\n"
-            "FMOD      MISS\n"
-            "HYDR\n"
-            "COEF              0.       60.      0.7         0.       2.0\n"
-            "LOAD\n"
-            "DPTH             30.\n"
-            "SEA     1.   0.   2.        8.        0.        0.       30.       -2.        0.\n"
-            "END\n");
+  fs::copy_file(std::string(HALDU_TEST_DATA) + "/model/miss_model.inp", dir.path() / "HALDU.INP");
   fs::copy_file(std::string(HALDU_TEST_DATA) + "/frame/missing_node_T1.FEM", dir.path() / "MISST1.FEM");
   const RunResult r = runProgram(dir.path());
   EXPECT_EQ(r.exitCode, 1);

@@ -26,18 +26,6 @@ using namespace frametest;
 
 namespace {
 
-// The smallest complete deck: one member on two nodes and one water depth.
-const char* const kDeck =
-    "HALDU   \n"
-    "GEOM\n"
-    "NODE              1.        0.        0.      -60.\n"
-    "NODE              2.        0.        0.       10.\n"
-    "DIAM              1.       1.0\n"
-    "MEMB              1.        1.        2.        1.\n"
-    "LOAD\n"
-    "DPTH             50.\n"
-    "END \n";
-
 constexpr int kNoFilter = 126;  // the child could not install the filter
 
 #if defined(__x86_64__)
@@ -72,11 +60,11 @@ struct ThreadRun {
   std::string err;
 };
 
-// Runs the program on kDeck in a fresh folder with no thread-count variable
+// Runs the program on kSmallestDeck in a fresh folder with no thread-count variable
 // in its environment but the one given ("NAME=value", or empty).
 ThreadRun runWithoutThreads(const std::string& setting) {
   TempDir dir;
-  writeFile(dir.path() / "HALDU.INP", kDeck);
+  writeFile(dir.path() / "HALDU.INP", kSmallestDeck);
   const std::string errFile = dir.file("stderr.txt");
   const pid_t pid = fork();
   if (pid == 0) {

@@ -11,16 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kDeck =
-    "HALDU\n"
-    "MODE              0.        1.        1.\n"
-    "FMOD      MISS\n"
-    "HYDR\n"
-    "COEF              0.       60.      0.7         0.       2.0\n"
-    "LOAD\n"
-    "DPTH             30.\n"
-    "SEA     1.   0.   2.        8.        0.        0.       30.       -2.        0.\n"
-    "END\n";
+// A deck that reads the model file MISST1.FEM.
+const std::string kDeckFile = std::string(HALDU_TEST_DATA) + "/model/miss_model.inp";
 
 TEST(ModelFileStop, EmptyOrCutShortModelFileIsNamed) {
   const std::string whole = haldutest::readFile(std::string(HALDU_TEST_DATA) + "/model/JACKET.FEM");
@@ -42,7 +34,7 @@ TEST(ModelFileStop, EmptyOrCutShortModelFileIsNamed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     haldutest::TempDir dir;
-    haldutest::writeFile(dir.path() / "HALDU.INP", kDeck);
+    haldutest::writeFile(dir.path() / "HALDU.INP", haldutest::readFile(kDeckFile));
     haldutest::writeFile(dir.path() / "MISST1.FEM", c.model);
     const haldutest::RunResult r = haldutest::runProgram(dir.path());
     EXPECT_EQ(r.exitCode, 2) << r.err;
