@@ -57,9 +57,13 @@ struct Unit {
   size_t line_cap = 0;
 };
 
+// The unit table and the failure list are never destroyed: a unit still
+// connected when the process ends by a plain exit has its stream flushed by
+// the C library after every static object is gone, and that flush calls back
+// into its unit.
 std::map<int, std::unique_ptr<Unit>>& table() {
-  static std::map<int, std::unique_ptr<Unit>> units;
-  return units;
+  static auto* units = new std::map<int, std::unique_ptr<Unit>>;
+  return *units;
 }
 
 Unit& standard_unit(int unit) {
@@ -87,8 +91,8 @@ Unit* find(int unit, int& status) {
 }
 
 std::vector<OutputFailure>& failures() {
-  static std::vector<OutputFailure> list;
-  return list;
+  static auto* list = new std::vector<OutputFailure>;
+  return *list;
 }
 
 ssize_t system_write(int fd, const void* buf, size_t n) { return ::write(fd, buf, n); }

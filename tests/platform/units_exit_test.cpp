@@ -37,3 +37,18 @@ TEST_F(UnitsTest, ExitProgramFlushesClosesAndEndsWithTheCode) {
   close_all();
   EXPECT_FALSE(is_open(20));
 }
+
+// A process that ends by a plain exit with a unit still connected (a test
+// program, a library caller): the C library flushes the unit's stream at the
+// very end, after every static object is gone, and its records reach the file.
+TEST_F(UnitsTest, PlainExitWithAUnitOpenFlushesItsRecords) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  const std::string listing = path("open.lis");
+  auto child = [&] {
+    rio::open(20, {.file = listing, .status = "NEW"});
+    write_line(20, "left open");
+    std::exit(4);
+  };
+  EXPECT_EXIT(child(), testing::ExitedWithCode(4), "");
+  EXPECT_EQ(slurp("open.lis"), "left open\n");
+}
