@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "frame/page.h"
 #include "irregular_sea/rps.h"
@@ -55,14 +56,52 @@ inline void pack_one(std::size_t k, const float* __restrict v, const float* __re
   }
 }
 
-// Components from .. to - 1, in blocks of eight that vectorise whole.
+// Eight lanes of floats: the compiler's vector type, so that the blocks
+// below are whole vector operations in both clones (two halves in the
+// default one).
+using F8 = float __attribute__((vector_size(32)));
+
+// Components k .. k + 7 as pack_one forms them, lane by lane the same
+// operations in the same order; the real and imaginary parts are then
+// interleaved by two shuffles instead of element stores.
+template <int Q, bool SeaInput>
+[[gnu::always_inline]] inline void pack_block(std::size_t k, const float* __restrict v, const float* __restrict cs,
+                                              const float* __restrict sn, float fn, float domega, float scale,
+                                              float* __restrict cf) {
+  F8 vk, c, s, x, y;
+  std::memcpy(&vk, v + k, sizeof vk);
+  std::memcpy(&c, cs + k, sizeof c);
+  std::memcpy(&s, sn + k, sizeof s);
+  if constexpr (SeaInput) {
+    x = vk * c;
+    y = vk * s;
+  } else {
+    const F8 t = vk * fn * 0.5f * domega;
+    F8 a;
+    for (int j = 0; j < 8; ++j) a[j] = std::sqrt(t[j]);
+    x = (a * c) * scale;
+    y = (a * s) * scale;
+  }
+  F8 re, im;
+  if constexpr (Q == 0) {
+    re = x, im = -y;
+  } else if constexpr (Q == 1) {
+    re = y, im = x;
+  } else {
+    re = -x, im = y;
+  }
+  const F8 lo = __builtin_shufflevector(re, im, 0, 8, 1, 9, 2, 10, 3, 11);
+  const F8 hi = __builtin_shufflevector(re, im, 4, 12, 5, 13, 6, 14, 7, 15);
+  std::memcpy(cf + 2 * k, &lo, sizeof lo);
+  std::memcpy(cf + 2 * k + 8, &hi, sizeof hi);
+}
+
+// Components from .. to - 1, in blocks of eight and the rest one by one.
 template <int Q, bool SeaInput>
 inline void pack_range(std::size_t from, std::size_t to, const float* __restrict v, const float* __restrict cs,
                        const float* __restrict sn, float fn, float domega, float scale, float* __restrict cf) {
-  constexpr std::size_t kBlock = 8;
   std::size_t k = from;
-  for (; k + kBlock <= to; k += kBlock)
-    for (std::size_t j = 0; j < kBlock; ++j) pack_one<Q, SeaInput>(k + j, v, cs, sn, fn, domega, scale, cf);
+  for (; k + 8 <= to; k += 8) pack_block<Q, SeaInput>(k, v, cs, sn, fn, domega, scale, cf);
   for (; k < to; ++k) pack_one<Q, SeaInput>(k, v, cs, sn, fn, domega, scale, cf);
 }
 
