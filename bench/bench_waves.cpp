@@ -1,8 +1,10 @@
 // Wave point routines: the surface (WSUR84) and then the kinematics (WKIN84)
-// at N points of an inclined brace and M times, as the member loads call
-// them, for linear waves without and with stretching, fifth-order Stokes,
-// stream function of order 10 and 20 and cnoidal, all of one wave
-// (H 3 m, T 12 s, d 15 m). Each is timed beside a plain Airy loop of the
+// at N points of an inclined brace and M times, point by point, for linear
+// waves without and with stretching, fifth-order Stokes, stream function of
+// order 10 and 20 and cnoidal, all of one wave (H 3 m, T 12 s, d 15 m); and
+// the linear waves' points of each time in one call of WSKN84_POINTS, as the
+// member loads take them below trace level 7 (BM_LinearBatch,
+// BM_LinearWheelerBatch). Each is timed beside a plain Airy loop of the
 // same points and times (surface, velocity and acceleration in single
 // precision) in the same run; the ratio is the counter "ratio_to_airy_loop".
 #include <benchmark/benchmark.h>
@@ -120,6 +122,20 @@ float routines_pass() {
   return sum;
 }
 
+// One pass over every time with all points of the time in one call, as the
+// member loads' point loop takes a linear wave.
+float batch_pass() {
+  const Setup& s = setup();
+  static float zw[kPoints], vel[3 * kPoints], acc[3 * kPoints];
+  float sum = 0.0f;
+  for (float t : s.times) {
+    gCurrentMemberState.TIME = t;
+    WSKN84_POINTS(kPoints, s.points.data(), zw, vel, acc);
+    for (int p = 0; p < kPoints; ++p) sum += zw[p] + vel[3 * p] + acc[3 * p + 2];
+  }
+  return sum;
+}
+
 // The plain Airy loop: surface, horizontal and vertical velocity and
 // acceleration of the linear wave of row 1 at the same points and times.
 float airy_pass() {
@@ -143,15 +159,16 @@ float airy_pass() {
   return sum;
 }
 
-void run(benchmark::State& state, int row, int stretching) {
+template <class Pass>
+void run(benchmark::State& state, int row, int stretching, Pass pass) {
   if (!setup().ok) {
     state.SkipWithError("wave set-up failed");
     return;
   }
   select(row, stretching);
-  for (auto _ : state) benchmark::DoNotOptimize(routines_pass());
+  for (auto _ : state) benchmark::DoNotOptimize(pass());
   state.SetItemsProcessed(state.iterations() * kPoints * kTimes);
-  const double routines = benchtiming::cpu_seconds_per_pass(routines_pass, 7, 0.03);
+  const double routines = benchtiming::cpu_seconds_per_pass(pass, 7, 0.03);
   const double airy = benchtiming::cpu_seconds_per_pass(airy_pass, 7, 0.03);
   state.counters["ratio_to_airy_loop"] = routines / airy;
   state.counters["ns_per_point"] = 1e9 * routines / (kPoints * kTimes);
@@ -168,17 +185,21 @@ void BM_AiryLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_AiryLoop);
 
-void BM_Linear(benchmark::State& state) { run(state, 1, 1); }
+void BM_Linear(benchmark::State& state) { run(state, 1, 1, routines_pass); }
 BENCHMARK(BM_Linear);
-void BM_LinearWheeler(benchmark::State& state) { run(state, 1, 3); }
+void BM_LinearWheeler(benchmark::State& state) { run(state, 1, 3, routines_pass); }
 BENCHMARK(BM_LinearWheeler);
-void BM_Stokes5(benchmark::State& state) { run(state, 2, 0); }
+void BM_LinearBatch(benchmark::State& state) { run(state, 1, 1, batch_pass); }
+BENCHMARK(BM_LinearBatch);
+void BM_LinearWheelerBatch(benchmark::State& state) { run(state, 1, 3, batch_pass); }
+BENCHMARK(BM_LinearWheelerBatch);
+void BM_Stokes5(benchmark::State& state) { run(state, 2, 0, routines_pass); }
 BENCHMARK(BM_Stokes5);
-void BM_StreamFunction10(benchmark::State& state) { run(state, 3, 0); }
+void BM_StreamFunction10(benchmark::State& state) { run(state, 3, 0, routines_pass); }
 BENCHMARK(BM_StreamFunction10);
-void BM_StreamFunction20(benchmark::State& state) { run(state, 4, 0); }
+void BM_StreamFunction20(benchmark::State& state) { run(state, 4, 0, routines_pass); }
 BENCHMARK(BM_StreamFunction20);
-void BM_Cnoidal(benchmark::State& state) { run(state, 5, 0); }
+void BM_Cnoidal(benchmark::State& state) { run(state, 5, 0, routines_pass); }
 BENCHMARK(BM_Cnoidal);
 
 }  // namespace
