@@ -345,7 +345,7 @@ void linear_tank(int r, const float* P, float t, int iwflg, float* vel, float* a
 
 // Linear wave of row r at level z and time t, stretched by option iwflg
 // above the still-water level.
-Along linear_along(int r, const float* P, float t, int iwflg) {
+[[gnu::always_inline]] inline Along linear_along(int r, const float* P, float t, int iwflg) {
   const float omega = waco(r, 2), k = waco(r, 3), A = waco(r, 4), S = waco(r, 5);
   const float phi = omega * t - k * heading_distance(P);
   float c, s;
@@ -439,6 +439,22 @@ Along steady_along(int theory, int r, const float* P, float t, float& zw) {
   return o;
 }
 
+// Global velocity and acceleration of the linear wave of row r at P and
+// time t without a tank, after the kinematics factor f on the horizontal
+// components. Inlined: WKIN84 takes this branch without the general
+// routine's call.
+[[gnu::always_inline]] inline void linear_global(int r, const float* P, float t, int iwflg, float f, float* vel,
+                                                 float* acc) {
+  const Along a = linear_along(r, P, t, iwflg);
+  const float cb = gCurrentMemberState.CBETA, sb = gCurrentMemberState.SBETA;
+  vel[0] = a.uh * cb * f;
+  vel[1] = a.uh * sb * f;
+  vel[2] = a.w;
+  acc[0] = a.ah * cb * f;
+  acc[1] = a.ah * sb * f;
+  acc[2] = a.az;
+}
+
 // Global velocity and acceleration of the current wave at P and time t,
 // after the wave-kinematics factors on the horizontal components; zw is the
 // surface level of the stream-function and cnoidal branches.
@@ -454,9 +470,12 @@ void global_kinematics(const float* P, float t, float* vel, float* acc, float& z
     acc[1] *= f;
     return;
   }
+  if (gMemberLoopControl.IWTHE == 1) {
+    linear_global(r, P, t, gMemberLoopControl.IWFLG, f, vel, acc);
+    return;
+  }
   Along a;
   switch (gMemberLoopControl.IWTHE) {
-    case 1: a = linear_along(r, P, t, gMemberLoopControl.IWFLG); break;
     case 5: a = stokes_along(r, P, t); break;
     case 6: case 7: a = steady_along(gMemberLoopControl.IWTHE, r, P, t, zw); break;
     case 8: {
@@ -667,18 +686,14 @@ void linear_point_chunk(const LinearPointWave w, int n, const float* P, float* Z
   }
 }
 
-}  // namespace
-
-void WSUR84(const float* P, float& ZW, int& IERR) {
-  const int lev = trace_level();
-  if (lev >= 7) ListingWrite(1, "(A)", " ENTERING SUBROUTINE WSUR84");
-  if (lev >= 8) trace_inputs("WSUR84", gCurrentMemberState.TIME, P);
-  prepare_blocks(true);
+// Surface height ZW at P of the wave of theory `theory` (row IW) after the
+// blocks' preparation: every theory but the linear wave without a tank.
+void other_surface(int theory, const float* P, float& ZW, int& IERR) {
   const int r = gMemberLoopControl.IW;
   const float d = depth();
   const float X = heading_distance(P);
   const float t = gCurrentMemberState.TIME;
-  switch (gMemberLoopControl.IWTHE) {
+  switch (theory) {
     case 1: {
       const float omega = waco(r, 2), A = waco(r, 4);
       const float phi = omega * t - waco(r, 3) * X;
@@ -718,6 +733,28 @@ void WSUR84(const float* P, float& ZW, int& IERR) {
     case 9: ZW = d; break;
     default: break;  // no surface of this theory here: ZW is left as it is
   }
+}
+
+}  // namespace
+
+void WSUR84(const float* P, float& ZW, int& IERR) {
+  const int lev = trace_level();
+  if (lev >= 7) ListingWrite(1, "(A)", " ENTERING SUBROUTINE WSUR84");
+  if (lev >= 8) trace_inputs("WSUR84", gCurrentMemberState.TIME, P);
+  const int theory = gMemberLoopControl.IWTHE;
+  if (theory == 1 && tank_selector() == 0) [[likely]] {
+    // The linear wave reads nothing of the blocks that the preparation
+    // sets: they are set after it, while its last operations complete.
+    const int r = gMemberLoopControl.IW;
+    const float phi = waco(r, 2) * gCurrentMemberState.TIME - waco(r, 3) * heading_distance(P);
+    float c, sn;
+    phase_cos_sin(phi, c, sn);
+    ZW = depth() + waco(r, 4) * c;
+    prepare_blocks(true);
+  } else {
+    prepare_blocks(true);
+    other_surface(theory, P, ZW, IERR);
+  }
   if (IERR < 0) error_return("WSUR84", IERR);
   if (lev >= 9) {
     ListingWrite(1, "(A)", "    WITH COMMON OUTPUT PARAMETERS:");
@@ -730,9 +767,17 @@ void WKIN84(const float* P, int& IERR) {
   const int lev = trace_level();
   if (lev >= 7) ListingWrite(1, "(A)", " ENTERING SUBROUTINE WKIN84");
   if (lev >= 8) trace_inputs("WKIN84", gCurrentMemberState.TIME, P);
-  prepare_blocks(false);
   float vel[3], acc[3], zw = 0.0f;
-  global_kinematics(P, gCurrentMemberState.TIME, vel, acc, zw, IERR);
+  const MemberLoopControl& l = gMemberLoopControl;
+  if (l.IWTHE == 1 && tank_selector() == 0) [[likely]] {
+    // The linear wave reads nothing of the blocks that the preparation
+    // sets: they are set after it, while its last operations complete.
+    linear_global(l.IW, P, gCurrentMemberState.TIME, l.IWFLG, gMemberLoadWorkBlock.WKFACT * KINSCA, vel, acc);
+    prepare_blocks(false);
+  } else {
+    prepare_blocks(false);
+    global_kinematics(P, gCurrentMemberState.TIME, vel, acc, zw, IERR);
+  }
   to_member_axes(vel, acc);
   if (IERR < 0) error_return("WKIN84", IERR);
   if (lev >= 7) trace_leaving("WKIN84", vel, acc, zw, true);

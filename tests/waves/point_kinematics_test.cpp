@@ -9,15 +9,19 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "frame/page.h"
+#include "input/constrained_wave_block.h"
 #include "input/run_blocks.h"
 #include "waves/member_state.h"
 #include "memberloads/memberloads_services.h"
 #include "platform/block.h"
+#include "waves/cnoidal.h"
 #include "waves/linear_dispersion.h"
 #include "waves/point_kinematics.h"
+#include "waves/stream_function.h"
 #include "input/input_services.h"
 #include "waves/wave_services.h"
 
@@ -347,6 +351,79 @@ TEST_F(LinearPoint, LongPointListsOfVerticalAndInclinedMembersMatchSinglePoints)
       }
     }
   }
+}
+
+// Every linear routine leaves the stream-function and cnoidal blocks as it
+// prepares them for the other theories, whatever they held before: the
+// constants, depth, height and period, no current and cleared coefficients,
+// the rest as it was; the surface routine keeps the block's height and
+// period while a constrained wave is embedded. Checked byte for byte
+// against blocks filled with a pattern and given those values one by one.
+TEST_F(LinearPoint, LinearRoutinesLeaveTheTheoryBlocksPrepared) {
+  reset_block(gConstrainedWaveModule);
+  gCurrentMemberState.H = 5.0f;
+  gCurrentMemberState.T = 10.0f;
+  gCurrentMemberState.TIME = 1.7f;
+  const float P[9] = {3.0f, 1.0f, 12.0f, 4.0f, 1.0f, 19.5f, -6.0f, 2.0f, 21.0f};
+  auto fill = [] {
+    std::memset(static_cast<void*>(&gStreamFunctionBlock), 0x5b, sizeof gStreamFunctionBlock);
+    std::memset(static_cast<void*>(&gCnoidalBlock), 0x5b, sizeof gCnoidalBlock);
+  };
+  auto expect_prepared = [](bool heightKept) {
+    StreamFunctionBlock s;
+    CnoidalBlock c;
+    std::memset(static_cast<void*>(&s), 0x5b, sizeof s);
+    std::memset(static_cast<void*>(&c), 0x5b, sizeof c);
+    const EnvironmentConstants& e = gEnvironmentConstants;
+    const CurrentMemberState& m = gCurrentMemberState;
+    s.pi = 3.14159265f;
+    s.piD = 3.14159265358979323846;
+    s.g = e.gravity;
+    s.gD = e.constantsDouble[0];
+    s.d = DEPTH;
+    if (!heightKept) {
+      s.H = m.H;
+      s.T = m.T;
+    }
+    for (double& x : s.X) x = 0.0;
+    s.currentType = 0;
+    s.Us = s.Ub = s.Omega = 0.0;
+    c.H = m.H;
+    c.T = m.T;
+    c.d = DEPTH;
+    c.g = e.gravity;
+    c.A = c.m1 = c.L = c.K = c.yt = 0.0;
+    EXPECT_EQ(std::memcmp(&s, &gStreamFunctionBlock, sizeof s), 0);
+    EXPECT_EQ(std::memcmp(&c, &gCnoidalBlock, sizeof c), 0);
+  };
+  for (int opt : {1, 3}) {
+    SCOPED_TRACE(::testing::Message() << "option " << opt);
+    gMemberLoopControl.IWFLG = opt;
+    for (int mode : {0, 1}) {
+      gConstrainedWaveModule.constrainedWaveMode = mode;
+      float zw[3], vel[9], acc[9];
+      int ierr = 0;
+      fill();
+      WSUR84(P, zw[0], ierr);
+      expect_prepared(mode > 0);
+      fill();
+      WKIN84(P, ierr);
+      expect_prepared(false);
+      // The pair at each point, as the member loads call it.
+      fill();
+      for (int i = 0; i < 3; ++i) {
+        WSUR84(P + 3 * i, zw[i], ierr);
+        WKIN84(P + 3 * i, ierr);
+      }
+      expect_prepared(false);
+      fill();
+      ASSERT_TRUE(WSKN84_POINTS(3, P, zw, vel, acc));
+      expect_prepared(false);
+    }
+  }
+  reset_block(gConstrainedWaveModule);
+  reset_block(gStreamFunctionBlock);
+  reset_block(gCnoidalBlock);
 }
 
 // Waves it does not take together are left to the per-point routines.
