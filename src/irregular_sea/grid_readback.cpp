@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "frame/page.h"
 #include "waves/member_state.h"
@@ -39,22 +40,44 @@ StoredGridDescription::CellAnswer& answer_slot(float x, float y, float z) {
 
 // Records of the cells SWITCH visited, a block of consecutive steps of one
 // cell at a time (a cell's steps lie one after the other in the file), kept
-// while the MD-files do not change: words as MARD02 reads them.
-constexpr int kBlockSteps = 16;
+// while the MD-files do not change: words as MARD02 reads them. All zero
+// at the start (count 0: nothing kept), so that the blocks take no room in
+// the program file and no page until a time-domain run reads them.
+constexpr int kBlockSteps = 64;
 constexpr int kBlocks = 64;
 struct CellRecords {
   unsigned long long changes = 0;  // md_change_count() when read
   int IFIL = 0, H = 0, MPOINT = 0, cell = 0;
-  int first = -1, count = 0;  // steps first .. first + count - 1
-  float words[kBlockSteps * kRecordWords];
+  int first = 0, count = 0;  // steps first .. first + count - 1
+  float words[kBlockSteps * kRecordWords] = {};
 };
-CellRecords gCellRecords[kBlocks];
+constinit CellRecords gCellRecords[kBlocks];
+
+// The step of the last reload, by the time and step it came from.
+struct ReloadStep {
+  std::uint32_t time = 0, DT = 0;
+  int n = 0;
+  bool kept = false;
+};
+constinit ReloadStep gReloadStep;
+
+void forget_kept_records() {
+  for (CellRecords& b : gCellRecords) b.count = 0;
+  gReloadStep = ReloadStep{};
+}
 
 }  // namespace
 
 void readback_shortcuts(bool on) {
   gShortcuts = on;
-  for (CellRecords& b : gCellRecords) b.first = -1;
+  forget_kept_records();
+}
+
+bool readback_shortcuts_on() { return gShortcuts; }
+
+void reset_grid_readback() {
+  gShortcuts = true;
+  forget_kept_records();
 }
 
 namespace {
@@ -64,6 +87,18 @@ void read_words(int IFIL, int& ip, int n, void* out) {
   if (n <= 0) return;
   MARD02(IFIL, ip, n, static_cast<float*>(out));
 }
+
+// One record, copied as fourteen 16-byte moves: a plain copy of it becomes a
+// string move, slow to start and slow to read back right after.
+typedef float Float4 __attribute__((vector_size(16)));
+static_assert(kRecordWords % 4 == 0);
+template <std::size_t... I>
+void copy_fours(float* to, const float* from, std::index_sequence<I...>) {
+  Float4 v[sizeof...(I)];
+  (std::memcpy(&v[I], from + 4 * I, sizeof(Float4)), ...);
+  (std::memcpy(to + 4 * I, &v[I], sizeof(Float4)), ...);
+}
+void copy_record(float* to, const float* from) { copy_fours(to, from, std::make_index_sequence<kRecordWords / 4>{}); }
 
 void refuse(const char* what, int value) {
   ListingWrite(2, "(/,A,A,I12)", " *** THE STORED GRID SIMULATION CANNOT BE USED: ", what, value);
@@ -356,10 +391,12 @@ void SWITCH(float& time, int moved, int& status) {
         plain_read(a, k * kRecordWords, out);
         return;
       }
-      b.first = -1;
+      b.count = 0;
       int ip = static_cast<int>(a);
-      MARD02(t.IFIL, ip, count * kRecordWords, b.words);
-      if (gSAFE.IERR < 0) return;
+      if (!MARD02_current(t.IFIL, ip, count * kRecordWords, b.words)) {
+        MARD02(t.IFIL, ip, count * kRecordWords, b.words);
+        if (gSAFE.IERR < 0) return;
+      }
       b.changes = md_change_count();
       b.IFIL = t.IFIL;
       b.H = H;
@@ -368,8 +405,8 @@ void SWITCH(float& time, int moved, int& status) {
       b.first = s;
       b.count = count;
     }
-    std::memcpy(out, b.words + static_cast<size_t>(s - b.first) * kRecordWords,
-                static_cast<size_t>(k) * kRecordWords * sizeof(float));
+    const float* from = b.words + static_cast<size_t>(s - b.first) * kRecordWords;
+    for (int r = 0; r < k; ++r) copy_record(out + r * kRecordWords, from + r * kRecordWords);
   };
   bool reload = (moved & 1) != 0;
   bool outside = false;
@@ -382,7 +419,7 @@ void SWITCH(float& time, int moved, int& status) {
         t.N += 1;
         t.THI = t.N * t.DT;
         t.TLO = t.THI - t.DT;
-        std::memcpy(t.slot[0], t.slot[1], sizeof t.slot[0]);
+        copy_record(t.slot[0], t.slot[1]);
         read_steps(t.N, 1, t.slot[1]);
       }
     } else {
@@ -390,7 +427,15 @@ void SWITCH(float& time, int moved, int& status) {
     }
   }
   if (reload) {
-    const int n = t.DT > 0.0f ? int_sat(time / t.DT + 1.0f) : 0;
+    // time / DT + 1 for each point of a member at one time: kept.
+    ReloadStep& m = gReloadStep;
+    int n = 0;
+    if (gShortcuts && m.kept && m.time == bits_of(time) && m.DT == bits_of(t.DT)) {
+      n = m.n;
+    } else {
+      n = t.DT > 0.0f ? int_sat(time / t.DT + 1.0f) : 0;
+      m = ReloadStep{bits_of(time), bits_of(t.DT), n, true};
+    }
     if (g.cell < 1 || n < 1 || n > t.MPOINT) {
       outside = true;
     } else {

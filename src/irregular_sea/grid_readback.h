@@ -88,7 +88,11 @@ void SWITCH(float& time, int moved, int& status);
 // the member state's TIME. status -1 storage failure, -2 no cell.
 void SURFEL(const float* point, float& eta, int& status);
 
-// The read-back's shortcuts: GRDLEV's kept answers and SWITCH's kept records
-// of the cells it visited, read ahead a block of steps at a time (on by
+// The read-back's shortcuts: GRDLEV's kept answers, SWITCH's kept records
+// of the cells it visited, read ahead a block of steps at a time past the
+// buffer pool (MARD02_current), and the step of its last reload (on by
 // default). Off, every call does the full work; tests compare the two.
 void readback_shortcuts(bool on);
+bool readback_shortcuts_on();
+// Shortcuts on and nothing kept (the subsystem's reset).
+void reset_grid_readback();

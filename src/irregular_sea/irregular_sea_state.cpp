@@ -25,6 +25,7 @@ void reset_irregular_sea_state() {
   reset_block(gStoredGridDescription);
   reset_block(gGridTransformBlock);
   reset_block(gSimulationGridBlock);
+  reset_grid_readback();
   reset_grid_component_cache();
   reset_block(gLinearSuperpositionComponents);
   reset_block(gRpsTransformBlock);

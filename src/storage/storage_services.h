@@ -338,6 +338,13 @@ void TRAC02(int OP);
 // Reals (pointer and count in reals of the file), integers, and words.
 void MAWT02(int IFILE, int& IPT, int NW, const float* BUF);
 void MARD02(int IFILE, int& IPT, int NW, float* BUF);
+// NW reals from the real IPT of buffered MD-file IFILE as MARD02 gives them
+// now, with the pool left as it is: a sector the pool holds from its buffer,
+// each run of the other sectors in one read from the disk. false (BUF then
+// undefined) where MARD02 must do the read: a failed library, a trace that
+// prints (IPSWMD above 0, or IPSWMD or IPSWCD at 3 or beyond), a direct-transfer or two-word file, a write still pending,
+// words past those written or past the disk's extent, a failed read.
+bool MARD02_current(int IFILE, int IPT, int NW, float* BUF);
 // Changes of the MD-files' words: every write, opening and closing of an
 // MD-file and every reset of the library counts one. A reader that keeps
 // words it has read keeps them only while the count stands.

@@ -588,3 +588,51 @@ void FLSH02(int IFILE) {
     line(s.IW, "     LEAVING FLSH02");
   }
 }
+
+namespace {
+
+// The buffer that IBRD02 would take for the sector at the 0-based word S of
+// entry indx, or 0 when it would read the sector from the disk: the
+// hashing table's entry, and the owner's chain where several sectors share
+// that entry. Nothing changes.
+int pooledSector(int indx, long long S) {
+  const int e = hashEntry(hashOf(indx, S));
+  if (e > 0) return bufAddr(e) == S && std::abs(bufOwner(e)) == indx ? e : 0;
+  if (e == 0) return 0;
+  return bufferOfSector(indx, S);
+}
+
+}  // namespace
+
+bool MARD02_current(int IFILE, int IPT, int NW, float* BUF) {
+  const SAFE& s = gSAFE;
+  const bool quiet = s.IPSWMD <= 0 && std::max(std::abs(s.IPSWCD), std::abs(s.IPSWMD)) < 3;
+  if (s.IERR < 0 || !quiet || IFILE < 1 || IFILE > s.NMDF || IPT < 1 || NW < 1) return false;
+  const int indx = 19 * IFILE;
+  const int nwr = s.NWR;
+  if (entryWord(indx, 3) % 1000 != 1 || entryWord(indx, 4) <= 0 || entryWord(indx, 2) != 0 || nwr < 1) return false;
+  if (s.hashTablePosition < 1 || hashSize() < 1) return false;
+  const long long p = static_cast<long long>(IPT) - 1, end = p + NW;
+  if (end > MRC(indx)) return false;
+  const int indu = INDU(indx);
+  const int extent = W(indu);
+  int* out = reinterpret_cast<int*>(BUF);
+  // Words [from, to) of the file straight from the disk into their place.
+  auto fromDisk = [&](long long from, long long to) {
+    if (from >= to) return true;
+    if (extent < 0 || to > extent) return false;
+    int err = 0, done = 0;
+    CioTransfer(W(indu + 6), 2, static_cast<int>(from), static_cast<int>(to - from), out + (from - p), err, done);
+    return err == 0 && done == to - from;
+  };
+  long long diskFrom = p;  // first word of the run of sectors the pool does not hold
+  for (long long S = p - p % nwr; S < end; S += nwr) {
+    const int b = pooledSector(indx, S);
+    if (b == 0) continue;
+    const long long from = std::max(S, p), to = std::min(S + nwr, end);
+    if (!fromDisk(diskFrom, from)) return false;
+    std::memcpy(out + (from - p), bufData(b) + (from - S), static_cast<size_t>(to - from) * 4);
+    diskFrom = to;
+  }
+  return fromDisk(diskFrom, end);
+}

@@ -269,29 +269,66 @@ TEST_F(GridDriver, BufferFollowsTheTime) {
 }
 
 // The read-back's shortcuts (kept cell answers, records read a block of
-// steps at a time) against the full work, bit for bit: the surface and
-// everything the cell block and the buffer hold after every call, for a
-// member of points in several cells swept forward in half steps over a
-// block boundary, jumped back and forward again.
+// steps at a time past the buffer pool, the step of the last reload)
+// against the full work, bit for bit: the surface and everything the cell
+// block and the buffer hold after every call, for a member of points in
+// several cells of a 128-step simulation swept forward in half steps over
+// the block boundaries, jumped back and forward again, while records of
+// every cell are rewritten underneath (left changed in the pool, flushed to
+// the disk, put back), so that kept words would show if they went stale.
 TEST_F(GridDriver, ShortcutsMatchTheFullReadBack) {
+  gWAVGEN.field(15) = 7;  // 2**7 time points
   generateAndLoad();
+  const StoredGridDescription& d = gStoredGridDescription;
+  ASSERT_EQ(d.MPOINT, 128);
   const GridTransformBlock start = gGridTransformBlock;
+  const float DT = start.DT;
   struct Seen {
     float eta;
     int status;
     SimulationGridBlock g;
     GridTransformBlock t;
   };
-  std::vector<float> times;
-  for (int h = 0; h <= 40; ++h) times.push_back(0.5f * 0.25f * static_cast<float>(h) * 4.0f / 4.0f);
-  for (float tt : {6.0f, 1.0f, 0.3f, 7.9f, 2.2f}) times.push_back(tt);
+  // Times in steps; a negative entry -k instead applies change k.
+  std::vector<float> steps;
+  for (int h = 0; h <= 262; ++h) {
+    steps.push_back(0.5f * static_cast<float>(h));
+    if (h == 120) steps.push_back(-1.0f);  // while steps 60 to 63 are kept
+  }
+  steps.insert(steps.end(), {62.5f, 63.5f, 64.5f, 10.0f, 62.5f, -2.0f, 63.25f, 64.75f, 100.5f, 62.5f, -3.0f, 63.5f,
+                             64.5f, 100.5f, 1.0f, 127.5f, 128.0f, 3.3f});
+  for (int h = 120; h <= 140; ++h) steps.push_back(0.5f * static_cast<float>(h));
+  const std::vector<int> changedSteps = {10, 63, 64, 65, 100};
+  auto address = [&](int c, int s) { return d.header.H[22] + (c - 1) * 56 * (d.MPOINT + 1) + 56 * s; };
+  std::vector<float> originals;
+  for (int c = 1; c <= d.NCEL; ++c)
+    for (int s : changedSteps) {
+      const std::vector<float> r = record(c, s);
+      originals.insert(originals.end(), r.begin(), r.end());
+    }
+  auto rewrite = [&](bool changed) {
+    size_t k = 0;
+    for (int c = 1; c <= d.NCEL; ++c)
+      for (int s : changedSteps) {
+        std::vector<float> r(originals.begin() + static_cast<long>(k), originals.begin() + static_cast<long>(k + 56));
+        k += 56;
+        if (changed)
+          for (float& v : r) v = 2.0f * v + 1.0f;
+        int ip = address(c, s);
+        MAWT02(F5, ip, 56, r.data());
+      }
+  };
   auto sweep = [&](bool shortcuts) {
     readback_shortcuts(shortcuts);
     gGridTransformBlock = start;
     gSimulationGridBlock = SimulationGridBlock{};
     std::vector<Seen> seen;
-    for (const float time : times) {
-      gCurrentMemberState.TIME = time;
+    for (const float step : steps) {
+      if (step == -1.0f) rewrite(true);  // changed words wait in the pool
+      if (step == -2.0f) FLSH02(F5);     // and reach the disk
+      if (step == -3.0f) rewrite(false);
+      if (step < 0.0f) continue;
+      gCurrentMemberState.TIME = step * DT;
       for (int i = 0; i < 12; ++i) {
         const float P[3] = {-55.0f + 10.0f * static_cast<float>(i), -40.0f + 7.0f * static_cast<float>(i), 12.0f};
         Seen v{};
@@ -301,6 +338,7 @@ TEST_F(GridDriver, ShortcutsMatchTheFullReadBack) {
         seen.push_back(v);
       }
     }
+    EXPECT_GE(gSAFE.IERR, 0);
     return seen;
   };
   const std::vector<Seen> fast = sweep(true), plain = sweep(false);
@@ -354,6 +392,15 @@ TEST_F(GridDriver, KeptRecordsFollowAChangedFile) {
   ASSERT_EQ(status, 0);
   EXPECT_EQ(t.N, 2);
   EXPECT_EQ(std::vector<float>(t.slot[1], t.slot[1] + 56), fresh);
+}
+
+// The subsystem's reset turns the shortcuts back on, so that a test that
+// switched them off leaves no trace in the tests after it.
+TEST_F(GridDriver, ResetTurnsTheShortcutsBackOn) {
+  readback_shortcuts(false);
+  EXPECT_FALSE(readback_shortcuts_on());
+  reset_irregular_sea_state();
+  EXPECT_TRUE(readback_shortcuts_on());
 }
 
 TEST_F(GridDriver, PointsWithoutACell) {

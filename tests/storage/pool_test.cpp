@@ -433,6 +433,7 @@ TEST_F(PoolTest, FailedWritesKeepTheChangedBuffer) {
 TEST_F(PoolTest, RandomTransfersMatchAReference) {
   std::mt19937 rng(20261217);
   const int rounds = 4;
+  int current = 0;  // reads MARD02_current answered
   for (int round = 0; round < rounds; ++round) {
     reset_storage_state();
     installFaultyDisk();
@@ -468,6 +469,20 @@ TEST_F(PoolTest, RandomTransfersMatchAReference) {
         const int start = 1 + static_cast<int>(rng() % r.size());
         const int m = std::min<int>(n, static_cast<int>(r.size()) - start + 1);
         buf.assign(static_cast<size_t>(m), 0);
+        if (op % 2 == 1) {
+          // The read past the pool gives the same words and leaves the pool,
+          // its order and its stamps as they were.
+          const std::vector<int> pool(gSAFE.workArea, gSAFE.workArea + gSAFE.LENGT);
+          const int stamp = gBufferTables.useCounter;
+          buf.assign(static_cast<size_t>(m), 0x7f7f7f7f);
+          if (MARD02_current(f, start, m, reinterpret_cast<float*>(buf.data()))) {
+            ++current;
+            ASSERT_TRUE(std::equal(buf.begin(), buf.end(), r.begin() + (start - 1))) << "step " << step;
+          }
+          ASSERT_TRUE(std::equal(pool.begin(), pool.end(), gSAFE.workArea)) << "step " << step;
+          ASSERT_EQ(gBufferTables.useCounter, stamp);
+          ASSERT_EQ(gSAFE.IERR, 0);
+        }
         int ipt = start;
         if (op % 2 == 0) MARS02(f, ipt, m, buf.data());
         else MARD02(f, ipt, m, reinterpret_cast<float*>(buf.data()));
@@ -485,7 +500,56 @@ TEST_F(PoolTest, RandomTransfersMatchAReference) {
       }
     }
   }
+  EXPECT_GT(current, 50);
   EXPECT_FALSE(contains(printed(), "ERROR"));
+}
+
+// Where the read past the pool cannot answer alone it says so and leaves
+// the read to MARD02.
+TEST_F(PoolTest, ReadPastThePoolRefusesWhatMard02MustDo) {
+  openPool({1, -1024, 1}, 6000);  // a pool of a few buffers
+  ASSERT_LE(gSAFE.numberOfBuffers, 5);
+  std::vector<float> words(8000);
+  for (size_t k = 0; k < words.size(); ++k) words[k] = static_cast<float>(k) + 0.5f;
+  int ipt = 1;
+  MAWT02(1, ipt, 8000, words.data());
+  ipt = 1;
+  MAWT02(2, ipt, 1024, words.data());
+  FLSH02(1);
+  std::vector<float> back(8000);
+  ASSERT_TRUE(MARD02_current(1, 1, 8000, back.data()));  // pool and disk
+  EXPECT_EQ(back, words);
+  struct Case {
+    const char* what;
+    int file, ipt, nw;
+    void (*set)();
+  };
+  const Case cases[] = {
+      {"past the words written", 1, 7000, 1002, [] {}},
+      {"direct-transfer file", 2, 1, 10, [] {}},
+      {"file out of range", 4, 1, 10, [] {}},
+      {"no words", 1, 1, 0, [] {}},
+      {"failed library", 1, 1, 10, [] { gSAFE.IERR = -1; }},
+      {"transfer trace", 1, 1, 10, [] { gSAFE.IPSWMD = 1; }},
+      {"pool trace", 1, 1, 10, [] { gSAFE.IPSWCD = -3; }},
+      {"failing disk", 1, 1, 8000, [] { faults().readErrno = EIO; }},
+  };
+  installFaultyDisk();
+  for (const Case& c : cases) {
+    c.set();
+    EXPECT_FALSE(MARD02_current(c.file, c.ipt, c.nw, back.data())) << c.what;
+    gSAFE.IERR = 0;
+    gSAFE.IPSWMD = gSAFE.IPSWCD = 0;
+    faults().readErrno = 0;
+  }
+  // Sectors the pool holds need no disk.
+  faults().readErrno = EIO;
+  std::fill(back.begin(), back.end(), 0.0f);
+  ipt = 1;
+  MAWT02(1, ipt, 1024, words.data());
+  ASSERT_TRUE(MARD02_current(1, 1, 1024, back.data()));
+  EXPECT_TRUE(std::equal(words.begin(), words.begin() + 1024, back.begin()));
+  faults().readErrno = 0;
 }
 
 // The transfer trace: every value of a row ends in the column where its
