@@ -5,7 +5,9 @@
 // MacCamy-Fuchs inertia and the conductor shielding.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "input/card_tables.h"
 #include "input/hydro_tables.h"
@@ -13,6 +15,7 @@
 #include "input/run_blocks.h"
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
+#include "memberloads/point_coefficients.h"
 #include "platform/record_io.h"
 #include "waves/point_kinematics.h"
 #include "waves/wave_services.h"
@@ -577,4 +580,30 @@ int WaveDirectionCoefficientRow(int igwd) {
   for (int r = first; r <= last; ++r)
     if (g.cdcm(r, 8) == heading && g.cdcm(r, 9) <= 0.0f) return r;
   return 0;
+}
+
+bool ml::point_coefficients(PointCoefficients& memo, bool byGrowth, const float* point, float hmgrwIn, bool zone,
+                            bool flagPoint, bool& cdset, bool& cmset, float& dinr, float& ddrg, int& ierr) {
+  CurrentMemberState& s = S();
+  CoefficientSource& src = gCoefficientSource;
+  const std::uint32_t dia = std::bit_cast<std::uint32_t>(s.DIA), hmgrw = std::bit_cast<std::uint32_t>(hmgrwIn);
+  if (byGrowth && memo.valid && !flagPoint && memo.dia == dia && memo.hmgrw == hmgrw && memo.zone == zone) {
+    s.DIA = memo.DIA;
+    for (int i = 1; i <= 3; ++i) {
+      s.CD(i) = memo.CD[i - 1];
+      s.CM(i) = memo.CM[i - 1];
+    }
+    dinr = memo.DINR;
+    ddrg = memo.DDRG;
+    cdset = memo.cdset;
+    cmset = memo.cmset;
+    src.name = memo.name;
+    src.code = memo.code;
+    ierr = 0;
+    return true;
+  }
+  CHYD84(point, cdset, cmset, dinr, ddrg, ierr);
+  memo.valid = byGrowth && ierr >= 0;
+  if (memo.valid) memo.remember(dia, hmgrw, zone, dinr, ddrg, cdset, cmset);
+  return false;
 }

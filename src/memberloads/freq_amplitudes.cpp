@@ -2,6 +2,7 @@
 // intensities of the frequency-domain Morison equation: inertia (linear
 // already) and drag, linearised statistically (LINMET 1) or harmonically
 // (LINMET 2), with the constant drag of the current.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "memberloads/freq_internal.h"
 #include "memberloads/freq_loads.h"
 #include "memberloads/member_common.h"
+#include "platform/block.h"
 #include "platform/record_io.h"
 #include "waves/wave_services.h"
 
@@ -51,6 +53,52 @@ float heading_angle(float sb, float cb) {
   return last;
 }
 
+// The linearisation memo: per load point (slot ISEG) the inputs of its last
+// EQCOEF call as bits and its results, valid while their generation is the
+// open one.
+struct PointLinearisation {
+  std::uint32_t key[8];
+  float alfa, cf[3];
+  unsigned generation;
+};
+struct LinearisationMemo {
+  PointLinearisation point[kMaxLoadPoints];
+  unsigned generation = 0;
+  bool open = false;
+};
+constinit LinearisationMemo gLinearisationMemo{};
+
+// EQCOEF at the load point ISEG, or its kept results when the memo is open
+// and the point's inputs are the kept ones bit for bit.
+void point_linearisation(float ZH, float BETA, const float* EVEC, const float* U, float& ALFA, float* CFVEC,
+                         int& IERR, int lev) {
+  LinearisationMemo& m = gLinearisationMemo;
+  const int p = gMemberLoopControl.ISEG;
+  if (!m.open || lev >= 3 || p < 1 || p > kMaxLoadPoints) return EQCOEF(ZH, BETA, EVEC, U, ALFA, CFVEC, IERR);
+  PointLinearisation& slot = m.point[p - 1];
+  const std::uint32_t key[8] = {std::bit_cast<std::uint32_t>(ZH),      std::bit_cast<std::uint32_t>(BETA),
+                                std::bit_cast<std::uint32_t>(EVEC[0]), std::bit_cast<std::uint32_t>(EVEC[1]),
+                                std::bit_cast<std::uint32_t>(EVEC[2]), std::bit_cast<std::uint32_t>(U[0]),
+                                std::bit_cast<std::uint32_t>(U[1]),    std::bit_cast<std::uint32_t>(U[2])};
+  std::uint32_t diff = slot.generation ^ m.generation;
+  for (int i = 0; i < 8; ++i) diff |= slot.key[i] ^ key[i];
+  if (diff == 0) {
+    IERR = 0;
+    ALFA = slot.alfa;
+    for (int i = 0; i < 3; ++i) CFVEC[i] = slot.cf[i];
+    return;
+  }
+  EQCOEF(ZH, BETA, EVEC, U, ALFA, CFVEC, IERR);
+  if (IERR < 0) {
+    slot.generation = 0;
+    return;
+  }
+  std::copy(key, key + 8, slot.key);
+  slot.alfa = ALFA;
+  std::copy(CFVEC, CFVEC + 3, slot.cf);
+  slot.generation = m.generation;
+}
+
 void trace_complex(std::string_view name, const cfloat* v) {
   float x[6];
   for (int i = 0; i < 3; ++i) {
@@ -61,6 +109,18 @@ void trace_complex(std::string_view name, const cfloat* v) {
 }
 
 }  // namespace
+
+void freqml::open_linearisation_memo() {
+  LinearisationMemo& m = gLinearisationMemo;
+  // Generation 0 marks a slot that holds nothing.
+  if (++m.generation == 0) {
+    for (PointLinearisation& p : m.point) p.generation = 0;
+    m.generation = 1;
+  }
+  m.open = true;
+}
+void freqml::close_linearisation_memo() { gLinearisationMemo.open = false; }
+void freqml::reset_linearisation_memo() { reset_block(gLinearisationMemo); }
 
 void WVAF84(const float* P, int& IERR) {
   const int lev = ml::trace();
@@ -127,7 +187,7 @@ void MORF84(const float* XYZS, float DS_INERT, float DSDR, float* HRFD, float* H
     float U[3], ALFA = 0.0f, CFVEC[3];
     freqml::rotv(g.CVEL.data(), s.ROTINV.data(), U);
     int ierr = 0;
-    EQCOEF(XYZS[2], wb.BETA, EVEC, U, ALFA, CFVEC, ierr);
+    point_linearisation(XYZS[2], wb.BETA, EVEC, U, ALFA, CFVEC, ierr, lev);
     if (ierr < 0) return fail(-1);
     float cf[3];
     freqml::rotv(CFVEC, s.ROTM.data(), cf);

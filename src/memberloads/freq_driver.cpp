@@ -8,6 +8,7 @@
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "irregular_sea/frequency_domain.h"
+#include "memberloads/freq_internal.h"
 #include "memberloads/freq_loads.h"
 #include "memberloads/harmonic_totals.h"
 #include "memberloads/member_common.h"
@@ -100,7 +101,10 @@ void FRQL84(int& IERR) {
       ListingWrite(1, "(4X,8G10.4)", rio::arr(v, 8));
     }
   }
+  // The load points' linearisation is kept for this member's call only.
+  freqml::open_linearisation_memo();
   auto leave = [&]() {
+    freqml::close_linearisation_memo();
     if (IERR < 0) ml::error_return("FRQL84", IERR);
     if (lev >= 5) ml::leaving("FRQL84");
     if (lev >= 7) {

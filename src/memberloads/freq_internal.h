@@ -4,8 +4,10 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 
 namespace freqml {
 
@@ -33,7 +35,17 @@ inline DepthFactors depth_factors(double k, double d, double z) {
   const float kf = static_cast<float>(k), zp = static_cast<float>(std::min(z, d)), df = static_cast<float>(d);
   DepthFactors f;
   if (k * d <= 10.0) {
-    const float s = std::sinh(kf * df);
+    // sinh(k d) is the same at every point of a frequency: the last value
+    // is kept with the bits of its argument (sinh(0) = 0 to start with).
+    static thread_local std::uint32_t lastArg = 0;
+    static thread_local float lastSinh = 0.0f;
+    const float arg = kf * df;
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(arg);
+    if (bits != lastArg) {
+      lastSinh = std::sinh(arg);
+      lastArg = bits;
+    }
+    const float s = lastSinh;
     f = {std::cosh(kf * zp) / s, std::sinh(kf * zp) / s};
   } else {
     const float e = std::exp(kf * (zp - df));
@@ -58,6 +70,17 @@ inline std::complex<double> phase_factor(double k, double x, double y, double cb
   std::copy(key, key + 5, last);
   return value;
 }
+
+// The statistical linearisation of the load points of one member (MORF84,
+// LINMET 1): its inputs other than the velocity variances (the level, the
+// heading, the member axis and the current) do not depend on the frequency,
+// and the variances do not change while FRQL84 loads a member, so FRQL84
+// opens the memo for its call and closes it when it returns. Each load point
+// keeps the last results with the bits of their inputs; below trace level 3
+// (where EQCOEF prints nothing) a point whose inputs come back takes them.
+void open_linearisation_memo();
+void close_linearisation_memo();
+void reset_linearisation_memo();
 
 // w = M v for a 3-vector and a 3x3 matrix stored by columns (ROTV84,
 // inline for the point loop).

@@ -17,6 +17,7 @@
 #include "memberloads/freq_loads.h"
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
+#include "memberloads/point_coefficients.h"
 #include "memberloads/wacyl.h"
 #include "platform/record_io.h"
 #include "waves/wave_services.h"
@@ -194,6 +195,9 @@ void MLOF84(int& IERR) {
   // 8. Load points.
   const MarineGrowthTable& mg = gMarineGrowthTable;
   const int opt4 = gSpecialOptions.OPT[3];
+  ml::PointCoefficients coefficientMemo;
+  const bool byGrowth = ml::coefficients_by_growth_only();
+  const bool flagStep = l.ISTEP == l.NSTEP;
   float sums[8] = {};  // CD1..CD3, CM1..CM3, DIAI, DIAD
   for (int p = 1; p <= NP; ++p) {
     l.ISEG = p;
@@ -237,10 +241,12 @@ void MLOF84(int& IERR) {
       freqml::rotv(CVELG, s.ROTM.data(), g.CVEL.data());
     }
 
-    // Coefficients and effective diameters.
+    // Coefficients and effective diameters (a point alike the last one in
+    // what they depend on takes its coefficients).
     bool cdset = false, cmset = false;
     float DS_INERT = 0.0f, DSDR = 0.0f;
-    CHYD84(XYZS, cdset, cmset, DS_INERT, DSDR, ierr);
+    ml::point_coefficients(coefficientMemo, byGrowth, XYZS, s.HMGRW, l.IMGZON > 0, flagStep && p == nseg, cdset,
+                           cmset, DS_INERT, DSDR, ierr);
     if (ierr < 0) return fail(-1);
     for (int i = 0; i < 3; ++i) {
       sums[i] += s.CD(i + 1);

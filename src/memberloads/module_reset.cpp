@@ -1,4 +1,5 @@
 // Reset of all module data of the member loads, for tests and a fresh run.
+#include "memberloads/freq_internal.h"
 #include "memberloads/freq_loads.h"
 #include "memberloads/harmonic_totals.h"
 #include "memberloads/memberloads_services.h"
@@ -13,6 +14,7 @@ void reset_memberloads_state() {
   LMSEL = true;
   reset_module_data();
   reset_block(gFreqDomainBlock);
+  freqml::reset_linearisation_memo();
   reset_block(gHarmonicTotals);
   reset_block(gMemberKinematicsSets);
   reset_block(gSuperpositionCounters);

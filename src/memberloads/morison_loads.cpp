@@ -17,6 +17,7 @@
 #include "memberloads/memberloads_services.h"
 #include "memberloads/morison_part.h"
 #include "memberloads/morison_point.h"
+#include "memberloads/point_coefficients.h"
 #include "platform/record_io.h"
 #include "waves/point_kinematics.h"
 #include "waves/wave_services.h"
@@ -109,75 +110,7 @@ void insert_current_levels() {
   }
 }
 
-// The coefficients of the last load point of a part that went through
-// CHYD84, with what they were found for.
-struct PointCoefficients {
-  bool valid = false;
-  std::uint32_t dia = 0, hmgrw = 0;  // bits of DIA and HMGRW on entry
-  bool zone = false;                 // IMGZON > 0
-  float DIA = 0.0f, CD[3] = {}, CM[3] = {}, DINR = 0.0f, DDRG = 0.0f;
-  bool cdset = false, cmset = false;
-  Text<10> name;
-  int code = 0;
-
-  // Takes what CHYD84 has just left in the blocks for a point of diameter
-  // bits dia (on entry), growth bits hmgrw and zone.
-  void remember(std::uint32_t diaIn, std::uint32_t hmgrwIn, bool zoneIn, float dinr, float ddrg, bool cdsetIn,
-                bool cmsetIn) {
-    const CurrentMemberState& s = gCurrentMemberState;
-    const CoefficientSource& src = gCoefficientSource;
-    dia = diaIn;
-    hmgrw = hmgrwIn;
-    zone = zoneIn;
-    DIA = s.DIA;
-    for (int i = 1; i <= 3; ++i) {
-      CD[i - 1] = s.CD(i);
-      CM[i - 1] = s.CM(i);
-    }
-    DINR = dinr;
-    DDRG = ddrg;
-    cdset = cdsetIn;
-    cmset = cmsetIn;
-    name = src.name;
-    code = src.code;
-  }
-};
-
 std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
-
-// CHYD84 at a load point. When the coefficients depend on the point's
-// growth alone (byGrowth), a point alike the last one in diameter, growth
-// thickness and zone takes its results; the point that may raise the
-// default-coefficient warning (last segment of the last step) always goes
-// through. Returns true when the point took the last point's results.
-// The caller passes the point's growth thickness HMGRW, whether it lies in a
-// growth zone (IMGZON > 0) and whether it is the flag point, as it set them.
-bool point_coefficients(PointCoefficients& memo, bool byGrowth, const float* point, float hmgrwIn, bool zone,
-                        bool flagPoint, bool& cdset, bool& cmset, float& dinr, float& ddrg, int& ierr) {
-  CurrentMemberState& s = S();
-  CoefficientSource& src = gCoefficientSource;
-  if (byGrowth && memo.valid && !flagPoint && memo.dia == bits(s.DIA) && memo.hmgrw == bits(hmgrwIn) &&
-      memo.zone == zone) {
-    s.DIA = memo.DIA;
-    for (int i = 1; i <= 3; ++i) {
-      s.CD(i) = memo.CD[i - 1];
-      s.CM(i) = memo.CM[i - 1];
-    }
-    dinr = memo.DINR;
-    ddrg = memo.DDRG;
-    cdset = memo.cdset;
-    cmset = memo.cmset;
-    src.name = memo.name;
-    src.code = memo.code;
-    ierr = 0;
-    return true;
-  }
-  const std::uint32_t dia = bits(s.DIA), hmgrw = bits(hmgrwIn);
-  CHYD84(point, cdset, cmset, dinr, ddrg, ierr);
-  memo.valid = byGrowth && ierr >= 0;
-  if (memo.valid) memo.remember(dia, hmgrw, zone, dinr, ddrg, cdset, cmset);
-  return false;
-}
 
 // The point loop of a part in its common form: kinematics of the step taken
 // in one call, coefficients that depend on the point's growth alone, no
@@ -202,7 +135,7 @@ using Lanes = float __attribute__((vector_size(16)));
 // Lanes of the sums: CD(1..3), CM(1..3), inertia and drag diameters,
 // roughness, Reynolds numbers of drag and inertia, KC numbers of drag and
 // inertia, three unused.
-int fast_point_loop(const FastPointLoop& f, PointCoefficients& memo, Lanes (&sums)[4]) {
+int fast_point_loop(const FastPointLoop& f, ml::PointCoefficients& memo, Lanes (&sums)[4]) {
   CurrentMemberState& s = S();
   MemberGeometryBlock& g = G();
   MemberLoopControl& l = L();
@@ -567,7 +500,7 @@ void MLOA84(int& IERR) {
   const int opt5 = gSpecialOptions.OPT[4];
   const float addep = gNewWaveCardValues.values[8], adpri = gNewWaveCardValues.values[9];
   bool adHeader = false;
-  PointCoefficients coefficientMemo;
+  ml::PointCoefficients coefficientMemo;
   const bool byGrowth = ml::coefficients_by_growth_only();
   // Without growth rows the growth loads stay the zeros the point and
   // segment tables were cleared to, and the growth sums stay zero.
@@ -719,7 +652,7 @@ void MLOA84(int& IERR) {
       bool cdset = false, cmset = false;
       float dinr = 0.0f, ddrg = 0.0f;
       int ierr = 0;
-      const bool sameCoefficients = point_coefficients(coefficientMemo, byGrowth, point, hmgrw, zone > 0, flagSegment,
+      const bool sameCoefficients = ml::point_coefficients(coefficientMemo, byGrowth, point, hmgrw, zone > 0, flagSegment,
                                                        cdset, cmset, dinr, ddrg, ierr);
       if (ierr < 0) [[unlikely]] return fail(-1);
       const CoefficientSource& src = gCoefficientSource;

@@ -2,6 +2,7 @@
 // harmonic drag linearisation, the diffraction load of a large cylinder,
 // the member loop over headings and frequencies with its records, print and
 // totals. Numbers are checked against closed forms where they exist.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <complex>
@@ -10,6 +11,7 @@
 #include <random>
 
 #include "irregular_sea/frequency_domain.h"
+#include "memberloads/freq_internal.h"
 #include "memberloads/freq_loads.h"
 #include "memberloads/harmonic_totals.h"
 #include "memberloads/wacyl.h"
@@ -809,6 +811,152 @@ TEST_F(FreqTest, LoadFileWriteFailureStopsTheMember) {
   EXPECT_NE(out.find(" *** ERROR WRITING TO LOADS INTERFACE FILE : \n"), std::string::npos) << out;
   EXPECT_NE(out.find(" *** ERROR RETURN FROM MLOF84\n     ERROR FLAG =    -3\n"), std::string::npos);
   EXPECT_NE(out.find(" *** ERROR RETURN FROM FRQL84\n     ERROR FLAG =    -1\n"), std::string::npos);
+}
+
+// The results FRQL84 keeps between the load points and frequencies of a
+// member against the full work, bit for bit: each point's statistical
+// linearisation (kept below trace level 3 while the member's frequencies
+// come round), the coefficients of a point alike the last one (below trace
+// level 7) and sinh(k d) of a frequency. A vertical and an inclined member
+// in two headings of three frequencies with a current, growth rows that
+// change the zone and the thickness apart, and a variance table of eleven
+// levels, at trace level 7 (every point through EQCOEF and CHYD84) and
+// twice at level 0: load file, harmonic and constant totals and the
+// coefficients left in the blocks are the same. Then the variances change
+// and the last member is loaded again in the last heading: nothing kept
+// from its last call is taken.
+TEST_F(FreqTest, KeptPointResultsMatchTheFullWork) {
+  DEPTH = 30.0f;
+  coefficients(0.8f, 1.9f);
+  frequency(1, 6.0, 1.0);
+  frequency(2, 9.0, 1.5);
+  frequency(3, 13.0, 2.0);
+  VelocitySpectrumMoments& m = gVelocitySpectrumMoments;
+  m.RNZ = 11.0f;
+  for (int i = 1; i <= 11; ++i) {
+    m.Z(i) = static_cast<float>(i - 1) * 3.0f;
+    m.HPVMO(i) = 0.05f + 0.04f * static_cast<float>(i * i) / 11.0f;
+    m.VPVMO(i) = 0.02f + 0.03f * static_cast<float>(i) / 11.0f;
+  }
+  current(0.0f, 40.0f, 0.6f);
+  MarineGrowthTable& mg = gMarineGrowthTable;
+  mg.count = 3;
+  const float rows[3][7] = {{0.0f, 8.0f, 0.05f, 0.01f, 1.0f, 0.0f, 0.2f},
+                            {8.0f, 16.0f, 0.05f, 0.01f, 0.0f, 0.0f, 0.2f},
+                            {16.0f, 40.0f, 0.1f, 0.02f, 0.0f, 0.0f, 0.3f}};
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 7; ++c) mg.rows(r, c) = rows[r - 1][c - 1];
+  gRunControlBlock.LINMET = 1;
+  // Member from p1 to p2 (nodes 1 and 2): second axis along it, first a
+  // horizontal normal, third their cross product.
+  auto place = [](std::array<float, 3> p1, std::array<float, 3> p2) {
+    vertical(p1[2], p2[2]);
+    member(1, p1, p2, 1.0f);
+    double e[3], len = 0.0;
+    for (int i = 0; i < 3; ++i) {
+      e[i] = p2[i] - p1[i];
+      len += e[i] * e[i];
+    }
+    len = std::sqrt(len);
+    for (double& v : e) v /= len;
+    const double h = std::hypot(e[0], e[1]);
+    const double a[3] = {h > 0 ? e[2] * e[0] / h : 1.0, h > 0 ? e[2] * e[1] / h : 0.0, h > 0 ? -h : 0.0};
+    const double c[3] = {a[1] * e[2] - a[2] * e[1], a[2] * e[0] - a[0] * e[2], a[0] * e[1] - a[1] * e[0]};
+    CurrentMemberState& s = gCurrentMemberState;
+    MemberGeometryBlock& g = gMemberGeometryBlock;
+    for (int j = 1; j <= 3; ++j) {
+      s.ROTM(1, j) = static_cast<float>(a[j - 1]);
+      s.ROTM(2, j) = static_cast<float>(e[j - 1]);
+      s.ROTM(3, j) = static_cast<float>(c[j - 1]);
+    }
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) s.ROTINV(i, j) = s.ROTM(j, i);
+    gMemberNodeTables.XYZNOD = {p1[0], p2[0], p1[1], p2[1], p1[2], p2[2]};
+    g.P1P2 = static_cast<float>(len);
+    g.XP1 = s.P1;
+    g.XP2 = s.P2;
+    s.XLENG = g.P1P2;
+    s.DIST1 = s.DIST2 = 0.0f;
+  };
+  struct Outcome {
+    std::string file;
+    std::vector<std::uint32_t> bits;
+  };
+  using Ends = std::array<std::array<float, 3>, 2>;
+  const Ends standing{{{2, 3, 0}, {2, 3, 36}}}, leaning{{{-4, 1, 2}, {3, 6, 33}}};
+  auto run = [&](int traceLevel, std::vector<Ends> members, std::vector<float> headings) {
+    gPrintControlBlock.traceLevel = traceLevel;
+    reset_block(gHarmonicTotals);
+    reset_block(gLoadCaseTotals);
+    writeLoads(0);
+    seaStates(headings, 3, 1);
+    gRunControlBlock.ILFSAV = 1;
+    Outcome o;
+    auto keep = [&](float v) { o.bits.push_back(std::bit_cast<std::uint32_t>(v)); };
+    for (const Ends& ends : members) {
+      place(ends[0], ends[1]);
+      EXPECT_EQ(frql(), 0);
+      const CurrentMemberState& s = gCurrentMemberState;
+      for (int i = 1; i <= 3; ++i) {
+        keep(s.CD(i));
+        keep(s.CM(i));
+      }
+      keep(s.DIA);
+      keep(gMemberGeometryBlock.DIAI);
+      keep(gMemberGeometryBlock.DIAD);
+      o.bits.push_back(static_cast<std::uint32_t>(gCoefficientSource.code));
+    }
+    const HarmonicTotals& h = gHarmonicTotals;
+    const LoadCaseTotals& t = gLoadCaseTotals;
+    for (int c = 1; c <= 6; ++c) {
+      for (const cfloat v : {h.FX(c), h.FY(c), h.FZ(c), h.MX(c), h.MY(c), h.MZ(c)}) {
+        keep(v.real());
+        keep(v.imag());
+      }
+      for (const float v : {t.FX(c), t.FY(c), t.FZ(c), t.MX(c), t.MY(c), t.MZ(c)}) keep(v);
+    }
+    rio::close(kLoadUnit);
+    o.file = haldutest::readFile(loadFile_);
+    return o;
+  };
+  const Outcome full = run(7, {standing, leaning}, {30.0f, 120.0f});
+  EXPECT_GT(std::count(full.file.begin(), full.file.end(), '\n'), 100);
+  EXPECT_NE(gHarmonicTotals.FX(1), cfloat(0, 0));
+  for (int pass = 0; pass < 2; ++pass) {
+    const Outcome kept = run(0, {standing, leaning}, {30.0f, 120.0f});
+    EXPECT_EQ(kept.file, full.file) << pass;
+    EXPECT_EQ(kept.bits, full.bits) << pass;
+  }
+  const Outcome before = run(7, {leaning}, {120.0f});
+  for (int i = 1; i <= 11; ++i) m.HPVMO(i) *= 1.5f;
+  const Outcome fullAgain = run(7, {leaning}, {120.0f});
+  const Outcome keptAgain = run(0, {leaning}, {120.0f});
+  EXPECT_NE(fullAgain.file, before.file);
+  EXPECT_EQ(keptAgain.file, fullAgain.file);
+  EXPECT_EQ(keptAgain.bits, fullAgain.bits);
+}
+
+// sinh(k d), kept with its argument, against the plain depth factors for
+// arguments that repeat, change in one of k and d only, and come back.
+TEST_F(FreqTest, KeptSinhOfDepthMatchesThePlainFactors) {
+  const double cases[][3] = {{0.05, 30, 12},  {0.05, 30, 29},  {0.05, 30, 40},   {0.07, 30, 12}, {0.07, 25, 12},
+                             {0.05, 30, 12},  {0.4, 24, 3},    {0.4, 24, 24},    {0.05, 30, 1},  {0.0, 30, 5},
+                             {0.02, 30, 0.0}, {0.2, 60, 10.0}, {0.05, 30, 12.5}, {0.07, 25, 25}};
+  for (const auto& c : cases) {
+    const freqml::DepthFactors d = freqml::depth_factors(c[0], c[1], c[2]);
+    const float kf = static_cast<float>(c[0]), df = static_cast<float>(c[1]);
+    const float zp = static_cast<float>(std::min(c[2], c[1]));
+    double Fh = 0.0, Fv = 0.0;
+    if (c[0] * c[1] <= 10.0) {
+      const float s = std::sinh(kf * df);
+      Fh = std::cosh(kf * zp) / s;
+      Fv = std::sinh(kf * zp) / s;
+    } else {
+      Fh = Fv = std::exp(kf * (zp - df));
+    }
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(d.Fh), std::bit_cast<std::uint64_t>(Fh)) << c[0] << " " << c[1] << " " << c[2];
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(d.Fv), std::bit_cast<std::uint64_t>(Fv)) << c[0] << " " << c[1] << " " << c[2];
+  }
 }
 }  // namespace
 }  // namespace mltest

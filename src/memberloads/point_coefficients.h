@@ -1,0 +1,58 @@
+// The coefficients CHYD84 gave the last load point, kept so that the next
+// point alike in what they depend on takes them without the walk over the
+// coefficient sources (the point loops of the deterministic and the
+// frequency-domain member loads).
+#pragma once
+
+#include <cstdint>
+
+#include "memberloads/memberloads_services.h"
+#include "platform/text.h"
+
+namespace ml {
+
+// The coefficients of the last load point of a loop that went through
+// CHYD84, with what they were found for.
+struct PointCoefficients {
+  bool valid = false;
+  std::uint32_t dia = 0, hmgrw = 0;  // bits of DIA and HMGRW on entry
+  bool zone = false;                 // IMGZON > 0
+  float DIA = 0.0f, CD[3] = {}, CM[3] = {}, DINR = 0.0f, DDRG = 0.0f;
+  bool cdset = false, cmset = false;
+  Text<10> name;
+  int code = 0;
+
+  // Takes what CHYD84 has just left in the blocks for a point of diameter
+  // bits dia (on entry), growth bits hmgrw and zone.
+  void remember(std::uint32_t diaIn, std::uint32_t hmgrwIn, bool zoneIn, float dinr, float ddrg, bool cdsetIn,
+                bool cmsetIn) {
+    const CurrentMemberState& s = gCurrentMemberState;
+    const CoefficientSource& src = gCoefficientSource;
+    dia = diaIn;
+    hmgrw = hmgrwIn;
+    zone = zoneIn;
+    DIA = s.DIA;
+    for (int i = 1; i <= 3; ++i) {
+      CD[i - 1] = s.CD(i);
+      CM[i - 1] = s.CM(i);
+    }
+    DINR = dinr;
+    DDRG = ddrg;
+    cdset = cdsetIn;
+    cmset = cmsetIn;
+    name = src.name;
+    code = src.code;
+  }
+};
+
+// CHYD84 at a load point. When the coefficients depend on the point's
+// growth alone (byGrowth), a point alike the last one in diameter, growth
+// thickness and zone takes its results; the point that may raise the
+// default-coefficient warning (ISEG is NSEG in the last step) always goes
+// through. Returns true when the point took the last point's results.
+// The caller passes the point's growth thickness HMGRW, whether it lies in a
+// growth zone (IMGZON > 0) and whether it is the flag point, as it set them.
+bool point_coefficients(PointCoefficients& memo, bool byGrowth, const float* point, float hmgrwIn, bool zone,
+                        bool flagPoint, bool& cdset, bool& cmset, float& dinr, float& ddrg, int& ierr);
+
+}  // namespace ml
