@@ -52,7 +52,10 @@ float heading_distance(const float* P) {
 // call whatever the theory: constants, depth, height and period (the
 // surface routine keeps the fitted constrained crest's height and period
 // while a constrained wave is embedded), no current, cleared coefficients.
-void prepare_blocks(bool keepConstrained) {
+// Some thirty stores at every point: where the processor has them, 32-byte
+// stores halve those of the coefficients (the values are only copied and
+// widened, the same on either path).
+__attribute__((target_clones("avx2", "default"))) void prepare_blocks(bool keepConstrained) {
   StreamFunctionBlock& s = gStreamFunctionBlock;
   s.pi = 3.14159265f;
   s.piD = 3.14159265358979323846;
