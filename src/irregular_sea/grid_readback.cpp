@@ -45,13 +45,15 @@ StoredGridDescription::CellAnswer& answer_slot(float x, float y, float z) {
 // the program file and no page until a time-domain run reads them.
 constexpr int kBlockSteps = 64;
 constexpr int kBlocks = 64;
+// The keys of the blocks lie together, apart from their words, so that the
+// test of a block costs no reach into memory the words have pushed out.
 struct CellRecords {
   unsigned long long changes = 0;  // md_change_count() when read
   int IFIL = 0, H = 0, MPOINT = 0, cell = 0;
   int first = 0, count = 0;  // steps first .. first + count - 1
-  float words[kBlockSteps * kRecordWords] = {};
 };
 constinit CellRecords gCellRecords[kBlocks];
+constinit float gCellWords[kBlocks][kBlockSteps * kRecordWords] = {};
 
 // The step of the last reload, by the time and step it came from.
 struct ReloadStep {
@@ -203,7 +205,10 @@ void read_stored_grid(int IFIL, int& status) {
           return refuse("POINT NUMBER=", d.NPOREF[L][r][c]), void(status = -2);
 }
 
-void GRDPNT(float& x, float& y, float& z, int& status) {
+namespace {
+
+// GRDPNT's work, in line in SURFEL, which calls it for every point.
+[[gnu::always_inline]] inline void grid_point(float& x, float& y, float& z, int& status) {
   const GridTransformBlock& t = gGridTransformBlock;
   SimulationGridBlock& g = gSimulationGridBlock;
   const float xp = t.R[0] * x + t.R[2] * y;
@@ -220,6 +225,10 @@ void GRDPNT(float& x, float& y, float& z, int& status) {
                       y <= g.Y[2];
   status = inside ? 0 : -1;
 }
+
+}  // namespace
+
+void GRDPNT(float& x, float& y, float& z, int& status) { grid_point(x, y, z, status); }
 
 namespace {
 
@@ -384,6 +393,7 @@ void SWITCH(float& time, int moved, int& status) {
     }
     const unsigned long long changes = md_change_count();
     CellRecords& b = gCellRecords[g.cell % kBlocks];
+    float* const words = gCellWords[g.cell % kBlocks];
     const bool same = b.changes == changes && b.IFIL == t.IFIL && b.H == H && b.MPOINT == t.MPOINT && b.cell == g.cell;
     if (!same || s < b.first || s + k > b.first + b.count) {
       const int count = std::min(kBlockSteps, t.MPOINT + 1 - s);
@@ -393,8 +403,8 @@ void SWITCH(float& time, int moved, int& status) {
       }
       b.count = 0;
       int ip = static_cast<int>(a);
-      if (!MARD02_current(t.IFIL, ip, count * kRecordWords, b.words)) {
-        MARD02(t.IFIL, ip, count * kRecordWords, b.words);
+      if (!MARD02_current(t.IFIL, ip, count * kRecordWords, words)) {
+        MARD02(t.IFIL, ip, count * kRecordWords, words);
         if (gSAFE.IERR < 0) return;
       }
       b.changes = md_change_count();
@@ -405,7 +415,7 @@ void SWITCH(float& time, int moved, int& status) {
       b.first = s;
       b.count = count;
     }
-    const float* from = b.words + static_cast<size_t>(s - b.first) * kRecordWords;
+    const float* from = words + static_cast<size_t>(s - b.first) * kRecordWords;
     for (int r = 0; r < k; ++r) copy_record(out + r * kRecordWords, from + r * kRecordWords);
   };
   bool reload = (moved & 1) != 0;
@@ -462,7 +472,7 @@ void SURFEL(const float* point, float& eta, int& status) {
   const SimulationGridBlock& g = gSimulationGridBlock;
   float x = point[0], y = point[1], z = t.SWL;
   int where = 0;
-  GRDPNT(x, y, z, where);
+  grid_point(x, y, z, where);
   if (where != 0) {
     int found = 0;
     GRDLEV(x, y, z, found);
@@ -470,7 +480,9 @@ void SURFEL(const float* point, float& eta, int& status) {
   }
   if (status >= 0) {
     float time = gCurrentMemberState.TIME;
-    SWITCH(time, where, status);
+    // SWITCH's first test in line: a point in its cell at a time the
+    // buffer spans leaves everything as it is.
+    if (where != 0 || !(t.TLO <= time && time <= t.THI)) SWITCH(time, where, status);
   }
   if (status >= 0) {
     const float d = gStoredGridDescription.DLEX[g.level - 1];
