@@ -249,8 +249,13 @@ void MORF84(const float* XYZS, float DS_INERT, float DSDR, float* HRFD, float* H
   // Per unit amplitude; constant drag per unit current.
   const float A = f.AMPL;
   const float M = RO * 0.7853982f * DS_INERT * DS_INERT;
+  // The statistical method works with unit amplitudes, and x / 1 is x.
+  const bool unit = run.LINMET == 1 && A == 1.0f;
   for (const int k : comps) {
-    if (A != 0.0f) {
+    if (unit) {
+      HRFI[k - 1] = s.CM(k) * M * f.CWACC(k).real();
+      HIFI[k - 1] = s.CM(k) * M * f.CWACC(k).imag();
+    } else if (A != 0.0f) {
       HRFD[k - 1] /= A;
       HIFD[k - 1] /= A;
       HRFI[k - 1] = s.CM(k) * M * f.CWACC(k).real() / A;

@@ -349,6 +349,55 @@ TEST_F(FreqTest, AiryInertiaPerUnitAmplitude) {
   }
 }
 
+// The statistical method's unit amplitude takes the intensities without the
+// division by it: bit for bit the per-unit form x / A of the full work, at
+// points over the depth and above it, in random headings, periods and
+// diameters, with and without a current; an amplitude other than 1 still
+// divides.
+TEST_F(FreqTest, UnitAmplitudeSkipsTheDivisionBitForBit) {
+  gRunControlBlock.LINMET = 1;
+  DEPTH = 30.0f;
+  coefficients(0.9f, 1.7f);
+  spectrum(0.3f);
+  gMemberLoopControl.ICTAB = 1;
+  std::mt19937 rng(74);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  for (int c = 0; c < 200; ++c) {
+    const float A = c % 10 == 9 ? 0.5f + unit(rng) : 1.0f;
+    frequency(1, 4.0 + 16.0 * unit(rng), A);
+    const float beta = 6.2831855f * unit(rng);
+    gCurrentMemberState.CBETA = std::cos(beta);
+    gCurrentMemberState.SBETA = std::sin(beta);
+    MemberGeometryBlock& g = gMemberGeometryBlock;
+    g.CVEL = {};
+    if (c % 2 == 1) g.CVEL = {unit(rng) - 0.5f, 0.0f, unit(rng) - 0.5f};
+    const float D = 0.3f + 2.5f * unit(rng);
+    const std::array<float, 3> p = {20 * unit(rng) - 10, 20 * unit(rng) - 10, 0.5f + 31.0f * unit(rng)};
+    const Intensity r = at(p, D);
+    ASSERT_EQ(r.ierr, 0);
+    // The full work: the linearisation of the point, then per unit amplitude.
+    const CurrentMemberState& s = gCurrentMemberState;
+    const FreqDomainBlock& f = gFreqDomainBlock;
+    const float EVEC[3] = {s.ROTM(2, 1), s.ROTM(2, 2), s.ROTM(2, 3)};
+    float U[3];
+    for (int i = 1; i <= 3; ++i) U[i - 1] = s.ROTINV(i, 1) * g.CVEL(1) + s.ROTINV(i, 2) * g.CVEL(2) + s.ROTINV(i, 3) * g.CVEL(3);
+    float alfa = 0.0f, cf[3];
+    int ierr = 0;
+    EQCOEF(p[2], gMemberLoadWorkBlock.BETA, EVEC, U, alfa, cf, ierr);
+    ASSERT_EQ(ierr, 0);
+    const float C = 0.5f * static_cast<float>(kRho) * D, M = static_cast<float>(kRho) * 0.7853982f * D * D;
+    const float amplitude = f.AMPL;
+    for (const int k : {1, 3}) {
+      const float hrfd = alfa * C * s.CD(k) * f.CWVEL(k).real(), hifd = alfa * C * s.CD(k) * f.CWVEL(k).imag();
+      EXPECT_EQ(bits(r.HRFD[k - 1]), bits(hrfd / amplitude)) << c << " " << k;
+      EXPECT_EQ(bits(r.HIFD[k - 1]), bits(hifd / amplitude)) << c << " " << k;
+      EXPECT_EQ(bits(r.HRFI[k - 1]), bits(s.CM(k) * M * f.CWACC(k).real() / amplitude)) << c << " " << k;
+      EXPECT_EQ(bits(r.HIFI[k - 1]), bits(s.CM(k) * M * f.CWACC(k).imag() / amplitude)) << c << " " << k;
+    }
+  }
+}
+
 // LINMET 2 without current: the drag intensity is the peak of |v| v,
 // 0.5 rho CD D omega^2 A Fh^2, in phase with the velocity. A quarter wave
 // length from the origin (cos phi = 0) the drag is still there.
