@@ -32,7 +32,11 @@ constexpr double kSteep = 0.02330278079850862;
 constexpr float kTwoPi = 6.2831855f;
 
 ConstrainedWaveModule& M() { return gConstrainedWaveModule; }
-StreamFunctionBlock& B() { return gStreamFunctionBlock; }
+// The block; whatever takes it may change it.
+StreamFunctionBlock& B() {
+  gStreamFunctionBlock.preparedForPoints = false;
+  return gStreamFunctionBlock;
+}
 int level() { return gPrintControlBlock.traceLevel; }
 
 // The fitted wave of row 1 back into the block; its length, or 0 when row

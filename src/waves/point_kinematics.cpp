@@ -48,17 +48,33 @@ float heading_distance(const float* P) {
   return P[0] * gCurrentMemberState.CBETA + P[1] * gCurrentMemberState.SBETA;
 }
 
+// The part of the preparation below that no point changes: the constants,
+// no current and cleared coefficients, some twenty stores. Where the
+// processor has them, 32-byte stores halve those of the coefficients (the
+// values are only copied, the same on either path).
+__attribute__((target_clones("avx2", "default"))) void prepare_constants() {
+  StreamFunctionBlock& s = gStreamFunctionBlock;
+  s.pi = 3.14159265f;
+  s.piD = 3.14159265358979323846;
+  // Plain stores: a string store of this size costs more than the rest.
+#pragma GCC unroll 32
+  for (double& x : s.X) x = 0.0;
+  s.currentType = 0;
+  s.Us = s.Ub = s.Omega = 0.0;
+  s.preparedForPoints = true;
+}
+
 // Inputs of the stream-function and cnoidal routines, prepared at every
 // call whatever the theory: constants, depth, height and period (the
 // surface routine keeps the fitted constrained crest's height and period
 // while a constrained wave is embedded), no current, cleared coefficients.
-// Some thirty stores at every point: where the processor has them, 32-byte
-// stores halve those of the coefficients (the values are only copied and
-// widened, the same on either path).
-__attribute__((target_clones("avx2", "default"))) void prepare_blocks(bool keepConstrained) {
+// The constant part is stored only when the block says it no longer holds
+// it (every writer of those fields clears the block's flag): from one
+// point of a linear wave to the next nothing touches it.
+[[gnu::always_inline]] inline void prepare_blocks(bool keepConstrained) {
   StreamFunctionBlock& s = gStreamFunctionBlock;
-  s.pi = 3.14159265f;
-  s.piD = 3.14159265358979323846;
+  if (!s.preparedForPoints) [[unlikely]]
+    prepare_constants();
   s.g = gEnvironmentConstants.gravity;
   s.gD = gEnvironmentConstants.constantsDouble[0];
   s.d = DEPTH;
@@ -66,11 +82,6 @@ __attribute__((target_clones("avx2", "default"))) void prepare_blocks(bool keepC
     s.H = gCurrentMemberState.H;
     s.T = gCurrentMemberState.T;
   }
-  // Plain stores: a string store of this size costs more than the rest.
-#pragma GCC unroll 32
-  for (double& x : s.X) x = 0.0;
-  s.currentType = 0;
-  s.Us = s.Ub = s.Omega = 0.0;
   CnoidalBlock& c = gCnoidalBlock;
   c.H = gCurrentMemberState.H;
   c.T = gCurrentMemberState.T;
@@ -144,6 +155,7 @@ constinit StreamSurfaceMemo gStreamSurfaceMemo;
 // coefficients stay as prepared (zero), as no routine reads them.
 double stream_surface(int r, float X, float t) {
   StreamFunctionBlock& s = gStreamFunctionBlock;
+  s.preparedForPoints = false;  // the coefficients go into X
   StreamSurfaceMemo& m = gStreamSurfaceMemo;
   const float L = waco(r, 1), Mf = waco(r, 2);
   const int M = int_sat(Mf + 0.1f);

@@ -33,7 +33,11 @@ bool gQuietFits = false;
 
 bool debugging() { return !gQuietFits && gPrintControlBlock.traceLevel < 0; }
 
-StreamFunctionBlock& B() { return gStreamFunctionBlock; }
+// The block; whatever takes it may change it.
+StreamFunctionBlock& B() {
+  gStreamFunctionBlock.preparedForPoints = false;
+  return gStreamFunctionBlock;
+}
 
 double bottom_speed() { return B().currentType == 1 ? B().Us : B().Ub; }
 double shear() {

@@ -37,6 +37,11 @@ struct StreamFunctionBlock {
   bool rangeLost = false;        // a harmonic's coefficient passed below the doubles
   // Kinematics of the last point (also written by the cnoidal kinematics).
   double u = 0.0, w = 0.0, ax = 0.0, az = 0.0;
+  // Whether pi, piD, currentType, Us, Ub, Omega and X still hold what the
+  // wave point routines set them to (which they then leave alone). Code
+  // that writes one of those fields clears it: the stream-function routines
+  // do through their accessor of the block.
+  bool preparedForPoints = false;
 };
 extern StreamFunctionBlock gStreamFunctionBlock;
 

@@ -14,6 +14,7 @@
 
 #include "frame/page.h"
 #include "input/constrained_wave_block.h"
+#include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "waves/member_state.h"
 #include "memberloads/memberloads_services.h"
@@ -22,6 +23,7 @@
 #include "waves/linear_dispersion.h"
 #include "waves/point_kinematics.h"
 #include "waves/stream_function.h"
+#include "waves/wave_setup.h"
 #include "input/input_services.h"
 #include "waves/wave_services.h"
 
@@ -353,27 +355,16 @@ TEST_F(LinearPoint, LongPointListsOfVerticalAndInclinedMembersMatchSinglePoints)
   }
 }
 
-// Every linear routine leaves the stream-function and cnoidal blocks as it
-// prepares them for the other theories, whatever they held before: the
-// constants, depth, height and period, no current and cleared coefficients,
-// the rest as it was; the surface routine keeps the block's height and
-// period while a constrained wave is embedded. Checked byte for byte
-// against blocks filled with a pattern and given those values one by one.
-TEST_F(LinearPoint, LinearRoutinesLeaveTheTheoryBlocksPrepared) {
-  reset_block(gConstrainedWaveModule);
-  gCurrentMemberState.H = 5.0f;
-  gCurrentMemberState.T = 10.0f;
-  gCurrentMemberState.TIME = 1.7f;
-  const float P[9] = {3.0f, 1.0f, 12.0f, 4.0f, 1.0f, 19.5f, -6.0f, 2.0f, 21.0f};
-  auto fill = [] {
-    std::memset(static_cast<void*>(&gStreamFunctionBlock), 0x5b, sizeof gStreamFunctionBlock);
-    std::memset(static_cast<void*>(&gCnoidalBlock), 0x5b, sizeof gCnoidalBlock);
-  };
-  auto expect_prepared = [](bool heightKept) {
-    StreamFunctionBlock s;
-    CnoidalBlock c;
-    std::memset(static_cast<void*>(&s), 0x5b, sizeof s);
-    std::memset(static_cast<void*>(&c), 0x5b, sizeof c);
+// The blocks as the full preparation of the theory blocks leaves them from
+// their present state: the constants, depth, height and period (the
+// block's own height and period kept where heightKept), no current and
+// cleared coefficients, the rest as it is, byte for byte.
+struct PreparedBlocks {
+  StreamFunctionBlock s;
+  CnoidalBlock c;
+  explicit PreparedBlocks(bool heightKept) {
+    std::memcpy(static_cast<void*>(&s), &gStreamFunctionBlock, sizeof s);
+    std::memcpy(static_cast<void*>(&c), &gCnoidalBlock, sizeof c);
     const EnvironmentConstants& e = gEnvironmentConstants;
     const CurrentMemberState& m = gCurrentMemberState;
     s.pi = 3.14159265f;
@@ -388,40 +379,148 @@ TEST_F(LinearPoint, LinearRoutinesLeaveTheTheoryBlocksPrepared) {
     for (double& x : s.X) x = 0.0;
     s.currentType = 0;
     s.Us = s.Ub = s.Omega = 0.0;
+    s.preparedForPoints = true;
     c.H = m.H;
     c.T = m.T;
     c.d = DEPTH;
     c.g = e.gravity;
     c.A = c.m1 = c.L = c.K = c.yt = 0.0;
+  }
+  void expect_held() const {
     EXPECT_EQ(std::memcmp(&s, &gStreamFunctionBlock, sizeof s), 0);
     EXPECT_EQ(std::memcmp(&c, &gCnoidalBlock, sizeof c), 0);
+  }
+};
+
+// Every linear routine leaves the stream-function and cnoidal blocks as the
+// full preparation does, whatever they held before; the surface routine
+// keeps the block's height and period while a constrained wave is
+// embedded. From blocks filled with a pattern (which clears the block's
+// flag, as every writer does), and from blocks a linear point prepared,
+// with new depth, height, period and gravity.
+TEST_F(LinearPoint, LinearRoutinesLeaveTheTheoryBlocksPrepared) {
+  reset_block(gConstrainedWaveModule);
+  gCurrentMemberState.H = 5.0f;
+  gCurrentMemberState.T = 10.0f;
+  gCurrentMemberState.TIME = 1.7f;
+  const float P[9] = {3.0f, 1.0f, 12.0f, 4.0f, 1.0f, 19.5f, -6.0f, 2.0f, 21.0f};
+  auto fill = [] {
+    std::memset(static_cast<void*>(&gStreamFunctionBlock), 0x5b, sizeof gStreamFunctionBlock);
+    std::memset(static_cast<void*>(&gCnoidalBlock), 0x5b, sizeof gCnoidalBlock);
+    gStreamFunctionBlock.preparedForPoints = false;
   };
-  for (int opt : {1, 3}) {
-    SCOPED_TRACE(::testing::Message() << "option " << opt);
-    gMemberLoopControl.IWFLG = opt;
-    for (int mode : {0, 1}) {
-      gConstrainedWaveModule.constrainedWaveMode = mode;
-      float zw[3], vel[9], acc[9];
-      int ierr = 0;
-      fill();
-      WSUR84(P, zw[0], ierr);
-      expect_prepared(mode > 0);
-      fill();
-      WKIN84(P, ierr);
-      expect_prepared(false);
-      // The pair at each point, as the member loads call it.
-      fill();
-      for (int i = 0; i < 3; ++i) {
-        WSUR84(P + 3 * i, zw[i], ierr);
-        WKIN84(P + 3 * i, ierr);
+  for (bool filled : {true, false}) {
+    for (int opt : {1, 3}) {
+      for (int mode : {0, 1}) {
+        SCOPED_TRACE(::testing::Message() << "filled " << filled << " option " << opt << " mode " << mode);
+        gMemberLoopControl.IWFLG = opt;
+        gConstrainedWaveModule.constrainedWaveMode = mode;
+        auto next_inputs = [&] {
+          if (filled) {
+            fill();
+          } else {
+            DEPTH += 0.25f;
+            gCurrentMemberState.H += 0.5f;
+            gCurrentMemberState.T += 0.125f;
+            gEnvironmentConstants.gravity += 0.01f;
+          }
+        };
+        float zw[3], vel[9], acc[9];
+        int ierr = 0;
+        next_inputs();
+        PreparedBlocks surface(mode > 0);
+        WSUR84(P, zw[0], ierr);
+        surface.expect_held();
+        next_inputs();
+        PreparedBlocks kinematics(false);
+        WKIN84(P, ierr);
+        kinematics.expect_held();
+        // The pair at each point, as the member loads call it.
+        next_inputs();
+        PreparedBlocks pairs(false);
+        for (int i = 0; i < 3; ++i) {
+          WSUR84(P + 3 * i, zw[i], ierr);
+          WKIN84(P + 3 * i, ierr);
+        }
+        pairs.expect_held();
+        next_inputs();
+        PreparedBlocks batch(false);
+        ASSERT_TRUE(WSKN84_POINTS(3, P, zw, vel, acc));
+        batch.expect_held();
       }
-      expect_prepared(false);
-      fill();
-      ASSERT_TRUE(WSKN84_POINTS(3, P, zw, vel, acc));
-      expect_prepared(false);
     }
   }
   reset_block(gConstrainedWaveModule);
+  reset_block(gStreamFunctionBlock);
+  reset_block(gCnoidalBlock);
+  reset_run_blocks();
+}
+
+// The stream-function fit and a stream-function wave's points write the
+// coefficients the linear points leave cleared: a linear point after them
+// clears them again, as after a reset of the block.
+TEST_F(LinearPoint, LinearPointsAfterStreamFunctionWorkPrepareTheBlocksAgain) {
+  reset_block(gConstrainedWaveModule);
+  reset_block(gStreamFunctionBlock);
+  reset_block(gCnoidalBlock);
+  // Row 2: a stream-function wave of order 10 (H 5 m, T 10 s, d 20 m).
+  gWaveTable.NWAVE = 2;
+  gWaveTable.WAVE(2, 1) = 6;
+  gWaveTable.WAVE(2, 2) = 5.0f;
+  gWaveTable.WAVE(2, 3) = 10.0f;
+  gSeaStateTable.NSEAST = 2;
+  gSeaStateTable.SEAST(2, 1) = 2.0f;
+  gSeaStateTable.SEAST(2, 2) = 10.0f;
+  auto linear = [] {
+    gMemberLoopControl.IW = 1;
+    gMemberLoopControl.IWTHE = 1;
+  };
+  auto stream = [] {
+    gMemberLoopControl.IW = 2;
+    gMemberLoopControl.IWTHE = 6;
+  };
+  gCurrentMemberState.H = 5.0f;
+  gCurrentMemberState.T = 10.0f;
+  gCurrentMemberState.TIME = 0.4f;
+  const float P[6] = {2.0f, 1.0f, 14.0f, -3.0f, 0.5f, 19.0f};
+  float zw[2], vel[6], acc[6];
+  int ierr = 0;
+  linear();
+  WSUR84(P, zw[0], ierr);
+  WKIN84(P, ierr);
+  int e = 0;
+  WMAX83(2, 6, e);
+  SSFN83(2, e);
+  ASSERT_EQ(e, 0);
+  ASSERT_NE(gStreamFunctionBlock.X[1], 0.0);  // the fit's coefficients
+  {
+    PreparedBlocks full(false);
+    WKIN84(P, ierr);
+    full.expect_held();
+  }
+  for (int routine = 0; routine < 3; ++routine) {
+    SCOPED_TRACE(::testing::Message() << "linear routine " << routine);
+    stream();
+    WSUR84(P + 3, zw[1], ierr);
+    WKIN84(P + 3, ierr);
+    WSUR84(P + 3, zw[1], ierr);  // the kept surface of the point
+    ASSERT_NE(gStreamFunctionBlock.X[1], 0.0);  // the row's coefficients
+    linear();
+    PreparedBlocks full(routine == 0 && gConstrainedWaveModule.constrainedWaveMode > 0);
+    if (routine == 0) {
+      WSUR84(P, zw[0], ierr);
+    } else if (routine == 1) {
+      WKIN84(P, ierr);
+    } else {
+      ASSERT_TRUE(WSKN84_POINTS(2, P, zw, vel, acc));
+    }
+    full.expect_held();
+  }
+  reset_block(gStreamFunctionBlock);
+  EXPECT_FALSE(gStreamFunctionBlock.preparedForPoints);
+  PreparedBlocks full(false);
+  WKIN84(P, ierr);
+  full.expect_held();
   reset_block(gStreamFunctionBlock);
   reset_block(gCnoidalBlock);
 }
