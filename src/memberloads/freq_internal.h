@@ -28,9 +28,13 @@ struct DepthFactors {
 inline DepthFactors depth_factors(double k, double d, double z) {
   // The amplitudes and the drag of a point ask for the same factors one
   // after the other: the last ones are kept.
-  static thread_local double lastK = 0.0, lastD = 0.0, lastZ = 0.0;
+  // The keys are compared by their bits, so that a level of -0 does not
+  // take the factors of +0 (their signs differ).
+  static thread_local std::uint64_t lastK = 0, lastD = 0, lastZ = 0;
   static thread_local DepthFactors last;
-  if (k == lastK && d == lastD && z == lastZ && k != 0.0) return last;
+  const std::uint64_t kb = std::bit_cast<std::uint64_t>(k), db = std::bit_cast<std::uint64_t>(d),
+                      zb = std::bit_cast<std::uint64_t>(z);
+  if (kb == lastK && db == lastD && zb == lastZ && k != 0.0) return last;
   // Single precision like the rest of the point loop.
   const float kf = static_cast<float>(k), zp = static_cast<float>(std::min(z, d)), df = static_cast<float>(d);
   DepthFactors f;
@@ -51,19 +55,21 @@ inline DepthFactors depth_factors(double k, double d, double z) {
     const float e = std::exp(kf * (zp - df));
     f = {e, e};
   }
-  lastK = k;
-  lastD = d;
-  lastZ = z;
+  lastK = kb;
+  lastD = db;
+  lastZ = zb;
   last = f;
   return f;
 }
 
 // e^(-i phi) with phi = k (x cb + y sb), the phase of the point (kept like
-// the depth factors).
+// the depth factors, with the bits of its arguments).
 inline std::complex<double> phase_factor(double k, double x, double y, double cb, double sb) {
-  static thread_local double last[5] = {0, 0, 0, 0, 0};
+  static thread_local std::uint64_t last[5] = {0, 0, 0, 0, 0};
   static thread_local std::complex<double> value(1.0, 0.0);
-  const double key[5] = {k, x, y, cb, sb};
+  const std::uint64_t key[5] = {std::bit_cast<std::uint64_t>(k), std::bit_cast<std::uint64_t>(x),
+                                std::bit_cast<std::uint64_t>(y), std::bit_cast<std::uint64_t>(cb),
+                                std::bit_cast<std::uint64_t>(sb)};
   if (std::equal(key, key + 5, last)) return value;
   const float phi = static_cast<float>(k * (x * cb + y * sb));
   value = std::complex<double>(std::cos(phi), -std::sin(phi));

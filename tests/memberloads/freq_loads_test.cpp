@@ -986,11 +986,13 @@ TEST_F(FreqTest, KeptPointResultsMatchTheFullWork) {
 }
 
 // sinh(k d), kept with its argument, against the plain depth factors for
-// arguments that repeat, change in one of k and d only, and come back.
+// arguments that repeat, change in one of k and d only, and come back; a
+// level of -0 right after +0 keeps its own sign.
 TEST_F(FreqTest, KeptSinhOfDepthMatchesThePlainFactors) {
   const double cases[][3] = {{0.05, 30, 12},  {0.05, 30, 29},  {0.05, 30, 40},   {0.07, 30, 12}, {0.07, 25, 12},
                              {0.05, 30, 12},  {0.4, 24, 3},    {0.4, 24, 24},    {0.05, 30, 1},  {0.0, 30, 5},
-                             {0.02, 30, 0.0}, {0.2, 60, 10.0}, {0.05, 30, 12.5}, {0.07, 25, 25}};
+                             {0.02, 30, 0.0}, {0.2, 60, 10.0}, {0.05, 30, 12.5}, {0.07, 25, 25},
+                             {0.05, 30, 0.0}, {0.05, 30, -0.0}, {0.05, 30, 0.0}};
   for (const auto& c : cases) {
     const freqml::DepthFactors d = freqml::depth_factors(c[0], c[1], c[2]);
     const float kf = static_cast<float>(c[0]), df = static_cast<float>(c[1]);
@@ -1005,6 +1007,20 @@ TEST_F(FreqTest, KeptSinhOfDepthMatchesThePlainFactors) {
     }
     EXPECT_EQ(std::bit_cast<std::uint64_t>(d.Fh), std::bit_cast<std::uint64_t>(Fh)) << c[0] << " " << c[1] << " " << c[2];
     EXPECT_EQ(std::bit_cast<std::uint64_t>(d.Fv), std::bit_cast<std::uint64_t>(Fv)) << c[0] << " " << c[1] << " " << c[2];
+  }
+}
+
+// The kept phase factor of a point against the plain one, with a point at
+// (-0, -0) right after one at (+0, +0) (phase -0: sine of the other sign).
+TEST_F(FreqTest, KeptPhaseFactorKeepsTheSignOfAZeroPhase) {
+  const double cases[][5] = {{0.05, 3, 4, 1, 0},       {0.05, 0.0, 0.0, 1, 0},   {0.05, -0.0, -0.0, 1, 0},
+                             {0.05, -0.0, -0.0, 1, 0}, {0.05, 0.0, 0.0, 1, 0},   {0.07, 3, 4, 0.6, 0.8}};
+  for (const auto& c : cases) {
+    const std::complex<double> e = freqml::phase_factor(c[0], c[1], c[2], c[3], c[4]);
+    const float phi = static_cast<float>(c[0] * (c[1] * c[3] + c[2] * c[4]));
+    const double re = std::cos(phi), im = -std::sin(phi);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(e.real()), std::bit_cast<std::uint64_t>(re)) << c[1];
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(e.imag()), std::bit_cast<std::uint64_t>(im)) << c[1];
   }
 }
 }  // namespace
