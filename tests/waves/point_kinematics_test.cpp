@@ -355,6 +355,62 @@ TEST_F(LinearPoint, LongPointListsOfVerticalAndInclinedMembersMatchSinglePoints)
   }
 }
 
+// WSUR84 and WKIN84 take a linear wave without a tank on a branch of their
+// own: the surface equals d + A cos(omega t - k X) in single precision, and
+// the kinematics those of WKIN84_POINTS (the general routine's path), bit
+// for bit, for every stretching option, at finite depth and in deep water,
+// below, at and above the surface, with factors on the horizontal
+// kinematics and a rotation of nine non-zero terms.
+TEST_F(LinearPoint, SinglePointRoutinesEqualTheGeneralPathBitForBit) {
+  auto& R = gCurrentMemberState.ROTM;
+  const double a = 0.7, b = -0.4;  // rotations about z and then y
+  const double rot[3][3] = {{std::cos(a) * std::cos(b), std::sin(a) * std::cos(b), -std::sin(b)},
+                            {-std::sin(a), std::cos(a), 0.0},
+                            {std::cos(a) * std::sin(b), std::sin(a) * std::sin(b), std::cos(b)}};
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) R(i, j) = static_cast<float>(rot[i - 1][j - 1]);
+  R(2, 3) = 0.05f;  // no zero term
+  gMemberLoadWorkBlock.WKFACT = 0.93f;
+  KINSCA = 1.1f;
+  struct Case {
+    float T, d;
+    int opt;
+  } cases[] = {{10, 20, 1}, {10, 20, 2}, {10, 20, 3}, {6, 200, 1}, {6, 200, 3}};
+  for (const Case& c : cases) {
+    set_wave(c.T, c.d, 5.0f);
+    gCurrentMemberState.H = 5.0f;
+    gMemberLoopControl.IWFLG = c.opt;
+    for (float t : {0.0f, 1.3f, 7.9f}) {
+      gCurrentMemberState.TIME = t;
+      for (int i = 0; i < 40; ++i) {
+        const float f = static_cast<float>(i) / 39.0f;
+        const float P[3] = {-25.0f + 50.0f * f, 4.0f - 6.0f * f, c.d - 19.5f + 23.0f * f};
+        SCOPED_TRACE(::testing::Message() << "option " << c.opt << " depth " << c.d << " time " << t
+                                          << " point " << i);
+        float zw = 0;
+        int ierr = 0;
+        WSUR84(P, zw, ierr);
+        const float X = P[0] * gCurrentMemberState.CBETA + P[1] * gCurrentMemberState.SBETA;
+        const WaveTable& w = gWaveTable;
+        const float plain = DEPTH + w.WACO(1, 4) * std::cos(w.WACO(1, 2) * t - w.WACO(1, 3) * X);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(zw), std::bit_cast<std::uint32_t>(plain));
+        WKIN84(P, ierr);
+        std::uint32_t fastVel[3], fastAcc[3];
+        for (int j = 0; j < 3; ++j) {
+          fastVel[j] = std::bit_cast<std::uint32_t>(gMemberGeometryBlock.WVEL(j + 1));
+          fastAcc[j] = std::bit_cast<std::uint32_t>(gMemberGeometryBlock.WACC(j + 1));
+        }
+        float vel[3], acc[3];
+        WKIN84_POINTS(1, P, vel, acc, 0, ierr);
+        for (int j = 0; j < 3; ++j) {
+          EXPECT_EQ(fastVel[j], std::bit_cast<std::uint32_t>(vel[j]));
+          EXPECT_EQ(fastAcc[j], std::bit_cast<std::uint32_t>(acc[j]));
+        }
+      }
+    }
+  }
+}
+
 // The blocks as the full preparation of the theory blocks leaves them from
 // their present state: the constants, depth, height and period (the
 // block's own height and period kept where heightKept), no current and
