@@ -295,6 +295,34 @@ void tank_listing(const Complex* cv, const Complex* sv, const Complex* gv, float
 // deep water) at the level z stretched by option iwflg, eta the surface
 // elevation of the Wheeler stretching. Inlined: the point loops call it at
 // every point.
+//
+// Without Wheeler stretching the level does not move with the surface, and
+// the member loads ask for the same points at every time step: the
+// functions are kept per exponent argument, amplitude and sinh kd (their
+// only inputs), in a table of the last ones found.
+struct DepthMemoEntry {
+  std::uint32_t arg = 0, A = 0, S = 0;
+  bool valid = false;
+  float ch = 0.0f, sh = 0.0f;
+};
+constexpr int kDepthMemoBits = 8;
+constinit DepthMemoEntry gDepthMemo[1 << kDepthMemoBits];
+
+[[gnu::always_inline]] inline void depth_functions_of(float A, float S, float x, float& ch, float& sh) {
+  if (S != 0.0f) {
+    // One exponential gives both hyperbolic functions: with m = e^x - 1,
+    // cosh x = (e^x + 1/e^x) / 2 and sinh x = (m + m / e^x) / 2, in double
+    // precision and from expm1 so that sinh keeps its relative accuracy
+    // down to the sea bed (both round to the nearest float).
+    const double m = std::expm1(static_cast<double>(x)), e = m + 1.0;
+    const float cosh_kz = static_cast<float>(0.5 * (e + 1.0 / e)), sinh_kz = static_cast<float>(0.5 * (m + m / e));
+    ch = A * cosh_kz / S;
+    sh = A * sinh_kz / S;
+  } else {
+    ch = sh = A * std::exp(x);  // deep-water form
+  }
+}
+
 [[gnu::always_inline]] inline void linear_depth_functions(float A, float k, float S, float z, int iwflg, float eta, float& ch,
                             float& sh) {
   const float d = depth();
@@ -303,19 +331,21 @@ void tank_listing(const Complex* cv, const Complex* sv, const Complex* gv, float
     zs = std::min(z, d);  // above still water: the values at still water
   } else if (iwflg == 3) {
     zs = d + (z - d - eta) / (1.0f + eta / d);  // Wheeler: surface mapped to still water
+    depth_functions_of(A, S, S != 0.0f ? k * zs : k * (zs - d), ch, sh);
+    return;
   }
-  if (S != 0.0f) {
-    // One exponential gives both hyperbolic functions: with m = e^x - 1,
-    // cosh x = (e^x + 1/e^x) / 2 and sinh x = (m + m / e^x) / 2, in double
-    // precision and from expm1 so that sinh keeps its relative accuracy
-    // down to the sea bed (both round to the nearest float).
-    const double m = std::expm1(static_cast<double>(k * zs)), e = m + 1.0;
-    const float cosh_kz = static_cast<float>(0.5 * (e + 1.0 / e)), sinh_kz = static_cast<float>(0.5 * (m + m / e));
-    ch = A * cosh_kz / S;
-    sh = A * sinh_kz / S;
-  } else {
-    ch = sh = A * std::exp(k * (zs - d));  // deep-water form
+  const float x = S != 0.0f ? k * zs : k * (zs - d);
+  const std::uint32_t xb = bits(x), ab = bits(A), sb = bits(S);
+  DepthMemoEntry& m = gDepthMemo[((xb ^ (sb >> 7)) * 0x9E3779B1u) >> (32 - kDepthMemoBits)];
+  if (!m.valid || m.arg != xb || m.A != ab || m.S != sb) {
+    depth_functions_of(A, S, x, m.ch, m.sh);
+    m.arg = xb;
+    m.A = ab;
+    m.S = sb;
+    m.valid = true;
   }
+  ch = m.ch;
+  sh = m.sh;
 }
 
 // Linear wave of row r at P and time t with the tank's diffraction:
@@ -865,5 +895,6 @@ void WUM084(const float* P, float& UM0, int& IERR) {
 
 void reset_kinematics_memos() {
   gPhaseMemo = PhaseMemo{};
+  for (DepthMemoEntry& e : gDepthMemo) e = DepthMemoEntry{};
   gStreamSurfaceMemo = StreamSurfaceMemo{};
 }

@@ -411,6 +411,68 @@ TEST_F(LinearPoint, SinglePointRoutinesEqualTheGeneralPathBitForBit) {
   }
 }
 
+// The depth functions kept between calls against the plain formulas, bit
+// for bit: the same points at several times (kept values taken), then with
+// the amplitude and then sinh kd (by one unit in the last place) changed
+// under the same exponent arguments, after enough other levels to push
+// every kept value out, and after the reset; finite depth and deep water,
+// options 1 and 2.
+TEST_F(LinearPoint, KeptDepthFunctionsEqualThePlainFormulas) {
+  gCurrentMemberState.CBETA = 1.0f;
+  gCurrentMemberState.SBETA = 0.0f;
+  auto check = [&](const float* P) {
+    const WaveTable& w = gWaveTable;
+    const float omega = w.WACO(1, 2), k = w.WACO(1, 3), A = w.WACO(1, 4), S = w.WACO(1, 5), d = DEPTH;
+    const float t = gCurrentMemberState.TIME;
+    const float phi = omega * t - k * (P[0] * 1.0f + P[1] * 0.0f);
+    const float c = std::cos(phi), sn = std::sin(phi);
+    const float zs = gMemberLoopControl.IWFLG <= 1 ? std::min(P[2], d) : P[2];
+    float ch, sh;
+    if (S != 0.0f) {
+      const double m = std::expm1(static_cast<double>(k * zs)), e = m + 1.0;
+      ch = A * static_cast<float>(0.5 * (e + 1.0 / e)) / S;
+      sh = A * static_cast<float>(0.5 * (m + m / e)) / S;
+    } else {
+      ch = sh = A * std::exp(k * (zs - d));
+    }
+    const float expected[4] = {omega * ch * c, -omega * sh * sn, -omega * omega * ch * sn, -omega * omega * sh * c};
+    float vel[3], acc[3];
+    int ierr = 0;
+    WKIN84_POINTS(1, P, vel, acc, 1, ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(vel[0]), std::bit_cast<std::uint32_t>(expected[0])) << P[2];
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(vel[2]), std::bit_cast<std::uint32_t>(expected[1])) << P[2];
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(acc[0]), std::bit_cast<std::uint32_t>(expected[2])) << P[2];
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(acc[2]), std::bit_cast<std::uint32_t>(expected[3])) << P[2];
+  };
+  auto sweep = [&](int n, float top) {
+    for (float t : {0.0f, 2.1f, 2.1f, 6.7f}) {
+      gCurrentMemberState.TIME = t;
+      for (int i = 0; i < n; ++i) {
+        const float P[3] = {3.0f * static_cast<float>(i), 1.0f, top * static_cast<float>(i) / static_cast<float>(n)};
+        check(P);
+      }
+    }
+  };
+  for (const float depth : {20.0f, 300.0f}) {
+    for (int option : {1, 2}) {
+      SCOPED_TRACE(::testing::Message() << "depth " << depth << " option " << option);
+      set_wave(10.0f, depth, 5.0f);
+      gMemberLoopControl.IWFLG = option;
+      sweep(40, depth + 3.0f);
+      gWaveTable.WACO(1, 4) *= 1.25f;  // amplitude
+      sweep(40, depth + 3.0f);
+      float& S = gWaveTable.WACO(1, 5);
+      if (S != 0.0f) S = std::nextafter(S, 2.0f * S);  // sinh kd, one unit in the last place
+      sweep(40, depth + 3.0f);
+      sweep(1000, depth);
+      sweep(40, depth + 3.0f);
+      reset_kinematics_memos();
+      sweep(40, depth + 3.0f);
+    }
+  }
+}
+
 // The blocks as the full preparation of the theory blocks leaves them from
 // their present state: the constants, depth, height and period (the
 // block's own height and period kept where heightKept), no current and
