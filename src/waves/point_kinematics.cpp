@@ -484,13 +484,9 @@ Along steady_along(int theory, int r, const float* P, float t, float& zw) {
   return o;
 }
 
-// Global velocity and acceleration of the linear wave of row r at P and
-// time t without a tank, after the kinematics factor f on the horizontal
-// components. Inlined: WKIN84 takes this branch without the general
-// routine's call.
-[[gnu::always_inline]] inline void linear_global(int r, const float* P, float t, int iwflg, float f, float* vel,
-                                                 float* acc) {
-  const Along a = linear_along(r, P, t, iwflg);
+// Global velocity and acceleration of components a along the heading,
+// after the kinematics factor f on the horizontal components.
+[[gnu::always_inline]] inline void along_to_global(const Along& a, float f, float* vel, float* acc) {
   const float cb = gCurrentMemberState.CBETA, sb = gCurrentMemberState.SBETA;
   vel[0] = a.uh * cb * f;
   vel[1] = a.uh * sb * f;
@@ -498,6 +494,15 @@ Along steady_along(int theory, int r, const float* P, float t, float& zw) {
   acc[0] = a.ah * cb * f;
   acc[1] = a.ah * sb * f;
   acc[2] = a.az;
+}
+
+// Global velocity and acceleration of the linear wave of row r at P and
+// time t without a tank, after the kinematics factor f on the horizontal
+// components. Inlined: WKIN84 takes this branch without the general
+// routine's call.
+[[gnu::always_inline]] inline void linear_global(int r, const float* P, float t, int iwflg, float f, float* vel,
+                                                 float* acc) {
+  along_to_global(linear_along(r, P, t, iwflg), f, vel, acc);
 }
 
 // Global velocity and acceleration of the current wave at P and time t,
@@ -530,13 +535,7 @@ void global_kinematics(const float* P, float t, float* vel, float* acc, float& z
     }
     default: break;  // calm sea and theories without kinematics here: at rest
   }
-  const float cb = gCurrentMemberState.CBETA, sb = gCurrentMemberState.SBETA;
-  vel[0] = a.uh * cb * f;
-  vel[1] = a.uh * sb * f;
-  vel[2] = a.w;
-  acc[0] = a.ah * cb * f;
-  acc[1] = a.ah * sb * f;
-  acc[2] = a.az;
+  along_to_global(a, f, vel, acc);
 }
 
 void to_member_axes(const float* vel, const float* acc) {
