@@ -1,19 +1,22 @@
 // Read-back of the stored grid simulation: SURFEL swept along a member of 20
 // points over 8192 time steps of a generated sea (2**13 steps, pentagon of
-// radius 100 with a spacing of 20, 30 m of water). Reports ns per call, the
+// radius 100 with a spacing of 20, 30 m of water). Reports ns per call (thread
+// CPU time, the best of seven runs), the
 // record words entering the two-step buffer per call (the read-back reads
 // them from the storage a block of steps of a cell at a time) and the ratio
 // to a plain in-memory bilinear
 // interpolation of the same corner values between the same two steps
-// ("ratio_to_plain"), and the bytes that reached the disk per call. The
+// ("ratio_to_plain", the median of seven pairs of runs back to back), and the bytes that reached the disk per call. The
 // generation of that sea through SEAS83 is timed as well.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <unistd.h>
 #include <cmath>
 #include <vector>
 
+#include "bench_timing.h"
 #include "frame/page.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
@@ -107,12 +110,10 @@ void BM_Surfel(benchmark::State& state) {
     }
   }
 
-  double words = 0.0, calls = 0.0, plainSeconds = 0.0, surfelSeconds = 0.0;
-  cio_backend().pread = countingRead;
-  gDiskBytes = 0.0;
-  for (auto _ : state) {
-    // SURFEL member sweep, step by step.
-    const auto s0 = std::chrono::steady_clock::now();
+  // SURFEL member sweep, step by step; counts the record words that enter
+  // the two-step buffer.
+  double words = 0.0;
+  auto surfel_pass = [&]() {
     for (int s = 0; s < kSteps; ++s) {
       gCurrentMemberState.TIME = (s + 0.5f) * t.DT;
       for (int i = 0; i < kPoints; ++i) {
@@ -124,10 +125,10 @@ void BM_Surfel(benchmark::State& state) {
         words += gSimulationGridBlock.cell != cell ? 112.0 : (t.N != n ? (t.N == n + 1 ? 56.0 : 112.0) : 0.0);
       }
     }
-    surfelSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count();
-    calls += static_cast<double>(kSteps) * kPoints;
-    // The plain loop over the same values.
-    const auto t0 = std::chrono::steady_clock::now();
+    return 0;
+  };
+  // The plain loop over the same values.
+  auto plain_pass = [&]() {
     for (int s = 0; s < kSteps; ++s) {
       const float frac = 0.5f;
       for (int i = 0; i < kPoints; ++i) {
@@ -141,13 +142,35 @@ void BM_Surfel(benchmark::State& state) {
         benchmark::DoNotOptimize(eta);
       }
     }
-    plainSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return 0;
+  };
+  constexpr double kCallsPerPass = static_cast<double>(kSteps) * kPoints;
+  double calls = 0.0;
+  cio_backend().pread = countingRead;
+  gDiskBytes = 0.0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(surfel_pass());
+    calls += kCallsPerPass;
   }
   state.counters["words_read_per_call"] = words / calls;
-  state.counters["ns_per_call"] = 1e9 * surfelSeconds / calls;
-  state.counters["plain_ns_per_call"] = 1e9 * plainSeconds / calls;
-  state.counters["ratio_to_plain"] = surfelSeconds / plainSeconds;
   state.counters["disk_bytes_per_call"] = gDiskBytes / calls;
+  // Seven pairs of runs, SURFEL's and the plain loop's back to back, in
+  // thread CPU time: the median of the pairs' ratios and the best time of
+  // each. The load of a shared machine changes the speed of a core for
+  // seconds at a time; within a pair both see the same.
+  constexpr int kPairs = 7;
+  double ratios[kPairs], surfelBest = 1e30, plainBest = 1e30;
+  for (double& ratio : ratios) {
+    const double r = benchtiming::cpu_seconds_per_pass(surfel_pass, 1, 0.03);
+    const double p = benchtiming::cpu_seconds_per_pass(plain_pass, 1, 0.03);
+    ratio = r / p;
+    surfelBest = std::min(surfelBest, r);
+    plainBest = std::min(plainBest, p);
+  }
+  std::nth_element(ratios, ratios + kPairs / 2, ratios + kPairs);
+  state.counters["ns_per_call"] = 1e9 * surfelBest / kCallsPerPass;
+  state.counters["plain_ns_per_call"] = 1e9 * plainBest / kCallsPerPass;
+  state.counters["ratio_to_plain"] = ratios[kPairs / 2];
   cio_reset_backend();
   reset_storage_state();
 }
