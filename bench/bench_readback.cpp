@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <type_traits>
 #include <unistd.h>
 #include <cmath>
 #include <vector>
@@ -110,19 +111,20 @@ void BM_Surfel(benchmark::State& state) {
     }
   }
 
-  // SURFEL member sweep, step by step; counts the record words that enter
-  // the two-step buffer.
+  // SURFEL member sweep, step by step; with std::true_type it counts the
+  // record words that enter the two-step buffer (outside the timed runs).
   double words = 0.0;
-  auto surfel_pass = [&]() {
+  auto surfel_pass = [&](auto counting) {
     for (int s = 0; s < kSteps; ++s) {
       gCurrentMemberState.TIME = (s + 0.5f) * t.DT;
       for (int i = 0; i < kPoints; ++i) {
-        const int cell = gSimulationGridBlock.cell, n = t.N;
+        [[maybe_unused]] const int cell = gSimulationGridBlock.cell, n = t.N;
         float eta = 0.0f;
         int status = 0;
         SURFEL(points[i], eta, status);
         benchmark::DoNotOptimize(eta);
-        words += gSimulationGridBlock.cell != cell ? 112.0 : (t.N != n ? (t.N == n + 1 ? 56.0 : 112.0) : 0.0);
+        if constexpr (decltype(counting)::value)
+          words += gSimulationGridBlock.cell != cell ? 112.0 : (t.N != n ? (t.N == n + 1 ? 56.0 : 112.0) : 0.0);
       }
     }
     return 0;
@@ -149,7 +151,7 @@ void BM_Surfel(benchmark::State& state) {
   cio_backend().pread = countingRead;
   gDiskBytes = 0.0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(surfel_pass());
+    benchmark::DoNotOptimize(surfel_pass(std::true_type{}));
     calls += kCallsPerPass;
   }
   state.counters["words_read_per_call"] = words / calls;
@@ -161,7 +163,7 @@ void BM_Surfel(benchmark::State& state) {
   constexpr int kPairs = 7;
   double ratios[kPairs], surfelBest = 1e30, plainBest = 1e30;
   for (double& ratio : ratios) {
-    const double r = benchtiming::cpu_seconds_per_pass(surfel_pass, 1, 0.03);
+    const double r = benchtiming::cpu_seconds_per_pass([&] { return surfel_pass(std::false_type{}); }, 1, 0.03);
     const double p = benchtiming::cpu_seconds_per_pass(plain_pass, 1, 0.03);
     ratio = r / p;
     surfelBest = std::min(surfelBest, r);
