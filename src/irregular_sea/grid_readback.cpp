@@ -42,8 +42,10 @@ StoredGridDescription::CellAnswer& answer_slot(float x, float y, float z) {
 // cell at a time (a cell's steps lie one after the other in the file), kept
 // while the MD-files do not change: words as MARD02 reads them. All zero
 // at the start (count 0: nothing kept), so that the blocks take no room in
-// the program file and no page until a time-domain run reads them.
-constexpr int kBlockSteps = 64;
+// the program file and no page until a time-domain run reads them (57 KB
+// a cell). A block of 256 steps makes the fixed cost of a disk read small
+// beside the words it brings.
+constexpr int kBlockSteps = 256;
 constexpr int kBlocks = 64;
 // The keys of the blocks lie together, apart from their words, so that the
 // test of a block costs no reach into memory the words have pushed out.
@@ -417,6 +419,13 @@ void SWITCH(float& time, int moved, int& status) {
     }
     const float* from = words + static_cast<size_t>(s - b.first) * kRecordWords;
     for (int r = 0; r < k; ++r) copy_record(out + r * kRecordWords, from + r * kRecordWords);
+    // The records of the steps that follow are asked for next: on their way
+    // to the cache two steps ahead.
+    if (s + k + 2 < b.first + b.count) {
+      const char* next = reinterpret_cast<const char*>(from + (k + 2) * kRecordWords);
+      for (std::size_t byte = 0; byte < kRecordWords * sizeof(float); byte += 64) __builtin_prefetch(next + byte);
+      __builtin_prefetch(next + kRecordWords * sizeof(float) - 1);
+    }
   };
   bool reload = (moved & 1) != 0;
   bool outside = false;
@@ -467,6 +476,10 @@ void SWITCH(float& time, int moved, int& status) {
   }
 }
 
+namespace {
+void failed_surfel(const float* point, int status);
+}  // namespace
+
 void SURFEL(const float* point, float& eta, int& status) {
   const GridTransformBlock& t = gGridTransformBlock;
   const SimulationGridBlock& g = gSimulationGridBlock;
@@ -478,16 +491,21 @@ void SURFEL(const float* point, float& eta, int& status) {
     GRDLEV(x, y, z, found);
     if (found < 0) status = -2;
   }
-  if (status >= 0) {
-    float time = gCurrentMemberState.TIME;
-    // SWITCH's first test in line: a point in its cell at a time the
-    // buffer spans leaves everything as it is.
-    if (where != 0 || !(t.TLO <= time && time <= t.THI)) SWITCH(time, where, status);
+  if (status < 0) {
+    failed_surfel(point, status);
+    return;
   }
+  // The weights of the corners depend only on the cell: reckoned before
+  // SWITCH, which leaves the cell as it is, so that its work overlaps the
+  // divisions.
+  const float d = gStoredGridDescription.DLEX[g.level - 1];
+  const float xi = (x - g.X[0]) / d, ze = (y - g.Y[0]) / d;
+  const float w[4] = {(1 - xi) * (1 - ze), xi * (1 - ze), xi * ze, (1 - xi) * ze};
+  float time = gCurrentMemberState.TIME;
+  // SWITCH's first test in line: a point in its cell at a time the buffer
+  // spans leaves everything as it is.
+  if (where != 0 || !(t.TLO <= time && time <= t.THI)) SWITCH(time, where, status);
   if (status >= 0) {
-    const float d = gStoredGridDescription.DLEX[g.level - 1];
-    const float xi = (x - g.X[0]) / d, ze = (y - g.Y[0]) / d;
-    const float w[4] = {(1 - xi) * (1 - ze), xi * (1 - ze), xi * ze, (1 - xi) * ze};
     float e1 = 0.0f, e2 = 0.0f;
     for (int k = 0; k < 4; ++k) {
       e1 += w[k] * t.slot[0][7 * (4 + k)];
@@ -496,6 +514,13 @@ void SURFEL(const float* point, float& eta, int& status) {
     eta = t.SWL + e1 + (gCurrentMemberState.TIME - t.TLO) * (e2 - e1) / t.DT;
     return;
   }
+  failed_surfel(point, status);
+}
+
+namespace {
+
+// SURFEL's report of a point it cannot give the surface for.
+[[gnu::noinline, gnu::cold]] void failed_surfel(const float* point, int status) {
   ListingWrite(3, "(/,' *** ERROR RETURN FROM SURFEL',/,'     ERROR FLAG = ',I5)", status);
   if (status == -2) {
     ListingWrite(6,
@@ -505,3 +530,5 @@ void SURFEL(const float* point, float& eta, int& status) {
                  point[0], point[1], point[2]);
   }
 }
+
+}  // namespace

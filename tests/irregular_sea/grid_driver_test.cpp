@@ -277,10 +277,10 @@ TEST_F(GridDriver, BufferFollowsTheTime) {
 // every cell are rewritten underneath (left changed in the pool, flushed to
 // the disk, put back), so that kept words would show if they went stale.
 TEST_F(GridDriver, ShortcutsMatchTheFullReadBack) {
-  gWAVGEN.field(15) = 7;  // 2**7 time points
+  gWAVGEN.field(15) = 9;  // 2**9 time points: kept blocks of 256 steps end at 255 and 511
   generateAndLoad();
   const StoredGridDescription& d = gStoredGridDescription;
-  ASSERT_EQ(d.MPOINT, 128);
+  ASSERT_EQ(d.MPOINT, 512);
   const GridTransformBlock start = gGridTransformBlock;
   const float DT = start.DT;
   struct Seen {
@@ -291,14 +291,17 @@ TEST_F(GridDriver, ShortcutsMatchTheFullReadBack) {
   };
   // Times in steps; a negative entry -k instead applies change k.
   std::vector<float> steps;
-  for (int h = 0; h <= 262; ++h) {
+  for (int h = 0; h <= 518; ++h) {
     steps.push_back(0.5f * static_cast<float>(h));
-    if (h == 120) steps.push_back(-1.0f);  // while steps 60 to 63 are kept
+    if (h == 504) steps.push_back(-1.0f);  // while steps 252 to 255 are kept
   }
-  steps.insert(steps.end(), {62.5f, 63.5f, 64.5f, 10.0f, 62.5f, -2.0f, 63.25f, 64.75f, 100.5f, 62.5f, -3.0f, 63.5f,
-                             64.5f, 100.5f, 1.0f, 127.5f, 128.0f, 3.3f});
-  for (int h = 120; h <= 140; ++h) steps.push_back(0.5f * static_cast<float>(h));
-  const std::vector<int> changedSteps = {10, 63, 64, 65, 100};
+  steps.insert(steps.end(), {254.5f, 255.5f, 256.5f, 10.0f, 254.5f, -2.0f, 255.25f, 256.75f, 400.5f, 254.5f, -3.0f,
+                             255.5f, 256.5f, 400.5f, 1.0f, 511.5f, 512.0f, 3.3f, 300.0f, 511.5f, 100.0f});
+  for (int h = 504; h <= 524; ++h) steps.push_back(0.5f * static_cast<float>(h));
+  // Once more from the start: the blocks read at steps 0 and 256 end where
+  // the next begins.
+  for (int h = 0; h <= 1024; ++h) steps.push_back(0.5f * static_cast<float>(h));
+  const std::vector<int> changedSteps = {10, 255, 256, 257, 400};
   auto address = [&](int c, int s) { return d.header.H[22] + (c - 1) * 56 * (d.MPOINT + 1) + 56 * s; };
   std::vector<float> originals;
   for (int c = 1; c <= d.NCEL; ++c)
