@@ -582,26 +582,10 @@ int WaveDirectionCoefficientRow(int igwd) {
   return 0;
 }
 
-bool ml::point_coefficients(PointCoefficients& memo, bool byGrowth, const float* point, float hmgrwIn, bool zone,
-                            bool flagPoint, bool& cdset, bool& cmset, float& dinr, float& ddrg, int& ierr) {
-  CurrentMemberState& s = S();
-  CoefficientSource& src = gCoefficientSource;
-  const std::uint32_t dia = std::bit_cast<std::uint32_t>(s.DIA), hmgrw = std::bit_cast<std::uint32_t>(hmgrwIn);
-  if (byGrowth && memo.valid && !flagPoint && memo.dia == dia && memo.hmgrw == hmgrw && memo.zone == zone) {
-    s.DIA = memo.DIA;
-    for (int i = 1; i <= 3; ++i) {
-      s.CD(i) = memo.CD[i - 1];
-      s.CM(i) = memo.CM[i - 1];
-    }
-    dinr = memo.DINR;
-    ddrg = memo.DDRG;
-    cdset = memo.cdset;
-    cmset = memo.cmset;
-    src.name = memo.name;
-    src.code = memo.code;
-    ierr = 0;
-    return true;
-  }
+bool ml::point_coefficients_through(PointCoefficients& memo, bool byGrowth, const float* point, float hmgrwIn,
+                                    bool zone, bool& cdset, bool& cmset, float& dinr, float& ddrg, int& ierr) {
+  const std::uint32_t dia = std::bit_cast<std::uint32_t>(gCurrentMemberState.DIA),
+                      hmgrw = std::bit_cast<std::uint32_t>(hmgrwIn);
   CHYD84(point, cdset, cmset, dinr, ddrg, ierr);
   memo.valid = byGrowth && ierr >= 0;
   if (memo.valid) memo.remember(dia, hmgrw, zone, dinr, ddrg, cdset, cmset);

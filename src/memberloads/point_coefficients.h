@@ -4,6 +4,7 @@
 // frequency-domain member loads).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "memberloads/memberloads_services.h"
@@ -45,6 +46,11 @@ struct PointCoefficients {
   }
 };
 
+// The other case of point_coefficients: CHYD84 at the point, its results
+// kept in memo when they depend on the growth alone.
+bool point_coefficients_through(PointCoefficients& memo, bool byGrowth, const float* point, float hmgrwIn,
+                                bool zone, bool& cdset, bool& cmset, float& dinr, float& ddrg, int& ierr);
+
 // CHYD84 at a load point. When the coefficients depend on the point's
 // growth alone (byGrowth), a point alike the last one in diameter, growth
 // thickness and zone takes its results; the point that may raise the
@@ -52,7 +58,28 @@ struct PointCoefficients {
 // through. Returns true when the point took the last point's results.
 // The caller passes the point's growth thickness HMGRW, whether it lies in a
 // growth zone (IMGZON > 0) and whether it is the flag point, as it set them.
-bool point_coefficients(PointCoefficients& memo, bool byGrowth, const float* point, float hmgrwIn, bool zone,
-                        bool flagPoint, bool& cdset, bool& cmset, float& dinr, float& ddrg, int& ierr);
+// (Inline: the point loops take the kept coefficients at most of their points.)
+inline bool point_coefficients(PointCoefficients& memo, bool byGrowth, const float* point, float hmgrwIn, bool zone,
+                               bool flagPoint, bool& cdset, bool& cmset, float& dinr, float& ddrg, int& ierr) {
+  CurrentMemberState& s = gCurrentMemberState;
+  if (byGrowth && memo.valid && !flagPoint && memo.dia == std::bit_cast<std::uint32_t>(s.DIA) &&
+      memo.hmgrw == std::bit_cast<std::uint32_t>(hmgrwIn) && memo.zone == zone) {
+    CoefficientSource& src = gCoefficientSource;
+    s.DIA = memo.DIA;
+    for (int i = 1; i <= 3; ++i) {
+      s.CD(i) = memo.CD[i - 1];
+      s.CM(i) = memo.CM[i - 1];
+    }
+    dinr = memo.DINR;
+    ddrg = memo.DDRG;
+    cdset = memo.cdset;
+    cmset = memo.cmset;
+    src.name = memo.name;
+    src.code = memo.code;
+    ierr = 0;
+    return true;
+  }
+  return point_coefficients_through(memo, byGrowth, point, hmgrwIn, zone, cdset, cmset, dinr, ddrg, ierr);
+}
 
 }  // namespace ml
