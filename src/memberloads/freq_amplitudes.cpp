@@ -28,14 +28,6 @@ double omega_now() {
   return j >= 1 && j <= WaveFrequencyLists::kFrequencies ? gWaveFrequencyLists.WAVFRQ(3 + j) : 0.0f;
 }
 
-// Complex member-axis vector M v of a complex global vector v.
-void rotate(const float* M, const cfloat* v, cfloat* w) {
-  float re[3] = {v[0].real(), v[1].real(), v[2].real()}, im[3] = {v[0].imag(), v[1].imag(), v[2].imag()};
-  freqml::rotv(re, M, re);
-  freqml::rotv(im, M, im);
-  for (int i = 0; i < 3; ++i) w[i] = cfloat(re[i], im[i]);
-}
-
 // atan2(sb, cb): the heading of the member's points, asked at every point
 // and frequency of a heading; the last answer is kept with its arguments'
 // bits.
@@ -135,13 +127,25 @@ void WVAF84(const float* P, int& IERR) {
   const double cb = s.CBETA, sb = s.SBETA;
   const std::complex<double> vel[3] = {vh * cb * e, vh * sb * e, i * vv * e};
   const std::complex<double> acc[3] = {i * (ah * cb) * e, i * (ah * sb) * e, -av * e};
-  cfloat CGVEL[3], CGACC[3];
+  // Real and imaginary parts in single precision (those of cfloat(vel[c])
+  // and cfloat(acc[c])), rotated into member axes.
+  float vr[3], vi[3], ar[3], ai[3];
   for (int c = 0; c < 3; ++c) {
-    CGVEL[c] = cfloat(vel[c]);
-    CGACC[c] = cfloat(acc[c]);
+    vr[c] = static_cast<float>(vel[c].real());
+    vi[c] = static_cast<float>(vel[c].imag());
+    ar[c] = static_cast<float>(acc[c].real());
+    ai[c] = static_cast<float>(acc[c].imag());
   }
-  rotate(s.ROTM.data(), CGVEL, f.CWVEL.data());
-  rotate(s.ROTM.data(), CGACC, f.CWACC.data());
+  const float* M = s.ROTM.data();
+  float mvr[3], mvi[3], mar[3], mai[3];
+  freqml::rotv(vr, M, mvr);
+  freqml::rotv(vi, M, mvi);
+  freqml::rotv(ar, M, mar);
+  freqml::rotv(ai, M, mai);
+  for (int c = 0; c < 3; ++c) {
+    f.CWVEL(c + 1) = cfloat(mvr[c], mvi[c]);
+    f.CWACC(c + 1) = cfloat(mar[c], mai[c]);
+  }
   if (IERR < 0) ml::error_return("WVAF84", IERR);
   if (lev >= 7) ml::leaving("WVAF84");
   if (lev >= 9) {
@@ -149,6 +153,8 @@ void WVAF84(const float* P, int& IERR) {
     trace_complex("    CWACC", f.CWACC.data());
   }
   if (lev >= 10) {
+    const cfloat CGVEL[3] = {{vr[0], vi[0]}, {vr[1], vi[1]}, {vr[2], vi[2]}};
+    const cfloat CGACC[3] = {{ar[0], ai[0]}, {ar[1], ai[1]}, {ar[2], ai[2]}};
     trace_complex("    CGVEL", CGVEL);
     trace_complex("    CGACC", CGACC);
   }
@@ -164,7 +170,9 @@ void MORF84(const float* XYZS, float DS_INERT, float DSDR, float* HRFD, float* H
   const RunControlBlock& run = gRunControlBlock;
   const float RO = gEnvironmentConstants.waterDensity;
   const int ictab = gMemberLoopControl.ICTAB;
-  for (int k = 0; k < 3; ++k) HRFD[k] = HIFD[k] = HCFD[k] = HRFI[k] = HIFI[k] = 0.0f;
+  // The second components stay zero; the others are set below on every
+  // path (a failing one clears them all).
+  HRFD[1] = HIFD[1] = HCFD[1] = HRFI[1] = HIFI[1] = 0.0f;
   if (lev >= 7) ml::entering("MORF84");
   if (lev >= 8) {
     ListingWrite(1, "(A,I3,A,I5,A,1P,3E12.4)", "    LINMET=", run.LINMET, " ICTAB=", ictab, " XYZS: ",
@@ -172,6 +180,7 @@ void MORF84(const float* XYZS, float DS_INERT, float DSDR, float* HRFD, float* H
     ListingWrite(1, "(A,1P,E12.4,A,E12.4)", "    DIAM_INERT=", DS_INERT, " DSDR=", DSDR);
   }
   auto fail = [&](int status) {
+    for (int k = 0; k < 3; ++k) HRFD[k] = HIFD[k] = HCFD[k] = HRFI[k] = HIFI[k] = 0.0f;
     IERR = status;
     ml::error_return("MORF84", IERR);
     if (status == -2) ListingWrite(1, "(A,I5)", "     UNKNOWN LINEARIZATION METHOD, LINMET=", run.LINMET);
@@ -197,6 +206,7 @@ void MORF84(const float* XYZS, float DS_INERT, float DSDR, float* HRFD, float* H
       HCFD[k - 1] = C * s.CD(k) * cf[k - 1];
     }
   } else if (run.LINMET == 2) {
+    HCFD[0] = HCFD[2] = 0.0f;
     if (ictab > 0) {
       // Mean of the drag over one cycle with the amplitudes of the level at
       // phase 0.
@@ -261,7 +271,7 @@ void MORF84(const float* XYZS, float DS_INERT, float DSDR, float* HRFD, float* H
       HRFI[k - 1] = s.CM(k) * M * f.CWACC(k).real() / A;
       HIFI[k - 1] = s.CM(k) * M * f.CWACC(k).imag() / A;
     } else {
-      HRFD[k - 1] = HIFD[k - 1] = 0.0f;
+      HRFD[k - 1] = HIFD[k - 1] = HRFI[k - 1] = HIFI[k - 1] = 0.0f;
     }
     HCFD[k - 1] = std::fabs(g.CVEL(k)) >= 1.0e-6f ? HCFD[k - 1] / g.CVEL(k) : 0.0f;
   }

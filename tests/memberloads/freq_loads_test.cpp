@@ -8,6 +8,7 @@
 #include <complex>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <random>
 
 #include "irregular_sea/frequency_domain.h"
@@ -464,6 +465,53 @@ TEST_F(FreqTest, UnknownMethodFails) {
   EXPECT_NE(listingText().find(" *** ERROR RETURN FROM MORF84\n     ERROR FLAG =    -2\n"
                                "     UNKNOWN LINEARIZATION METHOD, LINMET=    3"),
             std::string::npos);
+}
+
+// MORF84 writes every intensity it returns on every path: outputs that
+// hold NaN before the call come back bit for bit as outputs that held
+// zeros (both methods, unit and other amplitudes, amplitude 0, with and
+// without a current, and the failing unknown method, which returns zeros).
+TEST_F(FreqTest, IntensitiesDoNotDependOnTheOutputsBefore) {
+  DEPTH = 30.0f;
+  vertical(0.0f, 36.0f);
+  coefficients(0.9f, 1.8f);
+  spectrum(0.3f);
+  struct Case {
+    int linmet;
+    double amplitude;
+    float current;
+  } cases[] = {{1, 1.0, 0.0f}, {1, 1.0, 0.7f}, {1, 2.5, 0.7f}, {1, 0.0, 0.7f}, {2, 1.5, 0.0f},
+               {2, 1.5, 0.6f}, {2, 0.0, 0.6f}, {3, 1.0, 0.0f}};
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Case& c : cases) {
+    gRunControlBlock.LINMET = c.linmet;
+    frequency(1, 9.0, c.amplitude);
+    gMemberLoopControl.ICTAB = c.current != 0.0f ? 1 : 0;
+    gMemberGeometryBlock.CVEL = {};
+    gMemberGeometryBlock.CVEL(1) = c.current;
+    for (float z : {4.0f, 29.0f}) {
+      const float p[3] = {1.5f, -2.0f, z};
+      Intensity r[2];
+      for (int n = 0; n < 2; ++n) {
+        for (float* v : {r[n].HRFD, r[n].HIFD, r[n].HCFD, r[n].HRFI, r[n].HIFI}) std::fill(v, v + 3, n == 0 ? 0.0f : nan);
+        WVAF84(p, r[n].ierr);
+        MORF84(p, 1.2f, 1.3f, r[n].HRFD, r[n].HIFD, r[n].HCFD, r[n].HRFI, r[n].HIFI, r[n].ierr);
+      }
+      EXPECT_EQ(r[0].ierr, c.linmet == 3 ? -2 : 0);
+      EXPECT_EQ(r[1].ierr, r[0].ierr);
+      for (int k = 0; k < 3; ++k) {
+        const float a[5] = {r[0].HRFD[k], r[0].HIFD[k], r[0].HCFD[k], r[0].HRFI[k], r[0].HIFI[k]};
+        const float b[5] = {r[1].HRFD[k], r[1].HIFD[k], r[1].HCFD[k], r[1].HRFI[k], r[1].HIFI[k]};
+        for (int i = 0; i < 5; ++i)
+          EXPECT_EQ(std::bit_cast<uint32_t>(a[i]), std::bit_cast<uint32_t>(b[i]))
+              << "LINMET " << c.linmet << " A " << c.amplitude << " U " << c.current << " z " << z << " output "
+              << i << " component " << k;
+        if (c.linmet == 3 || k == 1) {
+          for (int i = 0; i < 5; ++i) EXPECT_EQ(std::bit_cast<uint32_t>(a[i]), 0u);
+        }
+      }
+    }
+  }
 }
 
 
