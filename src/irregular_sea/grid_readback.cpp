@@ -265,22 +265,33 @@ int point_at(const StoredGridDescription& d, int L, int row, int col) {
 
 }  // namespace
 
+namespace {
+
+// GRDLEV's kept answer for the point, put in the grid block: false when
+// there is none.
+[[gnu::always_inline]] inline bool kept_cell(StoredGridDescription::CellAnswer& kept, float x, float y, float z) {
+  if (!(gShortcuts && kept.used && bits_of(kept.x) == bits_of(x) && bits_of(kept.y) == bits_of(y) &&
+        bits_of(kept.z) == bits_of(z)))
+    return false;
+  SimulationGridBlock& g = gSimulationGridBlock;
+  g.cell = kept.cell;
+  std::memcpy(g.corner, kept.corner, sizeof g.corner);
+  g.levelAbove = kept.levelAbove;
+  g.level = kept.level;
+  std::memcpy(g.X, kept.X, sizeof g.X);
+  std::memcpy(g.Y, kept.Y, sizeof g.Y);
+  g.ZLO = kept.ZLO;
+  g.ZHI = kept.ZHI;
+  return true;
+}
+
+}  // namespace
+
 void GRDLEV(float x, float y, float z, int& status) {
   const StoredGridDescription& d = gStoredGridDescription;
   SimulationGridBlock& g = gSimulationGridBlock;
   StoredGridDescription::CellAnswer& kept = answer_slot(x, y, z);
-  if (gShortcuts && kept.used && bits_of(kept.x) == bits_of(x) && bits_of(kept.y) == bits_of(y) &&
-      bits_of(kept.z) == bits_of(z)) {
-    g.cell = kept.cell;
-    std::memcpy(g.corner, kept.corner, sizeof g.corner);
-    g.levelAbove = kept.levelAbove;
-    g.level = kept.level;
-    std::memcpy(g.X, kept.X, sizeof g.X);
-    std::memcpy(g.Y, kept.Y, sizeof g.Y);
-    g.ZLO = kept.ZLO;
-    g.ZHI = kept.ZHI;
-    return;
-  }
+  if (kept_cell(kept, x, y, z)) return;
   g.cell = 0;
   int E = g.level;
   if (d.LEV >= 1) {
@@ -384,7 +395,7 @@ void SWITCH(float& time, int moved, int& status) {
   // steps that follow (the words MARD02 gives either way). Only while the
   // library neither traces its transfers nor has failed, so that it reports
   // as it would.
-  auto read_steps = [&](int s, int k, float* out) {
+  auto read_steps = [&](int s, int k, float* out) __attribute__((always_inline)) {
     const long long a = address(s);
     const SAFE& safe = gSAFE;
     const bool quiet = safe.IPSWMD <= 0 && std::max(std::abs(safe.IPSWCD), std::abs(safe.IPSWMD)) < 3;
@@ -486,7 +497,8 @@ void SURFEL(const float* point, float& eta, int& status) {
   float x = point[0], y = point[1], z = t.SWL;
   int where = 0;
   grid_point(x, y, z, where);
-  if (where != 0) {
+  // GRDLEV's kept answer taken in line.
+  if (where != 0 && !kept_cell(answer_slot(x, y, z), x, y, z)) {
     int found = 0;
     GRDLEV(x, y, z, found);
     if (found < 0) status = -2;
