@@ -373,7 +373,10 @@ void GRDLEV(float x, float y, float z, int& status) {
   a.ZHI = g.ZHI;
 }
 
-void SWITCH(float& time, int moved, int& status) {
+namespace {
+
+// SWITCH's work, in line in SURFEL.
+[[gnu::always_inline]] inline void switch_buffer(float& time, int moved, int& status) {
   GridTransformBlock& t = gGridTransformBlock;
   const SimulationGridBlock& g = gSimulationGridBlock;
   const int H = gStoredGridDescription.header(23);
@@ -487,6 +490,10 @@ void SWITCH(float& time, int moved, int& status) {
   }
 }
 
+}  // namespace
+
+void SWITCH(float& time, int moved, int& status) { switch_buffer(time, moved, status); }
+
 namespace {
 void failed_surfel(const float* point, int status);
 }  // namespace
@@ -516,7 +523,7 @@ void SURFEL(const float* point, float& eta, int& status) {
   float time = gCurrentMemberState.TIME;
   // SWITCH's first test in line: a point in its cell at a time the buffer
   // spans leaves everything as it is.
-  if (where != 0 || !(t.TLO <= time && time <= t.THI)) SWITCH(time, where, status);
+  if (where != 0 || !(t.TLO <= time && time <= t.THI)) switch_buffer(time, where, status);
   if (status >= 0) {
     float e1 = 0.0f, e2 = 0.0f;
     for (int k = 0; k < 4; ++k) {
