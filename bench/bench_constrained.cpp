@@ -3,9 +3,9 @@
 // against five bare fftwf_execute calls of a complex-to-real plan of the
 // same length in the same run ("ratio_to_5_fftw"), and against five bare
 // FFTSER calls of the same sea ("ratio_to_5_fftser"), which shows the share
-// of the series routine's own work. Each side of a ratio is the thread's
-// CPU time per pass, the best of five runs, so that other work on a shared
-// machine enters neither.
+// of the series routine's own work. Each ratio is the median of seven
+// pairs of runs back to back in thread CPU time, so that other work on a
+// shared machine enters neither side alone.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -26,25 +26,36 @@
 
 namespace {
 
-using benchtiming::cpu_seconds_per_pass;
+using benchtiming::paired_seconds_per_pass;
 
-double five_bare_c2r(int n) {
-  fftwf_complex* in = fftwf_alloc_complex(static_cast<size_t>(n / 2 + 1));
-  float* out = fftwf_alloc_real(static_cast<size_t>(n));
-  fftwf_plan p = fftwf_plan_dft_c2r_1d(n, in, out, FFTW_MEASURE);
-  for (int k = 0; k <= n / 2; ++k) in[k][0] = 1.0f / (1.0f + k), in[k][1] = 0.5f / (1.0f + k);
-  const double s = cpu_seconds_per_pass([&] {
+// Five bare fftwf_execute calls of a complex-to-real plan of length n.
+class BareTransforms {
+ public:
+  explicit BareTransforms(int n)
+      : in_(fftwf_alloc_complex(static_cast<size_t>(n / 2 + 1))), out_(fftwf_alloc_real(static_cast<size_t>(n))) {
+    plan_ = fftwf_plan_dft_c2r_1d(n, in_, out_, FFTW_MEASURE);
+    for (int k = 0; k <= n / 2; ++k) in_[k][0] = 1.0f / (1.0f + k), in_[k][1] = 0.5f / (1.0f + k);
+  }
+  ~BareTransforms() {
+    fftwf_destroy_plan(plan_);
+    fftwf_free(in_);
+    fftwf_free(out_);
+  }
+  BareTransforms(const BareTransforms&) = delete;
+  BareTransforms& operator=(const BareTransforms&) = delete;
+  float operator()() {
     for (int r = 0; r < 5; ++r) {
-      fftwf_execute(p);
-      benchmark::DoNotOptimize(out[0]);
+      fftwf_execute(plan_);
+      benchmark::DoNotOptimize(out_[0]);
     }
-    return out[0];
-  });
-  fftwf_destroy_plan(p);
-  fftwf_free(in);
-  fftwf_free(out);
-  return s;
-}
+    return out_[0];
+  }
+
+ private:
+  fftwf_complex* in_;
+  float* out_;
+  fftwf_plan plan_;
+};
 
 // A generated sea of n/2 + 1 components in 50 m of water, cut-off 1 s.
 void set_up_sea(int m) {
@@ -87,15 +98,20 @@ void BM_PointSeries(benchmark::State& state) {
   };
   for (auto _ : state) call();
   state.SetItemsProcessed(state.iterations() * n);
-  const double own = cpu_seconds_per_pass([&] {
+  const auto own = [&] {
     call();
     return series[0];
-  });
-  state.counters["ratio_to_5_fftw"] = own / five_bare_c2r(n);
+  };
+  BareTransforms bare(n);
+  state.counters["ratio_to_5_fftw"] = paired_seconds_per_pass(own, [&] { return bare(); }).ratio;
   std::vector<float> phases(static_cast<size_t>(nf));
-  gFftSeriesArrays.FFTHC.assign(static_cast<size_t>(n) + 1, 0.0f);
-  gFftSeriesArrays.FFTOUT.assign(static_cast<size_t>(n) + 1, 0.0f);
-  const double fftser = cpu_seconds_per_pass([&] {
+  const auto fftser = [&] {
+    // The series routine hands FFTSER's arrays back empty after each call:
+    // they are set up again after its runs (once per run of passes).
+    if (gFftSeriesArrays.FFTHC.size() <= static_cast<size_t>(n)) {
+      gFftSeriesArrays.FFTHC.assign(static_cast<size_t>(n) + 1, 0.0f);
+      gFftSeriesArrays.FFTOUT.assign(static_cast<size_t>(n) + 1, 0.0f);
+    }
     for (int r = 0; r < 5; ++r) {
       std::copy(gLinearSuperpositionComponents.COMPPH.begin(), gLinearSuperpositionComponents.COMPPH.end(),
                 phases.begin());
@@ -104,8 +120,8 @@ void BM_PointSeries(benchmark::State& state) {
       benchmark::DoNotOptimize(gFftSeriesArrays.FFTOUT[0]);
     }
     return gFftSeriesArrays.FFTOUT[0];
-  });
-  state.counters["ratio_to_5_fftser"] = own / fftser;
+  };
+  state.counters["ratio_to_5_fftser"] = paired_seconds_per_pass(own, fftser).ratio;
   reset_sea_input();
   reset_block(gLinearSuperpositionComponents);
 }

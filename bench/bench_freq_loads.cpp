@@ -8,9 +8,9 @@
 // LINMET 1, the 20 x 20 Gauss-Hermite drag factor of each point's level,
 // computed once per member, heading and point as the program keeps it (for
 // LINMET 2 the peak drag of the velocity amplitudes). The counter
-// "ratio_to_plain_loop"
-// is the figure to watch; "member_frequencies_per_s" counts member x
-// frequency evaluations.
+// "ratio_to_plain_loop" (the median of seven pairs of runs back to back) is
+// the figure to watch; "member_frequencies_per_s" counts member x frequency
+// evaluations.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -223,10 +223,11 @@ void member_loads(benchmark::State& state, int linmet) {
   for (auto _ : state) benchmark::DoNotOptimize(members_pass());
   state.counters["member_frequencies_per_s"] =
       benchmark::Counter(kEvaluations * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  const double loads = benchtiming::cpu_seconds_per_pass(members_pass);
-  const double plain = benchtiming::cpu_seconds_per_pass([linmet] { return plain_pass(linmet); });
-  state.counters["plain_member_frequencies_per_s"] = kEvaluations / plain;
-  state.counters["ratio_to_plain_loop"] = loads / plain;
+  // The program's and the plain loop's runs in pairs back to back.
+  const benchtiming::PairedTimes t =
+      benchtiming::paired_seconds_per_pass(members_pass, [linmet] { return plain_pass(linmet); });
+  state.counters["plain_member_frequencies_per_s"] = kEvaluations / t.b;
+  state.counters["ratio_to_plain_loop"] = t.ratio;
 }
 void BM_FrequencyDomainStatistical(benchmark::State& state) { member_loads(state, 1); }
 void BM_FrequencyDomainHarmonic(benchmark::State& state) { member_loads(state, 2); }

@@ -189,10 +189,14 @@ void member_loads(benchmark::State& state, int only) {
   const double pointSteps = seas * kMembers * kSteps * kLocations;
   state.counters["member_point_steps_per_s"] =
       benchmark::Counter(pointSteps * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  const double loads = benchtiming::cpu_seconds_per_pass(members_pass);
-  state.counters["us_per_member_call"] = 1e6 * loads / kMembers;
-  if (only != 1) return;
-  state.counters["ratio_to_plain_loop"] = loads / benchtiming::cpu_seconds_per_pass(plain_pass_linear);
+  if (only != 1) {
+    state.counters["us_per_member_call"] = 1e6 * benchtiming::cpu_seconds_per_pass(members_pass) / kMembers;
+    return;
+  }
+  // The member loads' and the plain loop's runs in pairs back to back.
+  const benchtiming::PairedTimes t = benchtiming::paired_seconds_per_pass(members_pass, plain_pass_linear);
+  state.counters["us_per_member_call"] = 1e6 * t.a / kMembers;
+  state.counters["ratio_to_plain_loop"] = t.ratio;
 }
 void BM_DeterministicMemberLoads(benchmark::State& state) { member_loads(state, 0); }
 void BM_MemberLoadsLinearWave(benchmark::State& state) { member_loads(state, 1); }

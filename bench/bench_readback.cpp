@@ -1,13 +1,13 @@
 // Read-back of the stored grid simulation: SURFEL swept along a member of 20
 // points over 8192 time steps of a generated sea (2**13 steps, pentagon of
-// radius 100 with a spacing of 20, 30 m of water). Reports ns per call (thread
-// CPU time, the best of seven runs), the
-// record words entering the two-step buffer per call (the read-back reads
-// them from the storage a block of steps of a cell at a time) and the ratio
-// to a plain in-memory bilinear
-// interpolation of the same corner values between the same two steps
-// ("ratio_to_plain", the median of seven pairs of runs back to back), and the bytes that reached the disk per call. The
-// generation of that sea through SEAS83 is timed as well.
+// radius 100 with a spacing of 20, 30 m of water). Reports ns per call
+// (thread CPU time, the best of seven runs), the record words entering the
+// two-step buffer per call (the read-back reads them from the storage a
+// block of steps of a cell at a time), the ratio to a plain in-memory
+// bilinear interpolation of the same corner values between the same two
+// steps ("ratio_to_plain", the median of seven pairs of runs back to back)
+// and the bytes that reached the disk per call. The generation of that sea
+// through SEAS83 is timed as well.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -156,23 +156,12 @@ void BM_Surfel(benchmark::State& state) {
   }
   state.counters["words_read_per_call"] = words / calls;
   state.counters["disk_bytes_per_call"] = gDiskBytes / calls;
-  // Seven pairs of runs, SURFEL's and the plain loop's back to back, in
-  // thread CPU time: the median of the pairs' ratios and the best time of
-  // each. The load of a shared machine changes the speed of a core for
-  // seconds at a time; within a pair both see the same.
-  constexpr int kPairs = 7;
-  double ratios[kPairs], surfelBest = 1e30, plainBest = 1e30;
-  for (double& ratio : ratios) {
-    const double r = benchtiming::cpu_seconds_per_pass([&] { return surfel_pass(std::false_type{}); }, 1, 0.03);
-    const double p = benchtiming::cpu_seconds_per_pass(plain_pass, 1, 0.03);
-    ratio = r / p;
-    surfelBest = std::min(surfelBest, r);
-    plainBest = std::min(plainBest, p);
-  }
-  std::nth_element(ratios, ratios + kPairs / 2, ratios + kPairs);
-  state.counters["ns_per_call"] = 1e9 * surfelBest / kCallsPerPass;
-  state.counters["plain_ns_per_call"] = 1e9 * plainBest / kCallsPerPass;
-  state.counters["ratio_to_plain"] = ratios[kPairs / 2];
+  // SURFEL's and the plain loop's runs in pairs back to back.
+  const benchtiming::PairedTimes times =
+      benchtiming::paired_seconds_per_pass([&] { return surfel_pass(std::false_type{}); }, plain_pass);
+  state.counters["ns_per_call"] = 1e9 * times.a / kCallsPerPass;
+  state.counters["plain_ns_per_call"] = 1e9 * times.b / kCallsPerPass;
+  state.counters["ratio_to_plain"] = times.ratio;
   cio_reset_backend();
   reset_storage_state();
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +49,30 @@ double cpu_seconds_per_pass(F f, int runs = 5, double minSeconds = 0.05) {
     best = std::min(best, elapsed / reps);
   }
   return best;
+}
+
+// Thread CPU seconds per call of a and of b, timed as `pairs` pairs of runs
+// back to back: the median of the pairs' ratios a / b, and the best time of
+// each side. The load of a shared machine changes the speed of a core for
+// seconds at a time; within a pair both sides see the same.
+struct PairedTimes {
+  double ratio = 0.0, a = 0.0, b = 0.0;
+};
+
+template <class A, class B>
+PairedTimes paired_seconds_per_pass(A a, B b, int pairs = 7, double minSeconds = 0.03) {
+  std::vector<double> ratios;
+  PairedTimes t{0.0, 1e30, 1e30};
+  for (int i = 0; i < pairs; ++i) {
+    const double sa = cpu_seconds_per_pass(a, 1, minSeconds);
+    const double sb = cpu_seconds_per_pass(b, 1, minSeconds);
+    ratios.push_back(sa / sb);
+    t.a = std::min(t.a, sa);
+    t.b = std::min(t.b, sb);
+  }
+  std::nth_element(ratios.begin(), ratios.begin() + pairs / 2, ratios.end());
+  t.ratio = ratios[static_cast<std::size_t>(pairs / 2)];
+  return t;
 }
 
 }  // namespace benchtiming

@@ -168,23 +168,11 @@ void run(benchmark::State& state, int row, int stretching, Pass pass) {
   select(row, stretching);
   for (auto _ : state) benchmark::DoNotOptimize(pass());
   state.SetItemsProcessed(state.iterations() * kPoints * kTimes);
-  // Seven pairs of runs, the routines' and the Airy loop's back to back:
-  // the median of the pairs' ratios, and the best time of each. The load of
-  // a shared machine changes the speed of a core for seconds at a time;
-  // within a pair both see the same.
-  constexpr int kPairs = 7;
-  double ratios[kPairs], routines = 1e30, airy = 1e30;
-  for (double& ratio : ratios) {
-    const double r = benchtiming::cpu_seconds_per_pass(pass, 1, 0.03);
-    const double a = benchtiming::cpu_seconds_per_pass(airy_pass, 1, 0.03);
-    ratio = r / a;
-    routines = std::min(routines, r);
-    airy = std::min(airy, a);
-  }
-  std::nth_element(ratios, ratios + kPairs / 2, ratios + kPairs);
-  state.counters["ratio_to_airy_loop"] = ratios[kPairs / 2];
-  state.counters["ns_per_point"] = 1e9 * routines / (kPoints * kTimes);
-  state.counters["airy_ns_per_point"] = 1e9 * airy / (kPoints * kTimes);
+  // The routines' and the Airy loop's runs in pairs back to back.
+  const benchtiming::PairedTimes t = benchtiming::paired_seconds_per_pass(pass, airy_pass);
+  state.counters["ratio_to_airy_loop"] = t.ratio;
+  state.counters["ns_per_point"] = 1e9 * t.a / (kPoints * kTimes);
+  state.counters["airy_ns_per_point"] = 1e9 * t.b / (kPoints * kTimes);
 }
 
 void BM_AiryLoop(benchmark::State& state) {
