@@ -267,21 +267,28 @@ int point_at(const StoredGridDescription& d, int L, int row, int col) {
 
 namespace {
 
+// The cell of a point, between the grid block and a kept answer (the same
+// fields in both).
+template <class To, class From>
+[[gnu::always_inline]] inline void copy_cell(To& to, const From& from) {
+  static_assert(sizeof to.corner == sizeof from.corner && sizeof to.X == sizeof from.X && sizeof to.Y == sizeof from.Y);
+  to.cell = from.cell;
+  std::memcpy(to.corner, from.corner, sizeof to.corner);
+  to.levelAbove = from.levelAbove;
+  to.level = from.level;
+  std::memcpy(to.X, from.X, sizeof to.X);
+  std::memcpy(to.Y, from.Y, sizeof to.Y);
+  to.ZLO = from.ZLO;
+  to.ZHI = from.ZHI;
+}
+
 // GRDLEV's kept answer for the point, put in the grid block: false when
 // there is none.
 [[gnu::always_inline]] inline bool kept_cell(StoredGridDescription::CellAnswer& kept, float x, float y, float z) {
   if (!(gShortcuts && kept.used && bits_of(kept.x) == bits_of(x) && bits_of(kept.y) == bits_of(y) &&
         bits_of(kept.z) == bits_of(z)))
     return false;
-  SimulationGridBlock& g = gSimulationGridBlock;
-  g.cell = kept.cell;
-  std::memcpy(g.corner, kept.corner, sizeof g.corner);
-  g.levelAbove = kept.levelAbove;
-  g.level = kept.level;
-  std::memcpy(g.X, kept.X, sizeof g.X);
-  std::memcpy(g.Y, kept.Y, sizeof g.Y);
-  g.ZLO = kept.ZLO;
-  g.ZHI = kept.ZHI;
+  copy_cell(gSimulationGridBlock, kept);
   return true;
 }
 
@@ -363,14 +370,7 @@ void GRDLEV(float x, float y, float z, int& status) {
   a.x = x;
   a.y = y;
   a.z = z;
-  a.cell = g.cell;
-  std::memcpy(a.corner, g.corner, sizeof a.corner);
-  a.levelAbove = g.levelAbove;
-  a.level = g.level;
-  std::memcpy(a.X, g.X, sizeof a.X);
-  std::memcpy(a.Y, g.Y, sizeof a.Y);
-  a.ZLO = g.ZLO;
-  a.ZHI = g.ZHI;
+  copy_cell(a, g);
 }
 
 namespace {
