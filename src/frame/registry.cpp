@@ -1,13 +1,13 @@
 // Routine registry, version records and the program's identification.
 #include "frame/registry.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "frame/entry.h"
+#include "platform/sysinfo_os.h"
 
 namespace {
 
@@ -29,16 +29,6 @@ struct VersionFields {
   Text<20> d;
 };
 constinit VersionFields gFields;
-
-// Build date (__DATE__ is "Mmm dd yyyy") as dd-MMM-yyyy in capitals.
-std::string releaseDate() {
-  const char* d = __DATE__;
-  std::string day(d + 4, 2);
-  if (day[0] == ' ') day[0] = '0';
-  std::string month(d, 3);
-  for (char& c : month) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return day + "-" + month + "-" + std::string(d + 7, 4);
-}
 
 }  // namespace
 
@@ -170,7 +160,7 @@ void PRGVER(CharRef programName, CharRef s, CharRef version, CharRef i, CharRef 
   version = "7.5-00";
   i.blank();
   r.blank();
-  date = releaseDate();
+  date = plat::build_date();
 }
 
 void reset_registry() {

@@ -7,6 +7,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +72,15 @@ std::string os_version() {
 }
 
 long process_id() { return static_cast<long>(getpid()); }
+
+std::string build_date(const char* compilerDate) {
+  const char* d = compilerDate;
+  std::string date = {d[4] == ' ' ? '0' : d[4], d[5], '-'};
+  for (int i = 0; i < 3; ++i) date += static_cast<char>(std::toupper(static_cast<unsigned char>(d[i])));
+  return date + "-" + std::string(d + 7, 4);
+}
+
+std::string build_date() { return build_date(__DATE__); }
 
 std::vector<std::array<unsigned char, 6>> hardware_addresses() {
   std::vector<std::array<unsigned char, 6>> r;

@@ -21,6 +21,11 @@ std::string processor_type();
 std::string os_version();
 // The process id.
 long process_id();
+// The date the program was built, dd-MMM-yyyy with the month in capitals
+// (07-DEC-2026).
+std::string build_date();
+// The same from a date in the compiler's form "Mmm dd yyyy".
+std::string build_date(const char* compilerDate);
 // The 6-byte hardware addresses of the network interfaces other than the
 // loopback, in the system's order; interfaces without one are left out.
 std::vector<std::array<unsigned char, 6>> hardware_addresses();

@@ -1,9 +1,9 @@
 // Work-array slots of the interface-file toolkit and its identification.
 #include "results/qvx_slots.h"
 
-#include <cctype>
-#include <cstdio>
 #include <cstring>
+
+#include "platform/sysinfo_os.h"
 
 constinit ArraySlotTable gArraySlotTable;
 constinit ToolkitStorageFiles gToolkitStorageFiles;
@@ -90,11 +90,5 @@ void QVXTOOLD(CharRef NAME, CharRef TITLE, CharRef VERSION, CharRef TEXT1, CharR
   VERSION = "8.3-10";
   TEXT1.blank();
   TEXT2.blank();
-  // The build date "Mmm dd yyyy" as dd-MMM-yyyy, month in capitals.
-  const char* built = __DATE__;
-  char month[4] = {};
-  for (int i = 0; i < 3; ++i) month[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(built[i])));
-  char date[12];
-  std::snprintf(date, sizeof date, "%c%c-%s-%.4s", built[4] == ' ' ? '0' : built[4], built[5], month, built + 7);
-  DATE = date;
+  DATE = plat::build_date();
 }

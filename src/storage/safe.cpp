@@ -6,6 +6,7 @@
 #include "frame/message.h"
 #include "frame/text_utils.h"
 #include "platform/block.h"
+#include "platform/sysinfo_os.h"
 #include "storage/storage_internal.h"
 
 constinit SAFE gSAFE;
@@ -279,14 +280,7 @@ void TEVLIND(CharRef NAME, CharRef TITLE, CharRef VERSION, CharRef TEXT1, CharRe
   VERSION = "8.4-02";
   TEXT1.blank();
   TEXT2.blank();
-  // The build date "Mmm dd yyyy" as dd-MON-yyyy.
-  const char* built = __DATE__;
-  char date[12];
-  std::snprintf(date, sizeof date, "%c%c-%c%c%c-%.4s", built[4] == ' ' ? '0' : built[4], built[5],
-                built[0], built[1], built[2], built + 7);
-  Text<11> d(date);
-  UPCASE(d.ref());
-  DATE = d.view();
+  DATE = plat::build_date();
 }
 
 void dhsVersionText(CharRef text) {

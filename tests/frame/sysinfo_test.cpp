@@ -206,6 +206,17 @@ TEST_F(Sysinfo, HostNumberFromHardwareAddresses) {
   }
 }
 
+// The build date from the compiler's "Mmm dd yyyy": a day below 10 has a
+// blank before it, which becomes 0; the month in capitals.
+TEST_F(Sysinfo, BuildDateFromTheCompilersDate) {
+  const struct {
+    const char* compiler;
+    const char* expected;
+  } cases[] = {{"Dec  7 2026", "07-DEC-2026"}, {"Jan 17 2027", "17-JAN-2027"}, {"Sep 30 1999", "30-SEP-1999"}};
+  for (const auto& c : cases) EXPECT_EQ(plat::build_date(c.compiler), c.expected) << c.compiler;
+  EXPECT_TRUE(std::regex_match(plat::build_date(), std::regex("[0-3][0-9]-[A-Z]{3}-[0-9]{4}"))) << plat::build_date();
+}
+
 TEST_F(Sysinfo, EnvironmentUserAndProcess) {
   setenv("HALDU_TEST_VALUE", "some value", 1);
   Text<20> value;
