@@ -4,6 +4,8 @@
 # make fuzz  - build the fuzz targets and run each for FUZZ_SECONDS (default 600), e.g.
 #              `make fuzz FUZZ_SECONDS=3600 FUZZ_TARGETS=fuzz_seainput`
 # make bench - build and run the benchmarks
+# make check-shuffled - build, then run every test program in SHUFFLE_RUNS (default 20) shuffled
+#              orders, each with a new seed: a test that leaves state behind shows here
 #
 # Each target has its own build folder, so one never changes the settings of
 # another: build/run (the program alone), build/release (GCC, program and
@@ -24,7 +26,7 @@ FUZZ_SECONDS       ?= 600
 FUZZ_TARGETS       ?=
 SAN_ENV     := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 
-.PHONY: all deps build run check check-opt check-san build-san fuzz bench clean
+.PHONY: all deps build run check check-opt check-san check-shuffled build-san fuzz bench clean
 
 all: build
 
@@ -49,6 +51,10 @@ check: check-opt check-san
 check-opt: build
 	cd $(BUILD_OPT) && $(CTEST)
 	@scripts/shuffle-tests.sh $(BUILD_OPT)/tests
+
+SHUFFLE_RUNS ?= 20
+check-shuffled: build
+	@for i in $$(seq $(SHUFFLE_RUNS)); do scripts/shuffle-tests.sh $(BUILD_OPT)/tests || exit 1; done
 
 build-san: deps
 	@cmake -S . -B $(BUILD_SAN) $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \

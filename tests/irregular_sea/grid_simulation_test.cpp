@@ -118,6 +118,7 @@ class GridSimulation : public seatest::SeaTest {
   }
   void TearDown() override {
     reset_storage_state();
+    reset_block(gGridCapacity);  // some tests raise the grid's capacities
     SeaTest::TearDown();
   }
   int generate(float depth = 30.0f) {

@@ -58,7 +58,8 @@ class MemberTest : public ::testing::Test {
  protected:
   std::unique_ptr<haldutest::UnitCapture> listing_;
 
-  void SetUp() override {
+  // The blocks the member routines read and write, as a fresh process has them.
+  static void resetMemberBlocks() {
     reset_input_state();
     reset_memberloads_state();
     reset_block(gWaveTable);
@@ -69,6 +70,10 @@ class MemberTest : public ::testing::Test {
     gSAFE.IERR = 0;
     gMemberGrowthTables = MemberGrowthTables{};
     DEPTH = 0.0f;
+  }
+
+  void SetUp() override {
+    resetMemberBlocks();
     PrintControlBlock& p = gPrintControlBlock;
     p.traceLevel = 0;
     p.linesPerPage = 60;
@@ -92,6 +97,9 @@ class MemberTest : public ::testing::Test {
   void TearDown() override {
     listing_.reset();
     haldutest::closeModelStorage();
+    // The tests after this one find the blocks as a fresh process has them.
+    resetMemberBlocks();
+    reset_block(gPrintControlBlock);
   }
 
   // The listing written so far, as lines (closes the capture).
