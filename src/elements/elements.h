@@ -195,9 +195,12 @@ void DFQA35(float* EMD, const float* ER, const float* X, const float* Y, const f
 // F: the function c1 + c2 x + c3 y + c4 x y through the nodal values V at
 // (X, Y), evaluated at (XP, YP); where the four nodes determine that
 // function poorly or not at all, the values interpolated in the element's
-// bilinear coordinates (exact for uniform and linear fields). IERR 0, or -1
-// when neither is possible (an element that is not convex, or a point
-// outside it; F = 0).
+// bilinear coordinates (exact for uniform and linear fields) with the x y
+// term added in double precision where the values determine it above their
+// rounding and it keeps the value within the range of the nodal values.
+// IERR 0, or -1 when the element's bilinear coordinates are needed and
+// cannot be found (an element that is not convex, or a point outside it;
+// F = 0).
 void QINT30(float& F, float XP, float YP, const float* V, const float* X, const float* Y,
             int& IERR);
 

@@ -2,6 +2,7 @@
 // incompatible modes condensed by A1, and with drilling rotations condensed
 // by ER; and the bilinear interpolation of nodal values.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "elements/element_io.h"
@@ -32,21 +33,23 @@ bool wellConditioned(double normA, const float* scale, const float* B) {
 
 // Natural coordinates (xi, eta) of the point (xp, yp) in the bilinear
 // quadrilateral of corners X, Y, by Newton's method in double precision from
-// the centre. False when the map is not one-to-one (the Jacobian
-// determinant, linear in xi and eta, does not keep one sign over the four
-// corners: a flat, folded or non-convex element), when the iteration does
-// not settle, or when the point lies outside the element.
-bool naturalCoordinates(const float* X, const float* Y, float xp, float yp, double& xi, double& eta) {
-  auto jacobian = [&](double s, double t, double J[4]) {
-    J[0] = J[1] = J[2] = J[3] = 0.0;
+// the centre, and the Jacobian J there (dx/dxi, dy/dxi, dx/deta, dy/deta).
+// False when the map is not one-to-one (the Jacobian determinant, linear in
+// xi and eta, does not keep one sign over the four corners: a flat, folded
+// or non-convex element), when the iteration does not settle, or when the
+// point lies outside the element.
+bool naturalCoordinates(const float* X, const float* Y, float xp, float yp, double& xi, double& eta,
+                        double J[4]) {
+  auto jacobian = [&](double s, double t, double Jst[4]) {
+    Jst[0] = Jst[1] = Jst[2] = Jst[3] = 0.0;
     for (int k = 0; k < 4; ++k) {
       const double ds = 0.25 * kXiNode[k] * (1.0 + t * kEtaNode[k]);
       const double dt = 0.25 * kEtaNode[k] * (1.0 + s * kXiNode[k]);
-      J[0] += ds * X[k], J[1] += ds * Y[k], J[2] += dt * X[k], J[3] += dt * Y[k];
+      Jst[0] += ds * X[k], Jst[1] += ds * Y[k], Jst[2] += dt * X[k], Jst[3] += dt * Y[k];
     }
-    return J[0] * J[3] - J[2] * J[1];
+    return Jst[0] * Jst[3] - Jst[2] * Jst[1];
   };
-  double J[4], corner[4];
+  double corner[4];
   double size = 0.0;
   for (int k = 0; k < 4; ++k) {
     corner[k] = jacobian(kXiNode[k], kEtaNode[k], J);
@@ -66,10 +69,72 @@ bool naturalCoordinates(const float* X, const float* Y, float xp, float yp, doub
     xi -= dxi, eta -= deta;
     if (!std::isfinite(xi) || !std::isfinite(eta) || std::fabs(xi) > 2.0 || std::fabs(eta) > 2.0) return false;
     if (std::fabs(dxi) + std::fabs(deta) <= 1.0e-12) {
+      jacobian(xi, eta, J);
       return std::fabs(xi) <= 1.0 + 1.0e-6 && std::fabs(eta) <= 1.0 + 1.0e-6;
     }
   }
   return false;
+}
+
+// Value at (xp, yp) of the function c1 + c2 x + c3 y + c4 x y through the
+// nodal values V, for an element whose four nodes fix that function only
+// poorly, in double precision from the isoparametric value there (natural
+// coordinates xi, eta, Jacobian J). The isoparametric interpolation is exact
+// for 1, x and y; for x y it is off by E, so the function's value is the
+// isoparametric value minus c4 E. c4 comes from the twist of the values,
+// the combination sum(w_k V_k) that vanishes for every linear field (w_k the
+// signed double areas of the triangles of the other three nodes), divided by
+// the same combination of x y. The isoparametric value stands alone when
+// that twist is no larger than what rounding of the values and of the
+// coordinates to single precision can make of a field (the values are then
+// linear as far as they are known, and the isoparametric value is exact for
+// them), or when the corrected value would leave the range of the nodal
+// values, as the isoparametric value never does (the twist is then mostly
+// a part that the nodes hardly see: values that are not bilinear in x and
+// y, for which c4 grows without bound as the element nears the degenerate
+// placement).
+double bilinearValue(const float* X, const float* Y, const float* V, float xp, float yp, double xi,
+                     double eta, const double J[4]) {
+  double N[4], x[4], y[4];
+  double value = 0.0, E = 0.0, dxi = 0.0, deta = 0.0;
+  for (int k = 0; k < 4; ++k) {
+    N[k] = 0.25 * (1.0 + xi * kXiNode[k]) * (1.0 + eta * kEtaNode[k]);
+    x[k] = static_cast<double>(X[k]) - xp;
+    y[k] = static_cast<double>(Y[k]) - yp;
+    value += N[k] * V[k];
+    E += N[k] * x[k] * y[k];
+    dxi += 0.25 * kXiNode[k] * (1.0 + eta * kEtaNode[k]) * V[k];
+    deta += 0.25 * kEtaNode[k] * (1.0 + xi * kXiNode[k]) * V[k];
+  }
+  double w[4];
+  for (int k = 0; k < 4; ++k) {
+    const int a = (k + 1) % 4, b = (k + 2) % 4, c = (k + 3) % 4;
+    w[k] = (k % 2 == 0 ? 1.0 : -1.0) * ((x[b] - x[a]) * (y[c] - y[a]) - (x[c] - x[a]) * (y[b] - y[a]));
+  }
+  double twist = 0.0, D = 0.0, Dsize = 0.0;
+  for (int k = 0; k < 4; ++k) {
+    twist += w[k] * V[k];
+    D += w[k] * x[k] * y[k];
+    Dsize += std::fabs(w[k] * x[k] * y[k]);
+  }
+  // D within its own rounding: no x y term is determined at all.
+  if (!(std::fabs(D) > 64.0 * DBL_EPSILON * Dsize)) return value;
+  const double c4 = twist / D;
+  // Gradient of the isoparametric interpolation at the point; that of the
+  // function at node k differs from it by c4 times the node's offset.
+  const double det = J[0] * J[3] - J[2] * J[1];
+  const double gx = std::fabs((J[3] * dxi - J[1] * deta) / det);
+  const double gy = std::fabs((J[0] * deta - J[2] * dxi) / det);
+  double noise = 0.0;
+  for (int k = 0; k < 4; ++k) {
+    const double rounding = std::fabs(V[k]) + (gx + std::fabs(c4 * y[k])) * std::fabs(X[k]) +
+                            (gy + std::fabs(c4 * x[k])) * std::fabs(Y[k]);
+    noise += std::fabs(w[k]) * 0.5 * FLT_EPSILON * rounding;
+  }
+  if (!(std::fabs(twist) > noise)) return value;
+  const double corrected = value - c4 * E;
+  if (!(corrected >= *std::min_element(V, V + 4) && corrected <= *std::max_element(V, V + 4))) return value;
+  return corrected;
 }
 
 void lqua35Return(float* EM, float* EMO, int IERR, int IW, int IPSW) {
@@ -308,17 +373,16 @@ void QINT30(float& F, float XP, float YP, const float* V, const float* X, const 
   }
   // The four nodes fix the function only poorly or not at all (for a convex
   // element whose edge 3-4 is perpendicular to edge 1-2, y (x - x3) vanishes
-  // at every node in a frame with edge 1-2 along x): the values are
-  // interpolated in the element's own bilinear coordinates instead, which
-  // keep uniform and linear fields exact.
-  double xi = 0.0, eta = 0.0;
-  if (!naturalCoordinates(X, Y, XP, YP, xi, eta)) {
+  // at every node in a frame with edge 1-2 along x): the value is formed in
+  // double precision from the element's own bilinear coordinates, which
+  // keep uniform and linear fields exact, with the x y term where the
+  // values determine it.
+  double xi = 0.0, eta = 0.0, J[4];
+  if (!naturalCoordinates(X, Y, XP, YP, xi, eta, J)) {
     IERR = -1;
     F = 0.0f;
     return;
   }
   IERR = 0;
-  double f = 0.0;
-  for (int k = 0; k < 4; ++k) f += 0.25 * (1.0 + xi * kXiNode[k]) * (1.0 + eta * kEtaNode[k]) * V[k];
-  F = static_cast<float>(f);
+  F = static_cast<float>(bilinearValue(X, Y, V, XP, YP, xi, eta, J));
 }
