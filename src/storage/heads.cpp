@@ -632,6 +632,7 @@ void CLOS02() {
     for (int ia = 1; ia <= s.NCDA; ++ia) W(cdRecord(ia) - 2) = W(cdRecord(ia) - 1) = cdRecord(ia);
   }
   W(ix - 2) = W(ix - 1) = ix;
+  clearControlBlockReserve();
   for (int h = 0; h < hashSize(); ++h) hashEntry(h) = 0;
   eachBuffer([&](int b) {
     bufAddr(b) = 0;
@@ -696,6 +697,8 @@ void MACL02(int IFILE) {
           closeFailure(-211, " *** Error from finish of asyncronous transfer. IST:" + iw(-11, 6));
         }
         releaseBuffers(indx);
+      } else {
+        releaseControlBlocks(19 * f);
       }
       if (ICLO00(slotWord(f, 16)) < 0) closeFailure(-2, " *** Error writing buffer to disk. IST:" + iw(-1, 6));
       slotWord(f, 15) = 0;

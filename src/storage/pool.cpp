@@ -627,7 +627,10 @@ void TRAC02(int OP) {
               iw(t.opN, 5) + iw(t.opIP, 8) + iw(t.opIA, 5) + iw(t.opLAD, 7) + iw(t.opIST, 8) +
               iw(valid ? entryWord(indx, 9) : 0, 10) + iw(valid ? entryWord(indx, 7) : 0, 6) +
               iw(valid ? entryWord(indx, 8) : 0, 10) + iw(valid ? entryWord(indx, 2) : 0, 8));
-  if ((error || level > 3) && valid) {
+  // The chain words of a direct-transfer file link its transfer control
+  // blocks, not buffers.
+  const bool directFile = valid && indx % 19 == 0 && indx <= 19 * s.NMDF && entryWord(indx, 4) < 0;
+  if ((error || level > 3) && valid && !directFile) {
     int steps = 0;
     for (int c = nextOf(indx); c >= t.firstBuffer && steps <= numberOfBuffers(); c = nextOf(c), ++steps) {
       std::string row = std::string(61, ' ') + iw(c, 8) + iw(bufBack(c), 8) + iw(bufNext(c), 8) + iw(bufAddr(c), 5) +

@@ -276,6 +276,9 @@ void BUOP01() {
     }
   };
   carve(first, B);
+  // Above the last basic buffer: the reserve of transfer control blocks.
+  t.reserveFirst = static_cast<int>(first + B * (s.NWR + 5));
+  t.reserveLast = s.LENGT;
   if (s.IPSWAL >= 0) {
     line(u, "     BUFFER AREA=" + iw(static_cast<long long>(s.LENGT) - (F + P + 7), 8) + " BUFFER SIZE=" +
                 iw(s.NWR, 6) + " NUMBER OF BUFFERS=" + iw(B, 5));

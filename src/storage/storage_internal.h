@@ -94,6 +94,11 @@ struct BufferTables {
   int extendedFirst = 0;  // first and last index of the extended area (0: none)
   int extendedLast = 0;
   bool extendedTried = false;  // the extended area is requested once per process
+  // The reserve of transfer control blocks: the words from reserveFirst to
+  // reserveLast at the top of the work area, above the last basic buffer
+  // (0: no pool). It grows downward by one buffer when it is full.
+  int reserveFirst = 0;
+  int reserveLast = 0;
 };
 extern BufferTables gBufferTables;
 
@@ -133,6 +138,12 @@ bool hashRemove(int b, int owner);
 // returns b, -b (a later buffered sector, N set to its distance) or 0;
 // status receives a negative code on failure (then the result is 0).
 int lookupBuffer(int INDX, int IP, long long& N, int& status);
+// Frees every transfer control block chained to file entry INDX and empties
+// its chain; nothing is checked or printed.
+void releaseControlBlocks(int INDX);
+// Frees every slot of the control-block reserve (the chains are emptied by the caller).
+void clearControlBlockReserve();
+
 // Finishes the pending write-behind of file entry INDX: 0 or a negative status.
 int finishWriteBehind(int INDX);
 // Starts a write-behind of the oldest changed buffer of INDX: 0 or -12/-7.

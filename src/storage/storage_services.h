@@ -354,5 +354,11 @@ void MAWI02(int IFILE, int& IPT, int NW, const int* IBUF);
 void MARI02(int IFILE, int& IPT, int NW, int* IBUF);
 void MAWS02(int IFILE, int& IPT, int NW, const int* BUF);
 void MARS02(int IFILE, int& IPT, int NW, int* BUF);
-// Checks the pending direct transfers of MD-file IFILE.
+// Checks the pending direct transfers of MD-file IFILE and of its transfer
+// control blocks; a checked block is given back to the reserve.
 void ICHK02(int IFILE);
+// A new transfer control block (a copy of file entry INDX, first in its
+// chain, count 0): its index; 0 when none can be had (the pool keeps three
+// buffers), or the negative status of the pool when a buffer taken for the
+// reserve could not be written back.
+int IACB02(int INDX);

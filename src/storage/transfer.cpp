@@ -69,9 +69,29 @@ void failure(const Names& r, int code, std::string_view cause, int IFILE, int IP
   }
 }
 
+// The packet whose transfer counter receives the words that carrier moves:
+// the file's own channel packet, or the first word of a control block's slot.
+int INDT(int indx, int carrier) { return carrier == indx ? INDU(indx) : carrier - 18; }
+
 // The pending-count check before a direct transfer: false after a failure.
-bool checkPending(const Names& r, int indx, int IFILE, int IPT, int NW) {
+// carrier receives the entry that carries the transfer: the file's entry,
+// or with LMASY a new control block while the entry's own transfer is
+// pending.
+bool checkPending(const Names& r, int indx, int IFILE, int IPT, int NW, int& carrier) {
+  carrier = indx;
   if (NWTR(indx) <= 0) return true;
+  if (gDhsParameters.LMASY) {
+    const int c = IACB02(indx);
+    if (c > 0) {
+      carrier = c;
+      return true;
+    }
+    if (c < 0) {
+      failure(r, c == -7 ? -7 : -6, "Error status from direct transfer routine." + iw(c, 8), IFILE, IPT, NW);
+      return false;
+    }
+    // No block can be had: the entry's count is checked as without LMASY.
+  }
   const int st = ICHK00(INDU(indx), INDU(indx));
   if (st < 0) {
     failure(r, st == -7 ? -7 : -6, "Error status from direct transfer routine." + iw(st, 8), IFILE, IPT, NW);
@@ -113,15 +133,17 @@ void readWords(const Names& r, int IFILE, int& IPT, int NW, int* BUF) {
       }
       long long a = 0;
       while (n > 0) {
-        if (!checkPending(r, indx, IFILE, IPT, NW)) return;
-        if (NWTR(indx) != -1) NWTR(indx) = static_cast<int>(std::min<long long>(n, 2147483647));
+        int carrier = indx;
+        if (!checkPending(r, indx, IFILE, IPT, NW, carrier)) return;
+        if (NWTR(carrier) != -1) NWTR(carrier) = static_cast<int>(std::min<long long>(n, 2147483647));
         if (p + n > static_cast<long long>(MRC(indx)) + 1) {
           return failure(r, -3, "Attempt to read outside written data.", IFILE, IPT, NW);
         }
         traceState(5, indx, static_cast<int>(n), static_cast<int>(p), static_cast<int>(a), 0, 0);
         if (s.IPSWMD != 0) TRAC02(5);
         const long long ask = std::min<long long>(n, (kCioMaxWords / sec) * sec);
-        const int m = IINP00(INDU(indx), static_cast<int>(ask), BUF + a, static_cast<int>(p), INDU(indx));
+        const int m =
+            IINP00(INDU(indx), static_cast<int>(ask), BUF + a, static_cast<int>(p), INDT(indx, carrier));
         if (m < 1) {
           return failure(r, m == -7 ? -7 : -6, "Error status from direct transfer routine." + iw(m, 8), IFILE, IPT, NW);
         }
@@ -129,7 +151,8 @@ void readWords(const Names& r, int IFILE, int& IPT, int NW, int* BUF) {
         a += m;
         n -= m;
         if (p > MRC(indx)) MRC(indx) = static_cast<int>(p);
-        NWTR(indx) = 0;
+        if (p > MRC(carrier)) MRC(carrier) = static_cast<int>(p);
+        NWTR(carrier) = 0;
       }
       p = (p + sec - 1) / sec * sec;
     } else if (sw == 0) {
@@ -228,12 +251,14 @@ void writeWords(const Names& r, int IFILE, int& IPT, int NW, const int* BUF) {
       }
       long long a = 0;
       while (n > 0) {
-        if (!checkPending(r, indx, IFILE, IPT, NW)) return;
-        if (NWTR(indx) != -1) NWTR(indx) = static_cast<int>(std::min<long long>(n, 2147483647));
+        int carrier = indx;
+        if (!checkPending(r, indx, IFILE, IPT, NW, carrier)) return;
+        if (NWTR(carrier) != -1) NWTR(carrier) = static_cast<int>(std::min<long long>(n, 2147483647));
         traceState(4, indx, static_cast<int>(n), static_cast<int>(p), static_cast<int>(a), 0, 0);
         if (s.IPSWMD != 0) TRAC02(5);
         const long long ask = std::min<long long>(n, (kCioMaxWords / sec) * sec);
-        const int m = IOUT00(INDU(indx), static_cast<int>(ask), const_cast<int*>(BUF + a), static_cast<int>(p), INDU(indx));
+        const int m = IOUT00(INDU(indx), static_cast<int>(ask), const_cast<int*>(BUF + a), static_cast<int>(p),
+                             INDT(indx, carrier));
         if (m < 1) {
           if (m == -7) {
             minus7Report(m, indx);
@@ -244,8 +269,11 @@ void writeWords(const Names& r, int IFILE, int& IPT, int NW, const int* BUF) {
         p += m;
         a += m;
         n -= std::min<long long>(n, m);
+        // The words are on the file when the call returns: the file's
+        // written end names them at once, and a control block carries it too.
         if (p > MRC(indx)) MRC(indx) = static_cast<int>(p);
-        NWTR(indx) = 0;
+        if (p > MRC(carrier)) MRC(carrier) = static_cast<int>(p);
+        NWTR(carrier) = 0;
       }
       p = (p + sec - 1) / sec * sec;
     } else if (sw == 0) {
@@ -325,6 +353,44 @@ void MAWT02(int IFILE, int& IPT, int NW, const float* BUF) {
 void MAWI02(int IFILE, int& IPT, int NW, const int* IBUF) { writeWords(kMAWI02, IFILE, IPT, NW, IBUF); }
 void MAWS02(int IFILE, int& IPT, int NW, const int* BUF) { writeWords(kMAWS02, IFILE, IPT, NW, BUF); }
 
+namespace {
+
+// Words of a transfer control block: one file-table slot.
+constexpr int kSlot = 19;
+
+// Is INDX the index of a slot of the control-block reserve?
+bool reserveSlot(int INDX) {
+  const BufferTables& t = gBufferTables;
+  return t.reserveFirst > 0 && INDX <= t.reserveLast && INDX - 18 >= t.reserveFirst &&
+         (t.reserveLast - INDX) % kSlot == 0;
+}
+
+int reserveSlots() {
+  const BufferTables& t = gBufferTables;
+  return t.reserveFirst > 0 ? (t.reserveLast - t.reserveFirst + 1) / kSlot : 0;
+}
+
+// Checks the pending count of carrier (the file's entry or one of its control
+// blocks): false after the failure has been reported.
+bool checkCarrier(int IFILE, int indx, int carrier) {
+  SAFE& s = gSAFE;
+  if (NWTR(carrier) <= 0) return true;
+  const int indt = INDT(indx, carrier);
+  const int st = ICHK00(INDU(indx), indt);
+  if (st < 0 || st != NWTR(carrier)) {
+    s.IERR = -1;
+    errorReturn("ICHK02", -1);
+    line(s.IW, "     Error status from chek of asynchronous transfer.");
+    line(s.IW, "     IFILE=" + iw(IFILE, 4) + "ISTAT=" + iw(st, 8) + " INDI=" + iw(indt, 8) + " NWTR=" +
+                   iw(NWTR(carrier), 8));
+    return false;
+  }
+  NWTR(carrier) = 0;
+  return true;
+}
+
+}  // namespace
+
 void ICHK02(int IFILE) {
   SAFE& s = gSAFE;
   if (s.IERR < 0) return;
@@ -334,20 +400,84 @@ void ICHK02(int IFILE) {
   }
   if (IFILE >= 1 && IFILE <= s.NMDF) {
     const int indx = 19 * IFILE;
-    if (entryWord(indx, 4) < 0 && NWTR(indx) > 0) {
-      const int st = ICHK00(INDU(indx), INDU(indx));
-      if (st < 0 || st != NWTR(indx)) {
-        s.IERR = -1;
-        errorReturn("ICHK02", -1);
-        line(s.IW, "     Error status from chek of asynchronous transfer.");
-        line(s.IW, "     IFILE=" + iw(IFILE, 4) + "ISTAT=" + iw(st, 8) + " INDI=" + iw(INDU(indx), 8) + " NWTR=" +
-                       iw(NWTR(indx), 8));
-        return;
+    if (entryWord(indx, 4) < 0) {
+      if (!checkCarrier(IFILE, indx, indx)) return;
+      // The control blocks, from the first along the forward links; every
+      // block whose transfer has been seen complete (a count of 0 included)
+      // goes back to the reserve. Without LMASY the chain is empty.
+      int steps = 0;
+      for (int c = entryWord(indx, 7); c != indx;) {
+        if (!reserveSlot(c) || ++steps > reserveSlots()) {
+          s.IERR = -1;
+          errorReturn("ICHK02", -1);
+          line(s.IW, "     Pointer error in chain of I/O packets. INDX=" + iw(indx, 8) + " IPF=" +
+                         iw(entryWord(indx, 7), 8) + " IPB=" + iw(entryWord(indx, 8), 8));
+          return;
+        }
+        if (!checkCarrier(IFILE, indx, c)) return;
+        const int next = entryWord(c, 7);
+        if (IARL02(c) < 0) {
+          s.IERR = -1;
+          errorReturn("ICHK02", -1);
+          return;
+        }
+        c = next;
       }
-      NWTR(indx) = 0;
     }
   }
   if (s.IPSWMD > 0) line(s.IW, "     LEAVING ICHK02");
+}
+
+int IACB02(int INDX) {
+  SAFE& s = gSAFE;
+  BufferTables& t = gBufferTables;
+  const int length = s.NWR + 5;
+  while (t.reserveFirst > 0) {
+    for (int c = t.reserveLast; c - 18 >= t.reserveFirst; c -= kSlot) {
+      if (entryWord(c, 1) != 0 || entryWord(c, 7) != 0 || entryWord(c, 8) != 0) continue;
+      for (int k = 0; k < kSlot; ++k) W(c - 18 + k) = W(INDX - 18 + k);
+      const int first = entryWord(INDX, 7);
+      entryWord(c, 7) = first;
+      entryWord(c, 8) = INDX;
+      entryWord(first, 8) = c;
+      entryWord(INDX, 7) = c;
+      entryWord(c, 1) = 0;
+      return c;
+    }
+    // The reserve is full: the highest basic buffer leaves the pool, written
+    // back first when it holds changes, and its words join the reserve. The
+    // pool keeps at least the three buffers of its opening.
+    const int top = t.reserveFirst - length;
+    if (top < t.firstBuffer || (top - t.firstBuffer) / length + 1 <= 3) return 0;
+    const int ix = s.hashTablePosition;
+    int b = IBGT02(ix, bufAddr(top), top);
+    // A pending write-behind may hand over its own buffer first; the next
+    // call then takes this one.
+    if (b > 0 && b != top) b = IBGT02(ix, bufAddr(top), top);
+    if (b < 0) return b;
+    if (b != top) return 0;
+    unlinkBuffer(top);
+    std::fill(Wp(top), Wp(top) + length, 0);
+    --s.numberOfBuffers;
+    t.reserveFirst = top;
+  }
+  return 0;
+}
+
+void dhs::releaseControlBlocks(int INDX) {
+  int steps = 0;
+  for (int c = entryWord(INDX, 7); c != INDX && reserveSlot(c) && ++steps <= reserveSlots();) {
+    const int next = entryWord(c, 7);
+    entryWord(c, 1) = entryWord(c, 7) = entryWord(c, 8) = entryWord(c, 9) = 0;
+    c = next;
+  }
+  entryWord(INDX, 7) = entryWord(INDX, 8) = INDX;
+}
+
+void dhs::clearControlBlockReserve() {
+  const BufferTables& t = gBufferTables;
+  if (t.reserveFirst <= 0) return;
+  std::fill(Wp(t.reserveFirst), Wp(t.reserveLast) + 1, 0);
 }
 
 namespace {

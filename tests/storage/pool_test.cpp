@@ -316,8 +316,9 @@ TEST_F(PoolTest, WordTransferUnitsAndRefusals) {
   EXPECT_TRUE(contains(out, "     File is not open. IFILE   4"));
 }
 
-// The switch LMASY is kept and read back, but transfers are synchronous in
-// this library: the same script of transfers on a buffered and a
+// The switch LMASY is kept and read back. Transfers are synchronous in this
+// library, so without a transfer left pending by a failure no control block
+// is taken: the same script of transfers on a buffered and a
 // direct-transfer file gives the same words, pointers, statuses, lines and
 // file bytes with the switch set as without it.
 TEST_F(PoolTest, AsynchronousSwitchChangesNoTransfer) {
