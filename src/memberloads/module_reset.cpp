@@ -20,4 +20,5 @@ void reset_memberloads_state() {
   reset_block(gSuperpositionCounters);
   reset_block(gCylinderDiffractionResults);
   reset_block(mlpart::gWork);
+  reset_block(mlpart::gGrowthCheckModeNote);
 }

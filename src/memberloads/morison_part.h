@@ -80,6 +80,13 @@ struct BuoyancyOptions {
 };
 extern BuoyancyOptions gBuoyancyOptions;
 
+// Whether the listing has had the note on the growth buoyancy's check mode
+// (written once per run).
+struct GrowthCheckModeNote {
+  bool written = false;
+};
+extern GrowthCheckModeNote gGrowthCheckModeNote;
+
 // Steps of the loaded part's buoyancy and growth terms.
 void derive_buoyancy_options();
 int buoyancy_setup(int& IERR);  // areas, end pressures, growth buoyancy, part buoyancy, node loads

@@ -22,6 +22,7 @@ constinit BuoyancyTotalsBlock gBuoyancyTotalsBlock;
 namespace mlpart {
 
 constinit BuoyancyOptions gBuoyancyOptions;
+constinit GrowthCheckModeNote gGrowthCheckModeNote;
 
 namespace {
 
@@ -376,12 +377,20 @@ void MGBS84(const float* LPT, int FIRST, int LAST, int N, float DB, const float*
     return HSPRES[0] + u * (HSPRES[1] - HSPRES[0]);
   };
   const float rb = 0.5f * DB;
-  // Developer check modes, by the first print switch of the first DBUG row:
-  // 5555 scales the end intensities to the segment's force; 5555 or more
-  // with OPT(6) = 1 tilts the buoyancy by the surface slopes.
-  const float check = gPrintOptionTable.printOptions[0][1];
+  // Developer check modes, by the first print switch of the first DBUG row
+  // (IPRSW00, the row's third value): 5555 scales the end intensities to the
+  // segment's force; 5555 or more with OPT(6) = 1 tilts the buoyancy by the
+  // surface slopes.
+  const float check = gPrintOptionTable.printOptions[0][2];
   const bool scale = check == 5555.0f;
   const bool tilt = check >= 5555.0f && gSpecialOptions.OPT[5] == 1;
+  if ((scale || tilt) && !mlpart::gGrowthCheckModeNote.written) {
+    mlpart::gGrowthCheckModeNote.written = true;
+    const char* what = scale && tilt ? "END INTENSITIES SCALED TO SEGMENT FORCES, FORCES TILTED BY SURFACE SLOPES"
+                       : scale       ? "END INTENSITIES SCALED TO SEGMENT FORCES"
+                                     : "FORCES TILTED BY SURFACE SLOPES";
+    ListingWrite(2, "(/,A,A)", " *** NOTE: GROWTH BUOYANCY IN CHECK MODE (DBUG): ", what);
+  }
   float prevT = 0.0f, prevGrad = 0.0f, prevEnd[3] = {0, 0, 0};
   bool havePrev = false;
   int njump = 0;

@@ -2,6 +2,7 @@
 // submerged vertical cylinder, buoyancy as end forces or spread along the
 // member, growth weight and buoyancy, current levels, the records and the
 // load check.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -280,37 +281,50 @@ TEST_F(PartTest, GrowthFrustumBuoyancyUprightAndTiltedBySurfaceSlopes) {
 }
 
 // The developer check mode of the growth buoyancy: with the first print
-// switch of the first DBUG row at 5555 or more and OPT(6) = 1 the surface
-// slopes beside each wet segment's ends tilt its growth buoyancy. A vertical
-// member at x = 0 in a linear wave of amplitude A at a quarter period has the
-// slope dEta/dx = k A sin(omega t) = k A along the heading and none across,
-// so every segment's force is (-k A B, 0, .), B its displaced water. Below
-// 5555, or with OPT(6) = 0, the buoyancy stays vertical.
+// switch of the first DBUG row (IPRSW00, the row's third value) at 5555 or
+// more and OPT(6) = 1 the surface slopes beside each wet segment's ends tilt
+// its growth buoyancy. A vertical member at x = 0 in a linear wave of
+// amplitude A at a quarter period has the slope dEta/dx = k A sin(omega t)
+// = k A along the heading and none across, so every segment's force is
+// (-k A B, 0, .), B its displaced water. Below 5555, or with OPT(6) = 0, the
+// buoyancy stays vertical; the row's trace level (IPRSW, its second value)
+// never selects the mode. An active mode is noted once in the listing.
 TEST_F(PartTest, CheckModeTiltsTheGrowthBuoyancyBySurfaceSlopes) {
   struct Case {
     const char* name;
-    float check;
+    float trace;  // IPRSW
+    float check;  // IPRSW00
     int opt6;
     bool tilted;
+    const char* note;  // what the note says the mode changes; nullptr: no note
   };
+  const char* kTilt = " *** NOTE: GROWTH BUOYANCY IN CHECK MODE (DBUG): FORCES TILTED BY SURFACE SLOPES";
+  const char* kScale = " *** NOTE: GROWTH BUOYANCY IN CHECK MODE (DBUG): END INTENSITIES SCALED TO SEGMENT FORCES";
+  const char* kBoth =
+      " *** NOTE: GROWTH BUOYANCY IN CHECK MODE (DBUG): END INTENSITIES SCALED TO SEGMENT FORCES, FORCES TILTED BY "
+      "SURFACE SLOPES";
   const Case cases[] = {
-      {"5556 with OPT(6) = 1", 5556.0f, 1, true},
-      {"5555 with OPT(6) = 1 (also scaled)", 5555.0f, 1, true},
-      {"5555 with OPT(6) = 0", 5555.0f, 0, false},
-      {"5554 with OPT(6) = 1", 5554.0f, 1, false},
+      {"5556 with OPT(6) = 1", 1.0f, 5556.0f, 1, true, kTilt},
+      {"5555 with OPT(6) = 1 (also scaled)", 1.0f, 5555.0f, 1, true, kBoth},
+      {"5555 with OPT(6) = 0", 1.0f, 5555.0f, 0, false, kScale},
+      {"5554 with OPT(6) = 1", 1.0f, 5554.0f, 1, false, nullptr},
+      {"trace level 5556 with OPT(6) = 1", 5556.0f, 0.0f, 1, false, nullptr},
+      {"trace level 5555 with OPT(6) = 1", 5555.0f, 1.0f, 1, false, nullptr},
   };
   const double T = 10.0, A = 1.0, k = mltest::waveNumber(T, 20.0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    reset_block(mlpart::gGrowthCheckModeNote);
     linear(T, A);
     gCurrentMemberState.TIME = static_cast<float>(T / 4);
     growth({{0.0f, 15.0f, 0.1f, 0.0f}}, 0.0f, 15.0f);
     gMemberGrowthTables.point(2, 1, 5) = 0.4f;  // growth 0.1 m at the sea bed to 0.4 m at the top
     gSpecialOptions.OPT[10] = 0;                 // growth buoyancy by pressure integration
     gSpecialOptions.OPT[5] = c.opt6;
-    gPrintOptionTable.printOptions[0][1] = c.check;
+    gPrintOptionTable.printOptions[0][1] = c.trace;
+    gPrintOptionTable.printOptions[0][2] = c.check;
     switches(0);
-    ASSERT_EQ(loads(), 0);
+    for (int pass = 1; pass <= 2; ++pass) ASSERT_EQ(loads(), 0);  // the note comes once
     const mlpart::Work& w = mlpart::gWork;
     const int nWet = w.lastWet - w.firstWet + 1;
     ASSERT_GT(nWet, 1);
@@ -332,6 +346,13 @@ TEST_F(PartTest, CheckModeTiltsTheGrowthBuoyancyBySurfaceSlopes) {
     }
   }
   gPrintOptionTable.printOptions[0][1] = 0.0f;
+  gPrintOptionTable.printOptions[0][2] = 0.0f;
+  // One note per case whose mode is active, saying what it changes.
+  const std::vector<std::string> l = listing();
+  const auto noted = [](const std::string& line) { return line.find("CHECK MODE") != std::string::npos; };
+  const auto notes = std::count_if(l.begin(), l.end(), noted);
+  EXPECT_EQ(notes, 3);
+  for (const char* note : {kTilt, kScale, kBoth}) EXPECT_EQ(std::count(l.begin(), l.end(), note), 1) << note;
 }
 
 TEST_F(PartTest, LoadCheckPrintsTheRecordedLoad) {
