@@ -5,6 +5,7 @@
 // the points where the member line crosses the profile.
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -122,26 +123,36 @@ void shifted_period(const float* dist, double base, float* x) { shifted_run(dist
 
 // The distance dr (within one wave length L) the wave has travelled at TIME,
 // and the wave-length indices nr[0] .. nr[1] - 1 of a profile that covers
-// s0 .. s1 with a period to spare at each end.
-void profile_periods(float s0, float s1, float OMEGA, float TIME, float L, double& dr, int* nr) {
+// s0 .. s1 with a period to spare at each end. False when an index lies
+// beyond the integers (nr then holds the saturated values).
+bool profile_periods(float s0, float s1, float OMEGA, float TIME, float L, double& dr, int* nr) {
   const double k = kTwoPi / L;
   const double d = OMEGA * static_cast<double>(TIME) / k;
   dr = d - floor_of(d / L) * L;
   const double a = s0 - dr, b = s1 - dr;
-  nr[0] = int_sat(floor_of(a / L) - 1.0);
-  nr[1] = int_sat(floor_of(b / L) + 2.0);
+  const double first = floor_of(a / L) - 1.0, end = floor_of(b / L) + 2.0;
+  nr[0] = int_sat(first);
+  nr[1] = int_sat(end);
+  return first > INT_MIN && end < INT_MAX;  // false for NaN too
 }
 
 // A profile over more wave lengths than kMaxPeriods (a member of absurd
-// length, or a coordinate far outside the structure) is refused with an
-// error line naming the member and the load case, and IERR -1.
+// length, or a coordinate far outside the structure), or one whose
+// wave-length indices lie beyond the integers (a position or a time so far
+// out that the wave's phase there is lost), is refused with an error line
+// naming the member and the load case, and IERR -1.
 constexpr long long kMaxPeriods = 100000;
-bool within_period_limit(const int* nr, int& IERR) {
-  if (static_cast<long long>(nr[1]) - nr[0] <= kMaxPeriods) return true;
+bool within_period_limit(bool indexed, const int* nr, int& IERR) {
+  const bool tooLong = static_cast<long long>(nr[1]) - nr[0] > kMaxPeriods;
+  if (indexed && !tooLong) return true;
   int lc = 0, ierr = 0;
   LDCS84(lc, ierr);
-  ListingWrite(2, "(/,A,I8,A,I10,A,I7,A)", " *** ERROR: THE SURFACE PROFILE OF MEMBER", ml::user_member(),
-               " IN LOAD CASE", lc, " SPANS MORE THAN", static_cast<int>(kMaxPeriods), " WAVE LENGTHS");
+  if (tooLong)
+    ListingWrite(2, "(/,A,I8,A,I10,A,I7,A)", " *** ERROR: THE SURFACE PROFILE OF MEMBER", ml::user_member(),
+                 " IN LOAD CASE", lc, " SPANS MORE THAN", static_cast<int>(kMaxPeriods), " WAVE LENGTHS");
+  else
+    ListingWrite(2, "(/,A,I8,A,I10,A)", " *** ERROR: THE SURFACE PROFILE OF MEMBER", ml::user_member(),
+                 " IN LOAD CASE", lc, " LIES MORE THAN 2**31 WAVE LENGTHS FROM THE WAVE'S ORIGIN");
   IERR = -1;
   return false;
 }
@@ -149,7 +160,7 @@ bool within_period_limit(const int* nr, int& IERR) {
 // Position of the last entry of a profile over indices nr[0] .. nr[1] - 1:
 // one table spacing after the last point of the last period.
 float closing_position(const float* dist, const int* nr, float L, double shift) {
-  return static_cast<float>(static_cast<double>(dist[NSURFP - 1]) + (nr[1] - 1) * static_cast<double>(L) + shift +
+  return static_cast<float>(static_cast<double>(dist[NSURFP - 1]) + (static_cast<double>(nr[1]) - 1.0) * L + shift +
                             (dist[1] - dist[0]));
 }
 
@@ -171,7 +182,7 @@ void repeat_table(const int* nr, double shift, std::vector<float>& XPRF, std::ve
   const float* elev = w.work2.data();
   float* x = XPRF.data();
   float* e = EPRF.data();
-  for (int n = nr[0]; n <= nr[1] - 1; ++n) {
+  for (long long n = nr[0]; n < nr[1]; ++n) {
     shifted_period(dist, static_cast<double>(n) * L + shift, x);
     std::memcpy(e, elev, sizeof(float) * NSURFP);
     x += NSURFP;
@@ -200,8 +211,8 @@ void SFPB84(const float* SRANGE, float OMEGA, float TIME, float L, std::vector<f
   }
   double dr = 0.0;
   int nr[2];
-  profile_periods(SRANGE[0], SRANGE[1], OMEGA, TIME, L, dr, nr);
-  if (!within_period_limit(nr, IERR)) return;
+  const bool indexed = profile_periods(SRANGE[0], SRANGE[1], OMEGA, TIME, L, dr, nr);
+  if (!within_period_limit(indexed, nr, IERR)) return;
   repeat_table(nr, dr, XPRF, EPRF);
 }
 
@@ -226,8 +237,8 @@ void member_window_profile(const SurfaceCutGeometry& g, std::vector<float>& XPRF
   }
   double dr = 0.0;
   int nr[2];
-  profile_periods(g.SMIN, g.SMAX, g.OMEGA, g.TNOW, L, dr, nr);
-  if (!within_period_limit(nr, IERR)) return;
+  const bool indexed = profile_periods(g.SMIN, g.SMAX, g.OMEGA, g.TNOW, L, dr, nr);
+  if (!within_period_limit(indexed, nr, IERR)) return;
   const long long periods = std::max(0LL, static_cast<long long>(nr[1]) - nr[0]);
   const long long np = NSURFP * periods + 1;
   XPRF.resize(static_cast<size_t>(np));

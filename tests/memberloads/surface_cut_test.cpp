@@ -328,6 +328,46 @@ TEST_F(SurfaceCut, ProfileNeedsAPositiveWaveLength) {
   EXPECT_EQ(ierr, -1);
 }
 
+// A member so far along the wave that the wave-length indices of its
+// profile lie beyond the integers: both indices would saturate alike, pass
+// the limit on the profile's span, and reach index arithmetic that
+// overflows (or a table of one entry written at two). The profile is
+// refused with a line naming the member, as the whole table is.
+TEST_F(SurfaceCut, ProfileIndicesBeyondTheIntegersAreRefused) {
+  linear_table();
+  for (const float s : {1.0e30f, -1.0e30f, 3.0e11f}) {
+    SCOPED_TRACE(s);
+    const float P1[3] = {s, 0, 15}, P2[3] = {s, 0, 25};
+    SFIN84(P1, P2, A, A, T, L, 0.0f, 20.0f);
+    int ierr = 0;
+    SFGE84(ierr);
+    ASSERT_EQ(ierr, 0);
+    SFTI84(0.0f);
+    SFPR84(0, ierr);
+    EXPECT_EQ(ierr, -1);
+    const float range[2] = {s, s};
+    std::vector<float> x, e;
+    ierr = 0;
+    SFPB84(range, kTwoPi / T, 0.0f, L, x, e, ierr);
+    EXPECT_EQ(ierr, -1);
+  }
+  // Just within the integers the profile is built.
+  const float s = 1.0e11f;
+  const float P1[3] = {s, 0, 15}, P2[3] = {s, 0, 25};
+  SFIN84(P1, P2, A, A, T, L, 0.0f, 20.0f);
+  int ierr = 0;
+  SFGE84(ierr);
+  SFTI84(0.0f);
+  SFPR84(0, ierr);
+  EXPECT_EQ(ierr, 0);
+  const std::vector<std::string> l = listing();
+  const auto refused = std::count_if(l.begin(), l.end(), [](const std::string& line) {
+    return line.find(" *** ERROR: THE SURFACE PROFILE OF MEMBER") == 0 &&
+           line.find(" LIES MORE THAN 2**31 WAVE LENGTHS FROM THE WAVE'S ORIGIN") != std::string::npos;
+  });
+  EXPECT_EQ(refused, 6);
+}
+
 TEST(SurfaceElevation, ThreePointInterpolationAndEnds) {
   const float x[5] = {0, 1, 2, 3, 4}, e[5] = {0, 1, 4, 9, 16};  // e = x^2 is exact
   float eta = -1.0f;
