@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <initializer_list>
 #include <new>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "frame/page.h"
@@ -41,35 +43,79 @@ int level() { return gPrintControlBlock.traceLevel; }
 // Sign of x with sgn(0) = 1.
 double sgn(double x) { return x < 0.0 ? -1.0 : 1.0; }
 
+// sqrt(x^2 + y^2) of two single-precision components, formed in single
+// precision; where the squares overflow there, in double precision, so that
+// a magnitude within the single-precision range stays finite.
+float magnitude(float x, float y) {
+  const float sq = x * x + y * y;
+  if (std::isfinite(sq)) return std::sqrt(sq);
+  return static_cast<float>(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y));
+}
+
+// a x + b y in single precision, or in double precision where that overflows.
+double combination(float a, float x, float b, float y) {
+  const float v = a * x + b * y;
+  if (std::isfinite(v)) return v;
+  return static_cast<double>(a) * x + static_cast<double>(b) * y;
+}
+
+bool allFinite(std::initializer_list<float> values) {
+  for (const float v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+// The error line of values that would reach a summary line or TRF.out
+// without being numbers: what they are, of which sea state or heading n
+// and, when step is given, of which step or period q.
+void notFinite(const char* what, int n, const char* step, int q, const char* verb) {
+  const std::string tail = std::string(" ") + verb + " NOT FINITE (NaN OR INFINITY)";
+  if (step)
+    ListingWrite(2, "(/,A,A,I5,A,I8,A)", " *** ERROR: ", what, n, step, q, tail.c_str());
+  else
+    ListingWrite(2, "(/,A,A,I5,A)", " *** ERROR: ", what, n, tail.c_str());
+}
+
 // Total load summary per heading and period: harmonic and constant force
-// and moment of every pair.
-void frequencyLoadSummary() {
+// and moment of every pair. False after an error line.
+bool frequencyLoadSummary() {
   ListingWrite(1, "(A)", " T O T A L   L O A D   S U M M A R Y :");
   const LoadCaseTotals& lt = gLoadCaseTotals;
   const HarmonicTotals& h = gHarmonicTotals;
   int heading = 0;
+  bool ok = true;
   forEachFrequencyPair([&](const FrequencyPair& p) {
+    if (!ok) return;
+    const float twoPi = static_cast<float>(2.0 * std::numbers::pi);
+    const int J = p.J;
+    const std::complex<float> f[3] = {h.FX(J), h.FY(J), h.FZ(J)};
+    const std::complex<float> m[3] = {h.MX(J), h.MY(J), h.MZ(J)};
+    const float lf[3] = {lt.FX(J), lt.FY(J), lt.FZ(J)};
+    const float lm[3] = {lt.MX(J), lt.MY(J), lt.MZ(J)};
+    bool finite = allFinite({twoPi / p.omega, p.omega, p.waveLength});
+    for (int c = 0; c < 3; ++c)
+      finite = finite && allFinite({f[c].real(), f[c].imag(), lf[c], m[c].real(), m[c].imag(), lm[c]});
+    if (!finite) {
+      notFinite("LOADS OF HEADING NO.", p.heading, " PERIOD NO.", p.frequency, "ARE");
+      ok = false;
+      return;
+    }
     if (p.heading != heading) {
       heading = p.heading;
       ListingWrite(3, "(/,/,'    HEADING NO.',I2,'   BETA=',F5.1)", p.heading, p.headingDegrees);
     }
-    const float twoPi = static_cast<float>(2.0 * std::numbers::pi);
     ListingWrite(6,
                  "(/,'       PERIOD NO.',I4,'   T=',F5.2,'   OMEGA=',F6.4,'   WAVE LENGTH =',F12.3,/,/,"
                  "'              HARMONIC FORCE      CONSTANT FORCE','      HARMONIC MOMENT      CONSTANT MOMENT',"
                  "/,/,8X,2(5X,'REAL',8X,'IMAG',20X))",
                  p.frequency, twoPi / p.omega, p.omega, p.waveLength);
-    const int J = p.J;
     const char* rows[3] = {"('       X',2(1P,E12.4),1P,E14.4,3X,2(1P,E12.4),1P,E14.4)",
                            "('       Y',2(1P,E12.4),1P,E14.4,3X,2(1P,E12.4),1P,E14.4)",
                            "('       Z',2(1P,E12.4),1P,E14.4,3X,2(1P,E12.4),1P,E14.4)"};
-    const std::complex<float> f[3] = {h.FX(J), h.FY(J), h.FZ(J)};
-    const std::complex<float> m[3] = {h.MX(J), h.MY(J), h.MZ(J)};
-    const float lf[3] = {lt.FX(J), lt.FY(J), lt.FZ(J)};
-    const float lm[3] = {lt.MX(J), lt.MY(J), lt.MZ(J)};
     for (int c = 0; c < 3; ++c)
       ListingWrite(1, rows[c], f[c].real(), f[c].imag(), lf[c], m[c].real(), m[c].imag(), lm[c]);
   });
+  return ok;
 }
 
 // Title and moment reference point of a depth's transfer functions.
@@ -83,8 +129,8 @@ void transferHead(const char* title) {
 // Transfer functions of base shear and overturning moment per heading and
 // frequency on TRF.out: one period of the harmonic loads sampled at 2001
 // times, the signed base shear and moment of each sample, their ranges per
-// wave height (2 a) and their extremes.
-void frequencyTransferFunctions() {
+// wave height (2 a) and their extremes. False after an error line.
+bool frequencyTransferFunctions() {
   const int u = kTransferUnit;
   transferHead("(/,'SUMMARY OF TRANSFER FUNCTIONS OF BASE SHEAR AND OVERTURNING MOMENT (GLOBAL MAGNITUDE/WAVE HEIGHT):')");
   rio::writef(u, "(/,/,A,/,A,/,A,/)",
@@ -93,8 +139,10 @@ void frequencyTransferFunctions() {
               "T-MIN           M-MIN           T-MAX           M-MAX ",
               "      ------    ------------        --------      ----------       ---------      ----------");
   const HarmonicTotals& h = gHarmonicTotals;
+  bool ok = true;
   forEachFrequencyPair(
       [&](const FrequencyPair& p) {
+        if (!ok) return;
         gMemberLoadWorkBlock.BETA = p.headingRadians;
         const double c = std::cos(static_cast<double>(p.headingRadians));
         const double s = std::sin(static_cast<double>(p.headingRadians));
@@ -121,16 +169,34 @@ void frequencyTransferFunctions() {
           mMax = std::max(mMax, otm);
           mMin = std::min(mMin, otm);
         }
-        rio::writef(u, "(7X,I5,2(1P,E16.4),7(1P,E16.4))", p.heading, p.headingDegrees, p.omega,
-                    static_cast<float>(T), static_cast<float>((bsMax - bsMin) / (2.0 * a)),
-                    static_cast<float>((mMax - mMin) / (2.0 * a)), static_cast<float>(bsMin),
-                    static_cast<float>(mMin), static_cast<float>(bsMax), static_cast<float>(mMax));
+        const float line[8] = {static_cast<float>(T),     static_cast<float>((bsMax - bsMin) / (2.0 * a)),
+                               static_cast<float>((mMax - mMin) / (2.0 * a)), static_cast<float>(bsMin),
+                               static_cast<float>(mMin), static_cast<float>(bsMax),
+                               static_cast<float>(mMax), p.omega};
+        for (const float v : line) ok = ok && std::isfinite(v);
+        if (!ok) {
+          notFinite("TRANSFER FUNCTIONS OF HEADING NO.", p.heading, " PERIOD NO.", p.frequency, "ARE");
+          return;
+        }
+        rio::writef(u, "(7X,I5,2(1P,E16.4),7(1P,E16.4))", p.heading, p.headingDegrees, p.omega, line[0], line[1],
+                    line[2], line[3], line[4], line[5], line[6]);
       },
-      [&](const FrequencyPair&) { rio::writef(u, "()"); });
+      [&](const FrequencyPair&) {
+        if (ok) rio::writef(u, "()");
+      });
+  return ok;
 }
 
-// Total added mass by component: the four sums of the structure.
-void addedMassSummary() {
+// Total added mass by component: the four sums of the structure. False
+// after an error line.
+bool addedMassSummary() {
+  const StructureTotalsBlock& t = gStructureTotalsBlock;
+  for (int c = 1; c <= 3; ++c) {
+    if (!allFinite({t.AMHYD(c), t.AMMGR(c), t.AMWAT(c), t.AMTOT(c)})) {
+      ListingWrite(2, "(/,A)", " *** ERROR: TOTAL ADDED MASS IS NOT FINITE (NaN OR INFINITY)");
+      return false;
+    }
+  }
   ListingWrite(17,
                "(/,/,' T O T A L     A D D E D    M A S S :',/,/,'   ( DECOMPOSED IN X, Y AND Z COMPONENTS )',/,/,/,"
                "'   COMP  ADDED MASS     CONTRIBUTION   CONTRIBUTION   TOTAL ',/,"
@@ -138,9 +204,9 @@ void addedMassSummary() {
                "'         DIAMETER INC.  OF MARINE      OF INTERNAL    MASS  ',/,"
                "'         MARINE GROWTH  GROWTH         WATER                ',/,"
                "'   ----  -------------  -------------  -------------  ','------------',/)");
-  const StructureTotalsBlock& t = gStructureTotalsBlock;
   const char* rows[3] = {"('   X  ',1P,4(E13.4,2X))", "('   Y  ',1P,4(E13.4,2X))", "('   Z  ',1P,4(E13.4,2X))"};
   for (int c = 1; c <= 3; ++c) ListingWrite(1, rows[c - 1], t.AMHYD(c), t.AMMGR(c), t.AMWAT(c), t.AMTOT(c));
+  return true;
 }
 
 // ------------------------------------------------ deterministic sea states
@@ -194,8 +260,8 @@ float angleFromHeading(float y, float x, float beta) {
 
 Signed signedLoads(const StepLoad& v, float beta, float c, float s) {
   Signed r;
-  r.BS = static_cast<float>(sgn(c * v.L[0] + s * v.L[1])) * std::sqrt(v.L[0] * v.L[0] + v.L[1] * v.L[1]);
-  r.OTM = static_cast<float>(sgn(c * v.M[1] - s * v.M[0])) * std::sqrt(v.M[0] * v.M[0] + v.M[1] * v.M[1]);
+  r.BS = static_cast<float>(sgn(combination(c, v.L[0], s, v.L[1]))) * magnitude(v.L[0], v.L[1]);
+  r.OTM = static_cast<float>(sgn(combination(c, v.M[1], -s, v.M[0]))) * magnitude(v.M[0], v.M[1]);
   r.bsAngle = angleFromHeading(v.L[1], v.L[0], beta);
   r.otmAngle = angleFromHeading(v.M[1], v.M[0], beta);
   return r;
@@ -208,8 +274,8 @@ struct Extremes {
   float phaseMaxAbsBS = 0.0f, phaseMinBS = 0.0f, phaseMaxAbsOTM = 0.0f, phaseMinOTM = 0.0f;
 
   void take(int step, const StepLoad& v, const Signed& g, float phase) {
-    const float absBS = std::sqrt(v.L[0] * v.L[0] + v.L[1] * v.L[1]);
-    const float absOTM = std::sqrt(v.M[0] * v.M[0] + v.M[1] * v.M[1]);
+    const float absBS = magnitude(v.L[0], v.L[1]);
+    const float absOTM = magnitude(v.M[0], v.M[1]);
     if (step == 1) {
       maxAbsBS = absBS, maxBS = minBS = g.BS;
       maxAbsOTM = absOTM, maxOTM = minOTM = g.OTM;
@@ -281,12 +347,24 @@ bool deterministicSeaState(int k, long long& row) {
     if (!finiteStep(v)) {
       // The member loads refuse such loads; a total that is still not a
       // number fails the summary rather than reach the listing or TRF.out.
-      ListingWrite(2, "(/,A,I5,A,I8,A)", " *** ERROR: LOADS OF SEASTATE NO", k, " STEP", q,
-                   " ARE NOT FINITE (NaN OR INFINITY)");
+      notFinite("LOADS OF SEASTATE NO", k, " STEP", q, "ARE");
+      return false;
+    }
+    if (!std::isfinite(phase)) {
+      notFinite("PHASE OF SEASTATE NO", k, " STEP", q, "IS");
       return false;
     }
     ListingWrite(1, "('      ',I5,3X,F6.1,1X,6(4X,1P,E11.4))", q, phase, rio::arr(v.L, 3), rio::arr(v.M, 3));
     const Signed g = signedLoads(v, beta, m.CBETA, m.SBETA);
+    // A magnitude beyond the single-precision range has no value to list.
+    if (!std::isfinite(g.BS)) {
+      notFinite("BASE SHEAR OF SEASTATE NO", k, " STEP", q, "IS");
+      return false;
+    }
+    if (!std::isfinite(g.OTM)) {
+      notFinite("OVERTURNING MOMENT OF SEASTATE NO", k, " STEP", q, "IS");
+      return false;
+    }
     if (!work.empty()) work[static_cast<size_t>(q - 1)] = g;
     e.take(q, v, g, phase);
   }
@@ -305,6 +383,13 @@ bool deterministicSeaState(int k, long long& row) {
     tf.minBaseShear(k) = e.minBS / H;
     tf.minMoment(k) = e.minOTM / H;
     tf.steps(k) = static_cast<float>(P);
+    // Every number of the sea state's line on TRF.out.
+    if (!allFinite({tf.frequency(k), static_cast<float>(2.0 * std::numbers::pi) / tf.frequency(k),
+                    tf.baseShearRange(k), tf.momentRange(k), H * tf.minBaseShear(k), H * tf.minMoment(k),
+                    H * (tf.minBaseShear(k) + tf.baseShearRange(k)), H * (tf.minMoment(k) + tf.momentRange(k))})) {
+      notFinite("TRANSFER FUNCTIONS OF SEASTATE NO", k, nullptr, 0, "ARE");
+      return false;
+    }
   }
 
   const int option = nint_sat(col(13));
@@ -462,9 +547,21 @@ bool timeDomainSummary() {
       int ip = l.IPHTOT + 6 * (q - 1);
       MARD02(l.IHFILE, ip, 6, v);
       if (gSAFE.IERR < 0) return false;
+      if (!allFinite({m.TIME, v[0], v[1], v[2], v[3], v[4], v[5]})) {
+        notFinite("LOADS OF SEASTATE NO", k, " STEP", q, "ARE");
+        return false;
+      }
       ListingWrite(1, "('      ',I10,2X,F7.1,1X,6(4X,1P,E11.4))", q, m.TIME, rio::arr(v, 6));
-      const float bs = std::sqrt(v[0] * v[0] + v[1] * v[1]);
-      const float otm = std::sqrt(v[3] * v[3] + v[4] * v[4]);
+      const float bs = magnitude(v[0], v[1]);
+      const float otm = magnitude(v[3], v[4]);
+      if (!std::isfinite(bs)) {
+        notFinite("BASE SHEAR OF SEASTATE NO", k, " STEP", q, "IS");
+        return false;
+      }
+      if (!std::isfinite(otm)) {
+        notFinite("OVERTURNING MOMENT OF SEASTATE NO", k, " STEP", q, "IS");
+        return false;
+      }
       if (bs > maxBS) maxBS = bs, timeBS = m.TIME;
       if (otm > maxOTM) maxOTM = otm, timeOTM = m.TIME;
     }
@@ -486,7 +583,17 @@ bool weightAndBuoyancySummary() {
                         b.MWMGRW[1], b.MWMGRW[2], b.CGSTR[0], b.CGSTR[1], b.CGSTR[2], StructuralDryWeight};
   const float buoyancies[] = {b.VMGRW * rhog, b.VSTEEL * rhog, b.VAIR * rhog, b.VBUOT * rhog,
                               b.WMGRW + b.WSTRUC};
-  bool finite = true;
+  const float Ws = StructuralDryWeight, Wd = b.WSTRUC, Wg = b.WMGRW;
+  const float weightMoments[3] = {b.CGSTR[0] * Wd + b.MWMGRW[0], b.CGSTR[1] * Wd + b.MWMGRW[1],
+                                  b.CGSTR[2] * Wd + b.MWMGRW[2]};
+  // The centres as the lines list them: moments over a positive total.
+  auto centreFinite = [](const float* moments, float total) {
+    return !(total > 0.0f) || allFinite({moments[0] / total, moments[1] / total, moments[2] / total});
+  };
+  bool finite = allFinite({DEPTH, gGeometryTables.mudplane, Wd - Ws, weightMoments[0], weightMoments[1],
+                           weightMoments[2]}) &&
+                centreFinite(weightMoments, Wg + Wd) && centreFinite(b.MBUO0, b.VBUO0) &&
+                centreFinite(b.MBUOT, b.VBUOT);
   for (const float v : sums) finite = finite && std::isfinite(v);
   for (const float v : buoyancies) finite = finite && std::isfinite(v);
   if (!finite) {
@@ -514,7 +621,6 @@ bool weightAndBuoyancySummary() {
       ListingWrite(2, "(/,A)", none);
     }
   };
-  const float Ws = StructuralDryWeight, Wd = b.WSTRUC, Wg = b.WMGRW;
   value(2, "   WATER DEPTH                            = ", DEPTH);
   value(1, "   MUD PLANE ELEVATION                    = ", gGeometryTables.mudplane);
   ListingWrite(3, "(/,A,1P,E11.4,/,A)", "   DRY WEIGHT OF STRUCTURAL ELEMENTS      = ", Ws, "   (INCLUDING PILES)");
@@ -523,8 +629,6 @@ bool weightAndBuoyancySummary() {
   value(1, "   TOTAL DRY WEIGHT                       = ", Wg + Wd);
   ListingWrite(2, "(/,A)", "   CENTRE OF GRAVITY (NOT INCLUDING MARINE GROWTH) :");
   xyz(b.CGSTR);
-  const float weightMoments[3] = {b.CGSTR[0] * Wd + b.MWMGRW[0], b.CGSTR[1] * Wd + b.MWMGRW[1],
-                                  b.CGSTR[2] * Wd + b.MWMGRW[2]};
   centre("   CENTRE OF GRAVITY (INCLUDING MARINE GROWTH) :", weightMoments, Wg + Wd,
          "   NO PART OF THE STRUCTURE ABOVE MUDLINE CONTRIBUTES TO WEIGHT");
   value(2, "   BUOYANCY OF MARINE GROWTH              = ", b.VMGRW * rhog);
@@ -550,13 +654,10 @@ void SUML84(int& status) {
   } else if (LOADFS == 3) {
     ok = timeDomainSummary();
   } else if (LOADFS == 2) {
-    frequencyLoadSummary();
-    frequencyTransferFunctions();
+    ok = frequencyLoadSummary() && frequencyTransferFunctions();
   }
-  if (ok) {
-    if (gRunControlBlock.IMASS > 0) addedMassSummary();
-    if (LOADFS > 0) ok = weightAndBuoyancySummary();
-  }
+  if (ok && gRunControlBlock.IMASS > 0) ok = addedMassSummary();
+  if (ok && LOADFS > 0) ok = weightAndBuoyancySummary();
   if (!ok) status = -1;
   if (status < 0) ListingWrite(3, "(/,' *** ERROR RETURN FROM SUML84',/,'     ERROR FLAG = ',I5)", status);
   if (level() >= 3) ListingWrite(1, "(A)", " LEAVING SUBROUTINE SUML84");

@@ -146,3 +146,67 @@ TEST(SummariesRun, NonFiniteLoadsFailTheRunNamingTheMember) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace haldutest;
+
+std::string exampleDeck(const std::string& name) {
+  return readFile(std::string(HALDU_TEST_DATA) + "/../../examples/" + name);
+}
+
+std::string withLine(std::string deck, const std::string& from, const std::string& to) {
+  const size_t at = deck.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) deck.replace(at, from.size(), to);
+  return deck;
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
+  return n;
+}
+
+// A drag coefficient of 1E15: every step total is finite (LX 1.7E+21), but
+// the single-precision square of the base shear overflowed, and the listing
+// and TRF.out showed Infinity and NaN after a normal end. The magnitudes are
+// the step's own: the maximum base shear of each sea state is the largest
+// sqrt(LX^2 + LY^2) of its steps.
+TEST(SummariesRun, HugeDragGivesFiniteSummaries) {
+  TempDir dir;
+  writeFile(dir.path() / "HALDU.INP",
+            withLine(exampleDeck("jacket.inp"), "COEF              0.       40.      1.05        0.       1.2",
+                     "COEF              0.       40.     1.E15        0.       1.2"));
+  const RunResult r = runProgram(dir.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string text = readFile(dir.path() / "HALDU.LIS");
+  const std::string trf = readFile(dir.path() / "TRF.out");
+  for (const std::string* t : {&text, &trf}) {
+    EXPECT_EQ(occurrences(*t, "Inf"), 0u);
+    EXPECT_EQ(occurrences(*t, "NaN"), 0u);
+  }
+  const std::vector<std::string> l = lines(text);
+  ASSERT_NE(std::find(l.begin(), l.end(), " P R O G R A M   N O R M A L   E N D "), l.end());
+  int checked = 0;
+  for (size_t i = 0; i < l.size(); ++i) {
+    if (l[i].rfind("    SEASTATE NO ", 0) != 0 || l[i].size() != 20) continue;
+    // The step lines up to the maximum (a page break may come between).
+    double largest = 0.0;
+    size_t j = i + 1;
+    for (; j < l.size() && l[j].rfind("       MAXIMUM BASE SHEAR ", 0) != 0; ++j) {
+      std::istringstream in(l[j]);
+      int q = 0;
+      double phase = 0.0, lx = 0.0, ly = 0.0;
+      if (in >> q >> phase >> lx >> ly) largest = std::max(largest, std::hypot(lx, ly));
+    }
+    ASSERT_LT(j, l.size());
+    const double listed = std::stod(l[j].substr(35, 11));
+    EXPECT_GT(largest, 1e20);
+    EXPECT_NEAR(listed, largest, 1e-4 * largest) << l[i];
+    ++checked;
+  }
+  EXPECT_EQ(checked, 4);  // two sea states at each of two depths
+}
+
+}  // namespace

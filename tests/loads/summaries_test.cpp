@@ -145,6 +145,52 @@ int find(const std::vector<std::string>& l, const std::string& text, int from = 
 
 std::string right(const std::string& text, size_t width) { return std::string(width - text.size(), ' ') + text; }
 
+// Harmonic loads that are not finite, or whose transfer functions leave
+// the single-precision range, end the summary with a line naming the
+// heading and period instead of reaching the listing or TRF.out.
+TEST_F(FrequencySummaries, ValuesBeyondTheSinglePrecisionRangeFailTheSummary) {
+  struct Case {
+    const char* name;
+    std::complex<float> fx;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"harmonic force infinite", {std::numeric_limits<float>::infinity(), 0.0f},
+       " *** ERROR: LOADS OF HEADING NO.    1 PERIOD NO.       2 ARE NOT FINITE (NaN OR INFINITY)"},
+      {"range per wave height beyond the range", {3.0e38f, 3.0e38f},
+       " *** ERROR: TRANSFER FUNCTIONS OF HEADING NO.    1 PERIOD NO.       2 ARE NOT FINITE (NaN OR INFINITY)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    gSeaStateTable.NSEAST = 1;
+    gWaveFrequencyLists.WAVFRQ(1) = 2.0f;
+    gWaveFrequencyLists.WAVFRQ(4) = 0.5f;
+    gWaveFrequencyLists.WAVFRQ(5) = 0.8f;
+    gWaveFrequencyLists.WAVAMP(1) = 1.0f;
+    gWaveFrequencyLists.WAVAMP(2) = 1.0f;
+    gWAVNUM(1) = 0.0255f;
+    gWAVNUM(2) = 0.0652f;
+    gHarmonicTotals.FX(1) = {1.0e5f, 0.0f};
+    gHarmonicTotals.FX(2) = c.fx;
+    int status = 0;
+    SUML84(status);
+    EXPECT_EQ(status, -1);
+    const std::vector<std::string> l = read("listing.txt");
+    EXPECT_GT(find(l, c.line), 0);
+    EXPECT_GT(find(l, " *** ERROR RETURN FROM SUML84"), 0);
+    EXPECT_EQ(find(l, " W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y : "), -1);
+    std::vector<std::string> written = read("TRF.out");
+    written.insert(written.end(), l.begin(), l.end());
+    for (const std::string& line : written) {
+      if (line == c.line) continue;
+      EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
+      EXPECT_EQ(line.find("Inf"), std::string::npos) << line;
+    }
+  }
+}
+
 class DeterministicSummaries : public FrequencySummaries {
  protected:
   void SetUp() override {
@@ -411,6 +457,93 @@ TEST_F(DeterministicSummaries, NonFiniteTotalsFailTheSummary) {
   }
 }
 
+// Step totals whose single-precision squares overflow (LX 1.744E+21: its
+// square is 3.0E+42) keep finite magnitudes, formed in double precision:
+// the maximum base shear is LX itself, the moment MY, and the transfer
+// functions are the ranges per wave height of the signed values.
+TEST_F(DeterministicSummaries, MagnitudesWhoseSquaresOverflowStayFinite) {
+  wave(1, 1.0f, 2.0f, 10.0f, 156.0f);
+  sea(1, 1, 1, 0, 180, 2, 0, 4);
+  step(1, 1.744e21f, 0.0f, 0.0f, 3.0e20f);
+  step(2, -1.0e21f, 1.0e21f, 4.0e20f, 0.0f);  // against the wave: signed base shear -sqrt(2) 1E21
+  int status = 0;
+  SUML84(status);
+  EXPECT_EQ(status, 0);
+  const std::vector<std::string> l = read("listing.txt");
+  EXPECT_GT(find(l, "       MAXIMUM BASE SHEAR         = 1.7440E+21  AT PHASE =    0.0"), 0);
+  EXPECT_GT(find(l, "       MAXIMUM OVERTURNING MOMENT = 4.0000E+20  AT PHASE =  180.0"), 0);
+  EXPECT_GT(find(l, "       MINIMUM BASE SHEAR         =-1.4142E+21  AT PHASE =  180.0"), 0);
+  // The signed table's second step: the base shear against the wave at 135
+  // degrees from it, the moment 4E20 about x at 0 degrees.
+  EXPECT_GT(find(l, "          2    180.0     -1.4142E+21           135.0                4.0000E+20                "
+                    "0.0"),
+            0);
+  EXPECT_GT(find(l, "          1         1.7440E+21     4.0000E+20"), 0);
+  const std::vector<std::string> t = read("TRF.out");
+  ASSERT_EQ(t.size(), 10u);
+  // Base-shear range per metre of wave height: (1.744E21 + 1.4142E21) / 2.
+  EXPECT_NEAR(std::stod(t[8].substr(58, 12)), (1.744e21 + std::sqrt(2.0) * 1e21) / 2.0, 1e-4 * 1.58e21);
+  for (const std::vector<std::string>* f : {&l, &t})
+    for (const std::string& line : *f) {
+      EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
+      EXPECT_EQ(line.find("Inf"), std::string::npos) << line;
+    }
+}
+
+// A value that would reach a summary line or TRF.out and is not finite
+// even so (a magnitude, a range per wave height or a centre beyond the
+// single-precision range, an added mass that is not a number) ends the
+// summary with a line that names it, and no such value is written.
+TEST_F(DeterministicSummaries, ValuesBeyondTheSinglePrecisionRangeFailTheSummary) {
+  constexpr float big = 3.0e38f, inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    float H;
+    float lx1, ly1, mx1, my1, lx2;
+    float addedMass, moment;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"base shear beyond the range", 2.0f, big, big, 0, 0, 1.0f, 0, 0,
+       " *** ERROR: BASE SHEAR OF SEASTATE NO    1 STEP       1 IS NOT FINITE (NaN OR INFINITY)"},
+      {"overturning moment beyond the range", 2.0f, 1.0f, 0, -big, big, 1.0f, 0, 0,
+       " *** ERROR: OVERTURNING MOMENT OF SEASTATE NO    1 STEP       1 IS NOT FINITE (NaN OR INFINITY)"},
+      {"range per wave height beyond the range", 0.5f, big, 0, 0, 0, -big, 0, 0,
+       " *** ERROR: TRANSFER FUNCTIONS OF SEASTATE NO    1 ARE NOT FINITE (NaN OR INFINITY)"},
+      {"added mass infinite", 2.0f, 1.0f, 0, 0, 0, 1.0f, inf, 0,
+       " *** ERROR: TOTAL ADDED MASS IS NOT FINITE (NaN OR INFINITY)"},
+      {"centre of buoyancy beyond the range", 2.0f, 1.0f, 0, 0, 0, 1.0f, 0, big,
+       " *** ERROR: WEIGHT AND BUOYANCY SUMS ARE NOT FINITE (NaN OR INFINITY)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    wave(1, 1.0f, c.H, 8.0f, 100.0f);
+    sea(1, 1, 1, 0, 90, 2, 0, 0);
+    step(1, c.lx1, c.ly1, c.mx1, c.my1);
+    step(2, c.lx2, 0.0f, 1.0f, 0.0f);
+    gRunControlBlock.IMASS = 1;
+    gStructureTotalsBlock.AMTOT(2) = c.addedMass;
+    gBuoyancyTotalsBlock.VBUOT = 0.01f;
+    gBuoyancyTotalsBlock.MBUOT[2] = c.moment;
+    int status = 0;
+    SUML84(status);
+    EXPECT_EQ(status, -1);
+    const std::vector<std::string> l = read("listing.txt");
+    EXPECT_GT(find(l, c.line), 0);
+    EXPECT_GT(find(l, " *** ERROR RETURN FROM SUML84"), 0);
+    EXPECT_EQ(find(l, " W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y : "), -1);
+    std::vector<std::string> written = read("TRF.out");
+    written.insert(written.end(), l.begin(), l.end());
+    for (const std::string& line : written) {
+      if (line == c.line) continue;
+      EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
+      EXPECT_EQ(line.find("Inf"), std::string::npos) << line;
+    }
+  }
+}
+
 // The weight and buoyancy summary from the structure sums: weights as
 // given, buoyancy as volume times rho g, centres as first moments over the
 // total.
@@ -555,6 +688,43 @@ TEST_F(TimeDomainSummary, StepsAndMaximaFromTheHistory) {
   EXPECT_EQ(t[static_cast<size_t>(h + 9)], "       MAXIMUM BASE SHEAR         = 5.0000E+00  AT TIME =   100.0");
   EXPECT_EQ(t[static_cast<size_t>(h + 11)], "       MAXIMUM OVERTURNING MOMENT = 1.0000E+01  AT TIME =   100.0");
   EXPECT_GT(find(t, " W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y : "), h);
+}
+
+// Time steps whose squares overflow keep finite magnitudes; a magnitude
+// beyond the single-precision range ends the summary with a line naming it.
+TEST_F(TimeDomainSummary, MagnitudesWhoseSquaresOverflow) {
+  MemberLoopControl& l = gMemberLoopControl;
+  l.IHFILE = 7;
+  l.IPHTOT = 1;
+  l.NSTEP = 2;
+  const float history[12] = {2.0e20f, 0, 0, 0, -3.0e21f, 0,  // |F| 2E20, |M| 3E21
+                             0, 1.0e20f, 0, 0, 0, 0};
+  int ip = l.IPHTOT;
+  MAWT02(7, ip, 12, history);
+  ASSERT_GE(gSAFE.IERR, 0);
+  int status = 0;
+  SUML84(status);
+  EXPECT_EQ(status, 0);
+  std::vector<std::string> t = read("listing.txt");
+  EXPECT_GT(find(t, "       MAXIMUM BASE SHEAR         = 2.0000E+20  AT TIME =   100.0"), 0);
+  EXPECT_GT(find(t, "       MAXIMUM OVERTURNING MOMENT = 3.0000E+21  AT TIME =   100.0"), 0);
+
+  TearDown();
+  SetUp();
+  l.IHFILE = 7;
+  l.IPHTOT = 1;
+  l.NSTEP = 2;
+  const float beyond[12] = {1, 0, 0, 0, 0, 0, 3.0e38f, 3.0e38f, 0, 0, 0, 0};
+  ip = l.IPHTOT;
+  MAWT02(7, ip, 12, beyond);
+  ASSERT_GE(gSAFE.IERR, 0);
+  status = 0;
+  SUML84(status);
+  EXPECT_EQ(status, -1);
+  t = read("listing.txt");
+  EXPECT_GT(find(t, " *** ERROR: BASE SHEAR OF SEASTATE NO    1 STEP       2 IS NOT FINITE (NaN OR INFINITY)"), 0);
+  EXPECT_EQ(find(t, " W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y : "), -1);
+  for (const std::string& line : t) EXPECT_EQ(line.find("Inf"), std::string::npos) << line;
 }
 
 // A history that cannot be read: -1 and the error line at once, without
