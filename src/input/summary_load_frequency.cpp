@@ -53,6 +53,13 @@ void spectrum_lines(bool& LOGERR) {
     put(3, "(/A/A,I3)", "    *** ERROR: THE VALUE OF ISPECT SHOULD BE EQUAL", "               TO 1 OR 2,BUT IS NOW ",
         type);
     LOGERR = true;
+    return;
+  }
+  // The spectra take Hs squared: a negative Hs would silently give the
+  // spectrum of its magnitude.
+  if (s[0] < 0.0f) {
+    put(2, "(/A)", "    *** ERROR: THE VALUE OF HS IS MEANINGLESS ***");
+    LOGERR = true;
   }
 }
 

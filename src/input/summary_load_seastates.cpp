@@ -82,6 +82,23 @@ const char* theoryWord(int v) {
   }
 }
 
+// Whether the phases of sea state v's steps can be represented: a step
+// given by phase (selector 1, degrees) or by time (selector 2, seconds of
+// the period T) must stay within 2**24 degrees of the wave, beyond which a
+// single-precision phase or time no longer holds the phase to a degree (and
+// the surface's wave-length index soon leaves the integers). Distances
+// (selector 3) depend on the wave length, which the wave set-up finds; a
+// period that is not positive is the wave set-up's to refuse.
+bool phasesRepresentable(int v) {
+  constexpr double kLimit = 16777216.0;  // 2**24 degrees
+  const int kind = nint_sat(sea(v, 5));
+  const double T = sea(v, 4), start = sea(v, 6), increment = sea(v, 7);
+  if (!(T > 0.0) || (kind != 1 && kind != 2)) return true;
+  const double n = std::max(1.0, std::floor(std::fabs(static_cast<double>(sea(v, 8))) + 0.1));
+  const double last = std::max(std::fabs(start), std::fabs(start + (n - 1.0) * increment));
+  return (kind == 1 ? last : last / T * 360.0) <= kLimit;
+}
+
 const char* phaseWord(float selector) {
   switch (nint_sat(selector)) {
     case 1: return "PHASE ";
@@ -108,6 +125,10 @@ void wave_table(bool& LOGERR) {
       error(LOGERR, 2, "(/A)", "    *** ERROR: NSTEP CAN NOT BE ZERO ***");
     }
     const int number = seaNumber(v);
+    if (code < 9 && !phasesRepresentable(v)) {
+      error(LOGERR, 2, "(/A,I4,A)", "    *** ERROR: THE STEPS OF SEASTATE NO.", number,
+            " REACH PHASES BEYOND 2**24 DEGREES, WHICH CANNOT BE REPRESENTED ***");
+    }
     const int flag = nint_sat(sea(v, 14));
     const int design = nint_sat(sea(v, 15));
     if (code >= 9) {
@@ -367,12 +388,16 @@ void spectrum(bool& LOGERR) {
   }
   // A period the spectrum routines cannot integrate (not positive, or
   // outside 0.01 s to 1100 s) would give a sea that is not a number, or
-  // one that never ends to compute.
+  // one that never ends to compute. The spectra take Hs squared, so a
+  // negative Hs would silently give the sea of its magnitude.
   if (!known || K().nSPECTR <= 0) return;
+  const bool hsMeaningless = s.SPECTR[0] < 0.0f;
+  if (hsMeaningless) error(LOGERR, 2, "(/A)", "    *** ERROR: THE VALUE OF HS IS MEANINGLESS ***");
   if (!SpectrumPeriodUsable(s.SPECTR[1])) {
     error(LOGERR, 2, "(/A)", "    *** ERROR: THE VALUE OF TZ IS MEANINGLESS ***");
     return;
   }
+  if (hsMeaningless) return;
   // The shape values of the card serve the JONSWAP spectrum of type 2 only;
   // the other types take the default shape.
   const float* v = s.SPECTR;
@@ -394,6 +419,12 @@ void directions(bool& LOGERR) {
     put(2, "(A/A,F5.3,A,F5.3,A,F5.3,A,F5.3,A,F5.3)",
         "    NELDIR=5, I.E. SHORTCRESTED WAVES WITH ENERGY CONTENTS OF EACH COMPONENT WAVE:", "    EPART1=", e[0],
         " EPART2=", e[1], " EPART3=", e[2], " EPART4=", e[3], " EPART5=", e[4]);
+    // Each direction's spectrum is its share of the sea's; the amplitude
+    // of a negative share would be the square root of a negative density.
+    for (int d = 1; d <= 5; ++d) {
+      if (e[d - 1] < 0.0f)
+        error(LOGERR, 2, "(/A,I1,A)", "    *** ERROR: THE VALUE OF EPART", d, " ON CARD TYPE ERG IS NEGATIVE ***");
+    }
   } else if (NELDIR == 5) {
     error(LOGERR, 2, "(/A)", "    *** ERROR: CARD TYPE ERG MUST BE USED WITH PESENT VALUE OF NELDIR ***");
   } else {

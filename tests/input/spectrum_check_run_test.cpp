@@ -115,6 +115,58 @@ TEST(SpectrumCheckRun, TzTheSpectrumCannotUseIsRefusedAtOnce) {
   }
 }
 
+std::string example(const std::string& name) {
+  return readFile(std::string(HALDU_TEST_DATA) + "/../../examples/" + name);
+}
+
+// A negative Hs: the spectra take its square, so the run simulated the sea
+// of +8 m and listed "HS=  -8.000" with a normal end. It is refused for
+// every spectrum type the simulation builds from the SPECTR card.
+TEST(SpectrumCheckRun, NegativeHsIsRefused) {
+  const std::string kHsError = "    *** ERROR: THE VALUE OF HS IS MEANINGLESS ***";
+  const std::string base = replaced(example("time.inp"), "SPECTR", "SPECTR           -8.        9.");
+  for (const char* type : {"1.", "2."}) {
+    SCOPED_TRACE(std::string("ISPECT ") + type);
+    const std::string deck = replaced(base, "SEASIM", std::string("SEASIM  0.        0.        ") + type +
+                                                          "        1.        0.      600.    12345.        2.");
+    RunResult r;
+    const Lines l = run(deck, r);
+    ASSERT_NE(r.exitCode, -1) << "the run did not end within " << kTimeoutSeconds << " s";
+    const int hs = find(l, std::string(type) == "1." ? "    HS=      -8.000   TZ=  9.00"
+                                                      : "    HS=      -8.000  TZ=  9.00   SIGMAA=0.0700   SIGMAB=0.0900"
+                                                        "   GAMMA=3.3000");
+    ASSERT_GT(hs, 0);
+    EXPECT_EQ(l[static_cast<size_t>(hs + 1)], "");
+    EXPECT_EQ(l[static_cast<size_t>(hs + 2)], kHsError);
+    EXPECT_GT(find(l, kInputErrors), hs);
+    EXPECT_LT(find(l, kNormalEnd), 0);
+  }
+  // The user spectrum (type 3) is simulated from the SPECTR card as well.
+  RunResult r;
+  const Lines l = run(inserted(fixture("pile_user_spectrum.inp"), "GRID", "SPECTR           -8.        9."), r);
+  ASSERT_NE(r.exitCode, -1);
+  EXPECT_GT(find(l, kHsError), 0);
+  EXPECT_GT(find(l, kInputErrors), 0);
+  EXPECT_LT(find(l, kNormalEnd), 0);
+}
+
+// Five directions whose first energy share is negative: the simulated sea
+// was NaN and the run ended on "NO HYDRODYAMIC COEEFICIENTS DEFINED AT THIS
+// ELEVATION, Z = NaN". The data check names the share and its card.
+TEST(SpectrumCheckRun, NegativeEnergyShareOfADirectionIsRefused) {
+  std::string deck = replaced(example("time.inp"), "SEASIM",
+                              "SEASIM  0.        0.        2.        5.        0.      600.    12345.        2.");
+  deck = inserted(deck, "GRID", "ERG               -1       0.2       0.4       0.2       0.1");
+  RunResult r;
+  const Lines l = run(deck, r);
+  ASSERT_NE(r.exitCode, -1) << "the run did not end within " << kTimeoutSeconds << " s";
+  const int error = find(l, "    *** ERROR: THE VALUE OF EPART1 ON CARD TYPE ERG IS NEGATIVE ***");
+  EXPECT_GT(error, find(l, "    NELDIR=5, I.E. SHORTCRESTED WAVES WITH ENERGY CONTENTS OF EACH COMPONENT WAVE:"));
+  EXPECT_GT(find(l, kInputErrors), error);
+  EXPECT_LT(find(l, kNormalEnd), 0);
+  EXPECT_FALSE(any_nan(l));
+}
+
 // The simulation builds a user spectrum's sea from the SPECTR card (a
 // JONSWAP of its Hs, with the peak at 1.4077 Tz): without that card it used
 // Hs 0 and Tz 0 and simulated a sea of NaN with a normal end.

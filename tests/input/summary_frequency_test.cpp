@@ -4,6 +4,7 @@
 // and a data-check run of a deck with every section.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -126,6 +127,43 @@ TEST_F(FrequencySummary, LinearisationMethodAndTheCardsItNeeds) {
     EXPECT_EQ(has("    PERIOD NO.       PERIOD") || has("    PERIOD NO.       PERIOD       WAVE HEIGHT"),
               c.LINMET == 1 || c.LINMET == 2)
         << c.method;
+  }
+}
+
+// Statistical linearisation reads Hs from the SPECTR card; the spectra take
+// its square, so a negative Hs is refused after the spectrum's lines, while
+// Hs 0 passes and a method that does not read the card does not check it.
+TEST_F(FrequencySummary, NegativeHsOfTheSpectrumIsMeaningless) {
+  struct Case {
+    const char* method;
+    const char* hs;
+    const char* type;
+    bool error;
+  };
+  const Case cases[] = {
+      {"1.", "-6.", "1.", true}, {"1.", "-6.", "2.", true}, {"1.", "0.", "2.", false},
+      {"1.", "6.", "1.", false}, {"2.", "-6.", "2.", false},
+  };
+  const std::string kHs = "    *** ERROR: THE VALUE OF HS IS MEANINGLESS ***";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("LINMET ") + c.method + " HS " + c.hs + " type " + c.type);
+    restart();
+    seafrq(c.method, "0.", "0.");
+    load(Card("SPECTR").e({c.hs, "8.", "0.", "0.", "0.", "0.", c.type}));
+    load(Card("AMP").e({"3."}));
+    load(Card("FRQ").e({"1.", "0.", "0."}));
+    load(Card("FRQ").e({"4."}));
+    ASSERT_FALSE(LOGERR);
+    LoadSummaryFrequencyDomainSeas(LOGERR);
+    EXPECT_EQ(LOGERR, c.error);
+    EXPECT_EQ(count(kHs), c.error ? 1 : 0);
+    if (c.error) {
+      const Lines l = listing();
+      const auto at = std::find(l.begin(), l.end(), kHs) - l.begin();
+      ASSERT_GE(at, 3);
+      EXPECT_EQ(l[static_cast<size_t>(at - 1)], "");
+      EXPECT_EQ(l[static_cast<size_t>(at - 2)].rfind("    HS=      -6.000", 0), 0u);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -433,25 +434,30 @@ TEST_F(SeaStateSummary, UserSpectrumGetsEquallySpacedFrequencies) {
 }
 
 // The spectrum types that the simulation builds from the SPECTR card need a
-// Tz its spectrum routines can integrate, 0.01 s to 1100 s, and values that
-// give finite densities; the error follows the spectrum's lines.
+// Tz its spectrum routines can integrate, 0.01 s to 1100 s, an Hs that is
+// not negative (the spectra take its square), and values that give finite
+// densities; the errors follow the spectrum's lines.
 TEST_F(SeaStateSummary, SpectrumNeedsValuesTheSimulationCanUse) {
   struct Case {
     const char* ispect;
     const char* hs;
     const char* tz;
     const char* alpha;
-    const char* error;  // nullptr: accepted
+    std::vector<const char*> errors;  // empty: accepted
   };
+  const char* kHs = "    *** ERROR: THE VALUE OF HS IS MEANINGLESS ***";
   const char* kTz = "    *** ERROR: THE VALUE OF TZ IS MEANINGLESS ***";
   const char* kValues = "    *** ERROR: THE VALUES OF CARD TYPE SPECTR GIVE NO FINITE WAVE SPECTRUM ***";
   const Case cases[] = {
-      {"1.", "8.", "", "", kTz},          {"2.", "8.", "", "", kTz},        {"3.", "8.", "", "", kTz},
-      {"2.", "8.", "-9.", "", kTz},       {"2.", "8.", "0.009", "", kTz},   {"2.", "8.", "0.01", "", nullptr},
-      {"2.", "8.", "1100.", "", nullptr}, {"1.", "8.", "1101.", "", kTz},   {"3.", "8.", "9.", "", nullptr},
-      {"2.", "1.E20", "9.", "", kValues}, {"1.", "1.E20", "9.", "", kValues},
-      {"2.", "8.", "9.", "1.E37", kValues},  // the Phillips constant of the JONSWAP shape
-      {"3.", "8.", "9.", "1.E37", nullptr},  // the user spectrum's simulation takes the default shape
+      {"1.", "8.", "", "", {kTz}},          {"2.", "8.", "", "", {kTz}},        {"3.", "8.", "", "", {kTz}},
+      {"2.", "8.", "-9.", "", {kTz}},       {"2.", "8.", "0.009", "", {kTz}},   {"2.", "8.", "0.01", "", {}},
+      {"2.", "8.", "1100.", "", {}},        {"1.", "8.", "1101.", "", {kTz}},   {"3.", "8.", "9.", "", {}},
+      {"2.", "1.E20", "9.", "", {kValues}}, {"1.", "1.E20", "9.", "", {kValues}},
+      {"2.", "8.", "9.", "1.E37", {kValues}},  // the Phillips constant of the JONSWAP shape
+      {"3.", "8.", "9.", "1.E37", {}},         // the user spectrum's simulation takes the default shape
+      {"1.", "-6.", "8.", "", {kHs}},       {"2.", "-6.", "8.", "", {kHs}},     {"3.", "-8.", "9.", "", {kHs}},
+      {"2.", "-1.E20", "9.", "", {kHs}},    {"2.", "-6.", "", "", {kHs, kTz}},
+      {"1.", "0.", "8.", "", {}},           {"2.", "-0.", "8.", "", {}},  // Hs 0 is a calm sea
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("ISPECT ") + c.ispect + " HS " + c.hs + " TZ " + c.tz + " ALPHA " + c.alpha);
@@ -462,15 +468,54 @@ TEST_F(SeaStateSummary, SpectrumNeedsValuesTheSimulationCanUse) {
     load(Card("FRQ").e({"2.", "0.3", "0.9"}));
     load(Card("AMP").e({"1.", "2."}));
     LoadSummarySimulatedSea(LOGERR);
-    EXPECT_EQ(LOGERR, c.error != nullptr);
-    EXPECT_EQ(count(kTz), c.error == kTz ? 1 : 0);
-    EXPECT_EQ(count(kValues), c.error == kValues ? 1 : 0);
-    if (c.error) {
-      const Lines l = listing();
-      const auto at = [&l](const std::string& text) { return std::find(l.begin(), l.end(), text) - l.begin(); };
-      EXPECT_LT(at(c.error), at("    THE NUMBER OF COMPONENT WAVE DIRECTIONS SPECIFIED ARE:"));
-      EXPECT_EQ(l[static_cast<size_t>(at(c.error) - 1)], "");
+    EXPECT_EQ(LOGERR, !c.errors.empty());
+    for (const char* e : {kHs, kTz, kValues})
+      EXPECT_EQ(count(e), std::count(c.errors.begin(), c.errors.end(), e)) << e;
+    const Lines l = listing();
+    const auto at = [&l](const std::string& text) { return std::find(l.begin(), l.end(), text) - l.begin(); };
+    for (const char* e : c.errors) {
+      EXPECT_LT(at(e), at("    THE NUMBER OF COMPONENT WAVE DIRECTIONS SPECIFIED ARE:"));
+      EXPECT_EQ(l[static_cast<size_t>(at(e) - 1)], "");
     }
+  }
+}
+
+// Each direction's share of the energy is the factor of its spectrum: a
+// negative share is refused by name (its amplitudes would be square roots
+// of negative densities), a zero share is a direction without waves.
+TEST_F(SeaStateSummary, NegativeEnergyShareOfADirectionIsRefused) {
+  struct Case {
+    std::array<const char*, 5> shares;
+    std::vector<const char*> errors;
+  };
+  const Case cases[] = {
+      {{"-1", "0.2", "0.4", "0.2", "0.1"}, {"    *** ERROR: THE VALUE OF EPART1 ON CARD TYPE ERG IS NEGATIVE ***"}},
+      {{"0.1", "0.2", "0.4", "-0.2", "-0.1"},
+       {"    *** ERROR: THE VALUE OF EPART4 ON CARD TYPE ERG IS NEGATIVE ***",
+        "    *** ERROR: THE VALUE OF EPART5 ON CARD TYPE ERG IS NEGATIVE ***"}},
+      {{"0.", "0.2", "0.6", "0.2", "-0."}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shares[0]) + " ... " + c.shares[4]);
+    restart();
+    load(seasim("0.", "2.", "5.", "600.", "2."));
+    load(Card("SPECTR").e({"8.", "9."}));
+    const auto& e = c.shares;
+    load(Card("ERG").e({e[0], e[1], e[2], e[3], e[4]}));
+    load(Card("GRID").e({"100."}));
+    LoadSummarySimulatedSea(LOGERR);
+    EXPECT_EQ(LOGERR, !c.errors.empty());
+    const Lines l = listing();
+    const auto at = [&l](const std::string& text) { return std::find(l.begin(), l.end(), text) - l.begin(); };
+    const auto shares = at("    NELDIR=5, I.E. SHORTCRESTED WAVES WITH ENERGY CONTENTS OF EACH COMPONENT WAVE:");
+    ASSERT_LT(shares, static_cast<long>(l.size()));
+    long expected = shares + 1;  // the line of the shares, then each error after a blank line
+    for (const char* e : c.errors) {
+      expected += 2;
+      EXPECT_EQ(at(e), expected) << e;
+    }
+    const auto negative = [](const std::string& s) { return s.find("ERG IS NEGATIVE") != std::string::npos; };
+    EXPECT_EQ(std::count_if(l.begin(), l.end(), negative), static_cast<long>(c.errors.size()));
   }
 }
 

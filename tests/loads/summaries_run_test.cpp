@@ -209,4 +209,32 @@ TEST(SummariesRun, HugeDragGivesFiniteSummaries) {
   EXPECT_EQ(checked, 4);  // two sea states at each of two depths
 }
 
+// A phase step of -1E30 degrees: its phases cannot be represented (the
+// optimised program listed float noise, the sanitized one stopped on an
+// integer overflow of the surface profile's wave-length index). The data
+// check refuses it.
+TEST(SummariesRun, PhaseStepBeyondRepresentationIsAnInputError) {
+  TempDir dir;
+  writeFile(dir.path() / "HALDU.INP",
+            withLine(exampleDeck("jacket_model.inp"),
+                     "SEA     1.   1.   6.       10.        0.        0.       30.      -12.        0.",
+                     "SEA     1.   1.   6.       10.        0.        0.    -1.E30      -12.        0."));
+  writeFile(dir.path() / "JACKETT1.FEM", exampleDeck("JACKET.FEM"));
+  const RunResult r = runProgram(dir.path());
+  EXPECT_NE(r.exitCode, -1) << r.err;
+  const std::vector<std::string> l = lines(readFile(dir.path() / "HALDU.LIS"));
+  auto at = [&l](const std::string& text) {
+    const auto it = std::find_if(l.begin(), l.end(), [&](const std::string& s) { return s.rfind(text, 0) == 0; });
+    return it == l.end() ? -1 : static_cast<int>(it - l.begin());
+  };
+  const int error = at("    *** ERROR: THE STEPS OF SEASTATE NO.   1 REACH PHASES BEYOND 2**24 DEGREES, "
+                       "WHICH CANNOT BE REPRESENTED ***");
+  EXPECT_GT(error, at(" DETERMINISTIC SEASTATES DEFINITION:"));
+  EXPECT_GT(at(" I N P U T   E R R O R S   D E T E C T E D"), error);
+  EXPECT_EQ(at(" P R O G R A M   N O R M A L   E N D"), -1);
+  // One error: the second sea state's steps are ordinary.
+  const auto beyond = [](const std::string& s) { return s.find("2**24") != std::string::npos; };
+  EXPECT_EQ(std::count_if(l.begin(), l.end(), beyond), 1);
+}
+
 }  // namespace
