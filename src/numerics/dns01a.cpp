@@ -33,16 +33,17 @@ void print_table(int n, const double* x, const double* f, double s) {
 }  // namespace
 
 void DNS01A(int N, double* X, double* F, int LDJ, double* JINV, double STEP, double SMAX,
-            double FTOL, int MAXCAL, int& IPR, double* WORK, const DNS01A_Residuals& CALFUN) {
+            double FTOL, int MAXCAL, int& IPR, double* WORK, const DNS01A_Residuals& CALFUN,
+            bool REPORT) {
   if (N > kMaxN) {
-    rio::writef(kPrintUnit, "(' (DNS01A) N=',I10,' IS TOO LARGE')", N);
+    if (REPORT) rio::writef(kPrintUnit, "(' (DNS01A) N=',I10,' IS TOO LARGE')", N);
     // The work vectors hold 20 unknowns only: give up before touching anything.
     IPR = -5;
     return;
   }
   if (N <= 0) {
     // No equation to solve: a failure, not a success after one empty call.
-    rio::writef(kPrintUnit, "(' (DNS01A) N=',I10,' IS TOO SMALL')", N);
+    if (REPORT) rio::writef(kPrintUnit, "(' (DNS01A) N=',I10,' IS TOO SMALL')", N);
     IPR = -5;
     return;
   }
@@ -382,8 +383,10 @@ void DNS01A(int N, double* X, double* F, int LDJ, double* JINV, double STEP, dou
     evaluate();
   }
 
-  // Failure: the message whatever IPR is, and the best point back in X, F.
-  switch (status) {
+  // Failure: the message whatever IPR is (unless the caller reports it
+  // itself), and the best point back in X, F.
+  switch (REPORT ? status : 0) {
+    case 0: break;
     case -1:
       rio::writef(kPrintUnit,
                   "(///5X,'ERROR RETURN FROM DNS01A BECAUSE A NEARBY STATIONARY POINT OF F(X) "

@@ -26,5 +26,8 @@ using DNS01A_Residuals = std::function<void(int N, const double* X, double* F)>;
 //           the smallest step bound, -4 no decrease with a new Jacobian,
 //           -5 N below 1 or above 20 (nothing evaluated)
 //   WORK    N * (2N + 5) elements
+//   REPORT  false: a failure is left to the caller, without its message (a
+//           caller that tries another way first)
 void DNS01A(int N, double* X, double* F, int LDJ, double* JINV, double STEP, double SMAX,
-            double FTOL, int MAXCAL, int& IPR, double* WORK, const DNS01A_Residuals& CALFUN);
+            double FTOL, int MAXCAL, int& IPR, double* WORK, const DNS01A_Residuals& CALFUN,
+            bool REPORT = true);

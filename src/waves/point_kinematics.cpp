@@ -163,6 +163,8 @@ double stream_surface(int r, float X, float t) {
   const int N = s.N = std::clamp(M - 1, 0, kMaxStreamOrder);
   const float theta = steady_phase(L, X, t);
   const float H = gCurrentMemberState.H;
+  if (stream_row_at_effective_depth(Mf)) [[unlikely]]
+    s.d = stream_effective_depth(L);
   // The diagnostic lines of the iteration print at every call.
   // The phase first: it is what differs from one point to the next.
   bool same = m.valid && m.theta == theta && trace_level() >= 0 && m.N == N && bits(m.L) == bits(L) &&
@@ -471,11 +473,17 @@ Along steady_along(int theory, int r, const float* P, float t, float& zw) {
   const double eta = theory == 6 ? stream_surface(r, X, t) : cnoidal_surface(r, X, t);
   zw = static_cast<float>(d + eta);
   const float z = std::min(P[2], zw);
-  if (theory == 6)
-    SFVELS(waco(r, 1), z);
-  else
-    CNKIN(z, zw);
   const StreamFunctionBlock& s = gStreamFunctionBlock;
+  if (theory == 7) {
+    CNKIN(z, zw);
+  } else if (stream_row_at_effective_depth(waco(r, 2))) [[unlikely]] {
+    // A row fitted at an effective depth: the point at its distance below
+    // the still-water level, at the effective sea bed when deeper (the
+    // wave's motion there is e^(-4 pi), some 4e-6, of that at the surface).
+    SFVELS(waco(r, 1), static_cast<float>(std::max(0.0, z - (d - s.d))));
+  } else {
+    SFVELS(waco(r, 1), z);
+  }
   Along o;
   o.uh = static_cast<float>(s.u);
   o.w = static_cast<float>(s.w);

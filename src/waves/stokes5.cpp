@@ -116,38 +116,62 @@ void STOK83(int IWAVE, int& IERR) {
   b.g = gEnvironmentConstants.gravity;
   const double d = b.d, g = b.g, T = b.T;
 
-  // Deep-water start values of k d and lambda.
-  double X[2] = {4 * kPi * kPi * d / (g * T * T), 2 * kPi * kPi * b.H / (g * T * T)};
-  double F[2] = {0, 0}, JINV[4] = {0, 0, 0, 0}, WORK[18] = {};
-  int ipr = 0;
-  DNS01A(2, X, F, 2, JINV, 1.0e-5, 1000.0, 1.0e-5, 1000, ipr, WORK, STOKRS);
-  // The accepted residual 1e-5 of the height equation is absolute, while
-  // the equation's own scale is H / (2 d): for a low wave in deep water that
-  // leaves the height percents off. Where the height is not met to 1e-5 of
-  // H, the solve goes on from there on the same equations scaled to their
-  // size (the height residual divided by H / (2 d), lambda by its first
-  // value, so that the difference step is relative too); results already
-  // within it are kept as they are.
-  const double scale = static_cast<double>(b.H) / (2 * d);
-  if (ipr >= 0 && scale > 0.0 && X[1] != 0.0 && std::fabs(F[0]) > 1.0e-5 * scale) {
-    const double lam0 = X[1];
-    const DNS01A_Residuals scaled = [&](int n, const double* Xs, double* Fs) {
-      const double x[2] = {Xs[0], Xs[1] * lam0};
-      STOKRS(n, x, Fs);
-      Fs[0] /= scale;
-    };
-    double Xs[2] = {X[0], 1.0};
-    DNS01A(2, Xs, F, 2, JINV, 1.0e-5, 1000.0, 1.0e-5, 1000, ipr, WORK, scaled);
-    X[0] = Xs[0];
-    X[1] = Xs[1] * lam0;
+  // The equations at depth dd from the deep-water start values of k d and
+  // lambda: (k d, lambda) into X, false when no solution was found (with
+  // the solver's message only when report is set).
+  double X[2] = {0, 0};
+  auto solve = [&](double dd, bool report) {
+    b.d = static_cast<float>(dd);
+    X[0] = 4 * kPi * kPi * dd / (g * T * T);
+    X[1] = 2 * kPi * kPi * b.H / (g * T * T);
+    double F[2] = {0, 0}, JINV[4] = {0, 0, 0, 0}, WORK[18] = {};
+    int ipr = 0;
+    DNS01A(2, X, F, 2, JINV, 1.0e-5, 1000.0, 1.0e-5, 1000, ipr, WORK, STOKRS, report);
+    // The accepted residual 1e-5 of the height equation is absolute, while
+    // the equation's own scale is H / (2 d): for a low wave in deep water
+    // that leaves the height percents off. Where the height is not met to
+    // 1e-5 of H, the solve goes on from there on the same equations scaled
+    // to their size (the height residual divided by H / (2 d), lambda by
+    // its first value, so that the difference step is relative too);
+    // results already within it are kept as they are.
+    const double scale = static_cast<double>(b.H) / (2 * dd);
+    if (ipr >= 0 && scale > 0.0 && X[1] != 0.0 && std::fabs(F[0]) > 1.0e-5 * scale) {
+      const double lam0 = X[1];
+      const DNS01A_Residuals scaled = [&](int n, const double* Xs, double* Fs) {
+        const double x[2] = {Xs[0], Xs[1] * lam0};
+        STOKRS(n, x, Fs);
+        Fs[0] /= scale;
+      };
+      double Xs[2] = {X[0], 1.0};
+      DNS01A(2, Xs, F, 2, JINV, 1.0e-5, 1000.0, 1.0e-5, 1000, ipr, WORK, scaled, report);
+      X[0] = Xs[0];
+      X[1] = Xs[1] * lam0;
+    }
+    return ipr >= 0;
+  };
+  // Once the water is deeper than twice the deep-water length L0 = g T^2 /
+  // (2 pi), k d exceeds 4 pi L0 / L >= 10 (L stays below 1.2 L0 up to
+  // breaking) and tanh(k d) is 1 in single precision: the wave no longer
+  // depends on the depth. Where the equations at such a depth find no
+  // solution (k d of some hundreds leaves them badly scaled for the
+  // solver), they are solved at that effective depth 2 L0 instead, and the
+  // wave is formed at its own depth from the k and lambda found there.
+  const double dEff = static_cast<float>(2 * g * T * T / (2 * kPi));
+  const bool deep = dEff > 0.0 && d > dEff && std::isfinite(d);
+  bool solved = solve(d, !deep);
+  double kdAtDepth = X[0];
+  if (!solved && deep) {
+    solved = solve(dEff, true);
+    kdAtDepth = X[0] * (d / dEff);
   }
+  b.d = static_cast<float>(d);
   int ierr = 0;
-  const float kd = static_cast<float>(X[0]);
+  const float kd = static_cast<float>(kdAtDepth);
   const float lam = static_cast<float>(X[1]);
   float k = 0.0f;
   float Fh[5] = {};
   StokesCoefficients c{};
-  if (ipr < 0) {
+  if (!solved) {
     ierr = -4;
   } else if (std::fabs(kd) < 1.0e-6f) {
     ierr = -1;

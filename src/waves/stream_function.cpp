@@ -31,7 +31,19 @@ constexpr double kNoDamping = 1.0e-9;
 // diagnostics and failures are not the wave's.
 bool gQuietFits = false;
 
+// Set while a wave in deep water is fitted at its own depth and at an
+// effective depth, one of which is kept: the failure and the singular-matrix
+// warnings of each fit are held back (the warnings counted; at once with
+// the debugging lines) and written for the fit that is kept.
+bool gDeferFailures = false;
+int gDeferredSingular = 0;
+
 bool debugging() { return !gQuietFits && gPrintControlBlock.traceLevel < 0; }
+
+void singular_warning() {
+  ListingWrite(1, "(A,A)", " CFF   : *** WARNING: CFF MATRIX IS SINGULAR",
+               " -- CHECK STREAM FUNCTION RESULTS ***");
+}
 
 // The block; whatever takes it may change it.
 StreamFunctionBlock& B() {
@@ -565,9 +577,12 @@ void CFF(int NPHASE, double D, int LAST, double& EMSL, double& ERMS, int ITER, c
   if (LAST == 1) return;
   int ks = 0;
   GAUSEL(A, r, ne, ks);
-  if (ks == 1 && !gQuietFits)
-    ListingWrite(1, "(A,A)", " CFF   : *** WARNING: CFF MATRIX IS SINGULAR",
-                 " -- CHECK STREAM FUNCTION RESULTS ***");
+  if (ks == 1 && !gQuietFits) {
+    if (gDeferFailures && !debugging())
+      ++gDeferredSingular;
+    else
+      singular_warning();
+  }
   if (deep && !yForm) {
     for (int j = 0; j < nu; ++j) {
       if (j >= 1 && j <= N)
@@ -598,7 +613,7 @@ void CFF(int NPHASE, double D, int LAST, double& EMSL, double& ERMS, int ITER, c
 namespace {
 
 void impossible() {
-  if (gQuietFits) return;
+  if (gQuietFits || gDeferFailures) return;
   ListingWrite(4, "(/,A,/,A,I4,/,A)", " *** ERROR RETURN FROM STREAM", "     ERROR FLAG = ", -2,
                "     CONVERGENCE IMPOSSIBLE -- CHECK INPUT ***");
 }
@@ -707,6 +722,10 @@ void SFVELS(float L, float S) {
 }
 
 bool stream_row_scaled(float column2) { return column2 - std::floor(column2) > 0.2f; }
+
+bool stream_row_at_effective_depth(float column2) { return column2 - std::floor(column2) > 0.4f; }
+
+float stream_effective_depth(float L) { return 2.0f * L; }
 
 int stream_row_scale(float L, float d) {
   const double kd = 2 * 3.14159265358979323846 * d / L;
@@ -818,6 +837,24 @@ int fit_wave(float H, float T, double ratio, double margin, const double* theta)
     break;
   }
   return fail;
+}
+
+// fit_wave with its failure and singular-matrix warnings held back; the
+// number of warnings held into singular.
+int held_fit(float H, float T, double ratio, double margin, const double* theta, int& singular) {
+  gDeferFailures = true;
+  gDeferredSingular = 0;
+  const int fail = fit_wave(H, T, ratio, margin, theta);
+  gDeferFailures = false;
+  singular = gDeferredSingular;
+  gDeferredSingular = 0;
+  return fail;
+}
+
+// The lines a held fit owes the listing: its warnings, then its failure.
+void replay_fit(int singular, int fail) {
+  for (int i = 0; i < singular; ++i) singular_warning();
+  if (fail != 0) impossible();
 }
 
 // Length (m), crest elevation (m) and horizontal velocity at the crest
@@ -955,7 +992,52 @@ void SSFN83(int IWAVE, int& IERR) {
     }
 
     if (IERR == 0) {
-      const int fail = fit_wave(H, T, ratio, margin, theta);
+      // Once the water is deeper than twice the deep-water length L0 = g T^2
+      // / (2 pi), k d exceeds 4 pi L0 / L >= 10 (L stays below 1.2 L0 up to
+      // breaking) and tanh(k d) is 1 in single precision: the wave no
+      // longer depends on the depth. A wave within the breaking limit is
+      // then fitted at its own depth and at that effective depth 2 L0; the
+      // fit at its own depth is kept where it agrees with the other within
+      // 1e-3 of L and of H at the crest, or where the other fails. Beyond
+      // some hundreds of n k d the fit at the wave's own depth loses
+      // harmonics whose coefficients, about e^(-n k d), pass the range of
+      // the doubles (crests up to 2.5e-3 H low), or diverges.
+      const float dEff = static_cast<float>(2 * gT2 / (2 * b.piD));
+      const bool deep = margin <= 0 && dEff > 0.0f && b.d > dEff && std::isfinite(b.d);
+      int fail = 0;
+      bool effective = false;
+      if (!deep) {
+        fail = fit_wave(H, T, ratio, margin, theta);
+      } else {
+        const double damping0 = b.damping;
+        int singular = 0;
+        fail = held_fit(H, T, ratio, margin, theta, singular);
+        const StreamFunctionBlock own = b;
+        b.d = dEff;
+        b.damping = damping0;
+        b.deepSums = false;
+        int singularEff = 0;
+        if (held_fit(H, T, ratio, margin, theta, singularEff) == 0) {
+          effective = fail != 0 || own.rangeLost;
+          if (!effective) {
+            double crest = 0, trough = 0, ownCrest = 0;
+            stream_crest_and_trough(H, crest, trough);
+            const StreamFunctionBlock eff = b;
+            b = own;
+            stream_crest_and_trough(H, ownCrest, trough);
+            effective = std::fabs(own.X[0] - eff.X[0]) > 1.0e-3 * eff.X[0] ||
+                        std::fabs(ownCrest - crest) > 1.0e-3 * H;
+            if (effective) b = eff;
+          }
+        }
+        if (effective) {
+          fail = 0;
+          replay_fit(singularEff, 0);
+        } else {
+          b = own;
+          replay_fit(singular, fail);
+        }
+      }
       // Within the breaking limit a fit is judged against fits of higher
       // orders; beyond it (with the relaxing option) the wave already
       // carries its warning.
@@ -977,13 +1059,24 @@ void SSFN83(int IWAVE, int& IERR) {
         wt.WACO(IWAVE, 2) = static_cast<float>(b.nUnknowns);
         for (int j = 0; j <= kMaxStreamOrder + 1; ++j)
           wt.WACO(IWAVE, 3 + j) = static_cast<float>(b.X[j]);
+        const float Lrow = wt.WACO(IWAVE, 1);
+        if (effective) {
+          // The coefficients at the row's effective depth: in deep water
+          // X(n) sinh(n k s) keeps its value when the depth grows by D and
+          // X(n) shrinks by e^(-n k D).
+          const float dRow = stream_effective_depth(Lrow);
+          const double k = 2 * b.piD / Lrow, shift = static_cast<double>(dRow) - b.d;
+          const int q = stream_row_scale(Lrow, dRow);
+          wt.WACO(IWAVE, 2) = static_cast<float>(b.nUnknowns) + 0.5f;
+          for (int n = 1; n <= N; ++n)
+            wt.WACO(IWAVE, 3 + n) = static_cast<float>(std::ldexp(b.X[n] * std::exp(-n * k * shift), n * q));
+        }
         // A wave whose last correction step needed the hyperbolic ratios,
         // with a harmonic of some size whose coefficient single precision
         // cannot hold: the row keeps the coefficients scaled.
-        const float Lrow = wt.WACO(IWAVE, 1);
         const double kd = 2 * b.piD * b.d / Lrow;
         bool scale = false;
-        for (int n = 1; n <= N && b.deepSums && !scale; ++n)
+        for (int n = 1; n <= N && b.deepSums && !scale && !effective; ++n)
           scale = b.X[n] != 0.0 && std::fabs(b.X[n]) < FLT_MIN &&
                   std::fabs(scaled_coefficient(b.X[n], n * kd)) > 1.0e-6 * H;
         if (scale) {
@@ -1005,6 +1098,7 @@ void SSFN83(int IWAVE, int& IERR) {
       }
     }
   }
+  b.d = DEPTH;
   if (lev >= 6) ListingWrite(2, "(A,/,A,I4)", "    WITH OUTPUT PARAMETER:", "    IERR=", IERR);
   if (lev >= 4) ListingWrite(1, "(A)", " LEAVING SUBROUTINE SSFN83");
 }

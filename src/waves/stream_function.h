@@ -62,6 +62,16 @@ int stream_row_scale(float L, float d);
 // The coefficients X(1..N) of a scaled row, read into X as they stand,
 // back to their own size.
 void unscale_stream_row(double* X, int N, float L, float d);
+// Rows of waves in water deeper than twice their deep-water length whose
+// fit at their own depth failed, or disagreed with the fit at that effective
+// depth (where tanh(k d) is 1 in single precision, as at their own), hold
+// the latter: column 2 holds N + 1.5, and the coefficients are those at the
+// depth stream_effective_depth of the row's length, scaled as in the rows
+// above. The point routines evaluate such a row at that depth, with the
+// point's level measured from the still-water level.
+bool stream_row_at_effective_depth(float column2);
+// Effective depth (m) of such a row of length L (m): 2 L.
+float stream_effective_depth(float L);
 // Fits row IWAVE of the wave table. IERR 0, -1 no convergence (or an order
 // the row cannot hold), -2 height beyond the breaking limit, -3 the order is
 // too low for the wave (the listing names a higher one).

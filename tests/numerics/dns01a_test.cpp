@@ -39,14 +39,15 @@ struct Solve {
         ldj(ldj_ > 0 ? ldj_ : n), work(static_cast<size_t>(n) * (2 * n + 5)) {
     jinv.assign(static_cast<size_t>(ldj) * n, 12345.0);
   }
-  void run(const DNS01A_Residuals& fn, double step, double smax, double ftol, int maxcal) {
+  void run(const DNS01A_Residuals& fn, double step, double smax, double ftol, int maxcal,
+           bool report = true) {
     DNS01A_Residuals counted = [&](int nn, const double* xx, double* ff) {
       ++calls;
       points.emplace_back(xx, xx + nn);
       fn(nn, xx, ff);
     };
     DNS01A(n, x.data(), f.data(), ldj, jinv.data(), step, smax, ftol, maxcal, ipr, work.data(),
-           counted);
+           counted, report);
   }
   double sumsq() const {
     double s = 0.0;
@@ -168,7 +169,9 @@ TEST(NonlinearSolver, StartThatSatisfiesTheToleranceReturnsAtOnce) {
 }
 
 // Every failure: its status, its message (written with IPR = 0 too, and
-// nothing else), the evaluations spent and the point handed back.
+// nothing else), the evaluations spent and the point handed back. A caller
+// that reports the failure itself gets the same status and point and no
+// line.
 TEST(NonlinearSolver, FailureStatusesAndMessages) {
   const std::string lead = "\n\n\n     ERROR RETURN FROM DNS01A BECAUSE";
   auto shifted = [](double a, double b) {
@@ -229,6 +232,13 @@ TEST(NonlinearSolver, FailureStatusesAndMessages) {
     if (formatted_output_available()) {
       EXPECT_EQ(out, lead + c.message + "\n");
     }
+    PrintCapture quiet;
+    Solve q(c.x0);
+    q.run(c.fn, c.step, 1.0, 1e-10, c.maxcal, false);
+    EXPECT_EQ(q.ipr, c.status);
+    EXPECT_EQ(q.calls, s.calls);
+    EXPECT_EQ(q.x, s.x);
+    EXPECT_EQ(quiet.text(), "");
   }
 }
 

@@ -267,16 +267,16 @@ TEST_F(StreamFunction, DeepWater) {
   EXPECT_NEAR(gWaveTable.WACO(1, 1), L0 * (1 + ka * ka), 1e-5 * L0);
 
   // Beyond d/L of some 50 the coefficient of the second harmonic, about
-  // e^(-2 k d), passes below the range of a double: such a wave (here
-  // d/L 71, where the second harmonic is 8 % of H) is refused, not fitted
-  // without its harmonics, with a line that names the fifth-order Stokes
-  // theory.
-  EXPECT_EQ(fit(0.8f, 2, 500, 20), -1);
-  EXPECT_NE(listing().find(" *** ERROR RETURN FROM SSFN83\n     ERROR FLAG =   -1\n"
-                           "     THE WATER IS TOO DEEP FOR THIS WAVE'S HARMONICS"
-                           " -- USE THE FIFTH-ORDER STOKES THEORY\n"),
-            std::string::npos)
-      << listing();
+  // e^(-2 k d), passes below the range of a double: such a wave (here d/L
+  // 71, where the second harmonic is 8 % of H), refused with "THE WATER IS
+  // TOO DEEP FOR THIS WAVE'S HARMONICS", is fitted at an effective depth,
+  // as at d = L (deep_water_test.cpp sweeps such waves).
+  ASSERT_EQ(fit(0.8f, 2, 500, 20), 0);
+  EXPECT_EQ(listing().find("TOO DEEP"), std::string::npos) << listing();
+  const double L = gWaveTable.WACO(1, 1), crest = gWaveTable.crestElevation(1);
+  ASSERT_EQ(fit(0.8f, 2, static_cast<float>(L), 20), 0);
+  EXPECT_NEAR(L, gWaveTable.WACO(1, 1), 1e-5 * L);
+  EXPECT_NEAR(crest, gWaveTable.crestElevation(1), 1e-4 * 0.8);
 }
 
 // The deep-water wave in a whole run (SEA 6.20, H 0.3519 m, T 4 s, d 100 m
