@@ -439,21 +439,23 @@ void ORVINP_END(int& IERR) {
   if (!openFile("ORVINP_END", "NEW", IERR)) return;
   const int depths = std::clamp(gCardCountBlock.nDPTH, 0, DepthTable::kRows);
   const bool print = depths > 1;
-  const float keptDepth = DEPTH;
   int id = 0, first = 1;
   std::vector<int> profiles;
-  for (int k = 1; k <= seaStateCount(); ++k) {
-    for (int m = 1; m <= depths; ++m) {
-      if (!activeAt(k, m)) continue;
-      long long offset = 0;
-      DEPTH = gDepthTable.depth[m - 1];
-      gAdminFileState.seaState = k;
-      const long long base = lono() + LoadCaseOffset(k) + PerDepthStartISTAT(k, m);
-      emit(seaStateCards(k, ++id, base, offset), true, print, first);
-      addProfile(profiles, k);
+  {
+    // The sea-state cards take each depth in turn from DEPTH.
+    const ScopedValue keptDepth(DEPTH);
+    for (int k = 1; k <= seaStateCount(); ++k) {
+      for (int m = 1; m <= depths; ++m) {
+        if (!activeAt(k, m)) continue;
+        long long offset = 0;
+        DEPTH = gDepthTable.depth[m - 1];
+        gAdminFileState.seaState = k;
+        const long long base = lono() + LoadCaseOffset(k) + PerDepthStartISTAT(k, m);
+        emit(seaStateCards(k, ++id, base, offset), true, print, first);
+        addProfile(profiles, k);
+      }
     }
   }
-  DEPTH = keptDepth;
   emitWind(profiles, true, print);
   if (!closeFile("ORVINP_END", IERR)) return;
   traceExit("ORVINP_END");

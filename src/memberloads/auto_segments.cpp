@@ -63,15 +63,21 @@ void LineFit(int N, const float* X, const float* Y, float& A, float& B, float& R
   R = static_cast<float>(std::fabs(1.0 - std::fabs(r)));
 }
 
+// The result of LogInterpolate's last call, repeated below X(1).
+namespace {
+float gLogInterpolatePrevious = 0.0f;
+}
+
+void reset_log_interpolate() { gLogInterpolatePrevious = 0.0f; }
+
 void LogInterpolate(const float* X, const float* Y, float XP, float& YP) {
-  static float previous = 0.0f;
   if (XP < X[0]) {
-    YP = previous;
+    YP = gLogInterpolatePrevious;
     return;
   }
   const float t = (XP - X[0]) / (X[1] - X[0]);
   YP = std::exp((1.0f - t) * std::log(Y[0]) + t * std::log(Y[1]));
-  previous = YP;
+  gLogInterpolatePrevious = YP;
 }
 
 void SegmentPointSelection(int N, const float* F, const float* S, int& NSEL, int* MARKS) {

@@ -13,6 +13,7 @@
 #include "memberloads/harmonic_totals.h"
 #include "memberloads/member_common.h"
 #include "memberloads/memberloads_services.h"
+#include "platform/block.h"
 #include "platform/record_io.h"
 #include "waves/wave_services.h"
 
@@ -166,12 +167,12 @@ void FRQL84(int& IERR) {
       ++l.ISTAT;
       // 5. Cut at the top of the band.
       if (band == 0) {
-        const float keep = DEPTH, keepH = s.H;
-        DEPTH = zu;
-        s.H = 0.0f;
-        WINT84(NOTEXP, ierr);
-        DEPTH = keep;
-        s.H = keepH;
+        {
+          // WINT84 takes the level from DEPTH and a calm sea from H.
+          const ScopedValue level(DEPTH, zu);
+          const ScopedValue calm(s.H, 0.0f);
+          WINT84(NOTEXP, ierr);
+        }
         if (ierr < 0) {
           IERR = -1;
           return leave();

@@ -381,6 +381,8 @@ void EvenPoints(int N, const float* P1, const float* P2, float* P);
 void InterpolateEven(int N, int M, const float* X, const float* Y, const float* XP, float* YP);
 void LineFit(int N, const float* X, const float* Y, float& A, float& B, float& R);
 void LogInterpolate(const float* X, const float* Y, float XP, float& YP);
+// Forgets LogInterpolate's last result (0 again below X(1)).
+void reset_log_interpolate();
 // Equal-segment count of the last call that found one (0 before).
 extern int gEqualSegmentCount;
 

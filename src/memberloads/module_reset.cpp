@@ -13,6 +13,7 @@ void reset_memberloads_state() {
   gConceptHydroData = ConceptHydroData{};
   LMSEL = true;
   reset_module_data();
+  reset_log_interpolate();
   reset_block(gFreqDomainBlock);
   freqml::reset_linearisation_memo();
   reset_block(gHarmonicTotals);

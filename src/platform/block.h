@@ -13,3 +13,22 @@ void reset_block(T& block) {
   block.~T();
   ::new (static_cast<void*>(&block)) T();
 }
+
+// Gives a variable (a field of a global block) another value for the length
+// of a scope and puts its earlier value back when the scope ends, on every
+// return path: a routine that hands a value down through a block raises it
+// with one of these rather than restoring it by hand.
+template <class T>
+class ScopedValue {
+ public:
+  // Keeps the variable's value; the scope may change it freely.
+  explicit ScopedValue(T& variable) : variable_(variable), kept_(variable) {}
+  ScopedValue(T& variable, const T& value) : variable_(variable), kept_(variable) { variable_ = value; }
+  ~ScopedValue() { variable_ = kept_; }
+  ScopedValue(const ScopedValue&) = delete;
+  ScopedValue& operator=(const ScopedValue&) = delete;
+
+ private:
+  T& variable_;
+  const T kept_;
+};

@@ -18,7 +18,6 @@
 #include "platform/numconv.h"
 #include "platform/record_io.h"
 #include "storage/storage_services.h"
-#include "input/input_services.h"
 #include "waves/wave_services.h"
 
 namespace {

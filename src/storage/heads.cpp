@@ -156,7 +156,7 @@ void ALMD03(int F, int NWR, int IUNIT, int MAXLEN, std::string_view STATUS, int&
       }
       writeRecord(rec);
       if (s.IERR < 0) return fail(-1);
-      opened(readOnly ? " ALLOCATION ACCOUNT OPENED" : " ALLOCATION ACCOUNT OPENED");
+      opened(" ALLOCATION ACCOUNT OPENED");
       return;
     }
     if (ok && rec[0] == 1) {

@@ -261,8 +261,10 @@ TEST_F(AdminFile, PerDepthNumberingWritesOnceAtTheEnd) {
   EXPECT_FALSE(std::filesystem::exists(file()));
   gSeaStateTable.SEAST(2, 5) = 0.5f;  // the next set-up restores it; the file keeps what depth 2 used
   int status = 0;
+  DEPTH = 55.0f;
   ORVINP_END(status);
   ASSERT_EQ(status, 0);
+  EXPECT_EQ(DEPTH, 55.0f);  // each depth in turn for its cards, then the run's own again
   const std::vector<ReadCard> cards = readCards(file(), 1);
   ASSERT_EQ(cards.size(), 8u);
   EXPECT_EQ(cards[0].values[0], 1.0f);

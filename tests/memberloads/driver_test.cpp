@@ -421,4 +421,26 @@ TEST(GrowthLayer, WeightOfAUniformAndATaperedLayer) {
   EXPECT_NEAR(v, (pi * 1.1 * 0.1 * 1.3 + pi * 1.2 * 0.2 * 1.3) * 1025 * 9.81 * 4 / 2, 0.1);
 }
 
+// Interpolation in the logarithm of the ordinate: geometric means between
+// the two points, extrapolation above the second, and below the first the
+// result of the last call (0 after the reset).
+TEST(LogInterpolate, GeometricBetweenAndAboveLastResultBelow) {
+  reset_log_interpolate();
+  const float X[2] = {1.0f, 3.0f}, Y[2] = {2.0f, 8.0f};
+  float yp = -1.0f;
+  LogInterpolate(X, Y, 0.0f, yp);
+  EXPECT_EQ(yp, 0.0f);
+  struct Case { float xp, yp; };
+  const Case cases[] = {{1.0f, 2.0f}, {2.0f, 4.0f}, {3.0f, 8.0f}, {4.0f, 16.0f}, {1.5f, 2.8284271f}};
+  for (const Case& c : cases) {
+    LogInterpolate(X, Y, c.xp, yp);
+    EXPECT_NEAR(yp, c.yp, 2e-6f * c.yp) << c.xp;
+  }
+  LogInterpolate(X, Y, -5.0f, yp);
+  EXPECT_NEAR(yp, 2.8284271f, 1e-6f);  // the last call's result
+  reset_log_interpolate();
+  LogInterpolate(X, Y, -5.0f, yp);
+  EXPECT_EQ(yp, 0.0f);
+}
+
 }  // namespace
