@@ -3,6 +3,7 @@
 // (buffered files), straight to the channel (direct-transfer files) and on
 // into extension files; the flush of a file and the pending-transfer check.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -582,13 +583,134 @@ bool commit(int file) {
   return false;
 }
 
+// The head of one file as a flush writes it: the sectors of its chain, and
+// the words that give its words in use and its allocation account (0-based
+// word address, count).
+struct HeadPart {
+  int file;
+  std::vector<long long> sectors;
+  std::vector<std::pair<long long, int>> countWords;
+};
+
+// The sector at the 0-based word S of entry indx as the disk holds it
+// (words beyond the file's end read as 0); false after a failed read.
+bool diskSector(int indx, long long S, std::vector<int>& out) {
+  const int nwr = gSAFE.NWR;
+  out.assign(static_cast<size_t>(nwr), 0);
+  const int got = IINP00(INDU(indx), nwr, out.data(), static_cast<int>(S), 0);
+  return got == -3 || (got >= 0 && got <= nwr);
+}
+
+// The words (0-based first word, count) of the head chain on the disk that
+// some walk of the head reads: from word 1 along the packets and through
+// "IEXT" continuations, the six words read at each packet and its data
+// packet, to the label of "IEND". A label that this library does not know
+// is passed over by its length, as the results layer passes it; at most
+// 1000 packets. False after a failed read.
+bool diskChain(int file, std::vector<std::pair<long long, int>>& words) {
+  const int indx = 19 * file;
+  const int nwr = gSAFE.NWR;
+  std::vector<int> sector;
+  long long held = -1;
+  auto word = [&](long long q, int& out) {
+    const long long S = q - q % nwr;
+    if (S != held) {
+      if (!diskSector(indx, S, sector)) return false;
+      held = S;
+    }
+    out = sector[static_cast<size_t>(q - S)];
+    return true;
+  };
+  words.clear();
+  std::vector<long long> visited;
+  long long pos = 1;
+  for (int count = 0; count < 1000 && pos >= 1 && pos <= INT32_MAX - 256; ++count) {
+    if (std::find(visited.begin(), visited.end(), pos) != visited.end()) break;
+    visited.push_back(pos);
+    int w[6] = {};
+    for (int k = 0; k < 6; ++k)
+      if (!word(pos - 1 + k, w[k])) return false;
+    const std::string label = headLabel(w);
+    if (label == "IEND    ") {
+      words.emplace_back(pos - 1, 3);
+      break;
+    }
+    words.emplace_back(pos - 1, 6);
+    const int labelWords = std::max(1, ((w[0] % 256) + 256) % 256);
+    int len = 0;
+    if (labelWords < 6) {
+      len = w[labelWords];
+    } else if (!word(pos - 1 + labelWords, len)) {
+      return false;
+    }
+    if (len > 0) words.emplace_back(pos - 1 + labelWords, len);
+    if (label.substr(0, 4) == "IEXT") {
+      pos = slotWord(file, 13) / 1000 > 1 ? w[4] : w[5];
+    } else {
+      pos += labelWords + static_cast<long long>(std::max(len, 0));
+    }
+  }
+  return true;
+}
+
+// The first of the two writes of a file's changed head sectors. Every word
+// that the chain on the disk does not reach goes to the disk first, with
+// the words in use and the account record: the packets that a save adds,
+// the data words of "IEND" that become those of the packet taking its
+// place, a new "IEXT" area. Then the words the disk's chain reads change
+// alone (the label that turns "IEND" into the new packet, a table pointer
+// of a packet): a crash in the middle of any of these writes leaves a
+// chain that the walk of the head still reads, which never goes beyond the
+// words in use that the disk gives. A sector that holds nothing newer in
+// the pool after its first write is clean. Where the disk cannot be read
+// (the channel has reported it), the sectors are left to the second write.
+// False after a failure (reported).
+bool writeUnreachedFirst(const HeadPart& part) {
+  const int indx = 19 * part.file;
+  const int nwr = gSAFE.NWR;
+  std::vector<std::pair<long long, int>> reached;
+  if (!diskChain(part.file, reached)) return true;
+  bool wrote = false;
+  std::vector<int> disk, image;
+  std::vector<char> keep(static_cast<size_t>(nwr));
+  for (const long long S : part.sectors) {
+    const int c = bufferOfSector(indx, S);
+    if (c <= 0 || bufOwner(c) <= 0) continue;
+    if (!diskSector(indx, S, disk)) continue;
+    auto mark = [&](const std::vector<std::pair<long long, int>>& ranges, char value) {
+      for (const auto& [p, n] : ranges) {
+        for (long long q = std::max(p, S); q < std::min(p + n, S + nwr); ++q) keep[static_cast<size_t>(q - S)] = value;
+      }
+    };
+    std::fill(keep.begin(), keep.end(), 0);
+    mark(reached, 1);
+    mark(part.countWords, 0);
+    image = disk;
+    for (int k = 0; k < nwr; ++k)
+      if (!keep[static_cast<size_t>(k)]) image[static_cast<size_t>(k)] = bufData(c)[k];
+    if (image != disk) {
+      traceState(6, indx, nwr, static_cast<int>(S), 0, c, 0);
+      const int w = IOUT00(INDU(indx), nwr, image.data(), static_cast<int>(S), INDU(indx));
+      if (w < nwr) {
+        flushFailure(w == -7 ? -7 : -2);
+        return false;
+      }
+      wrote = true;
+    }
+    if (std::equal(image.begin(), image.end(), bufData(c))) bufOwner(c) = -indx;
+  }
+  return !wrote || commit(part.file);
+}
+
 }  // namespace
 
-// The changed buffers reach the disk in two steps, so that a crash in
-// between never leaves a head that names data the file does not hold: first
-// every sector outside the head chain, committed; then the sectors of the
-// head chain, the later parts of the chain before the earlier ones, committed
-// again. The file's bytes after the flush are the same in either order.
+// The changed buffers reach the disk in steps, each committed, so that a
+// crash never leaves a head that names data the file does not hold, nor a
+// chain that the walk of the head refuses: first every sector outside the
+// head chain; then the words of the head that the chain on the disk does
+// not reach, with the words in use and the account record; then the rest
+// of the head sectors one by one, the later parts of the chain before the
+// earlier ones. The file's bytes after the flush are the same in any order.
 void FLSH02(int IFILE) {
   SAFE& s = gSAFE;
   if (s.IERR < 0) return;
@@ -599,10 +721,6 @@ void FLSH02(int IFILE) {
   }
   int file = IFILE % (1 << 30);
   if (file < 1 || file > s.NMDF) return flushFailure(-1);
-  struct HeadPart {
-    int file;
-    std::vector<long long> sectors;
-  };
   std::vector<HeadPart> heads;
   for (int visited = 0; file >= 1 && file <= s.NMDF && visited <= s.NMDF; ++visited) {
     const int indx = 19 * file;
@@ -611,6 +729,7 @@ void FLSH02(int IFILE) {
       // The head: the words in use go into the identification packet, and
       // an account kept with the file into its "ALLOCATE" packet. A file
       // opened for reading keeps its head as it is.
+      std::vector<std::pair<long long, int>> countWords;
       if (KMAX(indx) > 0 && MRC(indx) >= 6) {
         int head[6] = {};
         int ip = 1;
@@ -632,10 +751,12 @@ void FLSH02(int IFILE) {
             if (len >= 5 && packet[3] == 2) {
               ip = 1 + w + 4;
               const int words[2] = {MRC(indx), entryWord(indx, 10)};
+              countWords.emplace_back(ip - 1, 2);
               if (packet[4] != words[0] || packet[5] != words[1]) MAWS02(file, ip, 2, words);
             } else {
               ip = 1 + w + 1;
               const int words[1] = {MRC(indx)};
+              countWords.emplace_back(ip - 1, 1);
               if (packet[1] != words[0]) MAWS02(file, ip, 1, words);
             }
           }
@@ -650,6 +771,7 @@ void FLSH02(int IFILE) {
               ip = rec[1];
               if (written) MARS02(file, ip, 10, onFile);
               ip = rec[1];
+              countWords.emplace_back(rec[1] - 1, 10);
               if (!written || !std::equal(rec, rec + 10, onFile)) MAWS02(file, ip, 10, rec);
             }
           }
@@ -679,7 +801,8 @@ void FLSH02(int IFILE) {
       for (int c = nextOf(indx), n = 0; c != indx && c >= gBufferTables.firstBuffer && n <= s.numberOfBuffers;
            c = nextOf(c), ++n)
         changed = changed || bufOwner(c) > 0;
-      HeadPart part{file, changed && KMAX(indx) > 0 ? headSectors(file) : std::vector<long long>{}};
+      HeadPart part{file, changed && KMAX(indx) > 0 ? headSectors(file) : std::vector<long long>{},
+                    std::move(countWords)};
       auto inHead = [&](int c) {
         return std::find(part.sectors.begin(), part.sectors.end(), bufAddr(c)) != part.sectors.end();
       };
@@ -703,10 +826,15 @@ void FLSH02(int IFILE) {
   }
   for (const HeadPart& part : heads) {
     const int indx = 19 * part.file;
+    auto changedSector = [&](long long S) {
+      const int c = bufferOfSector(indx, S);
+      return c > 0 && bufOwner(c) > 0 ? c : 0;
+    };
+    if (!writeUnreachedFirst(part)) return;
     bool wrote = false;
     for (auto S = part.sectors.rbegin(); S != part.sectors.rend(); ++S) {
-      const int c = bufferOfSector(indx, *S);
-      if (c > 0 && bufOwner(c) > 0) {
+      if (const int c = changedSector(*S)) {
+        if (wrote && !commit(part.file)) return;
         if (!writeBack(indx, c)) return;
         wrote = true;
       }

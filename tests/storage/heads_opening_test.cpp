@@ -273,12 +273,23 @@ TEST_F(HeadTest, PackedTextsLongerThanTheWordsRead) {
             std::vector<int>(laterLabel.begin() + 8, laterLabel.end()));
 }
 
-// FLSH02 writes the changed data sectors, commits, then the sectors of the
-// head chain, the later parts of the chain first, and commits again: a
-// crash in between never leaves a head that names data not on the disk.
-// The file's words afterwards are what one pass in any order gives.
+// FLSH02 writes the changed data sectors and commits; then the words of
+// the head that the chain on the disk does not reach, with the words in
+// use, and commits; then the head sectors whole, the later parts of the
+// chain first, one commit after each: a crash at any point never leaves a
+// head that names data not on the disk, nor one that goes beyond the words
+// in use that the disk gives. The file's words afterwards are what one
+// pass in any order gives.
+std::vector<std::vector<int>> gCommitted;  // the file's words at each commit
 int countingFsync(int fd) {
   faults().log.push_back({true, -1, 0});  // a commit, in the order of the writes
+  struct stat st {};
+  std::vector<int> w;
+  if (::fstat(fd, &st) == 0) {
+    w.resize(static_cast<size_t>(st.st_size) / 4);
+    if (::pread(fd, w.data(), w.size() * 4, 0) != static_cast<ssize_t>(w.size() * 4)) w.clear();
+  }
+  gCommitted.push_back(std::move(w));
   return ::fsync(fd);
 }
 
@@ -286,6 +297,7 @@ TEST_F(HeadTest, FlushWritesTheHeadAfterTheData) {
   openLibrary();
   cio_backend().fsync = countingFsync;
   EXPECT_EQ(open(2, path("f.qvd"), "NEW", 11), "EMPTY");
+  FLSH02(2);  // the head of the new file on the disk
   const std::vector<int> data(3000, 7);
   int ip = 1025;
   MAWS02(2, ip, 3000, data.data());  // sectors 1 to 3
@@ -312,13 +324,28 @@ TEST_F(HeadTest, FlushWritesTheHeadAfterTheData) {
   ip = iendAt;
   MAWS02(2, ip, static_cast<int>(ext.size()), ext.data());
   faults().log.clear();
+  gCommitted.clear();
   FLSH02(2);
   ASSERT_EQ(gSAFE.IERR, 0);
   std::vector<long long> order;  // sector of each write, -1 for a commit
   for (const auto& op : faults().log)
     if (op.write) order.push_back(op.offset < 0 ? -1 : op.offset / 4096);
-  const std::vector<long long> expected = {3, 2, 1, -1, 5, 0, -1};
+  const std::vector<long long> expected = {3, 2, 1, -1, 0, 5, -1, 0, -1};
   EXPECT_EQ(order, expected);
+  // At the second commit the disk's chain still ends at "IEND", whose data
+  // words are already those of the "IEXT" packet, with the area written
+  // and the words in use covering it; the third commit turns the label.
+  ASSERT_EQ(gCommitted.size(), 3u);
+  const std::vector<int>& before = gCommitted[1];
+  ASSERT_GE(before.size(), 6u * 1024);
+  EXPECT_EQ(std::vector<int>(before.begin() + iendAt - 1, before.begin() + iendAt + 2), label("IEND    "));
+  EXPECT_EQ(std::vector<int>(before.begin() + iendAt + 2, before.begin() + iendAt + 7),
+            std::vector<int>(ext.begin() + 3, ext.end()));
+  EXPECT_EQ(std::vector<int>(before.begin() + area - 1, before.begin() + area - 1 + static_cast<long>(tail.size())),
+            tail);
+  EXPECT_EQ(before[4], mdWord(2, 5));  // the words in use
+  EXPECT_GE(before[4], area - 1 + static_cast<int>(tail.size()));
+  gCommitted.clear();
   // A flush with nothing changed since writes nothing and commits once.
   faults().log.clear();
   FLSH02(2);
@@ -326,6 +353,7 @@ TEST_F(HeadTest, FlushWritesTheHeadAfterTheData) {
   for (const auto& op : faults().log)
     if (op.write) order.push_back(op.offset < 0 ? -1 : op.offset / 4096);
   EXPECT_EQ(order, std::vector<long long>{-1});
+  gCommitted.clear();
   MACL02(2);
   const std::vector<int> disk = words(path("f.qvd"));
   ASSERT_GE(disk.size(), 6u * 1024);
