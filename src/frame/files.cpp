@@ -1,10 +1,12 @@
 #include "frame/files.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "frame/sysinfo.h"
 #include "platform/record_io.h"
@@ -13,6 +15,15 @@ namespace {
 
 constinit Text<80> gScratchPrefix;
 bool gScratchBuilt = false;
+
+// The last rename that failed: its two names and the system's reason.
+struct RenameFailure {
+  std::string from, to, reason;
+};
+RenameFailure& lastRenameFailure() {
+  static auto* failure = new RenameFailure;
+  return *failure;
+}
 
 }  // namespace
 
@@ -28,6 +39,7 @@ void CATNAM(std::string_view path, std::string_view name, std::string_view exten
 
 void OPNGEN(int unit, std::string_view path, std::string_view name, std::string_view extension,
             std::string_view status, std::string_view form, int& iostat) {
+  lastRenameFailure() = RenameFailure{};
   Text<255> full;
   CATNAM(path, name, extension, full);
 
@@ -129,6 +141,25 @@ void RENFIL(std::string_view oldName, std::string_view newName, int& status) {
   if (fs::exists(dst, ec)) fs::remove(dst, ec);
   fs::rename(src, dst, ec);
   status = ec ? -1 : 0;
+  if (ec) lastRenameFailure() = RenameFailure{std::string(from), std::string(to), ec.message()};
+}
+
+std::vector<std::string> OpenFailureReasons(std::string_view fileName, int iostat) {
+  std::vector<std::string> reasons;
+  const std::string file(rtrim(fileName));
+  const RenameFailure& rename = lastRenameFailure();
+  if (!file.empty() && rename.from == file) {
+    reasons.push_back("Cannot rename " + rename.from + " to " + rename.to + ": " + rename.reason);
+  } else if ((iostat == rio::IOS_BAD_FILE_NAME || iostat == rio::IOS_OPEN_FAILURE) && rio::last_open_errno() != 0) {
+    reasons.push_back(std::error_code(rio::last_open_errno(), std::generic_category()).message());
+  } else if (iostat == rio::IOS_FILE_NOT_FOUND && rio::last_open_errno() == ENOENT) {
+    // A file to be made in a folder that is not there.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = fs::path(file).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec)) reasons.push_back("No folder " + folder.string());
+  }
+  return reasons;
 }
 
 void SCRNAM(CharRef result) {

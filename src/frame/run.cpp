@@ -19,9 +19,12 @@
 
 namespace {
 
-// Message box, second box with the status text when not in batch mode, exit 1.
+// Message box (with the reasons a user can act on), second box with the
+// status text when not in batch mode, exit 1.
 [[noreturn]] void startupOpenFailure(std::string_view fileName, int fileNameLength, int iostat) {
-  std::string message = "Error opening " + std::string(rtrim(text_sub(fileName, 1, fileNameLength)));
+  const std::string name(rtrim(text_sub(fileName, 1, fileNameLength)));
+  std::string message = "Error opening " + name;
+  for (const std::string& reason : OpenFailureReasons(name, iostat)) message += "\n" + reason;
   MessageBoxByCode(102, message, static_cast<int>(message.size()));
   Text<80> statusText;
   IOSTXT(iostat, statusText);
@@ -38,6 +41,22 @@ struct OutputReportState {
 };
 constinit OutputReportState gOutputReports;
 
+// Files that failed outside the record I/O layer, in order; `reported` of
+// them are reported.
+struct FileFailureList {
+  struct Entry {
+    std::string verb, name;
+    std::vector<std::string> reasons;
+    bool scratch;  // name is the folder of a scratch file
+  };
+  std::vector<Entry> entries;
+  size_t reported = 0;
+};
+FileFailureList& fileFailures() {
+  static auto* list = new FileFailureList;
+  return *list;
+}
+
 bool listingWritable() {
   const int unit = gPrintControlBlock.listingUnit;
   return rio::is_open(unit) && rio::failure_of(unit) == 0;
@@ -49,18 +68,48 @@ std::string upper(std::string_view text) {
   return r;
 }
 
-// "Error <verb> <file>" and the status text on standard error; the same in
+// "Error <verb> <file>" and the reason lines on standard error; the same in
 // the listing while it can be written.
-void reportOutputError(std::string_view verb, std::string_view file, int iostat) {
+// A scratch file is named by its folder ("a scratch file in <folder>").
+void reportError(std::string_view verb, std::string_view file, const std::vector<std::string>& reasons,
+                 bool scratch = false) {
   gOutputReports.failed = true;
-  Text<80> statusText;
-  IOSTXT(iostat, statusText);
-  const std::string name = file.empty() ? std::string("a scratch file") : std::string(file);
-  const std::string message = "Error " + std::string(verb) + " " + name + "\n" + std::string(rtrim(statusText));
+  std::string name = file.empty() ? std::string("a scratch file") : std::string(file);
+  if (scratch) name = "a scratch file in " + std::string(file);
+  std::string message = "Error " + std::string(verb) + " " + name;
+  for (const std::string& reason : reasons) message += "\n" + reason;
   MessageBoxByCode(102, message, static_cast<int>(message.size()));
   if (listingWritable()) {
-    ListingWrite(3, "(/' *** ERROR ',A,' FILE ',A/5X,A)", upper(verb), name, rtrim(statusText.view()));
+    const int lines = 2 + static_cast<int>(reasons.size());
+    const int unit = gPrintControlBlock.listingUnit;
+    LineCount(-lines);
+    if (scratch) {
+      rio::writef(unit, "(/' *** ERROR ',A,' A SCRATCH FILE IN ',A)", upper(verb), file);
+    } else {
+      rio::writef(unit, "(/' *** ERROR ',A,' FILE ',A)", upper(verb), name);
+    }
+    for (const std::string& reason : reasons) rio::writef(unit, "(5X,A)", reason);
+    LineCount(lines);
   }
+}
+
+// The status text, then the reasons a user can act on.
+std::vector<std::string> statusReasons(int iostat, const std::vector<std::string>& more = {}) {
+  Text<80> statusText;
+  IOSTXT(iostat, statusText);
+  std::vector<std::string> reasons{std::string(rtrim(statusText))};
+  reasons.insert(reasons.end(), more.begin(), more.end());
+  return reasons;
+}
+
+// Keeps a failure for the next report (once per verb and name).
+void keepFileFailure(std::string_view verb, std::string_view name, std::vector<std::string> reasons, bool scratch) {
+  gOutputReports.failed = true;
+  FileFailureList& list = fileFailures();
+  for (const FileFailureList::Entry& e : list.entries) {
+    if (e.verb == verb && e.name == name && e.scratch == scratch) return;
+  }
+  list.entries.push_back({std::string(verb), std::string(name), std::move(reasons), scratch});
 }
 
 }  // namespace
@@ -173,11 +222,32 @@ void ReportOutputFailures() {
   const std::vector<rio::OutputFailure>& failures = rio::output_failures();
   while (gOutputReports.reported < failures.size()) {
     const rio::OutputFailure f = failures[gOutputReports.reported++];
-    reportOutputError("writing", f.file, f.status);
+    reportError("writing", f.file, statusReasons(f.status));
+  }
+  FileFailureList& others = fileFailures();
+  while (others.reported < others.entries.size()) {
+    const FileFailureList::Entry e = others.entries[others.reported++];
+    reportError(e.verb, e.name, e.reasons, e.scratch);
   }
 }
 
-void OutputOpenFailure(std::string_view fileName, int iostat) { reportOutputError("opening", fileName, iostat); }
+void OutputOpenFailure(std::string_view fileName, int iostat) {
+  keepFileFailure("opening", fileName, statusReasons(iostat, OpenFailureReasons(fileName, iostat)), false);
+}
+
+void FileFailure(std::string_view verb, std::string_view name, std::string_view reason) {
+  keepFileFailure(verb, name, {std::string(reason)}, false);
+}
+
+void ScratchFileFailure(std::string_view verb, std::string_view folder, std::string_view reason) {
+  keepFileFailure(verb, folder, {std::string(reason)}, true);
+}
+
+bool RunFilesFailed() {
+  rio::flush_all();
+  ReportOutputFailures();
+  return gOutputReports.failed;
+}
 
 void ListingFailed() {
   if (!gOutputReports.exiting) PRGEXT(kExitSystemError);
@@ -185,6 +255,7 @@ void ListingFailed() {
 
 void reset_output_reports() {
   gOutputReports = OutputReportState{};
+  fileFailures() = FileFailureList{};
   rio::clear_output_failures();
 }
 

@@ -16,16 +16,30 @@ void MessageBoxByCode(int typeCode, std::string_view text, int textLength);
 // Ends the process with the given code after flushing and closing every unit.
 [[noreturn]] void PRGEXT(int code);
 
-// Output files that fail. Every write, flush or close of an output file that
-// failed (kept by the record I/O layer) and every output file that could not
-// be opened is reported once: "Error writing" or "Error opening" with the
-// file's name and the status text on standard error, and the same in the
-// listing while it can be written. The process then ends with exit status
-// kExitSystemError.
-// Reports the failures of the record I/O layer not reported yet.
+// Files of the run that fail. Every write, flush or close of an output file
+// that failed (kept by the record I/O layer), every output file that could not
+// be opened and every storage file that could not be opened or written is
+// kept and reported once, at the run's end (or at the process end, after an
+// abort): "Error writing" or "Error opening" with the file's name, the status
+// text and the reasons a user can act on, on standard error and the same in
+// the listing while it can be written. The run then has no normal end, and
+// the process ends with exit status kExitSystemError.
+// Reports the failures not reported yet.
 void ReportOutputFailures();
-// Reports an output file that could not be opened; the run goes on without it.
+// An output file that could not be opened, with the status text and the
+// reasons of OpenFailureReasons; the run goes on without it.
 void OutputOpenFailure(std::string_view fileName, int iostat);
+// A file of the run that failed outside the record I/O layer (the storage
+// library's direct-access files): "Error <verb> <name>" and the reason
+// (once per verb and name).
+void FileFailure(std::string_view verb, std::string_view name, std::string_view reason);
+// The same for a scratch file, named by its folder: "Error <verb> a scratch
+// file in <folder>".
+void ScratchFileFailure(std::string_view verb, std::string_view folder, std::string_view reason);
+// Flushes every unit and reports the failures not reported yet; true when a
+// file of the run failed. The main program asks it before the normal end,
+// which a run whose files failed does not have.
+bool RunFilesFailed();
 // The listing cannot be written: ends the run at once with kExitSystemError
 // (nothing when the process end is already under way).
 void ListingFailed();

@@ -90,7 +90,7 @@ void grid_sea(bool oneSea, int& IERR) {
                              NWMDAL, LAST);
       }
       ListingWrite(3, "(/,/,A,A)", "    EXECUTION IS STOPPED AFTER SAVING OF", " WAVE KINEMATICS FILE.");
-      rio::writef(pc.listingUnit, "(///A)", " P R O G R A M   N O R M A L   E N D");
+      if (!RunFilesFailed()) rio::writef(pc.listingUnit, "(///A)", " P R O G R A M   N O R M A L   E N D");
       rio::close(pc.logUnit, "DELETE");
       PRGEXT(0);
     }

@@ -48,8 +48,9 @@ void component_list(const LinearSuperpositionComponents& c, float DELOM, bool se
   rio::OpenSpec openSpec;
   openSpec.file = name;
   openSpec.status = "REPLACE";
-  if (rio::open(kComponentListUnit, openSpec) != 0) {
+  if (const int ios = rio::open(kComponentListUnit, openSpec); ios != 0) {
     ListingWrite(1, "(A,A)", " *** COMPONENT LIST FILE COULD NOT BE OPENED: ", name);
+    OutputOpenFailure(name, ios);
     return;
   }
   for (int k = 1; k <= c.NORAN; ++k) {
@@ -131,7 +132,7 @@ void SEAS83_LINSUP(int& IERR) {
     }
     if (ISFSAV == 3) {
       ListingWrite(3, "(/,/,A,A)", "    EXECUTION IS STOPPED AFTER SAVING OF", " WAVE KINEMATICS FILE.");
-      rio::writef(pc.listingUnit, "(///A)", " P R O G R A M   N O R M A L   E N D");
+      if (!RunFilesFailed()) rio::writef(pc.listingUnit, "(///A)", " P R O G R A M   N O R M A L   E N D");
       rio::close(pc.logUnit, "DELETE");
       PRGEXT(0);
     }

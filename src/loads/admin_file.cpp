@@ -12,6 +12,7 @@
 
 #include "frame/files.h"
 #include "frame/page.h"
+#include "frame/run.h"
 #include "input/geometry_tables.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
@@ -283,6 +284,9 @@ bool openFile(const char* routine, const char* status, int& IERR) {
   OPNFIL(gRunControlBlock.interfaceUnit, prefix, name.view(), gPrintControlBlock.modelExtension.view(), status,
          "FORMATTED", ios);
   if (ios != 0) {
+    Text<255> full;
+    CATNAM(prefix, name.view(), gPrintControlBlock.modelExtension.view(), full);
+    OutputOpenFailure(rtrim(full.view()), ios);
     failure(routine, IERR, -2, "*** ERROR OPENING ADM.DATA FILE :", ios);
     return false;
   }

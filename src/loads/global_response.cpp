@@ -9,6 +9,7 @@
 #include "frame/files.h"
 #include "frame/io_status.h"
 #include "frame/page.h"
+#include "frame/run.h"
 #include "frame/registry.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
@@ -86,6 +87,7 @@ void GF1517(int& status) {
     if (ios != 0) {
       status = -2;
       fileError("(' *** ERROR OPENING GLOBAL RESPONSE INTERFACE FILE',/,'     ',A,/,'     ',A,/)", name, ios);
+      OutputOpenFailure(rtrim(name.view()), ios);
     } else {
       const EnvironmentConstants& e = gEnvironmentConstants;
       const float rhog = e.waterDensity * e.gravity;
@@ -187,6 +189,7 @@ void GRSP84(int& status) {
   if (ios != 0) {
     status = -2;
     fileError("(' *** Error opening results interface file',/,'     ',A,/,'     ',A,/)", name, ios);
+    OutputOpenFailure(rtrim(name.view()), ios);
     return finish();
   }
   ListingWrite(4, "(/,'    WRITING GLOBAL QVX TYPE RESPONSE FILE ',/,'    FILE NAME                   :',A,/)",

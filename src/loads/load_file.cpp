@@ -9,6 +9,7 @@
 #include "frame/files.h"
 #include "frame/page.h"
 #include "frame/registry.h"
+#include "frame/run.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "results/interface_records.h"
@@ -75,7 +76,10 @@ void NEWTYP(int ISETYP, int NLC, int NNOD, int NDOF, int ICMPLX, int IFLOAD, int
   int ios = 0;
   OPNFIL(unit, prefix, name.view(), gPrintControlBlock.modelExtension.view(), create ? "NEW" : "APPEND", form, ios);
   if (ios != 0) {
-    ListingWrite(2, "(A/I10)", " *** ERROR OPENING LOADS INTERFACE FILE :", ios);
+    Text<255> full;
+    CATNAM(prefix, name.view(), gPrintControlBlock.modelExtension.view(), full);
+    ListingWrite(2, "(A/I10,1X,A)", " *** ERROR OPENING LOADS INTERFACE FILE :", ios, rtrim(full.view()));
+    OutputOpenFailure(rtrim(full.view()), ios);
     return fail(-2);
   }
 

@@ -12,6 +12,7 @@
 #include "constrained/constrained_services.h"
 #include "frame/files.h"
 #include "frame/page.h"
+#include "frame/run.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "irregular_sea/grid_readback.h"
@@ -94,6 +95,7 @@ void WRITAL(int first, int last, int& status) {
       Text<100> full;
       CATNAM(prefix, name.view(), gPrintControlBlock.seriesExtension.view(), full);
       ListingWrite(2, "(/,A,A,I6)", " *** SERIES FILE COULD NOT BE OPENED: ", rtrim(full.view()), ios);
+      OutputOpenFailure(rtrim(full.view()), ios);
     } else {
       rio::writef(u, "(8I10)", number, word(20), word(21), word(17), word(15), word(16));
       rio::writef(u, "(A72)", gEnvironmentConstants.titleLines[0].sub(1, 72));
@@ -201,6 +203,10 @@ void SURORG_LINSUP(int& status) {
     if (!(time >= B[0] && time < B[rows - 1])) {
       ListingWrite(2, "(/,A,1P,E14.6,A,E14.6,A,E14.6)", " *** TIME OUTSIDE THE SERIES, TIME=", time, " SERIES FROM",
                    B[0], " TO", B[rows - 1]);
+      if (time >= B[rows - 1]) {
+        ListingWrite(1, "(5X,A,1P,E14.6,A,E14.6)", "THE SERIES HOLDS TIMES BELOW", B[rows - 1],
+                     " ONLY; ITS LAST STEP IS AT", B[rows > 1 ? rows - 2 : 0]);
+      }
       return -1;
     }
     size_t k = std::min(rows - 1, static_cast<size_t>(llint_sat(time / dts)) + 1);

@@ -99,6 +99,10 @@ int Driver::lookup(float time) {
   if (!(time >= t(0) && time < t(N))) {
     ListingWrite(2, "(/,A,1P,E14.6,A,E14.6,A,E14.6)", " *** TIME OUTSIDE THE SERIES, TIME=", time, " SERIES FROM",
                  t(0), " TO", t(N));
+    if (time >= t(N)) {
+      ListingWrite(1, "(5X,A,1P,E14.6,A,E14.6)", "THE SERIES HOLDS TIMES BELOW", t(N), " ONLY; ITS LAST STEP IS AT",
+                   t(N - 1));
+    }
     return -1;
   }
   int k = int_sat(time / su_.tau) + 1;

@@ -37,6 +37,15 @@ void cannotRead(int iostat, std::string_view fullName) {
 // record, or the end of a whole file. A record's name is in its first 8
 // characters (blank on the continuation lines of a formatted file).
 void reportStop(int unit, std::string_view fullName, bool formatted) {
+  // A field that could not be read names the line that holds it.
+  const std::string field = formatted ? ReadFieldText(unit) : std::string();
+  if (!field.empty()) {
+    const size_t colon = field.find(": ");
+    MSGPUT("READING OF MODEL FILE " + std::string(rtrim(fullName)) + " FAILED AT " + field.substr(0, colon + 1));
+    MSGPUT(field.substr(colon + 2));
+    MSGUSE(-1);
+    return;
+  }
   int records = 0;
   std::string last;
   bool ended = false;

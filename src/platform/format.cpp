@@ -515,6 +515,13 @@ int format_records(std::string_view text, Items items, std::vector<std::string>&
   }
 }
 
+namespace fmt {
+namespace {
+thread_local FieldFailure gFieldFailure;
+}  // namespace
+const FieldFailure& last_field_failure() { return gFieldFailure; }
+}  // namespace fmt
+
 int format_read(std::string_view text, Items items, RecordSource& src, ReadMode mode) {
   const Format& f = statement_format(text);
   if (f.status != 0) return f.status;
@@ -550,7 +557,13 @@ int format_read(std::string_view text, Items items, RecordSource& src, ReadMode 
       case Walker::Data: {
         const int w = n->w > 0 ? n->w : el.item().len;
         const bool text = el.item().kind == Item::Chars;
-        if (const int s = input_field(*n, el, st, take(w, text)); s != 0) return s;
+        const long start = pos;
+        const std::string_view field = take(w, text);
+        if (const int s = input_field(*n, el, st, field); s != 0) {
+          gFieldFailure.column = start + 1;
+          gFieldFailure.text.assign(field);
+          return s;
+        }
         el.advance();
         break;
       }

@@ -88,6 +88,14 @@ int get_real_plain(std::string_view field, int d, int scale, bool blank_zero, bo
                    double& v);
 int get_logical(std::string_view field, bool& v);
 
+// The field the last formatted read of this thread stopped on because it
+// could not convert it: its first column (1-based) in its record and its text.
+struct FieldFailure {
+  long column = 0;
+  std::string text;
+};
+const FieldFailure& last_field_failure();
+
 // Text form of a real in list-directed output (see docs/record_io_formats.md).
 std::string list_real(double x, bool is_float);
 

@@ -161,6 +161,10 @@ struct OpenSpec {
 // creates; OLD requires the file; UNKNOWN opens or creates; SCRATCH creates a
 // nameless file deleted at close.
 int open(int unit, const OpenSpec& openSpec);
+// The system error (errno) behind the last open that failed on a system
+// call (EISDIR for a folder); 0 after a successful open and after one
+// refused for its own words.
+int last_open_errno();
 // Disconnects a unit, keeping ("KEEP") or removing ("DELETE") its file.
 // Closing a unit that is not connected is not an error.
 int close(int unit, std::string_view status = "KEEP");
@@ -180,6 +184,18 @@ std::string file_of_unit(int unit);
 int write(int unit, std::string_view fmt, Items items);
 // Formatted sequential read of one statement.
 int read(int unit, std::string_view fmt, Items items, ReadMode mode = ReadMode::Standard);
+// Where the last formatted read of a unit stopped on a field it could not
+// convert: the line of the file (1 for its first line), the field's first
+// column, its text as read and the read's status (IOS_INPUT_CONVERSION or
+// IOS_FLOAT_OVERFLOW). line 0 when the unit's last formatted read did not
+// stop on a field.
+struct ReadFieldFailure {
+  long long line = 0;
+  long column = 0;
+  std::string field;
+  int status = 0;
+};
+ReadFieldFailure read_field_failure(int unit);
 // One whole formatted record as raw bytes (no conversion; "\r" before "\n"
 // dropped). Returns 0 or IOS_EOF.
 int read_line(int unit, std::string& line);

@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/format_engine.h"
 #include "platform/record_failures.h"
 #include "platform/record_io.h"
 
@@ -55,6 +56,7 @@ struct Unit {
   std::unique_ptr<char[]> buffer;
   char* line = nullptr;    // getline's buffer, kept from record to record
   size_t line_cap = 0;
+  ReadFieldFailure field_failure;  // where the last formatted read stopped on a field
 };
 
 // The unit table and the failure list are never destroyed: a unit still
@@ -423,7 +425,14 @@ int disconnect(int unit, bool remove) {
 }  // namespace
 
 // ---------------------------------------------------------------- connect
+namespace {
+int gOpenErrno = 0;  // the system error of the last open that failed on one
+}  // namespace
+
+int last_open_errno() { return gOpenErrno; }
+
 int open(int unit, const OpenSpec& openSpec) {
+  gOpenErrno = 0;
   if (unit < 0) return IOS_INVALID_UNIT;
 
   enum { Old, New, Scratch, Unknown, Replace } status;
@@ -463,7 +472,10 @@ int open(int unit, const OpenSpec& openSpec) {
     const char* dir = std::getenv("TMPDIR");
     std::string path = (dir && *dir ? std::string(dir) : std::string("/tmp")) + "/scrXXXXXX";
     fd = mkostemp(path.data(), O_CLOEXEC);
-    if (fd < 0) return open_status(errno);
+    if (fd < 0) {
+      gOpenErrno = errno;
+      return open_status(errno);
+    }
     ::unlink(path.c_str());  // nameless from now on; gone when closed
     access = O_RDWR;
   } else {
@@ -481,10 +493,14 @@ int open(int unit, const OpenSpec& openSpec) {
       if (fd >= 0) access = O_RDONLY;
       else errno = first;
     }
-    if (fd < 0) return open_status(errno);
+    if (fd < 0) {
+      gOpenErrno = errno;
+      return open_status(errno);
+    }
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
       ::close(fd);
+      gOpenErrno = EISDIR;
       return IOS_BAD_FILE_NAME;
     }
   }
@@ -496,6 +512,7 @@ int open(int unit, const OpenSpec& openSpec) {
   if (!f) {
     const int err = errno;
     ::close(fd);
+    gOpenErrno = err;
     return open_status(err);
   }
   u->f = f;
@@ -654,13 +671,50 @@ int write(int unit, std::string_view fmt, Items items) {
   return status ? status : conv;
 }
 
+namespace {
+
+// The line of the file that holds the last record read: the line ends before
+// the stream's position, counted from the file's start.
+long long line_of_last_record(Unit& u) {
+  const off_t end = ftello(u.f);
+  if (end <= 0) return 0;
+  long long lines = 0;
+  char buf[65536];
+  char last = '\n';
+  for (off_t at = 0; at < end;) {
+    const size_t want = static_cast<size_t>(std::min<off_t>(end - at, static_cast<off_t>(sizeof buf)));
+    const ssize_t got = ::pread(u.fd, buf, want, at);
+    if (got <= 0) return 0;
+    for (ssize_t i = 0; i < got; ++i) lines += buf[i] == '\n';
+    last = buf[got - 1];
+    at += got;
+  }
+  return last == '\n' ? lines : lines + 1;  // a last line without "\n"
+}
+
+}  // namespace
+
 int read(int unit, std::string_view fmt, Items items, ReadMode mode) {
   int status = IOS_OK;
   Unit* u = find(unit, status);
   if (!u) return status;
   if (!u->formatted) return IOS_READ_ERROR;
+  u->field_failure.line = 0;
   UnitSource src(*u);
-  return format_read(fmt, items, src, mode);
+  status = format_read(fmt, items, src, mode);
+  if ((status == IOS_INPUT_CONVERSION || status == IOS_FLOAT_OVERFLOW) && !u->standard && is_regular(*u)) {
+    const fmt::FieldFailure& field = fmt::last_field_failure();
+    u->field_failure.line = line_of_last_record(*u);
+    u->field_failure.column = field.column;
+    u->field_failure.field = field.text;
+    u->field_failure.status = status;
+  }
+  return status;
+}
+
+ReadFieldFailure read_field_failure(int unit) {
+  auto it = table().find(unit);
+  return it == table().end() ? ReadFieldFailure{} : it->second->field_failure;
 }
 
 int read_line(int unit, std::string& line) {

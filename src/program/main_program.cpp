@@ -125,6 +125,7 @@ void OPNDHS(int& status) {
       Text<72> text;
       IOSTXT(ios, text);
       ListingWrite(3, "(/A/5X,A)", " *** ERROR OPENING THE SAVE FILE OF THE SIMULATED SEA DHS024", text.view());
+      if (ISFSAV != 2) OutputOpenFailure("DHS024", ios);
       status = -1;
       errorReturn("OPNDHS", status);
       return;
@@ -320,7 +321,7 @@ void LOAD94(int& status) {
       }
       if (SurfaceSeriesOption == 2) {
         ListingWrite(4, "(/' RUN STOPPED AFTER HAVING GENERATED SURFACE'/' ELEVATION ON FILE UNIT NUMBER 7')");
-        rio::writef(unit(), "(///A)", " P R O G R A M   N O R M A L   E N D");
+        if (!RunFilesFailed()) rio::writef(unit(), "(///A)", " P R O G R A M   N O R M A L   E N D");
         rio::close(gPrintControlBlock.logUnit, "DELETE");
         PRGEXT(0);  // closes every unit, so the listing is complete
       }
@@ -473,7 +474,8 @@ void MainProgram() {
     TIME00(realTime, cpuEnd, channelTime, 0);
     const float cpu = cpuEnd - cpuStart;
     ListingWrite(4, "(///' CPU TIME CONSUMPTION: ',G10.4)", cpu);
-    banner(" P R O G R A M   N O R M A L   E N D ");
+    // A run whose files failed ends with their reports, not a normal end.
+    if (!RunFilesFailed()) banner(" P R O G R A M   N O R M A L   E N D ");
     if (IERR < 0) aborted = true;
   } while (false);
 

@@ -13,6 +13,7 @@
 // SRES73 call (errors are always written).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/text.h"
@@ -118,3 +119,9 @@ void MRES73(int IOPT, int& IERR);
 // Puts every slot, descriptor and position of the layer back to the start of
 // the run.
 void reset_results_state();
+
+// What the last formatted read of a unit found wrong in a field, for the
+// reports of a read that failed on it: "LINE 22, COLUMNS 25-40: -1.0000ZZ00E+01
+// IS NOT A NUMBER" (or "... IS TOO LARGE FOR A SINGLE-PRECISION REAL" after an
+// overflow); "" when the unit's last read did not stop on a field.
+std::string ReadFieldText(int unit);

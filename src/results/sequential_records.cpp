@@ -151,6 +151,20 @@ struct Reader {
 
 }  // namespace
 
+std::string readFieldText(int unit) {
+  const rio::ReadFieldFailure f = rio::read_field_failure(unit);
+  if (f.line <= 0) return {};
+  std::string_view field = f.field;
+  while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+  const long last = f.column + static_cast<long>(f.field.size()) - 1;
+  std::string text = "LINE " + std::to_string(f.line) + ", COLUMNS " + std::to_string(f.column) + "-" +
+                     std::to_string(last) + ": ";
+  if (field.empty()) return text + "A BLANK FIELD IS NOT A NUMBER";
+  return text + std::string(field) +
+         (f.status == rio::IOS_FLOAT_OVERFLOW ? " IS TOO LARGE FOR A SINGLE-PRECISION REAL" : " IS NOT A NUMBER");
+}
+
 void readError(int s, int ios, int& IERR) {
   char text[72];
   IOSTXT(ios, CharRef(text, 72));
@@ -165,6 +179,10 @@ void readError(int s, int ios, int& IERR) {
                 st().recordSize[s - 1]);
   }
   rio::writef(printUnit(), "(2A)", "     ", std::string_view(text, 72));
+  if (isFormatted(s)) {
+    const std::string field = readFieldText(unitOf(s));
+    if (!field.empty()) rio::writef(printUnit(), "(2A)", "     ", field);
+  }
 }
 
 void putSequential(int s, std::string_view IDGR, int NW, float* RECORD, int& LENREC, int& IERR, bool copy) {
@@ -463,6 +481,8 @@ void readTypeZero(Reader& in, int b, float* RECORD, int& NW, int& LENREC, int& I
     if (ios == rio::IOS_FLOAT_OVERFLOW) {
       line("     Overflow or Underflow occurred when reading formatted results file.");
       rio::writef(printUnit(), "(A,I6,A,I4)", "     Status", ios, " Unit", unitOf(s));
+      const std::string field = readFieldText(unitOf(s));
+      if (!field.empty()) rio::writef(printUnit(), "(2A)", "     ", field);
       if (IERR != kLongerThanBuffer) IERR = 0;
     } else if (ios != 0) {
       readError(s, ios, IERR);
@@ -776,3 +796,5 @@ void readSequentialMembers(int s, std::string_view IDGR, int& NW, int IPREC, flo
 }
 
 }  // namespace results
+
+std::string ReadFieldText(int unit) { return results::readFieldText(unit); }

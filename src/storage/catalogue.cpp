@@ -2,10 +2,13 @@
 // and status, builds scratch names, keeps ".bak" copies and recognises
 // storage files written in the other byte order.
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "frame/files.h"
 #include "frame/io_status.h"
+#include "frame/run.h"
 #include "frame/text_utils.h"
 #include "storage/cio.h"
 #include "storage/storage_internal.h"
@@ -58,6 +61,21 @@ bool endsWithQvd(std::string_view name) {
 }  // namespace
 
 void dhs::resetCatalogue() { gSwapStateTable = SwapStateTable{}; }
+
+void dhs::noteFileFailure(std::string_view verb, const std::string& name, bool scratch, int err) {
+  const std::string reason =
+      err != 0 ? std::error_code(err, std::generic_category()).message() : std::string("the transfer was cut short");
+  if (!scratch) {
+    FileFailure(verb, name, reason);
+    return;
+  }
+  // The folder of the scratch file: TMPDIR's, or the run folder.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = fs::path(name).parent_path();
+  const fs::path absolute = folder.empty() ? fs::current_path(ec) : fs::absolute(folder, ec);
+  ScratchFileFailure(verb, ec ? folder.string() : absolute.lexically_normal().string(), reason);
+}
 
 int ISWP00(int IVAL, int IFILE) {
   if (IFILE < 1 || IFILE > 100) return IVAL == 0 ? -2 : IVAL;
@@ -166,6 +184,7 @@ int ICAT00(int INDU, int NWS, int& MXPHYS, int IU, std::string_view CNAME, int& 
     const int request = ISTAT;
     CioOpen(request, err, handle, words, name);
     if (handle < 1) {
+      if (ISTAT == 5) noteFileFailure("opening", name, true, err);
       gCatalogueLine.set("     Direct access CIO OPEN failed, IOSTAT = " + iw(handle, 10));
       gCatalogueLine.report(" *** ERROR ***, ICAT00 has detected CIO I/O  error:", false);
       Text<126> text;

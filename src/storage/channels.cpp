@@ -52,6 +52,7 @@ int directTransfer(bool writing, int indu, int nw, int* buf, int iadr, int indt)
   if (err != 0 || done < 0 || (writing && done == 0)) {
     const int status = done < 0 ? -1 : (done == 0 ? -100 : -1);
     if (writing) {
+      noteFileFailure("writing", CioFileName(handle), CioIsScratch(handle), err);
       gChannelLine.set("     Error status from direct access CIO write:" + iw(status, 5) + " File" + iw(handle, 10) +
                        " Pointer" + iw(iadr, 15) + " Length" + iw(count, 10) + " Errno:" + iw(err, 10));
       gChannelLine.report(" *** ERROR ***  Error detected in IOUT00 ", true);

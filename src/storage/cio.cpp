@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ CioBackend gBackend = kSystem;
 std::vector<int> gSwapFlags;
 // Descriptors opened here and not yet closed.
 std::set<int> gOpenHandles;
+// The name and the scratch flag of each open descriptor, for reports.
+struct HandleFile {
+  std::string name;
+  bool scratch = false;
+};
+std::map<int, HandleFile> gHandleFiles;
 
 // The name without trailing blanks, keeping at least its first character.
 std::string cutName(std::string_view name) {
@@ -88,6 +95,7 @@ void CioOpen(int MODE, int& IERRNO, int& IHANDLE, int& NWORDS, std::string_view 
   if (static_cast<size_t>(fd) >= gSwapFlags.size()) gSwapFlags.resize(static_cast<size_t>(fd) + 1, 0);
   gSwapFlags[static_cast<size_t>(fd)] = 0;
   gOpenHandles.insert(fd);
+  gHandleFiles[fd] = HandleFile{name, MODE == 5};
   IHANDLE = fd;
 }
 
@@ -133,6 +141,7 @@ void CioClose(int IHANDLE, int& IERRNO, int& ISTAT) {
   IERRNO = 0;
   ISTAT = 0;
   gOpenHandles.erase(IHANDLE);
+  gHandleFiles.erase(IHANDLE);
   if (gBackend.close(IHANDLE) != 0) {
     IERRNO = errno;
     ISTAT = -1;
@@ -192,6 +201,16 @@ int CioSwapFlag(int IHANDLE) {
   return gSwapFlags[static_cast<size_t>(IHANDLE)];
 }
 
+std::string CioFileName(int IHANDLE) {
+  const auto it = gHandleFiles.find(IHANDLE);
+  return it == gHandleFiles.end() ? std::string() : it->second.name;
+}
+
+bool CioIsScratch(int IHANDLE) {
+  const auto it = gHandleFiles.find(IHANDLE);
+  return it != gHandleFiles.end() && it->second.scratch;
+}
+
 void CioErrorText(int IERRNO, CharRef TEXT) {
   char buf[256];
   const char* msg = strerror_r(IERRNO, buf, sizeof buf);
@@ -203,6 +222,7 @@ void CioErrorText(int IERRNO, CharRef TEXT) {
 void dhs::resetCio() {
   for (const int fd : gOpenHandles) ::close(fd);
   gOpenHandles.clear();
+  gHandleFiles.clear();
   gSwapFlags.clear();
   gBackend = kSystem;
 }

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <string>
 #include <string_view>
 
 #include "platform/text.h"
@@ -54,5 +55,9 @@ void CioRename(std::string_view OLDNAME, std::string_view NEWNAME, int& IERRNO, 
 void CioSetSwap(int IHANDLE, int IFLAG);
 // The handle's swap flag (0 for a handle the layer does not know).
 int CioSwapFlag(int IHANDLE);
+// The name a handle was opened with, without trailing blanks ("" for a
+// handle the layer does not know), and whether it is a scratch file (MODE 5).
+std::string CioFileName(int IHANDLE);
+bool CioIsScratch(int IHANDLE);
 // The system's text for IERRNO, NUL-filled to the field's length.
 void CioErrorText(int IERRNO, CharRef TEXT);

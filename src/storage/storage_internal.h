@@ -61,6 +61,11 @@ void errorReturn(std::string_view routine, int code, int flagWidth = 3, int blan
 // The library's walk-back hook.
 void walkBack();
 
+// A direct-access file that could not be opened or written, kept for the
+// run's report of its failed files (a scratch file by its folder) with the
+// system's reason for err (0: the transfer was cut short).
+void noteFileFailure(std::string_view verb, const std::string& name, bool scratch, int err);
+
 // A 131-character message line of a reporting routine.
 struct MessageLine {
   Text<131> text;

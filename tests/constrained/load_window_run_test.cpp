@@ -2,12 +2,14 @@
 // (tests/data/constrained/pile_superposition.inp): the same sea gives the
 // same loads and surface at the same time, wherever the load window starts,
 // however long it is and whatever its step, with and without Wheeler
-// stretching and with a constrained crest.
+// stretching and with a constrained crest. A window past the series' end and
+// a series file that cannot be opened are named.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,47 @@ TEST(LoadWindowRun, ConstrainedCrestBetweenGridRows) {
   for (std::size_t i = 497; i <= 527; i += 2)  // 124.25 .. 131.75 s
     EXPECT_NEAR(quarter.fx[i], 0.5 * (quarter.fx[i - 1] + quarter.fx[i + 1]), 0.1 * most)
         << "t=" << 0.25 * static_cast<double>(i);
+}
+
+// A window whose last step lies at the series' end (256 s): the step is
+// refused with the series' range, the end it does not reach and its last
+// step, and the run ends with the abort.
+TEST(LoadWindowRun, WindowPastTheSeriesEndNamesItsLastStep) {
+  haldutest::TempDir dir;
+  haldutest::writeFile(dir.path() / "HALDU.INP", deck(loasim("0.5", "256.", "0.5")));
+  const haldutest::RunResult r = haldutest::runProgram(dir.path());
+  EXPECT_EQ(r.exitCode, 2) << r.err;
+  const std::string listing = haldutest::readFile(dir.path() / "HALDU.LIS");
+  EXPECT_NE(listing.find("\n *** TIME OUTSIDE THE SERIES, TIME=  2.560000E+02 SERIES FROM  0.000000E+00 TO  "
+                         "2.560000E+02\n"
+                         "     THE SERIES HOLDS TIMES BELOW  2.560000E+02 ONLY; ITS LAST STEP IS AT  2.555000E+02\n"),
+            std::string::npos)
+      << listing;
+  EXPECT_NE(listing.find(" P R O G R A M   A B O R T"), std::string::npos);
+}
+
+// A series file that cannot be made new (its older version cannot be moved
+// to ".bak", a folder of that name): the listing keeps its line, the file is
+// named with the status text and the failed move on standard error and at
+// the end of the listing, and the run ends with exit status 1.
+TEST(LoadWindowRun, SeriesFileThatCannotBeOpenedEndsWithOne) {
+  haldutest::TempDir dir;
+  haldutest::writeFile(dir.path() / "HALDU.INP", deck(loasim("0.", "250.", "0.5")));
+  haldutest::writeFile(dir.path() / "S1030.SER", "older\n");
+  std::filesystem::create_directories(dir.path() / "S1030.SER.bak" / "kept");
+  const haldutest::RunResult r = haldutest::runProgram(dir.path());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err,
+            "Error\nError opening S1030.SER\n   601:FILE ALREADY EXISTS\n"
+            "Cannot rename S1030.SER to S1030.SER.bak: Is a directory\n");
+  const std::string listing = haldutest::readFile(dir.path() / "HALDU.LIS");
+  EXPECT_NE(listing.find("\n *** SERIES FILE COULD NOT BE OPENED: S1030.SER   601\n"), std::string::npos) << listing;
+  const std::string end =
+      "\n *** ERROR OPENING FILE S1030.SER\n        601:FILE ALREADY EXISTS\n"
+      "     Cannot rename S1030.SER to S1030.SER.bak: Is a directory\n";
+  ASSERT_GE(listing.size(), end.size());
+  EXPECT_EQ(listing.substr(listing.size() - end.size()), end) << listing;
+  EXPECT_EQ(haldutest::readFile(dir.path() / "S1030.SER"), "older\n");
 }
 
 }  // namespace

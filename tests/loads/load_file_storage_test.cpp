@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/page.h"
+#include "frame/run.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "results/interface_records.h"
@@ -43,6 +44,7 @@ class LoadFileRun : public ::testing::Test {
     rio::close(kListing);
     MACL02(0);
     reset_storage_state();
+    reset_output_reports();  // the files that could not be opened
     DepthIndex = 0;
   }
   void openStorage() {
@@ -228,7 +230,7 @@ TEST_F(LoadFileRun, Failures) {
       " *** ERROR RETURN FROM NEWTYP",
       "     ERROR FLAG =   -1",
       " *** ERROR OPENING LOADS INTERFACE FILE :",
-      "        29",
+      "        29 " + (dir.path() / "no" / "JOBL12.FEM").string(),
       " *** ERROR RETURN FROM NEWTYP",
       "     ERROR FLAG =   -2",
       " *** ERROR WRITING TO LOADS INTERFACE FILE : ",

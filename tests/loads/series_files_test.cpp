@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame/page.h"
+#include "frame/run.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "irregular_sea/grid_readback.h"
@@ -56,6 +57,7 @@ class SeriesFiles : public ::testing::Test {
     rio::close(7);
     rio::close(kListing);
     reset_storage_state();
+    reset_output_reports();  // the files that could not be opened
     DEPTH = 0.0f;
   }
   // A Pierson-Moskowitz sea of 2**5 steps of 1 s on the pentagon of

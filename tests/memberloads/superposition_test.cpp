@@ -393,6 +393,8 @@ TEST_F(Superposition, SeriesThatCannotServeTheSteps) {
   const auto l = listing();
   EXPECT_EQ(mltest::countLines(l, " *** NUMBER OF TIME POINTS OF THE SERIES NOT 2**M WITH M IN 1..30"), 2);
   EXPECT_EQ(mltest::countLines(l, " *** TIME OUTSIDE THE SERIES, TIME="), 1);
+  // The end it does not reach and its last step are named.
+  EXPECT_EQ(mltest::countLines(l, "     THE SERIES HOLDS TIMES BELOW"), 1);
 }
 
 }  // namespace
