@@ -375,8 +375,10 @@ void GRDLEV(float x, float y, float z, int& status) {
 
 namespace {
 
-// SWITCH's work, in line in SURFEL.
-[[gnu::always_inline]] inline void switch_buffer(float& time, int moved, int& status) {
+// SWITCH's work past its first test, in line in SURFEL: reload the buffer
+// (a point that left its cell), or step it on or reload it for a time
+// outside [TLO, THI].
+[[gnu::always_inline]] inline void switch_buffer(float& time, bool reload, int& status) {
   GridTransformBlock& t = gGridTransformBlock;
   const SimulationGridBlock& g = gSimulationGridBlock;
   const int H = gStoredGridDescription.header(23);
@@ -441,10 +443,8 @@ namespace {
       __builtin_prefetch(next + kRecordWords * sizeof(float) - 1);
     }
   };
-  bool reload = (moved & 1) != 0;
   bool outside = false;
   if (!reload) {
-    if (t.TLO <= time && time <= t.THI) return;
     if (t.THI < time && time <= t.THI + t.DT) {
       if (t.N + 1 > t.MPOINT) {
         outside = true;
@@ -492,7 +492,12 @@ namespace {
 
 }  // namespace
 
-void SWITCH(float& time, int moved, int& status) { switch_buffer(time, moved, status); }
+void SWITCH(float& time, int moved, int& status) {
+  const GridTransformBlock& t = gGridTransformBlock;
+  const bool reload = (moved & 1) != 0;
+  if (!reload && t.TLO <= time && time <= t.THI) return;
+  switch_buffer(time, reload, status);
+}
 
 namespace {
 void failed_surfel(const float* point, int status);
@@ -521,9 +526,10 @@ void SURFEL(const float* point, float& eta, int& status) {
   const float xi = (x - g.X[0]) / d, ze = (y - g.Y[0]) / d;
   const float w[4] = {(1 - xi) * (1 - ze), xi * (1 - ze), xi * ze, (1 - xi) * ze};
   float time = gCurrentMemberState.TIME;
-  // SWITCH's first test in line: a point in its cell at a time the buffer
-  // spans leaves everything as it is.
-  if (where != 0 || !(t.TLO <= time && time <= t.THI)) switch_buffer(time, where, status);
+  // SWITCH's first test, made here once: a point in its cell at a time the
+  // buffer spans leaves everything as it is.
+  const bool reload = (where & 1) != 0;
+  if (reload || !(t.TLO <= time && time <= t.THI)) switch_buffer(time, reload, status);
   if (status >= 0) {
     float e1 = 0.0f, e2 = 0.0f;
     for (int k = 0; k < 4; ++k) {
