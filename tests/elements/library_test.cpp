@@ -169,6 +169,31 @@ TEST(Pmno30, PrintsOnTheStorageUnitWithNameAndNumber) {
   EXPECT_EQ(lines[9], "    MATRIX:   ELMASS   NUMBER:    12");
 }
 
+// The numbered print of the curved-shell traces: on the storage unit, the
+// number, then blocks of nine columns, each after a record "0", A(i, j)
+// taken with leading dimension NROW.
+TEST(Pnum30, PrintsOnTheStorageUnitInBlocksOfNineColumns) {
+  float A[20];
+  for (int j = 1; j <= 10; ++j)
+    for (int i = 1; i <= 2; ++i) A[(i - 1) + 2 * (j - 1)] = static_cast<float>(10 * i + j);
+  SafeCapture cap(72);
+  PNUM30(A, 2, 10, 7);
+  PNUM30(A, 2, 0, 12);  // the number only
+  const std::vector<std::string> expected = {
+      "    MATRIX NUMBER       7",
+      "0",
+      "                 1            2            3            4            5            6            7            8            9",
+      "     1     1.10000E+01  1.20000E+01  1.30000E+01  1.40000E+01  1.50000E+01  1.60000E+01  1.70000E+01  1.80000E+01  1.90000E+01",
+      "     2     2.10000E+01  2.20000E+01  2.30000E+01  2.40000E+01  2.50000E+01  2.60000E+01  2.70000E+01  2.80000E+01  2.90000E+01",
+      "0",
+      "                10",
+      "     1     2.00000E+01",
+      "     2     3.00000E+01",
+      "    MATRIX NUMBER      12",
+  };
+  EXPECT_EQ(cap.lines(), expected);
+}
+
 // ------------------------------------------------------------ matrix family
 
 // Reference product s op(A) op(B) (+ C) in double precision.

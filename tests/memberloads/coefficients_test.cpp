@@ -194,6 +194,54 @@ TEST_F(Coefficients, TablesByDiameterAndByElevation) {
   EXPECT_EQ(l[8], " *** ERROR RETURN FROM CHYD84");
 }
 
+// CDFN rows by diameter: a fouled member (growth or roughness) reads the
+// first four columns, a clean one the last four; drag at the drag diameter,
+// inertia at the inertia diameter, each interpolated linearly between the
+// breakpoints and held at the end rows outside them.
+TEST_F(Coefficients, FunctionsOfDiameterForFouledAndCleanMembers) {
+  CoefficientTables& t = gCoefficientTables;
+  //                     D     CDNF  CDLF  CMNF  CMLF  CDNNF CDLNF CMNNF CMLNF
+  const float rows[3][9] = {{1.0f, 1.0f, 0.1f, 2.0f, 0.4f, 0.6f, 0.02f, 1.6f, 0.2f},
+                            {2.0f, 0.8f, 0.3f, 1.5f, 0.2f, 1.1f, 0.06f, 1.2f, 0.0f},
+                            {4.0f, 0.6f, 0.5f, 1.3f, 0.1f, 0.9f, 0.10f, 1.0f, 0.5f}};
+  t.nCDFN = 3;
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 9; ++c) t.CDFN(r, c) = rows[r - 1][c - 1];
+  CurrentMemberState& s = gCurrentMemberState;
+  struct Case {
+    float dia, growth, roughness;
+    int zone;                  // IMGZON: growth counts for inertia
+    std::array<float, 3> cd, cm;
+  };
+  const Case cases[] = {
+      // Clean, D 1.2: 0.2 of the way from row 1 to row 2.
+      {1.2f, 0.0f, 0.0f, 0, {0.7f, 0.028f, 0.7f}, {1.52f, 0.16f, 1.52f}},
+      // Growth 0.4: drag at 2.0 (row 2 exactly), inertia at 1.2 (no zone).
+      {1.2f, 0.4f, 0.0f, 0, {0.8f, 0.3f, 0.8f}, {1.9f, 0.36f, 1.9f}},
+      // The same growth counted for inertia too: both at 2.0.
+      {1.2f, 0.4f, 0.0f, 1, {0.8f, 0.3f, 0.8f}, {1.5f, 0.2f, 1.5f}},
+      // Roughness alone makes the member fouled; D 3.0 halfway to row 3.
+      {3.0f, 0.0f, 0.001f, 0, {0.7f, 0.4f, 0.7f}, {1.4f, 0.15f, 1.4f}},
+      // Below the first and above the last breakpoint: the end rows.
+      {0.5f, 0.0f, 0.0f, 0, {0.6f, 0.02f, 0.6f}, {1.6f, 0.2f, 1.6f}},
+      {5.0f, 0.0f, 0.0f, 0, {0.9f, 0.1f, 0.9f}, {1.0f, 0.5f, 1.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "D " << c.dia << " growth " << c.growth << " roughness " << c.roughness
+                                    << " zone " << c.zone);
+    s.DIA = c.dia;
+    s.HMGRW = c.growth;
+    s.HROUGH = c.roughness;
+    gMemberLoopControl.IMGZON = c.zone;
+    ASSERT_EQ(chyd(), 0);
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_NEAR(s.CD(k), c.cd[k - 1], 1e-6f) << "CD" << k;
+      EXPECT_NEAR(s.CM(k), c.cm[k - 1], 1e-6f) << "CM" << k;
+    }
+    EXPECT_FALSE(cdset);  // a function of diameter marks nothing
+  }
+}
+
 TEST_F(Coefficients, ReynoldsTableAtRestGivesZeros) {
   CoefficientTables& t = gCoefficientTables;
   for (CoefficientFunctionTable* f : {&t.drag, &t.inertia}) {

@@ -3,6 +3,7 @@
 // axes against hand-computed matrices.
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "member_fixture.h"
 
@@ -398,3 +399,45 @@ TEST_F(ConceptData, MemberLoopContract) {
 }
 
 }  // namespace
+
+// A member with an overlap partner: the set-up reaches the overlap handler,
+// which leaves the status and every member block as they were.
+TEST_F(ConceptData, OverlapPartnerChangesNothing) {
+  useModel(mltest::fixture("member_model.fem"));
+  members({1, 2, 3, 4, 5, 6, 7, 8, 9});
+  DEPTH = 20.0f;
+  member(6, {0, 0, 1}, {0, 0, 2}, 1.5f);
+  GeometryTables& g = gGeometryTables;
+  g.OVLP(1, 1) = 6.0f;
+  g.OVLP(1, 2) = 7.0f;
+  g.OVLP(1, 3) = 1.0f;
+  g.OVLP(1, 4) = 1.0f;
+  gCardCountBlock.nOVLP = 1;
+  bool noLoad = true;
+  ASSERT_EQ(mltest::memberSetup(noLoad), 0);
+  EXPECT_FALSE(noLoad);
+  ASSERT_EQ(gMemberLoopControl.IOVLP, 7);
+
+  using State = std::array<unsigned char, sizeof(CurrentMemberState) + sizeof(MemberLoopControl) +
+                                              sizeof(MemberGeometryBlock) + sizeof(ConceptHydroData)>;
+  auto snapshot = [] {
+    State b{};
+    unsigned char* at = b.data();
+    std::memcpy(at, &gCurrentMemberState, sizeof(CurrentMemberState));
+    at += sizeof(CurrentMemberState);
+    std::memcpy(at, &gMemberLoopControl, sizeof(MemberLoopControl));
+    at += sizeof(MemberLoopControl);
+    std::memcpy(at, &gMemberGeometryBlock, sizeof(MemberGeometryBlock));
+    at += sizeof(MemberGeometryBlock);
+    std::memcpy(at, &gConceptHydroData, sizeof(ConceptHydroData));
+    return b;
+  };
+  for (int in : {0, 3, -2}) {
+    const State before = snapshot();
+    int status = in;
+    MOVL84(status);
+    EXPECT_EQ(status, in);
+    EXPECT_TRUE(snapshot() == before) << in;
+  }
+  EXPECT_TRUE(listing().empty());
+}

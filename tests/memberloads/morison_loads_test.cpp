@@ -378,6 +378,50 @@ TEST_F(PartTest, LoadCheckPrintsTheRecordedLoad) {
   EXPECT_EQ(find("XBELM= "), "XBELM=         7");
 }
 
+// End pressures with a tank (the scattered wave left out): the surface at
+// each end from the wave, x = 0 under a crest (22 m above the bed) and
+// x = L/2 under a trough (18 m); the depth below the surface of an end less
+// the reference depth, which is 0 with both ends wet, else the first depth
+// of end 1 when only end 2 is wet and of end 2 otherwise; with option 6
+// off both ends take one level, the higher surface when both ends are below
+// their own, else the lower. Pressures rho g d, negative depths none.
+TEST_F(PartTest, EndPressuresWithATankFromTheSurfaceAtEachEnd) {
+  linear(10.0, 2.0);
+  gTankParameters.tankGiven = 1;
+  gTankParameters.WAVOPT = 2;
+  gCurrentMemberState.TIME = 0.0f;
+  const float L = gWaveTable.WACO(1, 1), rho = 1025.0f, g = 9.81f;
+  struct Case {
+    int wet1, wet2;
+    float z1, z2;
+    int opt6;
+    float d1, d2;  // depths of the pressures (m)
+  };
+  const Case cases[] = {
+      {-1, -1, 10, 14, 1, 12, 4},  // each end below its own surface
+      {-1, -1, 10, 14, 0, 12, 8},  // one level: the crest's
+      {-1, 0, 10, 19, 1, 13, 0},   // end 2 above its surface by 1 m: h = -1
+      {-1, 0, 10, 19, 0, 9, 0},    // one level: the trough's
+      {0, -1, 23, 14, 1, 0, 5},    // end 1 above its surface by 1 m: h = -1
+      {0, -1, 23, 14, 0, 0, 5},
+      {0, 0, 10, 14, 1, 8, 0},     // h = 4, the depth of end 2
+      {0, 0, 10, 14, 0, 8, 4},     // h from the ends' own surfaces, before the one level
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "wet " << c.wet1 << c.wet2 << " z " << c.z1 << " " << c.z2 << " option 6 "
+                                    << c.opt6);
+    IWET1 = c.wet1;
+    IWET2 = c.wet2;
+    const float xp1[3] = {0.0f, 0.0f, c.z1}, xp2[3] = {L / 2, 0.0f, c.z2};
+    float p[2] = {-1.0f, -1.0f};
+    int ierr = 7;
+    HSPW84(xp1, xp2, c.opt6, rho, g, p, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_NEAR(p[0] / (rho * g), c.d1, 1e-4f);
+    EXPECT_NEAR(p[1] / (rho * g), c.d2, 1e-4f);
+  }
+}
+
 TEST_F(PartTest, ZeroHeightWaveLeavesTheWaveTableAlone) {
   linear(10.0, 1.0);
   gCurrentMemberState.H = 0.0f;

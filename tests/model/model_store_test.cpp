@@ -455,6 +455,52 @@ TEST_F(ModelStore, ResultsFileKindsAreCopiedUnderTheirReference) {
   EXPECT_NE(all.find("QVXRET called with illegal FILTYP: ABC . It must be FEM, QVX or QVB."), std::string::npos);
 }
 
+// A load-file option other than NONE reads the top superelement's load
+// file (prefix + "L" + its type) into the store beside the model, under
+// the same set. A load file that is not there is no failure of the top
+// file; asked for alone it gives 1, with the report only at a print level
+// that is not negative.
+TEST_F(ModelStore, LoadFileJoinsTheModelInTheStore) {
+  const std::string prefix = files_.file("LOADED");
+  fs::copy_file(data("JACKET.FEM"), prefix + ".FEM");
+  FemWriter loads;
+  loads.record("BNLOAD", {1, 0, 0, 0, 1, 6, 100, 0, -50, 0, 0, 0});
+  loads.record("BNLOAD", {1, 0, 0, 0, 2, 6, 0, 200, 0, 0, 0, 0});
+  loads.save(prefix + "L1.FEM");
+  auto records = [](const char* name) {
+    int sel = 1, ierr = 0, nrec = 0, refs[3] = {}, nref = 0;
+    CSEL73(sel, ierr);
+    if (ierr != 0) return -1;
+    GNRC73(name, nrec, refs, nref, ierr);
+    return ierr == 0 ? nrec : -1;
+  };
+  int status = 9;
+  QVXREH(prefix, " ", 0, "FEM", "FORMATTED", 1, kModelUnit, 1, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(rio::is_open(kModelUnit));
+  EXPECT_EQ(records("BNLOAD"), 2);
+  EXPECT_EQ(records("GNODE"), 12);
+
+  const std::string bare = files_.file("BARE");
+  fs::copy_file(data("JACKET.FEM"), bare + ".FEM");
+  status = 9;
+  QVXREH(bare, " ", 0, "FEM", "FORMATTED", 1, kModelUnit, 1, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(records("GNODE"), 12);
+  status = 9;
+  QVXLOD(bare, 1, "FORMATTED", 1, kModelUnit, -1, status);
+  EXPECT_EQ(status, 1);
+  const std::string quiet = printedSoFar();
+  EXPECT_EQ(quiet.find("Cannot read " + bare + "L1.FEM"), std::string::npos) << quiet;
+  status = 9;
+  QVXLOD(bare, 1, "FORMATTED", 1, kModelUnit, 1, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_FALSE(rio::is_open(kModelUnit));
+  const std::string all = text();
+  EXPECT_NE(all.find("Reading " + prefix + "L1.FEM"), std::string::npos) << all;
+  EXPECT_NE(all.find("Cannot read " + bare + "L1.FEM"), std::string::npos) << all;
+}
+
 // Every read failure of the model access is a system error: the frame
 // naming the routine, the toolkit's wind-up and exit code 1.
 TEST_F(ModelStore, ReadFailuresEndTheRunThroughTheSystemError) {

@@ -538,6 +538,40 @@ TEST_F(OpeningTest, TheProgramsOpeningWritesTheInitialHead) {
   MACL02(0);
 }
 
+// On a restart the allocation account already on the CD file is brought up
+// to date: the page length NWR - 3 into word NWR - 3, and for every file
+// opened now with a positive maximum length its last word plus one (the
+// length over the file's words per real, 1 here, plus 1) into word
+// 10 i + 6 of its record; a line for every file with a positive unit.
+TEST_F(OpeningTest, RestartUpdatesTheAllocationAccount) {
+  openLibrary();
+  ASSERT_EQ(gSAFE.IERR, 0);
+  auto put = [](int pos, int value) { NCDW01(10, pos, 1, &value); };
+  put(1021, 0);
+  put(16, 5);
+  put(26, 9);
+  const int file3 = ICDR00(10, 36);
+  const int mmdfu[7] = {10, 11, 0, 0, 0, 0, 0};
+  const int maxlen[7] = {4000, 0, 800, 0, 0, 0, 0};
+  // Nothing while the library has failed.
+  gSAFE.IERR = -4;
+  ALRE03(1024, mmdfu, maxlen);
+  gSAFE.IERR = 0;
+  EXPECT_EQ(ICDR00(10, 16), 5);
+  gSAFE.IPSWAL = 0;
+  ALRE03(1024, mmdfu, maxlen);
+  ASSERT_EQ(gSAFE.IERR, 0);
+  EXPECT_EQ(ICDR00(10, 1021), 1021);
+  EXPECT_EQ(ICDR00(10, 16), 4001);
+  EXPECT_EQ(ICDR00(10, 26), 9);  // no maximum length
+  EXPECT_EQ(ICDR00(10, 36), file3);  // not opened now
+  MACL02(0);
+  const auto out = printed();
+  EXPECT_TRUE(contains(out, "     ALLOCATION ACCOUNT MODIFIED FOR MD-FILE NO.   1"));
+  EXPECT_TRUE(contains(out, "     ALLOCATION ACCOUNT MODIFIED FOR MD-FILE NO.   2"));
+  EXPECT_FALSE(contains(out, "     ALLOCATION ACCOUNT MODIFIED FOR MD-FILE NO.   3"));
+}
+
 TEST_F(OpeningTest, MemorySizeSettings) {
   const std::string settings = path("settings.txt");
   Text<80> computer;

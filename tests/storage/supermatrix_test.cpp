@@ -1,4 +1,6 @@
 // Supermatrix areas, their block numbering and release.
+#include <cstdio>
+
 #include "storage_test_support.h"
 
 using namespace storagetest;
@@ -93,6 +95,58 @@ TEST_F(SupermatrixTest, AllocationFlagsAndRelease) {
   RESM03(20, t0);
   EXPECT_EQ(ICDR00(20, t0 + 2), 0);
   EXPECT_EQ(IACD03(20, 0), t0);
+}
+
+// The descriptor print: identification and type; for the partitioned types
+// the CD-array, pointer and partition counts and the pointers, twelve to a
+// line with continuation lines under the first value; for type 105 the
+// file; nothing more for the others. PSMS05 prints it from option 2 on.
+TEST_F(SupermatrixTest, DescriptorPrint) {
+  const int at = describe(4, {1, 3, 6, 10}, {}, {1, 0, 1, -7, 1, 1});
+  int f = 1;
+  ALSM03(20, at, f);
+  ASSERT_EQ(gSAFE.IERR, 0);
+  int stored = 0, allocated = 0;
+  PSMS05(20, at, 2, stored, allocated);
+  ASSERT_EQ(gSAFE.IERR, 0);
+  char pointer[8];
+  std::snprintf(pointer, sizeof pointer, "%6d", directory_);
+  // Type 5: 13 row partitions (14 pointers) and 2 column partitions.
+  std::vector<int> d5 = {3, 4, 5, 22, 9, 13, 2};
+  for (int i = 0; i < 14; ++i) d5.push_back(10 * i + 1);
+  for (int v : {1, 7, 12}) d5.push_back(v);
+  PMDI05(d5.data());
+  const int d105[7] = {8, 9, 105, 2, 33, 4, 5};
+  PMDI05(d105);
+  const int d1[3] = {123456, 1, 1};
+  PMDI05(d1);
+  const std::vector<std::string> expected = {
+      "     CD ARRAY CONTAINING MDI    :                 20",
+      "     POINTER TO MDI             :" + std::string(6 - std::to_string(at).size(), ' ') + std::to_string(at),
+      "     IDENTIFICATION             :    77    78",
+      "     SUPERMATRIX TYPE           :     4",
+      "     CD ARRAY NO. CONTAINING MA :                  21",
+      "     POINTER WITHIN CD ARRAY    :" + std::string(pointer),
+      "     ROW PARTITIONS             :     3",
+      "     COLUMN PARTITIONS          :    -1",
+      "     ROWWISE POINTERS           :     1     3     6    10",
+      "     FILE NUMBER                :     1",
+      "     MATRIX       41 WORDS STORED,      49 WORDS ALLOCATED",
+      "     IDENTIFICATION             :     3     4",
+      "     SUPERMATRIX TYPE           :     5",
+      "     CD ARRAY NO. CONTAINING MA :                  22",
+      "     POINTER WITHIN CD ARRAY    :     9",
+      "     ROW PARTITIONS             :    13",
+      "     COLUMN PARTITIONS          :     2",
+      "     ROWWISE POINTERS           :     1    11    21    31    41    51    61    71    81    91   101   111",
+      std::string(33, ' ') + "   121   131",
+      "     COLUMNWISE POINTERS        :     1     7    12",
+      "     IDENTIFICATION             :     8     9",
+      "     SUPERMATRIX TYPE           :   105",
+      "     FILE NUMBER                :     2",
+      "     IDENTIFICATION             :123456     1",
+      "     SUPERMATRIX TYPE           :     1"};
+  EXPECT_EQ(printed(), expected);
 }
 
 TEST_F(SupermatrixTest, DescriptorChecks) {
