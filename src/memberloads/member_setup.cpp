@@ -194,9 +194,16 @@ void MFLG84(int& status) {
   s.NOLOAD = s.ISBED = s.IFLOO = s.ISPEC = s.ISDIR = s.ICDWN = s.IMEMSG = s.IBUOA = 0;
   l.IMEMGR = 0;
   l.IOVLP = -1;
-  l.IMPRT.fill(-1);
-  l.IMPRT2.fill(-1);
-  l.IMPRTK.fill(0);
+  // The print requests of the member before: cleared as far as the last one
+  // set, and as far as any reader looks (the MPRT cards), so that every
+  // entry read holds what a clear of all of them leaves.
+  {
+    const int n = std::clamp(std::max(l.printRequestsSet, gCardCountBlock.nMPRT), 0, kPrintRequestCards);
+    std::fill_n(l.IMPRT.data(), n, -1);
+    std::fill_n(l.IMPRT2.data(), n, -1);
+    std::fill_n(l.IMPRTK.data(), n, static_cast<signed char>(0));
+    l.printRequestsSet = 0;
+  }
   LMSEL = true;
   bool eliminated = false;
 
@@ -283,6 +290,7 @@ void MFLG84(int& status) {
     }
     if (a == 0) continue;
     l.IMPRTK(r) = 1;
+    l.printRequestsSet = r;
     if (gPrintControlBlock.perDepthNumbering == 1) {
       l.IMPRT(r) = int_sat(mprt.at(r, 6));
       l.IMPRT2(r) = int_sat(mprt.at(r, 7));

@@ -57,6 +57,10 @@ struct MemberLoopControl {
   Array1<int, kPrintRequestCards> IMPRT2;
   // Per MPRT card: 1 when the card takes the member, else 0.
   Array1<signed char, kPrintRequestCards> IMPRTK;
+  // Entries past this one of the three arrays above hold -1, -1 and 0: MFLG84
+  // clears only up to it (and up to the MPRT cards), then keeps here the last
+  // entry it set. All of them at the start, when the arrays hold zeros.
+  int printRequestsSet = kPrintRequestCards;
 };
 extern MemberLoopControl gMemberLoopControl;
 

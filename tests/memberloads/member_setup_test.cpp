@@ -135,6 +135,47 @@ TEST_F(MemberFlags, PrintRequestsExamineEveryCard) {
   EXPECT_EQ(l.IMPRT2(1), -1);
 }
 
+// MFLG84 clears only the entries a member before it set; every entry must
+// still read as after a clear of all three arrays.
+TEST_F(MemberFlags, PrintRequestsOfTheMemberBeforeAreCleared) {
+  const MemberLoopControl& l = gMemberLoopControl;
+  auto allClear = [&](int except) {
+    for (int k = 1; k <= kPrintRequestCards; ++k) {
+      if (k == except) continue;
+      if (l.IMPRT(k) != -1 || l.IMPRT2(k) != -1 || l.IMPRTK(k) != 0) return k;
+    }
+    return 0;
+  };
+  // The fixture's fresh block holds zeros: the first member clears every
+  // entry.
+  ASSERT_EQ(l.IMPRT(kPrintRequestCards), 0);
+  ASSERT_EQ(flags(), 0);
+  EXPECT_EQ(allClear(0), 0);
+
+  MemberRangeTables& t = gMemberRangeTables;
+  gPrintControlBlock.perDepthNumbering = 1;
+  for (int n = 1; n <= 5; ++n) {
+    rangeCard(t.XMPRT, n, 1, 5, 1);  // takes elements 1, 3, 5: not member 7
+    t.XMPRT(n, 6) = 10.0f * n;
+    t.XMPRT(n, 7) = 2.0f;
+  }
+  rangeCard(t.XMPRT, 4, 7, 0, 0);
+  gCardCountBlock.nMPRT = 5;
+  ASSERT_EQ(flags(), 0);
+  EXPECT_EQ(l.IMPRT(4), 40);
+  EXPECT_EQ(l.IMPRT2(4), 2);
+  EXPECT_EQ(l.IMPRTK(4), 1);
+  EXPECT_EQ(allClear(4), 0);
+
+  // The next member is taken by no card; a value a reader left in a card's
+  // entry goes too.
+  rangeCard(t.XMPRT, 4, 1, 5, 1);
+  t.XMPRT(4, 6) = 40.0f;
+  gMemberLoopControl.IMPRT(2) = 7;
+  ASSERT_EQ(flags(), 0);
+  EXPECT_EQ(allClear(0), 0);
+}
+
 TEST_F(MemberFlags, WrongRangesFailWithTheirLines) {
   struct Case {
     float first, last;
