@@ -91,6 +91,7 @@ __attribute__((target_clones("avx2", "default"))) void prepare_constants() {
 }
 
 std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+std::uint64_t bits64(double v) { return std::bit_cast<std::uint64_t>(v); }
 
 // Phase 2 pi (X - c t) / L of a wave travelling at c = L / T.
 // The celerity of the last wave is kept: the division stands at the head
@@ -167,9 +168,11 @@ double stream_surface(int r, float X, float t) {
     s.d = stream_effective_depth(L);
   // The diagnostic lines of the iteration print at every call.
   // The phase first: it is what differs from one point to the next.
-  bool same = m.valid && m.theta == theta && trace_level() >= 0 && m.N == N && bits(m.L) == bits(L) &&
-              bits(m.M) == bits(Mf) && m.H == H && m.T == s.T && m.d == s.d &&
-              m.currentType == s.currentType && m.Us == s.Us && m.Ub == s.Ub;
+  // Reals by their bits: -0 is not +0 (the sines of the phase row keep the
+  // sign of a zero phase).
+  bool same = m.valid && bits(m.theta) == bits(theta) && trace_level() >= 0 && m.N == N && bits(m.L) == bits(L) &&
+              bits(m.M) == bits(Mf) && bits(m.H) == bits(H) && bits(m.T) == bits(s.T) && bits(m.d) == bits(s.d) &&
+              m.currentType == s.currentType && bits64(m.Us) == bits64(s.Us) && bits64(m.Ub) == bits64(s.Ub);
   // The row's coefficients go into the block, compared on the way with the
   // memo's when the rest agrees and else taken by the memo. The row's
   // columns and the block's phase row are walked from their first entry:

@@ -6,7 +6,11 @@
 // precision, in whichever order the surface and the kinematics are asked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "wave_theory_fixture.h"
@@ -212,6 +216,49 @@ TEST_F(StreamKinematics, ChangedCoefficientIsNotTakenFromTheLastSurface) {
     EXPECT_EQ(back.zw, before.zw);
     EXPECT_EQ(back.vel[0], before.vel[0]);
   }
+}
+
+// The last surface is kept by the bits of its inputs: the phase -0 (a point
+// at -0 along the heading at time 0) after the phase +0 does not take the
+// phase row of +0 (sines of +0 where the full work gives -0), nor the other
+// way round; each call leaves what it leaves with no surface kept.
+TEST_F(StreamKinematics, PhaseOfMinusZeroIsNotTakenFromPlusZero) {
+  const FittedWave& w = wave(0);
+  fit_and_select(w);
+  gCurrentMemberState.TIME = 0.0f;
+  struct Found {
+    std::uint32_t bits[7 + 2 * kMaxStreamOrder];
+  };
+  auto at = [&](float x) {
+    const float P[3] = {x, x, 7.5f};
+    float zw = 0.0f;
+    int ierr = 0;
+    WSUR84(P, zw, ierr);
+    WKIN84(P, ierr);
+    Found f{};
+    f.bits[0] = std::bit_cast<std::uint32_t>(zw);
+    for (int i = 0; i < 3; ++i) {
+      f.bits[1 + i] = std::bit_cast<std::uint32_t>(gMemberGeometryBlock.WVEL(i + 1));
+      f.bits[4 + i] = std::bit_cast<std::uint32_t>(gMemberGeometryBlock.WACC(i + 1));
+    }
+    // The phase row the block is left with, as single-precision bits.
+    const StreamFunctionBlock& b = gStreamFunctionBlock;
+    for (int n = 1; n <= w.order; ++n) {
+      f.bits[5 + 2 * n] = std::bit_cast<std::uint32_t>(static_cast<float>(b.COSN(1, n)));
+      f.bits[6 + 2 * n] = std::bit_cast<std::uint32_t>(static_cast<float>(b.SINN(1, n)));
+    }
+    return f;
+  };
+  auto same = [](const Found& a, const Found& b) { return std::equal(std::begin(a.bits), std::end(a.bits), b.bits); };
+  reset_kinematics_memos();
+  const Found plusFresh = at(0.0f);
+  reset_kinematics_memos();
+  const Found minusFresh = at(-0.0f);
+  ASSERT_FALSE(same(plusFresh, minusFresh));  // the signs of the zeros of the sines
+  // One after the other, both ways round.
+  for (float x : {0.0f, -0.0f, 0.0f, -0.0f})
+    EXPECT_TRUE(same(at(x), std::signbit(x) ? minusFresh : plusFresh)) << "sign " << std::signbit(x);
+  reset_kinematics_memos();
 }
 
 }  // namespace
