@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@
 #include "model/structure_setup.h"
 #include "platform/block.h"
 #include "stream_fixture.h"
+#include "waves/linear_dispersion.h"
+#include "waves/member_state.h"
+#include "waves/point_kinematics.h"
 #include "waves/stream_function.h"
 #include "waves/wave_services.h"
 
@@ -352,6 +357,70 @@ TEST_F(StreamCrestTest, CoarseGridEvaluatesTheWaveAtItsOwnTimes) {
   EXPECT_NEAR(s[27], -gWaveTable.troughDepth(1), 1e-4f);
   EXPECT_NEAR(s[37], -gWaveTable.troughDepth(1), 1e-4f);
   EXPECT_EQ(s[24], m.randomSeries[24]);  // 8 s before: beyond 0.75 T
+}
+
+// The crest routines write the coefficients and constants that the linear
+// point routines prepare once and then keep (zero coefficients, no
+// current): a linear point after any of them finds them prepared again, as
+// after a reset of the block. Row 1 holds no wave (length 0) but a failed
+// fit's coefficients, so that the series routines copy the row and return
+// without a fit or a surface.
+TEST_F(StreamCrestTest, LinearPointAfterTheCrestRoutinesPreparesTheBlockAgain) {
+  WaveTable& w = gWaveTable;
+  // Row 2: a linear wave of period 10 s, height 4 m.
+  w.NWAVE = 2;
+  w.WAVE(2, 1) = 1.0f;
+  w.WAVE(2, 2) = 4.0f;
+  w.WAVE(2, 3) = 10.0f;
+  int ierr = 0;
+  AIRY83(2, ierr);
+  ASSERT_EQ(ierr, 0);
+  CurrentMemberState& s = gCurrentMemberState;
+  MemberLoopControl& l = gMemberLoopControl;
+  s.H = 4.0f;
+  s.T = 10.0f;
+  s.CBETA = 1.0f;
+  s.TIME = 0.7f;
+  s.ROTM(1, 1) = s.ROTM(2, 2) = s.ROTM(3, 3) = 1.0f;
+  gMemberLoadWorkBlock.WKFACT = 1.0f;
+  l.IW = 2;
+  l.IWTHE = 1;
+  l.IWFLG = 1;
+  const float P[3] = {3.0f, 0.0f, 80.0f}, times[2] = {0.0f, 1.0f};
+  auto cleared = [] {
+    const StreamFunctionBlock& b = gStreamFunctionBlock;
+    bool zero = b.currentType == 0 && b.Us == 0.0 && b.Ub == 0.0 && b.Omega == 0.0;
+    for (double x : b.X) zero = zero && x == 0.0;
+    return zero;
+  };
+  const std::function<void()> routines[] = {
+      [&] {
+        float eta[2];
+        int status = 0;
+        StreamFunctionSurfaceSeries(P, times, 2, 1, eta, status);
+      },
+      [&] {
+        float k[12];
+        int status = 0;
+        StreamFunctionKinematicsSeries(P, times, 2, 1, k, status);
+      },
+  };
+  for (std::size_t r = 0; r < std::size(routines); ++r) {
+    SCOPED_TRACE(testing::Message() << "routine " << r);
+    WKIN84(P, ierr);
+    ASSERT_TRUE(cleared());
+    w.WACO(1, 1) = 0.0f;
+    w.WACO(1, 2) = 9.0f;
+    for (int c = 3; c <= 11; ++c) w.WACO(1, c) = 0.5f * static_cast<float>(c);
+    routines[r]();
+    ASSERT_FALSE(cleared());
+    WKIN84(P, ierr);
+    EXPECT_TRUE(cleared());
+  }
+  reset_member_state();
+  reset_block(gMemberLoopControl);
+  reset_block(gMemberLoadWorkBlock);
+  reset_kinematics_memos();
 }
 
 }  // namespace
