@@ -32,11 +32,8 @@ constexpr double kSteep = 0.02330278079850862;
 constexpr float kTwoPi = 6.2831855f;
 
 ConstrainedWaveModule& M() { return gConstrainedWaveModule; }
-// The block; whatever takes it may change it.
-StreamFunctionBlock& B() {
-  gStreamFunctionBlock.preparedForPoints = false;
-  return gStreamFunctionBlock;
-}
+// The block (its prepared fields are written through its setters).
+StreamFunctionBlock& B() { return gStreamFunctionBlock; }
 int level() { return gPrintControlBlock.traceLevel; }
 
 // The fitted wave of row 1 back into the block; its length, or 0 when row
@@ -44,7 +41,8 @@ int level() { return gPrintControlBlock.traceLevel; }
 float restore_row() {
   StreamFunctionBlock& b = B();
   const WaveTable& w = gWaveTable;
-  for (int j = 0; j <= kMaxStreamOrder + 1; ++j) b.X[j] = w.WACO(1, 3 + j);
+  double* const X = b.coefficients();
+  for (int j = 0; j <= kMaxStreamOrder + 1; ++j) X[j] = w.WACO(1, 3 + j);
   return w.WACO(1, 1);
 }
 
@@ -151,9 +149,10 @@ void SSFN83_CONSTRAINED(int& status) {
     double L = 0.0;
     WLENSF(T, d, L);
     L *= 1.0 + 0.2 * I * I;
-    b.X[0] = L;
-    b.X[1] = -H * L / (2.0 * T * std::sinh(2.0 * b.piD * (d + H / 2.0) / L));
-    for (int j = 2; j <= N + 1; ++j) b.X[j] = 0.0;
+    double* const X = b.coefficients();
+    X[0] = L;
+    X[1] = -H * L / (2.0 * T * std::sinh(2.0 * b.piD * (d + H / 2.0) / L));
+    for (int j = 2; j <= N + 1; ++j) X[j] = 0.0;
     STREAM(H, kPhases, theta, restart, failure, J);
     if (failure) break;
     if (restart) continue;

@@ -54,14 +54,13 @@ float heading_distance(const float* P) {
 // values are only copied, the same on either path).
 __attribute__((target_clones("avx2", "default"))) void prepare_constants() {
   StreamFunctionBlock& s = gStreamFunctionBlock;
-  s.pi = 3.14159265f;
-  s.piD = 3.14159265358979323846;
+  s.set_pi(3.14159265f, 3.14159265358979323846);
+  double* const X = s.coefficients();
   // Plain stores: a string store of this size costs more than the rest.
 #pragma GCC unroll 32
-  for (double& x : s.X) x = 0.0;
-  s.currentType = 0;
-  s.Us = s.Ub = s.Omega = 0.0;
-  s.preparedForPoints = true;
+  for (int j = 0; j < kMaxStreamOrder + 2; ++j) X[j] = 0.0;
+  s.set_current(0, 0.0, 0.0, 0.0);
+  s.mark_prepared();
 }
 
 // Inputs of the stream-function and cnoidal routines, prepared at every
@@ -156,7 +155,7 @@ constinit StreamSurfaceMemo gStreamSurfaceMemo;
 // coefficients stay as prepared (zero), as no routine reads them.
 double stream_surface(int r, float X, float t) {
   StreamFunctionBlock& s = gStreamFunctionBlock;
-  s.preparedForPoints = false;  // the coefficients go into X
+  double* const coef = s.coefficients();  // the row's coefficients go into X
   StreamSurfaceMemo& m = gStreamSurfaceMemo;
   const float L = waco(r, 1), Mf = waco(r, 2);
   const int M = int_sat(Mf + 0.1f);
@@ -185,7 +184,7 @@ double stream_surface(int r, float X, float t) {
     for (int j = 0; j <= N + 1; ++j) {
       const float v = w[j * wStep];
       diff |= bits(v) ^ bits(m.coef[j]);
-      s.X[j] = v;
+      coef[j] = v;
     }
     same = diff == 0;
   }
@@ -195,14 +194,14 @@ double stream_surface(int r, float X, float t) {
     for (int j = 0; j <= N + 1; ++j) {
       const float v = w[j * wStep];
       m.coef[j] = v;
-      s.X[j] = v;
+      coef[j] = v;
     }
     // Cosine and sine of the harmonics' single-precision angles, as the
     // library's functions give them, four at a time.
     library_sincos_multiples(N, theta, m.cosn + 1, m.sinn + 1);
   }
   if (stream_row_scaled(Mf)) [[unlikely]]
-    unscale_stream_row(s.X, N, L, s.d);
+    unscale_stream_row(coef, N, L, s.d);
   double* cosRow = &s.COSN(1, 1);
   double* sinRow = &s.SINN(1, 1);
   const std::ptrdiff_t rowStep = &s.COSN(1, 2) - cosRow;

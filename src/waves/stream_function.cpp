@@ -45,11 +45,8 @@ void singular_warning() {
                " -- CHECK STREAM FUNCTION RESULTS ***");
 }
 
-// The block; whatever takes it may change it.
-StreamFunctionBlock& B() {
-  gStreamFunctionBlock.preparedForPoints = false;
-  return gStreamFunctionBlock;
-}
+// The block (its prepared fields are written through its setters).
+StreamFunctionBlock& B() { return gStreamFunctionBlock; }
 
 double bottom_speed() { return B().currentType == 1 ? B().Us : B().Ub; }
 double shear() {
@@ -583,28 +580,29 @@ void CFF(int NPHASE, double D, int LAST, double& EMSL, double& ERMS, int ITER, c
     else
       singular_warning();
   }
+  double* const X = b.coefficients();
   if (deep && !yForm) {
     for (int j = 0; j < nu; ++j) {
       if (j >= 1 && j <= N)
-        b.X[j] += D * r[j] * std::exp(-j * k * b.d);  // back from X(j) e^(j k d)
+        X[j] += D * r[j] * std::exp(-j * k * b.d);  // back from X(j) e^(j k d)
       else
-        b.X[j] += D * r[j];
+        X[j] += D * r[j];
     }
   } else if (!deep) {
-    for (int j = 0; j < nu; ++j) b.X[j] += D * r[j];
+    for (int j = 0; j < nu; ++j) X[j] += D * r[j];
   } else {
     // The unknowns were L, X(n) e^(n k d) and X(N+1): the new coefficients
     // are the new scaled ones at the new length.
     double Y[kMaxStreamOrder + 2];
-    for (int j = 1; j <= N; ++j) Y[j] = scaled_coefficient(b.X[j], j * k * b.d) + D * r[j];
-    b.X[0] += D * r[0];
-    b.X[N + 1] += D * r[N + 1];
-    const double kNew = 2 * b.piD / b.X[0];
+    for (int j = 1; j <= N; ++j) Y[j] = scaled_coefficient(X[j], j * k * b.d) + D * r[j];
+    X[0] += D * r[0];
+    X[N + 1] += D * r[N + 1];
+    const double kNew = 2 * b.piD / X[0];
     for (int j = 1; j <= N; ++j) {
-      b.X[j] = Y[j] * std::exp(-j * kNew * b.d);
+      X[j] = Y[j] * std::exp(-j * kNew * b.d);
       // A harmonic above 0.1 % of H whose coefficient passes below the range
       // of a double (n k d of some 700) is lost to the fit.
-      if (std::fabs(b.X[j]) < DBL_MIN && std::fabs(Y[j]) > 1.0e-3 * b.H) b.rangeLost = true;
+      if (std::fabs(X[j]) < DBL_MIN && std::fabs(Y[j]) > 1.0e-3 * b.H) b.rangeLost = true;
     }
   }
   if (debugging()) ListingWrite(1, "(A,I4)", " CFF   : ITERATION", ITER);
@@ -688,7 +686,7 @@ void sfvels_deep(double k, double c, double om, float S) {
 
 void SFVELS(float L, float S) {
   StreamFunctionBlock& b = B();
-  if (b.currentType == 1) b.Ub = b.Us;
+  if (b.currentType == 1) b.set_bottom_speed(b.Us);
   const double om = shear();
   const WaveNumber wn = wave_number(L, b.T);
   const double k = wn.k, c = wn.c;
@@ -739,17 +737,15 @@ void unscale_stream_row(double* X, int N, float L, float d) {
 
 void start_stream_fit() {
   StreamFunctionBlock& b = B();
-  b.pi = 3.14159265f;
-  b.piD = 3.14159265358979323846;
+  b.set_pi(3.14159265f, 3.14159265358979323846);
   b.g = gEnvironmentConstants.gravity;
   b.gD = gEnvironmentConstants.constantsDouble[0];
   b.iterationLimit = 20;
   b.convergenceSwitch = 1;
   b.damping = 0.5;
-  b.currentType = 0;
-  b.Us = b.Ub = b.Omega = 0.0;
+  b.set_current(0, 0.0, 0.0, 0.0);
   b.deepSums = false;
-  std::fill(std::begin(b.X), std::end(b.X), 0.0);
+  std::fill_n(b.coefficients(), kMaxStreamOrder + 2, 0.0);
 }
 
 void stream_crest_and_trough(float H, double& crest, double& trough) {
@@ -808,10 +804,11 @@ int fit_wave(float H, float T, double ratio, double margin, const double* theta)
     const double H1 = static_cast<double>(H) / steps;
     const double ratio1 = ratio / steps;
     double L = Llin * (1 + 0.2 * ratio1 * ratio1);
-    std::fill(std::begin(b.X), std::end(b.X), 0.0);
-    b.X[0] = L;
+    double* const X = b.coefficients();
+    std::fill_n(X, kMaxStreamOrder + 2, 0.0);
+    X[0] = L;
     const double k = 2 * b.piD / L;
-    b.X[1] = -H1 * L / (2 * T * std::sinh(k * (b.d + H1 / 2)));
+    X[1] = -H1 * L / (2 * T * std::sinh(k * (b.d + H1 / 2)));
     restart = fail = 0;
     for (int j = 1; j <= steps && !fail && !restart; ++j) {
       const float Hj = j == steps ? H : static_cast<float>(H1 * j);

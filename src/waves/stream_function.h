@@ -4,14 +4,49 @@
 // condition on the free surface, with the given height and a zero mean level.
 #pragma once
 
+#include <new>
+
 #include "platform/farray.h"
 
 // Largest order the input accepts.
 constexpr int kMaxStreamOrder = 24;
 
+struct StreamFunctionBlock;
+
+// A field of the stream-function block that the wave point routines
+// prepare: read as the value it holds, written only through the block's
+// setters, each of which clears the block's preparedForPoints.
+template <class T>
+class PreparedField {
+ public:
+  constexpr PreparedField(T v) : v_(v) {}
+  PreparedField(const PreparedField&) = default;
+  PreparedField& operator=(const PreparedField&) = delete;
+  constexpr operator T() const { return v_; }
+
+ private:
+  friend struct StreamFunctionBlock;
+  T v_;
+};
+// An array of them, read as a pointer to its first element (or walked).
+template <class T, int N>
+class PreparedArray {
+ public:
+  constexpr PreparedArray() = default;
+  PreparedArray(const PreparedArray&) = default;
+  PreparedArray& operator=(const PreparedArray&) = delete;
+  constexpr operator const T*() const { return v_; }
+  constexpr const T* begin() const { return v_; }
+  constexpr const T* end() const { return v_ + N; }
+
+ private:
+  friend struct StreamFunctionBlock;
+  T v_[N] = {};
+};
+
 struct StreamFunctionBlock {
-  float pi = 3.14159265f;
-  double piD = 3.14159265358979323846;
+  PreparedField<float> pi = 3.14159265f;
+  PreparedField<double> piD = 3.14159265358979323846;
   float g = 0.0f;
   double gD = 0.0;
   float H = 0.0f;
@@ -22,14 +57,14 @@ struct StreamFunctionBlock {
   int iterationLimit = 0;     // correction steps (0 means 20)
   int convergenceSwitch = 0;  // 1: run every step; otherwise stop when the error is small
   double damping = 0.0;       // factor on every correction
-  int currentType = 0;        // 0 none, 1 uniform, 2 linearly sheared
-  double Us = 0.0;            // surface current speed
-  double Ub = 0.0;            // bottom current speed
-  double Omega = 0.0;         // shear (Us - Ub) / d of a sheared current
+  PreparedField<int> currentType = 0;  // 0 none, 1 uniform, 2 linearly sheared
+  PreparedField<double> Us = 0.0;      // surface current speed
+  PreparedField<double> Ub = 0.0;      // bottom current speed
+  PreparedField<double> Omega = 0.0;   // shear (Us - Ub) / d of a sheared current
   double phaseStep = 3.14159265358979323846 / 36;
   // X(0) wave length, X(1..N) coefficients, X(N+1) stream-function value on
   // the surface; room for the largest order.
-  double X[kMaxStreamOrder + 2] = {};
+  PreparedArray<double, kMaxStreamOrder + 2> X;
   Array2<double, 39, 25> COSN;  // cos(n theta_i) by phase row i and harmonic n
   Array2<double, 39, 25> SINN;
   double bernoulliSpread = 0.0;  // largest |B_i - Q| of the last correction step (m)
@@ -38,10 +73,44 @@ struct StreamFunctionBlock {
   // Kinematics of the last point (also written by the cnoidal kinematics).
   double u = 0.0, w = 0.0, ax = 0.0, az = 0.0;
   // Whether pi, piD, currentType, Us, Ub, Omega and X still hold what the
-  // wave point routines set them to (which they then leave alone). Code
-  // that writes one of those fields clears it: the stream-function routines
-  // do through their accessor of the block.
-  bool preparedForPoints = false;
+  // wave point routines set them to (which they then leave alone). Only
+  // the setters below write those fields, and each clears it.
+  PreparedField<bool> preparedForPoints = false;
+
+  // The setters of the prepared fields.
+  void set_pi(float single, double twice) {
+    preparedForPoints.v_ = false;
+    pi.v_ = single;
+    piD.v_ = twice;
+  }
+  void set_current(int type, double surface, double bottom, double shear) {
+    preparedForPoints.v_ = false;
+    currentType.v_ = type;
+    Us.v_ = surface;
+    Ub.v_ = bottom;
+    Omega.v_ = shear;
+  }
+  void set_bottom_speed(double bottom) {
+    preparedForPoints.v_ = false;
+    Ub.v_ = bottom;
+  }
+  // X for writing.
+  double* coefficients() {
+    preparedForPoints.v_ = false;
+    return X.v_;
+  }
+  // Said by the point routines once they have stored their values.
+  void mark_prepared() { preparedForPoints.v_ = true; }
+
+  StreamFunctionBlock() = default;
+  StreamFunctionBlock(const StreamFunctionBlock&) = default;
+  // A whole block put back (a fit's block saved and restored): its fields
+  // as the copy holds them, preparedForPoints cleared.
+  StreamFunctionBlock& operator=(const StreamFunctionBlock& other) {
+    if (this != &other) ::new (static_cast<void*>(this)) StreamFunctionBlock(other);
+    preparedForPoints.v_ = false;
+    return *this;
+  }
 };
 extern StreamFunctionBlock gStreamFunctionBlock;
 

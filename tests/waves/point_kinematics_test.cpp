@@ -6,6 +6,7 @@
 // with z measured up from the sea bed; deep water: cosh, sinh ratios -> exp(k(z - d)).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -485,8 +486,7 @@ struct PreparedBlocks {
     std::memcpy(static_cast<void*>(&c), &gCnoidalBlock, sizeof c);
     const EnvironmentConstants& e = gEnvironmentConstants;
     const CurrentMemberState& m = gCurrentMemberState;
-    s.pi = 3.14159265f;
-    s.piD = 3.14159265358979323846;
+    s.set_pi(3.14159265f, 3.14159265358979323846);
     s.g = e.gravity;
     s.gD = e.constantsDouble[0];
     s.d = DEPTH;
@@ -494,10 +494,9 @@ struct PreparedBlocks {
       s.H = m.H;
       s.T = m.T;
     }
-    for (double& x : s.X) x = 0.0;
-    s.currentType = 0;
-    s.Us = s.Ub = s.Omega = 0.0;
-    s.preparedForPoints = true;
+    std::fill_n(s.coefficients(), kMaxStreamOrder + 2, 0.0);
+    s.set_current(0, 0.0, 0.0, 0.0);
+    s.mark_prepared();
     c.H = m.H;
     c.T = m.T;
     c.d = DEPTH;
@@ -525,7 +524,7 @@ TEST_F(LinearPoint, LinearRoutinesLeaveTheTheoryBlocksPrepared) {
   auto fill = [] {
     std::memset(static_cast<void*>(&gStreamFunctionBlock), 0x5b, sizeof gStreamFunctionBlock);
     std::memset(static_cast<void*>(&gCnoidalBlock), 0x5b, sizeof gCnoidalBlock);
-    gStreamFunctionBlock.preparedForPoints = false;
+    gStreamFunctionBlock.coefficients();  // as every writer does: the block's flag cleared
   };
   for (bool filled : {true, false}) {
     for (int opt : {1, 3}) {
