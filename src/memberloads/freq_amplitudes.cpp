@@ -28,22 +28,6 @@ double omega_now() {
   return j >= 1 && j <= WaveFrequencyLists::kFrequencies ? gWaveFrequencyLists.WAVFRQ(3 + j) : 0.0f;
 }
 
-// atan2(sb, cb): the heading of the member's points, asked at every point
-// and frequency of a heading; the last answer is kept with its arguments'
-// bits.
-float heading_angle(float sb, float cb) {
-  static std::uint32_t lastS = 0, lastC = 0;
-  static float last = 0.0f;
-  static bool kept = false;
-  const std::uint32_t bs = std::bit_cast<std::uint32_t>(sb), bc = std::bit_cast<std::uint32_t>(cb);
-  if (!kept || bs != lastS || bc != lastC) {
-    last = std::atan2(sb, cb);
-    lastS = bs;
-    lastC = bc;
-    kept = true;
-  }
-  return last;
-}
 
 // The linearisation memo: per load point (slot ISEG) the inputs of its last
 // EQCOEF call as bits and its results, valid while their generation is the
@@ -101,6 +85,22 @@ void trace_complex(std::string_view name, const cfloat* v) {
 }
 
 }  // namespace
+
+// Asked at every point and frequency of a heading: the last answer is kept
+// with its arguments' bits.
+float freqml::heading_angle(float sb, float cb) {
+  static std::uint32_t lastS = 0, lastC = 0;
+  static float last = 0.0f;
+  static bool kept = false;
+  const std::uint32_t bs = std::bit_cast<std::uint32_t>(sb), bc = std::bit_cast<std::uint32_t>(cb);
+  if (!kept || bs != lastS || bc != lastC) {
+    last = std::atan2(sb, cb);
+    lastS = bs;
+    lastC = bc;
+    kept = true;
+  }
+  return last;
+}
 
 void freqml::open_linearisation_memo() {
   LinearisationMemo& m = gLinearisationMemo;
@@ -191,7 +191,7 @@ void MORF84(const float* XYZS, float DS_INERT, float DSDR, float* HRFD, float* H
 
   if (run.LINMET == 1) {
     MemberLoadWorkBlock& wb = gMemberLoadWorkBlock;
-    wb.BETA = heading_angle(s.SBETA, s.CBETA);
+    wb.BETA = freqml::heading_angle(s.SBETA, s.CBETA);
     const float EVEC[3] = {s.ROTM(2, 1), s.ROTM(2, 2), s.ROTM(2, 3)};
     float U[3], ALFA = 0.0f, CFVEC[3];
     freqml::rotv(g.CVEL.data(), s.ROTINV.data(), U);

@@ -77,6 +77,9 @@ inline std::complex<double> phase_factor(double k, double x, double y, double cb
   return value;
 }
 
+// atan2(sb, cb): the heading of a member's load points (rad).
+float heading_angle(float sb, float cb);
+
 // The statistical linearisation of the load points of one member (MORF84,
 // LINMET 1): its inputs other than the velocity variances (the level, the
 // heading, the member axis and the current) do not depend on the frequency,

@@ -1071,5 +1071,19 @@ TEST_F(FreqTest, KeptPhaseFactorKeepsTheSignOfAZeroPhase) {
     EXPECT_EQ(std::bit_cast<std::uint64_t>(e.imag()), std::bit_cast<std::uint64_t>(im)) << c[1];
   }
 }
+
+// The kept heading angle against atan2 for headings that repeat, change in
+// one argument only, and differ only in the sign of a zero (atan2(+0, -1)
+// is pi, atan2(-0, -1) is -pi).
+TEST_F(FreqTest, KeptHeadingAngleIsAtan2OfItsOwnArguments) {
+  const float cases[][2] = {{0.5f, 0.8660254f}, {0.5f, 0.8660254f}, {0.5f, -0.8660254f}, {-0.5f, -0.8660254f},
+                            {0.0f, -1.0f},      {-0.0f, -1.0f},     {0.0f, -1.0f},       {-0.0f, -1.0f},
+                            {0.0f, 1.0f},       {0.0f, -0.0f},      {0.0f, 0.0f},        {0.5f, 0.8660254f}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(freqml::heading_angle(c[0], c[1])),
+              std::bit_cast<std::uint32_t>(std::atan2(c[0], c[1])))
+        << c[0] << " " << c[1];
+  }
+}
 }  // namespace
 }  // namespace mltest

@@ -453,6 +453,46 @@ TEST_F(PartTest, PartWithTooManySegmentsIsRefused) {
   EXPECT_EQ(loads(), -1);
 }
 
+// The coefficients a point takes from the last point alike in diameter,
+// growth thickness and zone (below trace level 7) against CHYD84 at every
+// point (trace level 7): forces of every point, the step's loads and its
+// coefficient averages, bit for bit, with growth rows whose thickness and
+// roughness change apart, in the general loop and the streamlined one.
+TEST_F(PartTest, KeptPointCoefficientsMatchTheCoefficientsOfEveryPoint) {
+  struct Result {
+    std::vector<std::uint32_t> bits;
+  };
+  auto run = [&](int traceLevel, bool general) {
+    linear(10.0, 1.0);
+    growth({{0.0f, 4.0f, 0.1f, 0.2f}, {4.0f, 8.0f, 0.2f, 0.2f}, {8.0f, 12.0f, 0.2f, 0.3f}, {12.0f, 15.0f, 0.1f, 0.3f}},
+           0.0f, 15.0f);
+    gCurrentMemberState.TIME = 1.5f;
+    gSpecialOptions.OPT[8] = general ? 1 : 0;
+    gPrintControlBlock.traceLevel = traceLevel;
+    MemberGeometryBlock& g = gMemberGeometryBlock;
+    g.CD1 = g.CD2 = g.CD3 = g.CM1 = g.CM2 = g.CM3 = g.DIAI = g.DIAD = 0.0f;
+    EXPECT_EQ(loads(), 0);
+    gPrintControlBlock.traceLevel = 0;
+    gSpecialOptions.OPT[8] = 0;
+    Result r;
+    auto keep = [&](float v) { r.bits.push_back(std::bit_cast<std::uint32_t>(v)); };
+    for (const float f : mlpart::gWork.F) keep(f);
+    const CurrentMemberState& s = gCurrentMemberState;
+    for (int i = 1; i <= 3; ++i) {
+      keep(s.VLOAD(i));
+      keep(s.VMOMT(i));
+    }
+    for (const float v : {g.CD1, g.CD2, g.CD3, g.CM1, g.CM2, g.CM3, g.DIAI, g.DIAD}) keep(v);
+    return r;
+  };
+  for (const bool general : {false, true}) {
+    SCOPED_TRACE(::testing::Message() << "general loop " << general);
+    const Result every = run(7, general), kept = run(0, general);
+    ASSERT_GE(every.bits.size(), 3u * 40u);
+    EXPECT_EQ(kept.bits, every.bits);
+  }
+}
+
 // The point loop has a streamlined form for the common case (kinematics of
 // the step in one call, coefficients by growth alone, no current, growth,
 // listings or A/D coefficients) and a general one, which the per-point

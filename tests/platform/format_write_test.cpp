@@ -256,6 +256,34 @@ TEST(FormatWrite, KeptRecordsReuseTheirStorage) {
   EXPECT_EQ(recs, Recs{" 7"});
 }
 
+// Parsed formats are kept by their whole text (at most 256, then all
+// dropped), the last statement's apart: 300 formats, each written first
+// with a text not yet seen, give the same records when they come back in
+// another order, each one right after itself and after a text that differs
+// in one character.
+TEST(FormatWrite, KeptFormatsAreTheFormatsOfTheirText) {
+  std::vector<std::string> texts;
+  for (int w = 19; w <= 38; ++w)
+    for (int d = 0; d < 15; ++d) texts.push_back("(1X,F" + std::to_string(w) + "." + std::to_string(d) + ",'|kept')");
+  ASSERT_EQ(texts.size(), 300u);
+  auto write = [](const std::string& text) {
+    std::vector<std::string> recs;
+    EXPECT_EQ(rio::format_records(text, {std::vector<rio::Item>{-3.0517578125f}}, recs), 0) << text;
+    return recs;
+  };
+  std::vector<std::vector<std::string>> first;
+  for (const std::string& t : texts) first.push_back(write(t));
+  for (std::size_t k = texts.size(); k-- > 0;) {
+    EXPECT_EQ(write(texts[k]), first[k]) << texts[k];
+    EXPECT_EQ(write(texts[k]), first[k]) << texts[k];
+    const std::size_t near = k % 15 == 14 ? k - 1 : k + 1;  // the next number of digits
+    EXPECT_EQ(write(texts[near]), first[near]) << texts[near];
+    EXPECT_EQ(write(texts[k]), first[k]) << texts[k];
+  }
+  EXPECT_EQ(first[0], Recs{"                 -3.|kept"});
+  EXPECT_EQ(first[14], Recs{"   -3.05175781250000|kept"});
+}
+
 // An overflowing field is starred; the records stay complete.
 TEST(FormatWrite, OverflowStarsFieldKeepsRecords) {
   EXPECT_EQ(write_all("(I3,'|',F4.1,'|',I2/A)", {1234, 99.96f, 5, "next"},
