@@ -19,9 +19,9 @@
 #include "bench_timing.h"
 #include "frame/page.h"
 #include "irregular_sea/fft_series.h"
-#include "irregular_sea/sea_input.h"
 #include "irregular_sea/sea_services.h"
 #include "platform/record_io.h"
+#include "spectra/sea_input.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "irregular_sea/linear_superposition.h"
-#include "irregular_sea/sea_input.h"
 #include "irregular_sea/sea_services.h"
 #include "loads/loads_services.h"
 #include "memberloads/memberloads_services.h"
 #include "platform/block.h"
+#include "spectra/sea_input.h"
 #include "storage/storage_services.h"
 #include "waves/wave_services.h"
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "results/results_fuzz.h"
+#include "results_entry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_results_once(data, size);

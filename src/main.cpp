@@ -1,12 +1,15 @@
-// Process entry: registers the application body, builds the argument string
-// from the command line, starts the frame, runs the batch run and exits.
+// Process entry: registers the model file's wind-up with the message module
+// and the application body, builds the argument string from the command
+// line, starts the frame, runs the batch run and exits.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "frame/entry.h"
+#include "frame/message.h"
 #include "frame/registry.h"
 #include "frame/run.h"
+#include "model/windup.h"
 #include "program/main_program.h"
 
 namespace {
@@ -52,6 +55,8 @@ extern "C" int openblas_num_threads_env() {
 }
 
 int main(int argc, char** argv) {
+  // Before anything can fail: the system-error road saves the model file.
+  SetWindupRoutine(WINDUP);
   static char* programName = StrDup("HALDU");
   REGVRS(versionEntry);
   int status = 0;

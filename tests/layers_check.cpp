@@ -1,6 +1,6 @@
 // Checks the #include lines of the source tree against the layers page.
 //
-//   layers_check <src folder> <layers page>
+//   layers_check <src folder> <layers page> [<folder>=<library> ...]
 //
 // The page has two kinds of table rows, told apart by their first cell:
 //   | `folder` | `lower` `lower` ... | what it holds |
@@ -12,15 +12,26 @@
 // Every include "<folder>/<file>" of one folder's file naming another folder
 // must be allowed by the first kind of row or listed in the second; the check
 // names the file and line of each one that is not, every folder without a
-// row, and every kept edge that no file uses any more. Exit status 0 when the
-// tree follows the page, 1 otherwise, 2 when the arguments are unusable.
+// row, and every kept edge that no file uses any more. Whatever the page
+// allows, the folders' include graph has no cycle: the check names each set
+// of folders that reach each other, with one cycle through them and the file
+// and line of each of its edges.
+// The link list of each folder's library (`haldu_subsystem(<folder> LINKS
+// ...)` in <folder>/CMakeLists.txt) names only folders the page lets it
+// include. With the built libraries given, it names exactly the folders
+// whose symbols the library uses: every undefined symbol of a library that
+// another library defines (not weakly) is a use of that library.
+// Exit status 0 when the tree follows the page, 1 otherwise, 2 when the
+// arguments are unusable.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,12 +117,173 @@ std::string folderOf(const fs::path& relative) {
   return ++it == relative.end() ? "main" : head;
 }
 
+// The folders' include graph: for each folder, the folders its files
+// include, each with the first include line that makes the edge.
+using Graph = std::map<std::string, std::map<std::string, std::string>>;
+
+// The strongly connected components of more than one folder (Tarjan).
+struct Components {
+  const Graph& graph;
+  std::map<std::string, int> index, low;
+  std::vector<std::string> stack;
+  std::set<std::string> onStack;
+  std::vector<std::vector<std::string>> found;
+
+  void visit(const std::string& v) {
+    const int i = static_cast<int>(index.size());
+    index[v] = low[v] = i;
+    stack.push_back(v);
+    onStack.insert(v);
+    const auto edges = graph.find(v);
+    if (edges != graph.end()) {
+      for (const auto& [w, where] : edges->second) {
+        if (!index.count(w)) {
+          visit(w);
+          low[v] = std::min(low[v], low[w]);
+        } else if (onStack.count(w)) {
+          low[v] = std::min(low[v], index[w]);
+        }
+      }
+    }
+    if (low[v] != index[v]) return;
+    std::vector<std::string> component;
+    std::string w;
+    do {
+      w = stack.back();
+      stack.pop_back();
+      onStack.erase(w);
+      component.push_back(w);
+    } while (w != v);
+    if (component.size() > 1) {
+      std::sort(component.begin(), component.end());
+      found.push_back(component);
+    }
+  }
+};
+
+// One cycle through the first folder of the component, by the shortest way
+// back to it inside the component.
+std::vector<std::string> cycleThrough(const Graph& graph, const std::vector<std::string>& component) {
+  const std::set<std::string> inside(component.begin(), component.end());
+  const std::string& start = component.front();
+  std::map<std::string, std::string> parent;
+  std::vector<std::string> queue{start};
+  for (size_t q = 0; q < queue.size(); ++q) {
+    const std::string v = queue[q];
+    for (const auto& [w, where] : graph.at(v)) {
+      if (!inside.count(w)) continue;
+      if (w == start) {
+        std::vector<std::string> path{start};
+        for (std::string u = v; u != start; u = parent[u]) path.insert(path.begin() + 1, u);
+        path.push_back(start);
+        return path;
+      }
+      if (!parent.count(w)) {
+        parent[w] = v;
+        queue.push_back(w);
+      }
+    }
+  }
+  return {};
+}
+
+// The folders named in the link list of src/<folder>/CMakeLists.txt, with
+// its line; empty when the file has no haldu_subsystem call.
+std::map<std::string, int> declaredLinks(const fs::path& cmakeLists, const std::set<std::string>& folders) {
+  std::map<std::string, int> out;
+  std::ifstream in(cmakeLists);
+  std::string text, line;
+  int lineNo = 0, callLine = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    const size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    if (callLine == 0 && line.find("haldu_subsystem(") != std::string::npos) callLine = lineNo;
+    if (callLine == 0) continue;
+    text += line + " ";
+    if (line.find(')') != std::string::npos) break;
+  }
+  static const std::regex word(R"([A-Za-z0-9_:]+)");
+  bool links = false;
+  const size_t open = text.find('(');
+  if (open == std::string::npos) return out;
+  const std::string args = text.substr(open + 1, text.find(')') - open - 1);
+  for (auto it = std::sregex_iterator(args.begin(), args.end(), word); it != std::sregex_iterator(); ++it) {
+    const std::string w = (*it)[0];
+    if (w == "LINKS") links = true;
+    else if (links && folders.count(w)) out.emplace(w, callLine);
+  }
+  return out;
+}
+
+// The output of a command, line by line.
+std::vector<std::string> commandLines(const std::string& command) {
+  std::vector<std::string> out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  std::string line;
+  char buffer[4096];
+  while (fgets(buffer, sizeof buffer, pipe)) {
+    line += buffer;
+    if (!line.empty() && line.back() == '\n') {
+      line.pop_back();
+      out.push_back(line);
+      line.clear();
+    }
+  }
+  pclose(pipe);
+  return out;
+}
+
+#ifndef HALDU_NM
+#define HALDU_NM "nm"
+#endif
+
+// For each library, the other libraries whose symbols it uses, each with
+// one symbol for the message.
+std::map<std::string, std::map<std::string, std::string>> usedLinks(
+    const std::map<std::string, std::string>& libraries) {
+  std::map<std::string, std::string> definedBy;
+  std::map<std::string, std::set<std::string>> undefined;
+  for (const auto& [folder, path] : libraries) {
+    for (const std::string& l : commandLines(std::string(HALDU_NM) + " -g --defined-only '" + path + "' 2>/dev/null")) {
+      std::istringstream f(l);
+      std::string address, type, name;
+      if (!(f >> address >> type >> name)) continue;
+      if (type.size() == 1 && std::string("TDBRGSC").find(type[0]) != std::string::npos) definedBy.emplace(name, folder);
+    }
+    for (const std::string& l : commandLines(std::string(HALDU_NM) + " -u '" + path + "' 2>/dev/null")) {
+      std::istringstream f(l);
+      std::string type, name;
+      if (f >> type >> name && type == "U") undefined[folder].insert(name);
+    }
+  }
+  std::map<std::string, std::map<std::string, std::string>> used;
+  for (const auto& [folder, names] : undefined) {
+    for (const std::string& name : names) {
+      const auto d = definedBy.find(name);
+      if (d != definedBy.end() && d->second != folder) used[folder].emplace(d->second, name);
+    }
+  }
+  return used;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: layers_check <src folder> <layers page>\n";
+  if (argc < 3) {
+    std::cerr << "usage: layers_check <src folder> <layers page> [<folder>=<library> ...]\n";
     return 2;
+  }
+  std::map<std::string, std::string> libraries;
+  for (int a = 3; a < argc; ++a) {
+    const std::string arg = argv[a];
+    const size_t eq = arg.find('=');
+    if (eq == std::string::npos || !fs::exists(arg.substr(eq + 1))) {
+      std::cerr << "layers_check: no library " << arg << "\n";
+      return 2;
+    }
+    libraries[arg.substr(0, eq)] = arg.substr(eq + 1);
   }
   const fs::path src = argv[1];
   const fs::path pagePath = argv[2];
@@ -133,6 +305,7 @@ int main(int argc, char** argv) {
   for (const fs::directory_entry& e : fs::directory_iterator(src))
     if (e.is_directory()) folders.insert(e.path().filename().string());
 
+  Graph graph;
   std::set<std::string> unlisted;
   static const std::regex include(R"(^\s*#\s*include\s*"([^"/]+)/[^"]+")");
   for (const fs::path& file : files) {
@@ -152,9 +325,10 @@ int main(int argc, char** argv) {
       if (!std::regex_search(line, m, include)) continue;
       const std::string to = m[1];
       if (to == from || !folders.count(to)) continue;
-      if (page.allowed[from].count(to)) continue;
       const std::string header = trim(line.substr(line.find('"') + 1));
       const std::string name = header.substr(0, header.find('"'));
+      graph[from].emplace(to, rel + ":" + std::to_string(lineNo) + " includes \"" + name + "\"");
+      if (page.allowed[from].count(to)) continue;
       bool kept = false;
       for (KeptEdges& k : page.kept) {
         if (std::find(k.files.begin(), k.files.end(), rel) != k.files.end() &&
@@ -179,8 +353,55 @@ int main(int argc, char** argv) {
       }
     }
   }
+  // The link lists: downward only, and with the libraries the symbols in use.
+  const auto used = usedLinks(libraries);
+  for (const std::string& folder : folders) {
+    const fs::path lists = src / folder / "CMakeLists.txt";
+    if (!fs::exists(lists) || !page.allowed.count(folder)) continue;
+    const std::string where = (fs::path(folder) / "CMakeLists.txt").generic_string();
+    const std::map<std::string, int> declared = declaredLinks(lists, folders);
+    for (const auto& [to, lineNo] : declared) {
+      if (!page.allowed[folder].count(to)) {
+        std::cout << where << ":" << lineNo << ": `" << folder << "` links `" << to
+                  << "`, which the page does not let it include\n";
+        ++errors;
+      }
+    }
+    if (!libraries.count(folder)) continue;
+    const auto u = used.find(folder);
+    const std::map<std::string, std::string> none;
+    const std::map<std::string, std::string>& uses = u == used.end() ? none : u->second;
+    for (const auto& [to, symbol] : uses) {
+      if (!declared.count(to)) {
+        std::cout << where << ": `" << folder << "` uses `" << to << "` (" << symbol
+                  << ") without linking it\n";
+        ++errors;
+      }
+    }
+    for (const auto& [to, lineNo] : declared) {
+      if (libraries.count(to) && !uses.count(to)) {
+        std::cout << where << ":" << lineNo << ": `" << folder << "` links `" << to
+                  << "`, whose symbols it does not use\n";
+        ++errors;
+      }
+    }
+  }
+
+  Components components{graph, {}, {}, {}, {}, {}};
+  for (const auto& [folder, edges] : graph)
+    if (!components.index.count(folder)) components.visit(folder);
+  for (const std::vector<std::string>& component : components.found) {
+    std::cout << "folders in a cycle:";
+    for (const std::string& f : component) std::cout << " `" << f << "`";
+    const std::vector<std::string> cycle = cycleThrough(graph, component);
+    std::cout << "\n  ";
+    for (size_t k = 0; k < cycle.size(); ++k) std::cout << (k ? " -> " : "") << cycle[k];
+    std::cout << "\n";
+    for (size_t k = 0; k + 1 < cycle.size(); ++k) std::cout << "  " << graph[cycle[k]][cycle[k + 1]] << "\n";
+    ++errors;
+  }
   if (errors > 0) {
-    std::cout << errors << " include edge(s) against " << pagePath.string() << "\n";
+    std::cout << errors << " fault(s) against " << pagePath.string() << "\n";
     return 1;
   }
   return 0;

@@ -19,15 +19,11 @@
 // Puts the module back to its initial values (arrays released).
 void reset_constrained_state();
 
-// Derives the settings from the stored WAVC values.
-void SetConstrainedWaveParameters();
 // Releases every allocated array of the module.
 void FreeConstrainedWaveArrays();
 // The copies of the simulation settings, grid sizes and direction values
 // (first step of the preparation, without allocating). status := 0.
 void CopySimulationSettings(int& status);
-// Tp from Tz: type 1 Pierson-Moskowitz, type 2 JONSWAP; other types leave Tp.
-void PeakPeriodFromZeroCrossing(float tz, float gamma, int spectrumType, float& tp);
 
 // Prepares the constrained wave of the depth's time simulation (wave phase).
 // status 0, or the negative status of the step that failed.

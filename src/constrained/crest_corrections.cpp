@@ -12,8 +12,8 @@
 #include "constrained/newwave_profile.h"
 #include "constrained/stream_crest.h"
 #include "frame/page.h"
-#include "irregular_sea/sea_memory.h"
 #include "platform/numconv.h"
+#include "spectra/sea_memory.h"
 #include "waves/wave_services.h"
 
 namespace {

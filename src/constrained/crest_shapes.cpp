@@ -5,7 +5,7 @@
 
 #include "constrained/constrained_services.h"
 #include "constrained/newwave_profile.h"
-#include "irregular_sea/sea_memory.h"
+#include "spectra/sea_memory.h"
 #include "waves/wave_services.h"
 
 float crest_shape_peak(int b) {

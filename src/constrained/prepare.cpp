@@ -14,9 +14,9 @@
 #include "frame/page.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
-#include "irregular_sea/sea_memory.h"
-#include "waves/member_state.h"
 #include "platform/numconv.h"
+#include "spectra/sea_memory.h"
+#include "waves/member_state.h"
 #include "waves/wave_services.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "constrained/constrained_print.h"
 #include "constrained/constrained_services.h"
 #include "constrained/crest_corrections.h"
-#include "irregular_sea/sea_memory.h"
 #include "model/structure_setup.h"
+#include "spectra/sea_memory.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "frame/run.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
-#include "irregular_sea/sea_memory.h"
 #include "model/structure_setup.h"
 #include "numerics/small_matrix.h"
 #include "platform/numconv.h"
 #include "platform/record_io.h"
+#include "spectra/sea_memory.h"
 #include "waves/stream_function.h"
 #include "waves/wave_services.h"
 

@@ -12,7 +12,6 @@
 #include "frame/named_values.h"
 #include "frame/run.h"
 #include "frame/text_utils.h"
-#include "model/windup.h"
 #include "platform/block.h"
 #include "platform/record_io.h"
 
@@ -21,6 +20,12 @@ constinit MessageHistory gMessageHistory;
 constinit WindupGuard gWindupGuard;
 
 namespace {
+
+void (*gWindupRoutine)() = nullptr;
+
+void wind_up() {
+  if (gWindupRoutine) gWindupRoutine();
+}
 
 constexpr int kLines = MessageBuffer::kLines;
 constexpr int kWidth = MessageBuffer::kWidth;
@@ -110,6 +115,8 @@ void reset_message_state() {
   reset_block(gMessageHistory);
   reset_block(gWindupGuard);
 }
+
+void SetWindupRoutine(void (*routine)()) { gWindupRoutine = routine; }
 
 void CLRWFL() { gWindupGuard.flag = 0; }
 void SETWFL() { gWindupGuard.flag = -1; }
@@ -407,7 +414,7 @@ void MSGSYS(std::string_view routine) {
   MSGSNK(102, -1, " ");
   empty_buffer();
   b.fieldPosition = 1;
-  WINDUP();
+  wind_up();
   WALKBK();
   show_system_error_reason(frame);
   PRGEXT(1);
@@ -439,7 +446,7 @@ void MSGILL(std::string_view routine, std::string_view text, int value) {
   b.noAbort = false;
   if (abort) {
     CLRWFL();
-    WINDUP();
+    wind_up();
     WALKBK();
     PRGEXT(1);
   }

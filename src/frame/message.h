@@ -56,6 +56,13 @@ extern WindupGuard gWindupGuard;
 // Puts the module's blocks back to their start-of-process values.
 void reset_message_state();
 
+// The wind-up that the system-error road and an aborting illegal-use report
+// call before the process ends: the model file's save (WINDUP), which stands
+// above the frame. The program registers it at start-up, before anything can
+// fail; with none registered the roads go on without it. A registration
+// lasts for the process (the module's resets keep it).
+void SetWindupRoutine(void (*routine)());
+
 void CLRWFL();  // guard := 0
 void SETWFL();  // guard := -1
 int GETWFL();   // the guard

@@ -8,8 +8,8 @@
 #include "input/card_handlers.h"
 #include "input/control_tables.h"
 #include "input/run_blocks.h"
-#include "irregular_sea/sea_services.h"
 #include "platform/numconv.h"
+#include "spectra/sea_input.h"
 
 namespace {
 

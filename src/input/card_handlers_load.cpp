@@ -8,16 +8,16 @@
 #include <climits>
 #include <cmath>
 
-#include "constrained/constrained_services.h"
 #include "frame/page.h"
 #include "input/card_handlers.h"
 #include "input/card_tables.h"
+#include "input/constrained_wave_block.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
-#include "irregular_sea/sea_services.h"
+#include "input/wave_blocks.h"
 #include "platform/numconv.h"
 #include "platform/record_io.h"
-#include "waves/wave_services.h"
+#include "spectra/sea_input.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // The constrained wave's block: the WAVC card values the input stores, the
 // settings the constrained wave derives from them and the arrays of its
-// preparation. Its routines are the constrained wave's
-// (constrained/constrained_services.h).
+// preparation, with the two rules the card and the summary apply: the
+// settings from the WAVC values and the peak period from Tz. Its other
+// routines are the constrained wave's (constrained/constrained_services.h).
 #pragma once
 
 #include <vector>
@@ -96,3 +97,8 @@ struct ConstrainedWaveModule {
   float pointInertiaCoefficient = 0.0f;     // 2.0 is used when not above 0
 };
 extern ConstrainedWaveModule gConstrainedWaveModule;
+
+// Derives the settings from the stored WAVC values.
+void SetConstrainedWaveParameters();
+// Tp from Tz: type 1 Pierson-Moskowitz, type 2 JONSWAP; other types leave Tp.
+void PeakPeriodFromZeroCrossing(float tz, float gamma, int spectrumType, float& tp);

@@ -13,9 +13,9 @@
 #include "input/card_tables.h"
 #include "input/input_services.h"
 #include "input/run_blocks.h"
+#include "input/wave_blocks.h"
 #include "platform/numconv.h"
 #include "platform/record_io.h"
-#include "waves/wave_services.h"
 
 namespace {
 

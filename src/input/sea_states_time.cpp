@@ -14,9 +14,9 @@
 #include "input/card_tables.h"
 #include "input/input_services.h"
 #include "input/run_blocks.h"
-#include "irregular_sea/sea_services.h"
 #include "platform/numconv.h"
 #include "platform/record_io.h"
+#include "spectra/sea_input.h"
 
 namespace {
 

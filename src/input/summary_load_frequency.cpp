@@ -10,9 +10,9 @@
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "input/summary_load.h"
+#include "input/wave_blocks.h"
 #include "platform/numconv.h"
 #include "platform/text.h"
-#include "waves/wave_services.h"
 
 using summary::add;
 using summary::heading;

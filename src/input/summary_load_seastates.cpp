@@ -12,16 +12,16 @@
 #include <string>
 #include <string_view>
 
-#include "constrained/constrained_services.h"
 #include "frame/page.h"
 #include "input/card_tables.h"
+#include "input/constrained_wave_block.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
 #include "input/sea_states_time.h"
 #include "input/summary_load.h"
-#include "irregular_sea/sea_services.h"
-#include "irregular_sea/spectra.h"
 #include "platform/numconv.h"
+#include "spectra/sea_input.h"
+#include "spectra/spectrum_forms.h"
 
 using summary::add;
 using summary::put;

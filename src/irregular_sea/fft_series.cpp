@@ -10,9 +10,9 @@
 
 #include "frame/page.h"
 #include "irregular_sea/rps.h"
-#include "irregular_sea/sea_memory.h"
-#include "irregular_sea/sea_services.h"
 #include "platform/record_io.h"
+#include "spectra/sea_input.h"
+#include "spectra/sea_memory.h"
 #include "waves/trig_arrays.h"
 
 constinit FftSeriesArrays gFftSeriesArrays;
@@ -124,32 +124,6 @@ __attribute__((target_clones("avx2", "default"))) void pack_middle(std::size_t n
 }
 
 }  // namespace
-
-void SEIPLN(int n) {
-  SeaInputModule& m = gSeaInputModule;
-  if (m.IPLAN && m.planLength == n) return;
-  m.IPLAN.reset();
-  m.planLength = 0;
-  if (n < 1) {
-    m.CFFTB.clear();
-    m.RFFTB.clear();
-    return;
-  }
-  if (!try_allocate(m.CFFTB, n / 2 + 1) || !try_allocate(m.RFFTB, n)) {
-    allocation_error(41);
-    return;
-  }
-  fftwf_plan plan = fftwf_plan_dft_c2r_1d(n, reinterpret_cast<fftwf_complex*>(m.CFFTB.data()), m.RFFTB.data(),
-                                          static_cast<unsigned>(m.IFLAGS));
-  // Measuring overwrote the buffers; the transform's input starts cleared.
-  std::fill(m.CFFTB.begin(), m.CFFTB.end(), std::complex<float>());
-  if (!plan) {
-    allocation_error(-1);
-    return;
-  }
-  m.IPLAN.reset(plan);
-  m.planLength = n;
-}
 
 void SEIPAK(int n, const float* hc, int half, std::complex<float>* c) {
   const int m = n / 2;

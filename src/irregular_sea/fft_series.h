@@ -7,6 +7,8 @@
 #include <complex>
 #include <vector>
 
+#include "spectra/sea_input.h"
+
 // The coefficient and series arrays of N + 1 reals that the caller (the
 // constrained wave) allocates around its calls of FFTSER.
 struct FftSeriesArrays {
@@ -15,10 +17,8 @@ struct FftSeriesArrays {
 };
 extern FftSeriesArrays gFftSeriesArrays;
 
-// The plan of the library's real inverse FFT of length n with its buffers
-// CFFTB (n/2 + 1 complex) and RFFTB (n reals) of the sea-input module; made
-// once (a plan of the same length is kept).
-void SEIPLN(int n);
+// The plan of the library's transform is made by SEIPLN of the sea input
+// (spectra/sea_input.h), which keeps it in the sea-input module.
 
 // Packs the coefficient layout of FFTHC (n values) into complex pairs:
 // c(0) = (hc(1), 0), c(m) = (hc(m+1), 0), c(k) = (hc(k+1), -hc(m+k+1));

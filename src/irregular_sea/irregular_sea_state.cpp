@@ -6,10 +6,10 @@
 #include "irregular_sea/grid_simulation.h"
 #include "irregular_sea/linear_superposition.h"
 #include "irregular_sea/rps.h"
-#include "irregular_sea/sea_input.h"
 #include "irregular_sea/sea_services.h"
 #include "irregular_sea/spectra.h"
 #include "platform/block.h"
+#include "spectra/sea_input.h"
 
 void reset_irregular_sea_state() {
   reset_sea_input();

@@ -12,12 +12,12 @@
 #include "input/run_blocks.h"
 #include "irregular_sea/fft_series.h"
 #include "irregular_sea/random_phases.h"
-#include "irregular_sea/sea_memory.h"
 #include "irregular_sea/sea_print.h"
 #include "irregular_sea/sea_services.h"
 #include "irregular_sea/spectra.h"
 #include "platform/numconv.h"
 #include "platform/record_io.h"
+#include "spectra/sea_memory.h"
 #include "waves/linear_dispersion.h"
 #include "waves/wave_services.h"
 

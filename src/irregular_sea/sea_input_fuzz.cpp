@@ -1,4 +1,6 @@
 // Entry of the sea-input fuzz target, also run over the seed corpus by a test.
+#include "irregular_sea/sea_input_fuzz.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,9 +11,8 @@
 
 #include "frame/page.h"
 #include "irregular_sea/fft_series.h"
-#include "irregular_sea/sea_input.h"
-#include "irregular_sea/sea_services.h"
 #include "platform/record_io.h"
+#include "spectra/sea_input.h"
 
 namespace {
 constexpr int kQuietUnit = 908;

@@ -9,11 +9,11 @@
 #include "frame/page.h"
 #include "input/load_tables.h"
 #include "input/run_blocks.h"
-#include "irregular_sea/spectra.h"
 #include "numerics/spectral_moments.h"
 #include "platform/block.h"
 #include "platform/numconv.h"
 #include "platform/record_io.h"
+#include "spectra/spectrum_forms.h"
 #include "waves/linear_dispersion.h"
 #include "waves/wave_services.h"
 

@@ -1,9 +1,8 @@
-// Wave blocks: the wave table, the water depth of the pass and the tank.
+// Wave blocks: the water depth of the pass and the NewWave moments (the wave
+// table and the tank are the input's, input/wave_blocks.cpp).
 #include "waves/wave_services.h"
 
-constinit WaveTable gWaveTable;
 float DEPTH = 0.0f;
 int DepthIndex = 0;
-constinit TankParameters gTankParameters;
 // Filled by the NewWave set-up.
 constinit NewWaveLevelMoments gNewWaveLevelMoments;

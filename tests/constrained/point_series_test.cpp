@@ -11,9 +11,9 @@
 #include "constrained_fixture.h"
 #include "irregular_sea/fft_series.h"
 #include "irregular_sea/linear_superposition.h"
-#include "irregular_sea/sea_input.h"
 #include "irregular_sea/sea_services.h"
 #include "platform/block.h"
+#include "spectra/sea_input.h"
 #include "waves/linear_dispersion.h"
 #include "waves/wave_services.h"
 

@@ -13,8 +13,8 @@
 #include "constrained/prepare.h"
 #include "input/load_tables.h"
 #include "irregular_sea/linear_superposition.h"
-#include "irregular_sea/sea_input.h"
 #include "irregular_sea/sea_services.h"
+#include "spectra/sea_input.h"
 #include "stream_fixture.h"
 
 namespace {

@@ -12,10 +12,10 @@
 
 #include "irregular_sea/fft_series.h"
 #include "irregular_sea/rps.h"
-#include "irregular_sea/sea_input.h"
 #include "irregular_sea/sea_services.h"
 #include "platform/aligned.h"
 #include "sea_fixture.h"
+#include "spectra/sea_input.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "irregular_sea/sea_input.h"
+#include "irregular_sea/sea_input_fuzz.h"
 #include "platform/record_io.h"
 
 namespace {

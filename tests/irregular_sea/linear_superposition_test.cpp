@@ -15,9 +15,9 @@
 #include "input/run_blocks.h"
 #include "irregular_sea/linear_superposition.h"
 #include "irregular_sea/random_phases.h"
-#include "irregular_sea/sea_input.h"
 #include "irregular_sea/sea_services.h"
 #include "sea_fixture.h"
+#include "spectra/sea_input.h"
 #include "waves/wave_services.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "irregular_sea/sea_input.h"
 #include "irregular_sea/sea_services.h"
 #include "sea_fixture.h"
+#include "spectra/sea_input.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "irregular_sea/grid_readback.h"
 #include "irregular_sea/linear_superposition.h"
-#include "irregular_sea/sea_input.h"
 #include "irregular_sea/sea_services.h"
 #include "memberloads/member_common.h"
 #include "part_fixture.h"
+#include "spectra/sea_input.h"
 
 namespace {
 

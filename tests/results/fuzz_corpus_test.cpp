@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "results/results_fuzz.h"
+#include "results_entry.h"
 #include "support/fuzz_corpus.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// Allocation of the irregular-sea work arrays without exceptions.
+// Allocation of the sea-input and irregular-sea work arrays without exceptions.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,9 @@
 // Entry of the results-file fuzz target: the bytes as a QVX, QVB or QVD file,
-// walked with the layer's readers.
-#include "results/results_fuzz.h"
+// walked with the results layer's readers. It opens the storage as a run does
+// (OPNDHS of the main program), so it stands above every library: it is
+// compiled into its fuzz program and into the results tests, which run its
+// corpus.
+#include "results_entry.h"
 
 #include <unistd.h>
 
@@ -9,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "program/main_program.h"
-#include "results/qvx_slots.h"
 #include "platform/block.h"
 #include "platform/record_io.h"
+#include "program/main_program.h"
+#include "results/qvx_slots.h"
 #include "results/results_files.h"
 #include "results/results_state.h"
 #include "storage/storage_services.h"

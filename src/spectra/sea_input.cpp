@@ -1,6 +1,6 @@
 // Sea input from a user file: reading, Fourier analysis, statistics, tails,
 // the refined frequency grid and the plan of the simulation's inverse FFT.
-#include "irregular_sea/sea_input.h"
+#include "spectra/sea_input.h"
 
 #include <fftw3.h>
 
@@ -13,12 +13,10 @@
 #include <vector>
 
 #include "frame/page.h"
-#include "irregular_sea/fft_series.h"
-#include "irregular_sea/sea_memory.h"
-#include "irregular_sea/sea_services.h"
 #include "platform/block.h"
 #include "platform/numconv.h"
 #include "platform/record_io.h"
+#include "spectra/sea_memory.h"
 
 constinit SeaInputModule gSeaInputModule;
 
@@ -37,6 +35,8 @@ constexpr float kLn2 = 0.6931472f;
 constexpr int kLargestExponent = 24;
 
 SeaInputModule& S() { return gSeaInputModule; }
+
+void allocation_error(int stat) { ListingWrite(1, "(5X,' Array allocation error, stat=',I8)", stat); }
 
 // Why a file cannot be used, printed after the reader's error line.
 enum class Refusal { None, FailedRead, RecordRange, TooFewRecords, NoStep, GridTooLarge };
@@ -405,6 +405,32 @@ void SEIGRD(int n, const float* A, const float* omega, const float* phi, float l
     m.PHAGRD[static_cast<std::size_t>(i - 1)] = phi[k - 1];
   }
   for (int i = 1; i <= m.NUM_SIM / 2 + 1; ++i) m.OMGGRD[static_cast<std::size_t>(i - 1)] = static_cast<float>(i - 1) * m.DOMEGA;
+}
+
+void SEIPLN(int n) {
+  SeaInputModule& m = gSeaInputModule;
+  if (m.IPLAN && m.planLength == n) return;
+  m.IPLAN.reset();
+  m.planLength = 0;
+  if (n < 1) {
+    m.CFFTB.clear();
+    m.RFFTB.clear();
+    return;
+  }
+  if (!try_allocate(m.CFFTB, n / 2 + 1) || !try_allocate(m.RFFTB, n)) {
+    allocation_error(41);
+    return;
+  }
+  fftwf_plan plan = fftwf_plan_dft_c2r_1d(n, reinterpret_cast<fftwf_complex*>(m.CFFTB.data()), m.RFFTB.data(),
+                                          static_cast<unsigned>(m.IFLAGS));
+  // Measuring overwrote the buffers; the transform's input starts cleared.
+  std::fill(m.CFFTB.begin(), m.CFFTB.end(), std::complex<float>());
+  if (!plan) {
+    allocation_error(-1);
+    return;
+  }
+  m.IPLAN.reset(plan);
+  m.planLength = n;
 }
 
 void SEIFRE() {
