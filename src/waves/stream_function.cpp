@@ -15,7 +15,9 @@
 #include "platform/numconv.h"
 #include "platform/record_io.h"
 #include "waves/exp_array.h"
+#include "waves/member_state.h"
 #include "waves/wave_services.h"
+#include "waves/wave_setup.h"
 
 constinit StreamFunctionBlock gStreamFunctionBlock;
 
@@ -773,9 +775,12 @@ void ssfn_error(int ierr, float H, double Hb, int N = 0, int higher = 0) {
   if (ierr == -2)
     ListingWrite(3, "(A,F10.3,A,/,A,F10.3,/,A)", "     WAVE HT OF ", H, " EXCEEDS",
                  "     BREAKING HEIGHT OF APPROXIMATELY ", Hb, "     CHECK YOUR INPUT PARAMETERS");
-  if (ierr == -3)
+  if (ierr == -3 && higher > 0)
     ListingWrite(1, "(A,I3,A,I3)", "     STREAM FUNCTION ORDER", N, " IS TOO LOW FOR THIS WAVE -- USE ORDER",
                  higher);
+  if (ierr == -3 && higher < 0)
+    ListingWrite(1, "(A,I3,A,I3,A)", "     STREAM FUNCTION ORDER", N,
+                 " IS TOO LOW FOR THIS WAVE -- NO ORDER UP TO", kMaxStreamOrder, " FITS IT");
 }
 
 // Damping at the start of a fit of order N (b = d / (g T^2), ratio = H / H_b).
@@ -854,6 +859,48 @@ void replay_fit(int singular, int fail) {
   if (fail != 0) impossible();
 }
 
+// Row IWAVE of the wave table from the fitted wave in the block: length,
+// order, solution vector, crest and trough; a wave fitted at the effective
+// depth of deep water, or whose coefficients single precision cannot hold,
+// keeps them scaled.
+void store_row(int IWAVE, float H, int N, bool effective) {
+  StreamFunctionBlock& b = B();
+  WaveTable& wt = gWaveTable;
+  wt.WACO(IWAVE, 1) = static_cast<float>(b.X[0]);
+  wt.WACO(IWAVE, 2) = static_cast<float>(b.nUnknowns);
+  for (int j = 0; j <= kMaxStreamOrder + 1; ++j)
+    wt.WACO(IWAVE, 3 + j) = static_cast<float>(b.X[j]);
+  const float Lrow = wt.WACO(IWAVE, 1);
+  if (effective) {
+    // The coefficients at the row's effective depth: in deep water
+    // X(n) sinh(n k s) keeps its value when the depth grows by D and
+    // X(n) shrinks by e^(-n k D).
+    const float dRow = stream_effective_depth(Lrow);
+    const double k = 2 * b.piD / Lrow, shift = static_cast<double>(dRow) - b.d;
+    const int q = stream_row_scale(Lrow, dRow);
+    wt.WACO(IWAVE, 2) = static_cast<float>(b.nUnknowns) + 0.5f;
+    for (int n = 1; n <= N; ++n)
+      wt.WACO(IWAVE, 3 + n) = static_cast<float>(std::ldexp(b.X[n] * std::exp(-n * k * shift), n * q));
+  }
+  // A wave whose last correction step needed the hyperbolic ratios,
+  // with a harmonic of some size whose coefficient single precision
+  // cannot hold: the row keeps the coefficients scaled.
+  const double kd = 2 * b.piD * b.d / Lrow;
+  bool scale = false;
+  for (int n = 1; n <= N && b.deepSums && !scale && !effective; ++n)
+    scale = b.X[n] != 0.0 && std::fabs(b.X[n]) < FLT_MIN &&
+            std::fabs(scaled_coefficient(b.X[n], n * kd)) > 1.0e-6 * H;
+  if (scale) {
+    const int q = stream_row_scale(Lrow, b.d);
+    wt.WACO(IWAVE, 2) = static_cast<float>(b.nUnknowns) + 0.25f;
+    for (int n = 1; n <= N; ++n) wt.WACO(IWAVE, 3 + n) = static_cast<float>(std::ldexp(b.X[n], n * q));
+  }
+  double crest = 0, trough = 0;
+  stream_crest_and_trough(H, crest, trough);
+  wt.crestElevation(IWAVE) = static_cast<float>(crest);
+  wt.troughDepth(IWAVE) = static_cast<float>(trough);
+}
+
 // Length (m), crest elevation (m) and horizontal velocity at the crest
 // (m/s) of the wave in the block, of height H.
 struct WaveMeasures {
@@ -888,18 +935,70 @@ bool agrees(const WaveMeasures& m, const WaveMeasures& ref, float H) {
 // 0.5 % of H or more.
 constexpr double kSpreadToJudge = 2.0e-3;
 
-// The order a wave fitted with the block's order N needs: 0 when the fit
-// agrees with the fit of the highest order (or that fit fails, or the
-// Bernoulli condition already holds closely); otherwise the lowest order
-// above N, in steps of 2, whose fit agrees, or the highest order. The
-// truncated series of a long wave in shallow water (Ursell numbers of
-// several hundred) fits the surface conditions only roughly at the
-// collocation points and gives too long a wave with too low a crest and
-// crest velocity. The block is left as it was.
-int needed_order(float H, float T, double bb, double ratio, double margin, const double* theta) {
+// Largest doubt about the crest velocity (below) of a fit that is taken as
+// the wave.
+constexpr double kCrestVelocityDoubt = 0.042;
+
+// Doubt about the crest velocity of the fitted wave in the block, measured
+// by its own surface condition: the Bernoulli spread dB over the collocation
+// points (largest at the crest) gives a slip speed c - u at the crest that is
+// off by about g dB / (c - u), relative to the crest velocity u; near
+// breaking the crest velocity of a truncated series is off by more than
+// that, by a factor that grows as u approaches the celerity c, taken here as
+// (c / (c - u))^0.3. Long waves near breaking in shallow water (Ursell
+// numbers in the thousands) need more harmonics than the highest order:
+// their fits of every order give too long a wave with too low a crest
+// velocity (up to 1.2 % and 12 % at 98 % of the breaking height). Against
+// exact steady waves over depths of 2 to 30 m, periods of 7 to 30 s and
+// heights from 70 to 99 % of breaking, every fit whose crest velocity was
+// more than 5 % off showed a doubt above 0.042; of the fits within 5 %, one
+// in twenty did too (their crest velocities 3.5 to 5 % off).
+double crest_velocity_doubt(const WaveMeasures& m, float T) {
+  const StreamFunctionBlock& b = B();
+  const double c = m.L / T, slip = std::fabs(c - m.u);
+  const double doubt = b.gD * b.bernoulliSpread / (slip * std::fabs(m.u)) * std::pow(c / slip, 0.3);
+  return std::isnan(doubt) ? HUGE_VAL : doubt;
+}
+
+// Whether the half-wave durations of wave IWAVE can be found with the fitted
+// wave in the block in its row (the wave set-up finds them next); the row
+// and the wave-point inputs are put back.
+bool half_wave_found(int IWAVE, float H, float T, int N, bool effective) {
+  WaveTable& wt = gWaveTable;
+  float row[27];
+  for (int j = 1; j <= 27; ++j) row[j - 1] = wt.WACO(IWAVE, j);
+  const float crest = wt.crestElevation(IWAVE), trough = wt.troughDepth(IWAVE);
+  const MemberLoopControl loop = gMemberLoopControl;
+  const CurrentMemberState point = gCurrentMemberState;
+  const StreamFunctionBlock fitted = B();
+  store_row(IWAVE, H, N, effective);
+  float TC = 0, TT = 0;
+  int ier = 0;
+  T2CT2T(IWAVE, T, 6, DEPTH, H, TC, TT, ier);
+  for (int j = 1; j <= 27; ++j) wt.WACO(IWAVE, j) = row[j - 1];
+  wt.crestElevation(IWAVE) = crest;
+  wt.troughDepth(IWAVE) = trough;
+  gMemberLoopControl = loop;
+  gCurrentMemberState = point;
+  B() = fitted;
+  return ier == 0;
+}
+
+// The order a wave fitted with the block's order N needs: 0 when the fit is
+// taken as the wave; otherwise the lowest order above N, in steps of 2 and
+// then 24, whose fit the set-up takes as the wave and whose half-wave
+// durations are found, or -1 when there is none up to 24. A fit whose
+// Bernoulli condition holds closely is the wave. Otherwise its crest
+// velocity must be beyond doubt, and it must agree with the fit of the
+// highest order where that fits. The truncated series of a long wave in
+// shallow water (Ursell numbers of several hundred) fits the surface
+// conditions only roughly at the collocation points and gives too long a
+// wave with too low a crest and crest velocity. The block is left as it was.
+int needed_order(int IWAVE, float H, float T, double bb, double ratio, double margin, const double* theta,
+                 bool effective) {
   StreamFunctionBlock& b = B();
   const int N = b.N;
-  if (N >= kMaxStreamOrder || !(b.bernoulliSpread > kSpreadToJudge * H)) return 0;
+  if (!(b.bernoulliSpread > kSpreadToJudge * H)) return 0;
   const StreamFunctionBlock saved = b;
   gQuietFits = true;
   const WaveMeasures own = measures(H);
@@ -912,16 +1011,29 @@ int needed_order(float H, float T, double bb, double ratio, double margin, const
     m = measures(H);
     return true;
   };
-  WaveMeasures ref;
+  // Whether the set-up takes the fit of order M in the block, of measures m,
+  // as the wave (judged against the fit of the highest order, ref, where
+  // that fits) and then finds its half-wave durations.
+  auto taken = [&](int M, const WaveMeasures& m, const WaveMeasures* ref) {
+    const bool closely = !(b.bernoulliSpread > kSpreadToJudge * H);
+    return (closely || (crest_velocity_doubt(m, T) <= kCrestVelocityDoubt && (!ref || agrees(m, *ref, H)))) &&
+           half_wave_found(IWAVE, H, T, M, effective);
+  };
   int needed = 0;
-  if (fit_order(kMaxStreamOrder, ref) && !agrees(own, ref, H)) {
-    needed = kMaxStreamOrder;
-    for (int M = N + 2; M < kMaxStreamOrder; M += 2) {
+  const bool sure = crest_velocity_doubt(own, T) <= kCrestVelocityDoubt;
+  WaveMeasures ref;
+  StreamFunctionBlock highest;
+  const bool refFitted = N < kMaxStreamOrder && fit_order(kMaxStreamOrder, ref);
+  if (refFitted) highest = b;
+  if (!sure || (refFitted && !agrees(own, ref, H))) {
+    needed = -1;
+    for (int M = N + 2; M < kMaxStreamOrder && needed < 0; M += 2) {
       WaveMeasures m;
-      if (fit_order(M, m) && agrees(m, ref, H)) {
-        needed = M;
-        break;
-      }
+      if (fit_order(M, m) && taken(M, m, refFitted ? &ref : nullptr)) needed = M;
+    }
+    if (needed < 0 && refFitted) {
+      b = highest;
+      if (taken(kMaxStreamOrder, ref, nullptr)) needed = kMaxStreamOrder;
     }
   }
   gQuietFits = false;
@@ -1035,12 +1147,12 @@ void SSFN83(int IWAVE, int& IERR) {
           replay_fit(singular, fail);
         }
       }
-      // Within the breaking limit a fit is judged against fits of higher
-      // orders; beyond it (with the relaxing option) the wave already
+      // Within the breaking limit a fit is judged by its own surface
+      // condition and against fits of higher orders; beyond it (with the relaxing option) the wave already
       // carries its warning.
       const bool judge = fail == 0 && margin <= 0 && !b.rangeLost;
-      const int needed = judge ? needed_order(H, T, bb, ratio, margin, theta) : 0;
-      if (needed > 0) {
+      const int needed = judge ? needed_order(IWAVE, H, T, bb, ratio, margin, theta, effective) : 0;
+      if (needed != 0) {
         IERR = -3;
         ssfn_error(IERR, H, Hb, N, needed);
       } else if (fail == 0 && b.rangeLost) {
@@ -1052,39 +1164,7 @@ void SSFN83(int IWAVE, int& IERR) {
         IERR = -1;
         ssfn_error(IERR, H, Hb);
       } else {
-        wt.WACO(IWAVE, 1) = static_cast<float>(b.X[0]);
-        wt.WACO(IWAVE, 2) = static_cast<float>(b.nUnknowns);
-        for (int j = 0; j <= kMaxStreamOrder + 1; ++j)
-          wt.WACO(IWAVE, 3 + j) = static_cast<float>(b.X[j]);
-        const float Lrow = wt.WACO(IWAVE, 1);
-        if (effective) {
-          // The coefficients at the row's effective depth: in deep water
-          // X(n) sinh(n k s) keeps its value when the depth grows by D and
-          // X(n) shrinks by e^(-n k D).
-          const float dRow = stream_effective_depth(Lrow);
-          const double k = 2 * b.piD / Lrow, shift = static_cast<double>(dRow) - b.d;
-          const int q = stream_row_scale(Lrow, dRow);
-          wt.WACO(IWAVE, 2) = static_cast<float>(b.nUnknowns) + 0.5f;
-          for (int n = 1; n <= N; ++n)
-            wt.WACO(IWAVE, 3 + n) = static_cast<float>(std::ldexp(b.X[n] * std::exp(-n * k * shift), n * q));
-        }
-        // A wave whose last correction step needed the hyperbolic ratios,
-        // with a harmonic of some size whose coefficient single precision
-        // cannot hold: the row keeps the coefficients scaled.
-        const double kd = 2 * b.piD * b.d / Lrow;
-        bool scale = false;
-        for (int n = 1; n <= N && b.deepSums && !scale && !effective; ++n)
-          scale = b.X[n] != 0.0 && std::fabs(b.X[n]) < FLT_MIN &&
-                  std::fabs(scaled_coefficient(b.X[n], n * kd)) > 1.0e-6 * H;
-        if (scale) {
-          const int q = stream_row_scale(Lrow, b.d);
-          wt.WACO(IWAVE, 2) = static_cast<float>(b.nUnknowns) + 0.25f;
-          for (int n = 1; n <= N; ++n) wt.WACO(IWAVE, 3 + n) = static_cast<float>(std::ldexp(b.X[n], n * q));
-        }
-        double crest = 0, trough = 0;
-        stream_crest_and_trough(H, crest, trough);
-        wt.crestElevation(IWAVE) = static_cast<float>(crest);
-        wt.troughDepth(IWAVE) = static_cast<float>(trough);
+        store_row(IWAVE, H, N, effective);
         if (warn) {
           ListingWrite(2, "(/,A,F9.3,A,I4,A,A,F9.3)", "*** WARNING ***: WAVE HEIGHT", H, "(IWAVE= ",
                        IWAVE, ")", " EXCCEDS HEIGHT OF BREAKING WAVE REQUIRED BY STREAM FUNCTION ", Hb);

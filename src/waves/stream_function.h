@@ -143,7 +143,8 @@ bool stream_row_at_effective_depth(float column2);
 float stream_effective_depth(float L);
 // Fits row IWAVE of the wave table. IERR 0, -1 no convergence (or an order
 // the row cannot hold), -2 height beyond the breaking limit, -3 the order is
-// too low for the wave (the listing names a higher one).
+// too low for the wave (the listing names a higher one that fits it, or says
+// that none up to 24 does).
 void SSFN83(int IWAVE, int& IERR);
 // Linear wave length L of period T in depth D.
 void WLENSF(double T, double D, double& L);

@@ -15,6 +15,7 @@
 // start.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -152,6 +153,135 @@ inline SteadyWave solve_steady_wave(double H, double T, double d, double g, int 
   out.d = d;
   out.crest = x[eta0(0)];
   out.trough = -x[eta0(NF)];
+  out.B.assign(x.begin() + 4, x.begin() + 4 + NF);
+  return out;
+}
+
+// The same wave with the Jacobian of the equations formed analytically and
+// each height step started from the extrapolation of the two before: fast
+// enough for 48 to 64 terms, which waves near breaking in shallow water need
+// (their Fourier series converge slowly). Returns an unconverged wave when a
+// step fails to meet the equations to 1e-9.
+inline SteadyWave solve_steady_wave_many_terms(double H, double T, double d, double g, int NF,
+                                               int heightSteps) {
+  const double pi = 3.14159265358979323846;
+  const int n = 2 * NF + 5;
+  const int E = 4 + NF;  // eta_0
+  std::vector<double> x(n, 0.0), prev, cosJM((NF + 1) * (NF + 1)), sinJM((NF + 1) * (NF + 1));
+  for (int m = 0; m <= NF; ++m)
+    for (int j = 0; j <= NF; ++j) {
+      cosJM[m * (NF + 1) + j] = std::cos(j * m * pi / NF);
+      sinJM[m * (NF + 1) + j] = std::sin(j * m * pi / NF);
+    }
+  const double omega = 2 * pi / T;
+  double k = omega * omega / g;
+  for (int i = 0; i < 200; ++i) k = omega * omega / (g * std::tanh(k * d));
+  x[0] = k;
+  x[1] = omega / k;
+  x[2] = x[1] * d;
+  x[3] = 0.5 * x[1] * x[1];
+  const double H1 = H / heightSteps;
+  x[4] = x[1] * 0.5 * H1 / std::tanh(k * d);
+  for (int m = 0; m <= NF; ++m) x[E + m] = 0.5 * H1 * std::cos(m * pi / NF);
+
+  std::vector<double> F(n), J(static_cast<size_t>(n) * n), S(NF + 1), C(NF + 1), Sk(NF + 1), Ck(NF + 1);
+  // Residuals and (with jac) the Jacobian at x for height Hc.
+  auto equations = [&](double Hc, bool jac) {
+    const double kk = x[0], ub = x[1], Q = x[2], R = x[3];
+    if (jac) std::fill(J.begin(), J.end(), 0.0);
+    auto Jr = [&](int i, int j) -> double& { return J[static_cast<size_t>(i) * n + j]; };
+    for (int m = 0; m <= NF; ++m) {
+      const double eta = x[E + m], z = d + eta;
+      for (int j = 1; j <= NF; ++j) {
+        const double a = j * kk, th = std::tanh(a * d);
+        S[j] = detail::shr(a, z, d);
+        C[j] = detail::chr(a, z, d);
+        Sk[j] = j * (z * C[j] - d * S[j] * th);  // d S_j / dk
+        Ck[j] = j * (z * S[j] - d * C[j] * th);  // d C_j / dk
+      }
+      double psi = -ub * z, u = -ub, w = 0, ue = 0, we = 0, psik = 0, uk = 0, wk = 0;
+      for (int j = 1; j <= NF; ++j) {
+        const double Bj = x[3 + j], cj = cosJM[m * (NF + 1) + j], sj = sinJM[m * (NF + 1) + j];
+        const double a = j * kk;
+        psi += Bj * S[j] * cj;
+        u += a * Bj * C[j] * cj;
+        w += a * Bj * S[j] * sj;
+        ue += a * a * Bj * S[j] * cj;
+        we += a * a * Bj * C[j] * sj;
+        psik += Bj * Sk[j] * cj;
+        uk += j * Bj * cj * (C[j] + kk * Ck[j]);
+        wk += j * Bj * sj * (S[j] + kk * Sk[j]);
+      }
+      const int r1 = m, r2 = NF + 1 + m;
+      F[r1] = psi + Q;
+      F[r2] = 0.5 * (u * u + w * w) + g * eta - R;
+      if (!jac) continue;
+      Jr(r1, 0) = psik;
+      Jr(r1, 1) = -z;
+      Jr(r1, 2) = 1;
+      Jr(r1, E + m) = u;
+      Jr(r2, 0) = u * uk + w * wk;
+      Jr(r2, 1) = -u;
+      Jr(r2, 3) = -1;
+      Jr(r2, E + m) = u * ue + w * we + g;
+      for (int j = 1; j <= NF; ++j) {
+        const double cj = cosJM[m * (NF + 1) + j], sj = sinJM[m * (NF + 1) + j], a = j * kk;
+        Jr(r1, 3 + j) = S[j] * cj;
+        Jr(r2, 3 + j) = u * a * C[j] * cj + w * a * S[j] * sj;
+      }
+    }
+    double mean = 0.5 * (x[E] + x[E + NF]);
+    for (int m = 1; m < NF; ++m) mean += x[E + m];
+    F[2 * NF + 2] = mean / NF;
+    F[2 * NF + 3] = x[E] - x[E + NF] - Hc;
+    F[2 * NF + 4] = ub - 2 * pi / (kk * T);
+    if (!jac) return;
+    for (int m = 0; m <= NF; ++m) Jr(2 * NF + 2, E + m) = (m == 0 || m == NF ? 0.5 : 1.0) / NF;
+    Jr(2 * NF + 3, E) = 1;
+    Jr(2 * NF + 3, E + NF) = -1;
+    Jr(2 * NF + 4, 1) = 1;
+    Jr(2 * NF + 4, 0) = 2 * pi / (kk * kk * T);
+  };
+
+  SteadyWave out;
+  for (int step = 1; step <= heightSteps; ++step) {
+    const double Hc = H * step / heightSteps;
+    if (step > 2) {  // extrapolate from the last two steps
+      const std::vector<double> last = x;
+      for (int i = 0; i < n; ++i) x[i] = 2 * x[i] - prev[i];
+      prev = last;
+    } else {
+      prev = x;
+    }
+    bool ok = false;
+    for (int it = 0; it < 40 && !ok; ++it) {
+      equations(Hc, true);
+      std::vector<double> rhs(n);
+      for (int i = 0; i < n; ++i) rhs[i] = -F[i];
+      if (!detail::solve(J, rhs, n)) return out;
+      // Converged when the equations hold and the length, the constants
+      // and the surface stay put (the coefficients of the highest harmonics,
+      // near the rounding of the others, may keep moving in their last
+      // digits).
+      double change = 0;
+      for (int i = 0; i < n; ++i) {
+        x[i] += rhs[i];
+        if (i < 4 || i >= E) change = std::max(change, std::fabs(rhs[i]));
+      }
+      equations(Hc, false);
+      double norm = 0;
+      for (double f : F) norm = std::isfinite(f) ? std::max(norm, std::fabs(f)) : INFINITY;
+      ok = norm < 1e-9 && change < 1e-8;
+    }
+    if (!ok) return out;
+  }
+  out.converged = true;
+  out.k = x[0];
+  out.L = 2 * pi / x[0];
+  out.c = x[1];
+  out.d = d;
+  out.crest = x[E];
+  out.trough = -x[E + NF];
   out.B.assign(x.begin() + 4, x.begin() + 4 + NF);
   return out;
 }

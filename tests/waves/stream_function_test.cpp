@@ -136,6 +136,82 @@ TEST_F(StreamFunction, OrderTooLowForTheWaveIsRefused) {
   }
 }
 
+// Long waves near breaking in shallow water (Ursell numbers of 1000 to
+// 4000), whose fits of every order up to 24 give too long a wave with too
+// low a crest velocity: against the exact steady wave (Rienecker and Fenton
+// 1981, steady_wave_oracle.h, 64 terms) each fit is right (L within 0.5 %,
+// crest within 2 %, crest velocity within 5 %, and its half-wave durations
+// found, as the wave set-up needs them next) or refused with a line that
+// names the cause (by the set-up, where the half-wave durations are not
+// found: " NOT ABLE TO CALCULATE HALF WAVE PERIOD "), and an order the line
+// names is itself right and has its half-wave durations. They were
+// accepted with status 0 at orders 20 to 24 (d 3 m, T 20 s, H 2.3273 m,
+// order 24: L 0.66 % long, crest velocity 7 % low), and refused at order 20
+// with "USE ORDER 22" where orders 22 and 24 failed in the half-wave
+// durations (d 3 m, T 30 s) or were wrong.
+TEST_F(StreamFunction, NearBreakingInShallowWaterIsRightOrRefused) {
+  struct Case {
+    float d, T, H;
+    // Per order 20, 22, 24: accepted (a), accepted with no half-wave
+    // durations (h) or refused (r).
+    const char* outcome;
+  } cases[] = {
+      {3, 20, 2.3273f, "rrr"},  // 98 % of the breaking height
+      {3, 20, 2.2561f, "raa"},  // 95 %
+      {5, 30, 3.784f, "rra"},   // 95 %
+      {5, 20, 3.8297f, "rra"},  // 98 %
+      {8, 30, 6.1817f, "rrr"},  // 98 %
+      {3, 30, 2.2913f, "rrr"},  // 96 %
+      {3, 30, 2.1707f, "rrr"},  // 91 %
+      {3, 30, 1.989f, "rhh"},   // 85 %
+  };
+  // Whether the half-wave durations are found.
+  auto right = [&](const Case& c, const oracle::SteadyWave& ex, double uex) {
+    EXPECT_NEAR(gWaveTable.WACO(1, 1), ex.L, 5e-3 * ex.L);
+    EXPECT_NEAR(gWaveTable.crestElevation(1), ex.crest, 0.02 * ex.crest);
+    select(1);
+    EXPECT_NEAR(velocity(0.0, c.d + gWaveTable.crestElevation(1)).first, uex, 0.05 * uex);
+    float TC = 0, TT = 0;
+    int ier = 0;
+    T2CT2T(1, c.T, 6, c.d, c.H, TC, TT, ier);
+    return ier == 0;
+  };
+  for (const Case& c : cases) {
+    const oracle::SteadyWave ex = oracle::solve_steady_wave_many_terms(c.H, c.T, c.d, kG, 64, 30);
+    ASSERT_TRUE(ex.converged);
+    const double uex = ex.velocity(0.0, c.d + ex.crest).first;
+    for (int k = 0; k < 3; ++k) {
+      const int order = 20 + 2 * k;
+      SCOPED_TRACE(testing::Message() << "d " << c.d << " T " << c.T << " H " << c.H << " order " << order);
+      delete capture;
+      capture = new haldutest::UnitCapture(kListingUnit);
+      const int ierr = fit(c.H, c.T, c.d, order);
+      if (ierr == 0) {
+        EXPECT_EQ(right(c, ex, uex) ? 'a' : 'h', c.outcome[k]);
+        continue;
+      }
+      EXPECT_EQ('r', c.outcome[k]);
+      EXPECT_EQ(ierr, -3);
+      const std::string lis = listing();
+      std::ostringstream head;
+      head << " *** ERROR RETURN FROM SSFN83\n     ERROR FLAG =   -3\n     STREAM FUNCTION ORDER " << order
+           << " IS TOO LOW FOR THIS WAVE -- ";
+      const size_t at = lis.find(head.str());
+      ASSERT_NE(at, std::string::npos) << lis;
+      const std::string advice = lis.substr(at + head.str().size(), lis.find('\n', at + head.str().size()) -
+                                                                         at - head.str().size());
+      if (advice.starts_with("USE ORDER")) {
+        const int named = std::stoi(advice.substr(9));
+        EXPECT_GT(named, order);
+        ASSERT_EQ(fit(c.H, c.T, c.d, named), 0) << advice;
+        EXPECT_TRUE(right(c, ex, uex));
+      } else {
+        EXPECT_EQ(advice, "NO ORDER UP TO 24 FITS IT");
+      }
+    }
+  }
+}
+
 // A low wave of order 1 fits to the linear wave: length and H/2.
 TEST_F(StreamFunction, LowWaveOfOrderOneIsLinear) {
   DEPTH = 20.0f;
@@ -316,6 +392,32 @@ TEST(StreamFunctionRun, DeepWaterDeckEndsNormally) {
     EXPECT_EQ(va[0], step);
     for (int j : {2, 6}) EXPECT_NEAR(va[j], vb[j], 1e-3 * std::fabs(vb[j]) + 1e-3) << step;
   }
+}
+
+// Two long waves near breaking in 3 m of water in a whole run: H 2.327 m,
+// T 20 s at order 24, which was set up with status 0 and a length 0.66 %
+// long (134.25 m against the exact 133.37 m), and H 2.291 m, T 30 s at
+// order 20, refused with "USE ORDER 22" where order 22 then failed in the
+// half-wave durations. No order up to 24 fits either: both are refused with
+// the line that says so, and the run stops after the wave set-up.
+TEST(StreamFunctionRun, NearBreakingDeckIsRefused) {
+  haldutest::TempDir dir;
+  haldutest::writeFile(dir.path() / "HALDU.INP",
+                       haldutest::readFile(std::string(HALDU_TEST_DATA) + "/waves/near_breaking_stream.inp"));
+  EXPECT_NE(haldutest::runProgram(dir.path()).exitCode, 0);
+  const std::string lis = haldutest::readFile(dir.path() / "HALDU.LIS");
+  size_t at = 0;
+  for (const char* wave : {"     STREAM FUNCTION ORDER 24 IS TOO LOW FOR THIS WAVE -- NO ORDER UP TO 24 FITS IT\n"
+                           " *** WARNING FROM SEAD83\n     ERROR FLAG =   -1\n\n        WAVE INDEX  : IWAVE =     1\n",
+                           "     STREAM FUNCTION ORDER 20 IS TOO LOW FOR THIS WAVE -- NO ORDER UP TO 24 FITS IT\n"
+                           " *** WARNING FROM SEAD83\n     ERROR FLAG =   -1\n\n        WAVE INDEX  : IWAVE =     2\n"}) {
+    at = lis.find(std::string(" *** ERROR RETURN FROM SSFN83\n     ERROR FLAG =   -3\n") + wave, at);
+    ASSERT_NE(at, std::string::npos) << lis;
+  }
+  EXPECT_EQ(lis.find("STREAM FUN   "), std::string::npos);
+  EXPECT_EQ(lis.find("USE ORDER"), std::string::npos);
+  EXPECT_NE(lis.find("     NUMBER OF WAVES WITH ERROR =     2\n"), std::string::npos);
+  EXPECT_EQ(lis.find(" P R O G R A M   N O R M A L   E N D "), std::string::npos);
 }
 
 // Order 24, the highest the input accepts: the whole solution vector, with
