@@ -6,8 +6,11 @@
 // same arithmetic at the same 21 points of each member, heading and
 // frequency in the same run: Airy amplitudes, Morison inertia and, for
 // LINMET 1, the 20 x 20 Gauss-Hermite drag factor of each point's level,
-// computed once per member, heading and point as the program keeps it (for
-// LINMET 2 the peak drag of the velocity amplitudes). The counter
+// computed once per member and point into a table of the pass (it depends
+// on neither the heading nor the frequency; for LINMET 2 the peak drag of
+// the velocity amplitudes). Every pass of either side starts with the drag
+// kernel's and the depth factors' kept results forgotten, as a run starts.
+// The counter
 // "ratio_to_plain_loop" (the median of seven pairs of runs back to back) is
 // the figure to watch; "member_frequencies_per_s" counts member x frequency
 // evaluations.
@@ -23,6 +26,7 @@
 #include "input/run_blocks.h"
 #include "irregular_sea/frequency_domain.h"
 #include "loads/loads_services.h"
+#include "memberloads/freq_internal.h"
 #include "memberloads/freq_loads.h"
 #include "memberloads/harmonic_totals.h"
 #include "memberloads/memberloads_services.h"
@@ -117,6 +121,8 @@ void use_method(int linmet) {
 int gLastStatus = 0;
 
 float members_pass() {
+  freqml::reset_drag_kernel_memo();
+  freqml::reset_depth_factor_memo();
   for (int i = 0; i < kMembers; ++i) {
     gCurrentMemberState.IBELM = i + 1;
     axes(kJacket[i]);
@@ -163,24 +169,26 @@ float drag_factor(const Rules& r, float z) {
 // The plain loop: at every member, heading, frequency and point the Airy
 // velocity and acceleration amplitudes, the Morison inertia and the drag:
 // for LINMET 1 the statistical drag factor of the point's level (once per
-// member, heading and point: it does not depend on the frequency) times the
-// velocity, for LINMET 2 the peak drag |V| V.
+// member and point into a table: it depends on neither the heading nor the
+// frequency) times the velocity, for LINMET 2 the peak drag |V| V.
 float plain_pass(int linmet) {
   static const Rules r;
+  freqml::reset_drag_kernel_memo();
+  freqml::reset_depth_factor_memo();
   float sum = 0.0f;
   for (const Member& m : kJacket) {
     axes(m);
     const CurrentMemberState& s = gCurrentMemberState;
     const float top = std::min(std::max(m.p1[2], m.p2[2]), kDepth + (linmet == 1 ? 0.0f : 2.0f));
+    float alfa[kPoints] = {};
+    if (linmet == 1)
+      for (int p = 0; p < kPoints; ++p) {
+        float P[3];
+        member_point(m, top, p, P);
+        alfa[p] = drag_factor(r, P[2]);
+      }
     for (int h = 0; h < kHeadings; ++h) {
       const float beta = static_cast<float>(kPi / 4 * h), cb = std::cos(beta), sb = std::sin(beta);
-      float alfa[kPoints] = {};
-      if (linmet == 1)
-        for (int p = 0; p < kPoints; ++p) {
-          float P[3];
-          member_point(m, top, p, P);
-          alfa[p] = drag_factor(r, P[2]);
-        }
       for (int j = 1; j <= kFrequencies; ++j) {
         const float w = gWaveFrequencyLists.WAVFRQ(3 + j), k = gWAVNUM(j), A = gWaveFrequencyLists.WAVAMP(j);
         const float sk = std::sinh(k * kDepth);

@@ -75,6 +75,48 @@ void point_linearisation(float ZH, float BETA, const float* EVEC, const float* U
   slot.generation = m.generation;
 }
 
+// The depth factors as computed: single precision like the rest of the
+// point loop, sinh(k d) kept with the bits of its argument (it is the same
+// at every point of a frequency; sinh(0) = 0 to start with).
+freqml::DepthFactors computed_depth_factors(double k, double d, double z) {
+  const float kf = static_cast<float>(k), zp = static_cast<float>(std::min(z, d)), df = static_cast<float>(d);
+  if (k * d <= 10.0) {
+    static std::uint32_t lastArg = 0;
+    static float lastSinh = 0.0f;
+    const float arg = kf * df;
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(arg);
+    if (bits != lastArg) {
+      lastSinh = std::sinh(arg);
+      lastArg = bits;
+    }
+    const float s = lastSinh;
+    return {std::cosh(kf * zp) / s, std::sinh(kf * zp) / s};
+  }
+  const float e = std::exp(kf * (zp - df));
+  return {e, e};
+}
+
+// The kept depth factors: an entry holds the bits of k, d and z (so that a
+// level of -0 does not take the factors of +0) while its generation is the
+// table's (0: empty).
+struct DepthFactorEntry {
+  std::uint64_t k, d, z;
+  double Fh, Fv;
+  unsigned generation;
+};
+constexpr unsigned kDepthFactorSlots = 4096;
+struct DepthFactorMemo {
+  DepthFactorEntry entry[kDepthFactorSlots];
+  unsigned generation = 1;
+};
+constinit DepthFactorMemo gDepthFactorMemo{};
+
+// The slot of the current frequency and load point: 64 points per
+// frequency side by side.
+unsigned point_slot() {
+  return static_cast<unsigned>(F().IOMG_FREQ) * 64u + static_cast<unsigned>(gMemberLoopControl.ISEG);
+}
+
 void trace_complex(std::string_view name, const cfloat* v) {
   float x[6];
   for (int i = 0; i < 3; ++i) {
@@ -111,6 +153,37 @@ void freqml::open_linearisation_memo() {
   }
   m.open = true;
 }
+freqml::DepthFactors freqml::depth_factors(double k, double d, double z, unsigned slot) {
+  // k = 0 gives no finite factors: computed each time.
+  if (k == 0.0) return computed_depth_factors(k, d, z);
+  const std::uint64_t kb = std::bit_cast<std::uint64_t>(k), db = std::bit_cast<std::uint64_t>(d),
+                      zb = std::bit_cast<std::uint64_t>(z);
+  DepthFactorMemo& m = gDepthFactorMemo;
+  DepthFactorEntry& e = m.entry[slot % kDepthFactorSlots];
+  if (e.generation != m.generation || e.k != kb || e.d != db || e.z != zb) {
+    const DepthFactors f = computed_depth_factors(k, d, z);
+    e.Fh = f.Fh;
+    e.Fv = f.Fv;
+    e.k = kb;
+    e.d = db;
+    e.z = zb;
+    e.generation = m.generation;
+  }
+  DepthFactors f;
+  f.Fh = e.Fh;
+  f.Fv = e.Fv;
+  return f;
+}
+
+void freqml::reset_depth_factor_memo() {
+  DepthFactorMemo& m = gDepthFactorMemo;
+  // Generation 0 marks an empty entry: at the wrap every entry is emptied.
+  if (++m.generation == 0) {
+    for (DepthFactorEntry& e : m.entry) e.generation = 0;
+    m.generation = 1;
+  }
+}
+
 void freqml::close_linearisation_memo() { gLinearisationMemo.open = false; }
 void freqml::reset_linearisation_memo() { reset_block(gLinearisationMemo); }
 
@@ -121,7 +194,7 @@ void WVAF84(const float* P, int& IERR) {
   if (lev >= 7) ml::entering("WVAF84");
   if (lev >= 8) ListingWrite(1, "(A,1P,3E12.4,A,I4)", "    P: ", rio::arr(P, 3), " IOMG_FREQ=", f.IOMG_FREQ);
   const double w = omega_now(), k = f.WKNO, A = f.AMPL;
-  const freqml::DepthFactors d = freqml::depth_factors(k, DEPTH, P[2]);
+  const freqml::DepthFactors d = freqml::depth_factors(k, DEPTH, P[2], point_slot());
   const std::complex<double> e = freqml::phase_factor(k, P[0], P[1], s.CBETA, s.SBETA), i(0.0, 1.0);
   const double vh = w * A * d.Fh, vv = w * A * d.Fv, ah = w * vh, av = w * vv;
   const double cb = s.CBETA, sb = s.SBETA;
@@ -238,7 +311,7 @@ void MORF84(const float* XYZS, float DS_INERT, float DSDR, float* HRFD, float* H
     // Velocity amplitudes of the point at phase 0, horizontal and vertical
     // apart, in member axes.
     const double w = omega_now(), A = f.AMPL;
-    const freqml::DepthFactors d = freqml::depth_factors(f.WKNO, DEPTH, XYZS[2]);
+    const freqml::DepthFactors d = freqml::depth_factors(f.WKNO, DEPTH, XYZS[2], point_slot());
     const float hg[3] = {static_cast<float>(w * A * d.Fh * s.CBETA), static_cast<float>(w * A * d.Fh * s.SBETA), 0.0f};
     const float vg[3] = {0.0f, 0.0f, static_cast<float>(-w * A * d.Fv)};
     float Vh[3], Vv[3];

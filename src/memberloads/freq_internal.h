@@ -25,42 +25,14 @@ const QuadratureRules& rules();
 struct DepthFactors {
   double Fh = 0.0, Fv = 0.0;
 };
-inline DepthFactors depth_factors(double k, double d, double z) {
-  // The amplitudes and the drag of a point ask for the same factors one
-  // after the other: the last ones are kept.
-  // The keys are compared by their bits, so that a level of -0 does not
-  // take the factors of +0 (their signs differ).
-  static thread_local std::uint64_t lastK = 0, lastD = 0, lastZ = 0;
-  static thread_local DepthFactors last;
-  const std::uint64_t kb = std::bit_cast<std::uint64_t>(k), db = std::bit_cast<std::uint64_t>(d),
-                      zb = std::bit_cast<std::uint64_t>(z);
-  if (kb == lastK && db == lastD && zb == lastZ && k != 0.0) return last;
-  // Single precision like the rest of the point loop.
-  const float kf = static_cast<float>(k), zp = static_cast<float>(std::min(z, d)), df = static_cast<float>(d);
-  DepthFactors f;
-  if (k * d <= 10.0) {
-    // sinh(k d) is the same at every point of a frequency: the last value
-    // is kept with the bits of its argument (sinh(0) = 0 to start with).
-    static thread_local std::uint32_t lastArg = 0;
-    static thread_local float lastSinh = 0.0f;
-    const float arg = kf * df;
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(arg);
-    if (bits != lastArg) {
-      lastSinh = std::sinh(arg);
-      lastArg = bits;
-    }
-    const float s = lastSinh;
-    f = {std::cosh(kf * zp) / s, std::sinh(kf * zp) / s};
-  } else {
-    const float e = std::exp(kf * (zp - df));
-    f = {e, e};
-  }
-  lastK = kb;
-  lastD = db;
-  lastZ = zb;
-  last = f;
-  return f;
-}
+// The factors of a member's points repeat for every heading of a sea state
+// (they depend on the wave number, the depth and the level only): they are
+// kept with the bits of k, d and z in a table of the last ones found, at
+// the place `slot` names (the caller's number of the frequency and the
+// point, so that the points of a frequency sit side by side; any slot gives
+// the same factors). The reset empties the table.
+DepthFactors depth_factors(double k, double d, double z, unsigned slot);
+void reset_depth_factor_memo();
 
 // e^(-i phi) with phi = k (x cb + y sb), the phase of the point (kept like
 // the depth factors, with the bits of its arguments).
@@ -90,6 +62,11 @@ float heading_angle(float sb, float cb);
 void open_linearisation_memo();
 void close_linearisation_memo();
 void reset_linearisation_memo();
+
+// The results of the drag-linearisation kernel (EQCOEF's Gauss-Hermite sums)
+// by the bits of their inputs live for the whole run; the reset forgets them
+// all, as a fresh process starts.
+void reset_drag_kernel_memo();
 
 // w = M v for a 3-vector and a 3x3 matrix stored by columns (ROTV84,
 // inline for the point loop).

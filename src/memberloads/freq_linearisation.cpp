@@ -56,14 +56,20 @@ double quad_form(const double* C, const double* x) {
 // Results of the kernel by its inputs. The linearisation depends only on
 // the sea state, the level, the member axis and the current, so the
 // frequencies of a sea state ask for the same values again and again; a
-// result is reused only for bit-identical inputs.
+// result is reused only for bit-identical inputs. An entry holds a result
+// while its generation is the table's: a reset opens a new generation
+// without touching the table's pages (generation 0 marks an empty entry).
 struct KernelEntry {
   double key[9];
   double alfa;
   double V[3];
-  bool used;
+  unsigned generation;
 };
-KernelEntry gKernelCache[4096];
+struct KernelCache {
+  KernelEntry entry[4096];
+  unsigned generation = 1;
+};
+constinit KernelCache gKernelCache{};
 
 // The slot of a key: its nine words mixed a word at a time.
 KernelEntry& cache_slot(const double* key) {
@@ -74,7 +80,7 @@ KernelEntry& cache_slot(const double* key) {
     h = (h ^ w) * 0x9E3779B97F4A7C15ull;
     h ^= h >> 32;
   }
-  return gKernelCache[(h ^ (h >> 29)) & 4095u];
+  return gKernelCache.entry[(h ^ (h >> 29)) & 4095u];
 }
 
 // The first level i = 2 .. rows with z < Z(i), else rows (Z 1-based at
@@ -171,29 +177,67 @@ void EQPROJ(const double* TP, const double* C, const double* U, double* S, doubl
   }
 }
 
+namespace {
+
+// Four lanes of doubles (two SSE2 halves in the default clone).
+using D4 = double __attribute__((vector_size(32)));
+using L4 = long long __attribute__((vector_size(32)));
+
+// The inner sums of EQGHER for the rows i of the Hermite rule, four rows at
+// a time: lane l holds the sums of row i0 + l, each formed term after term
+// with the operations of the plain loop (ai += w v s2, bni += w vn v,
+// bmi += w vm v over j), so that every sum keeps its bits.
+__attribute__((target_clones("avx2", "default"))) void hermite_rows(const double* __restrict vnRow,
+                                                                    const double* __restrict vm,
+                                                                    const double* __restrict wm,
+                                                                    double* __restrict ai,
+                                                                    double* __restrict bni,
+                                                                    double* __restrict bmi) {
+  const D4 tiny = {static_cast<double>(FLT_MIN), static_cast<double>(FLT_MIN), static_cast<double>(FLT_MIN),
+                   static_cast<double>(FLT_MIN)};
+  for (int i0 = 0; i0 < 20; i0 += 4) {
+    D4 vn;
+    std::memcpy(&vn, vnRow + i0, sizeof vn);
+    D4 a = {0.0, 0.0, 0.0, 0.0}, bn = a, bm = a;
+    const D4 vn2 = vn * vn;
+    for (int j = 0; j < 20; ++j) {
+      const D4 vj = {vm[j], vm[j], vm[j], vm[j]}, wj = {wm[j], wm[j], wm[j], wm[j]};
+      const D4 s2 = vn2 + vj * vj;
+      D4 root;
+      for (int l = 0; l < 4; ++l) root[l] = __builtin_sqrt(s2[l]);
+      // 0 where s2 < FLT_MIN (the mask's lanes are all ones there).
+      const L4 small = s2 < tiny;
+      const D4 v = (D4)((L4)root & ~small);
+      a += wj * v * s2;
+      bn += wj * vn * v;
+      bm += wj * vj * v;
+    }
+    std::memcpy(ai + i0, &a, sizeof a);
+    std::memcpy(bni + i0, &bn, sizeof bn);
+    std::memcpy(bmi + i0, &bm, sizeof bm);
+  }
+}
+
+}  // namespace
+
 void EQGHER(const double* S, const double* UM, double& A, double* B) {
   const freqml::QuadratureRules& q = freqml::rules();
   const double r2 = std::sqrt(2.0), inv_pi = 1.0 / 3.14159265358979323846;
-  double vm[20], wm[20];
+  double vm[20], wm[20], vn[20];
   for (int j = 0; j < 20; ++j) {
     vm[j] = S[1] * r2 * q.hermiteNode[j] + UM[1];
     wm[j] = q.hermiteWeight[j];
   }
+  for (int i = 0; i < 20; ++i) vn[i] = S[0] * r2 * q.hermiteNode[i] + UM[0];
+  double ai[20], bni[20], bmi[20];
+  hermite_rows(vn, vm, wm, ai, bni, bmi);
+  // The outer sums over the rows in order.
   double a = 0.0, bn = 0.0, bm = 0.0;
   for (int i = 0; i < 20; ++i) {
-    const double vn = S[0] * r2 * q.hermiteNode[i] + UM[0];
     const double wi = q.hermiteWeight[i] * inv_pi;
-    double ai = 0.0, bni = 0.0, bmi = 0.0;
-    for (int j = 0; j < 20; ++j) {
-      const double s2 = vn * vn + vm[j] * vm[j];
-      const double v = s2 < static_cast<double>(FLT_MIN) ? 0.0 : std::sqrt(s2);
-      ai += wm[j] * v * s2;
-      bni += wm[j] * vn * v;
-      bmi += wm[j] * vm[j] * v;
-    }
-    a += wi * ai;
-    bn += wi * bni;
-    bm += wi * bmi;
+    a += wi * ai[i];
+    bn += wi * bni[i];
+    bm += wi * bmi[i];
   }
   A = a;
   B[0] = bn;
@@ -305,7 +349,7 @@ void EQCOEF(float ZH, float BETA, const float* EVEC, const float* U, float& ALFA
   const double key[9] = {u[0], u[1], u[2], e[0], e[1], e[2], Sh, Sv, static_cast<double>(BETA)};
   KernelEntry& slot = cache_slot(key);
   double alfa = 0.0, V[3];
-  if (slot.used && same_key(slot.key, key)) {
+  if (slot.generation == gKernelCache.generation && same_key(slot.key, key)) {
     alfa = slot.alfa;
     V[0] = slot.V[0];
     V[1] = slot.V[1];
@@ -321,7 +365,7 @@ void EQCOEF(float ZH, float BETA, const float* EVEC, const float* U, float& ALFA
     std::copy(key, key + 9, slot.key);
     slot.alfa = alfa;
     std::copy(V, V + 3, slot.V);
-    slot.used = true;
+    slot.generation = gKernelCache.generation;
   }
   double ue = 0.0;
   EQDOT(u, e, ue);
@@ -331,4 +375,13 @@ void EQCOEF(float ZH, float BETA, const float* EVEC, const float* U, float& ALFA
   if (lev >= 3) ml::leaving("EQCOEF");
   if (lev >= 4) eqcoef_outputs(ALFA, CFVEC);
   if (lev >= 8) eqcoef_internals(j, r, Sh, Sv);
+}
+
+void freqml::reset_drag_kernel_memo() {
+  KernelCache& c = gKernelCache;
+  // Generation 0 marks an empty entry: at the wrap every entry is emptied.
+  if (++c.generation == 0) {
+    for (KernelEntry& e : c.entry) e.generation = 0;
+    c.generation = 1;
+  }
 }

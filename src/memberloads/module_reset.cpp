@@ -16,6 +16,8 @@ void reset_memberloads_state() {
   reset_log_interpolate();
   reset_block(gFreqDomainBlock);
   freqml::reset_linearisation_memo();
+  freqml::reset_drag_kernel_memo();
+  freqml::reset_depth_factor_memo();
   reset_block(gHarmonicTotals);
   reset_block(gMemberKinematicsSets);
   reset_block(gSuperpositionCounters);

@@ -3,19 +3,23 @@
 // the member loop over headings and frequencies with its records, print and
 // totals. Numbers are checked against closed forms where they exist.
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <complex>
 #include <cstdint>
 #include <fstream>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "irregular_sea/frequency_domain.h"
 #include "memberloads/freq_internal.h"
 #include "memberloads/freq_loads.h"
 #include "memberloads/harmonic_totals.h"
 #include "memberloads/wacyl.h"
+#include "numerics/quadrature.h"
 #include "part_fixture.h"
 
 namespace mltest {
@@ -235,12 +239,57 @@ TEST_F(FreqTest, VarianceTableLevelsAndErrors) {
     EXPECT_NE(out.find(line), std::string::npos) << line;
 }
 
+// The Gauss-Hermite sums (four rows at a time) against the plain double loop
+// over the rows and nodes, bit for bit: normal-plane deviations and means
+// of every size, zero, tiny (the velocities whose squared modulus is below
+// FLT_MIN count as 0, some nodes' and not others'), with a mean along one
+// axis or both, and random ones.
+TEST_F(FreqTest, GaussHermiteSumsMatchThePlainLoop) {
+  double x[20], w[20], offd[20];
+  const double fix[2] = {0.0, 0.0};
+  GAUSQN(4, 20, 0.0, 0.0, 0, fix, offd, x, w);
+  std::vector<std::array<double, 4>> cases = {{1.7, 0.3, 0.0, 0.0},     {0.0, 0.0, 0.0, 0.0},   {1e-20, 3e-20, 0.0, 0.0},
+                                              {1e-19, 0.0, 2e-20, 0.0}, {0.0, 2.0, 0.0, 0.0},   {0.5, 0.5, 1.2, -0.4},
+                                              {3.0, 1e-3, 0.0, 2.5},    {1e-3, 4.0, -7.0, 0.0}, {40.0, 25.0, 3.0, 1.0}};
+  std::mt19937 rng(20);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int i = 0; i < 40; ++i)
+    cases.push_back({3.0 * unit(rng), 3.0 * unit(rng), 2.0 * unit(rng) - 1.0, 2.0 * unit(rng) - 1.0});
+  for (const auto& c : cases) {
+    const double S[2] = {c[0], c[1]}, UM[2] = {c[2], c[3]};
+    double A = 0.0, B[2];
+    EQGHER(S, UM, A, B);
+    const double r2 = std::sqrt(2.0), inv_pi = 1.0 / 3.14159265358979323846;
+    double a = 0.0, bn = 0.0, bm = 0.0;
+    for (int i = 0; i < 20; ++i) {
+      const double vn = S[0] * r2 * x[i] + UM[0];
+      double ai = 0.0, bni = 0.0, bmi = 0.0;
+      for (int j = 0; j < 20; ++j) {
+        const double vm = S[1] * r2 * x[j] + UM[1];
+        const double s2 = vn * vn + vm * vm;
+        const double v = s2 < static_cast<double>(FLT_MIN) ? 0.0 : std::sqrt(s2);
+        ai += w[j] * v * s2;
+        bni += w[j] * vn * v;
+        bmi += w[j] * vm * v;
+      }
+      const double wi = w[i] * inv_pi;
+      a += wi * ai;
+      bn += wi * bni;
+      bm += wi * bmi;
+    }
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(A), std::bit_cast<std::uint64_t>(a)) << c[0] << " " << c[1];
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(B[0]), std::bit_cast<std::uint64_t>(bn)) << c[0] << " " << c[1];
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(B[1]), std::bit_cast<std::uint64_t>(bm)) << c[0] << " " << c[1];
+  }
+}
+
 // EQCOEF's level search (four levels at a time) and its kept kernel results
 // against the plain form: the first level above the point found one level
 // after the other, the variances interpolated and the kernel EQSTAT called
 // afresh, bit for bit, for tables of 2 to 101 levels, in order and out of
 // order, with points at, between, below and above the levels; every case
-// is asked twice (the second answer comes from the kept results).
+// is asked three times (the second answer comes from the kept results, the
+// third afresh after the reset that forgets them).
 TEST_F(FreqTest, LevelSearchAndKeptKernelMatchPlainForm) {
   std::mt19937 rng(84);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -284,7 +333,8 @@ TEST_F(FreqTest, LevelSearchAndKeptKernelMatchPlainForm) {
         wantAlfa = static_cast<float>(alfa);
         for (int i = 0; i < 3; ++i) wantCf[i] = static_cast<float>(alfa * (u[i] - ue * e[i]) + V[i]);
       }
-      for (int ask = 0; ask < 2; ++ask) {
+      for (int ask = 0; ask < 3; ++ask) {
+        if (ask == 2) freqml::reset_drag_kernel_memo();
         float alfa = 7.0f, cf[3] = {7.0f, 7.0f, 7.0f};
         int ierr = 0;
         EQCOEF(ZH, BETA, EVEC, U, alfa, cf, ierr);
@@ -1033,28 +1083,38 @@ TEST_F(FreqTest, KeptPointResultsMatchTheFullWork) {
   EXPECT_EQ(keptAgain.bits, fullAgain.bits);
 }
 
-// sinh(k d), kept with its argument, against the plain depth factors for
-// arguments that repeat, change in one of k and d only, and come back; a
-// level of -0 right after +0 keeps its own sign.
-TEST_F(FreqTest, KeptSinhOfDepthMatchesThePlainFactors) {
+// sinh(k d), kept with its argument, and the kept factors of a slot, against
+// the plain depth factors for arguments that repeat, change in one of k, d
+// and z only, and come back, in the same slot and in others, three rounds
+// (the second and third find kept factors), with a reset before the last;
+// a level of -0 right after +0 keeps its own sign.
+TEST_F(FreqTest, KeptDepthFactorsMatchThePlainFactors) {
   const double cases[][3] = {{0.05, 30, 12},  {0.05, 30, 29},  {0.05, 30, 40},   {0.07, 30, 12}, {0.07, 25, 12},
                              {0.05, 30, 12},  {0.4, 24, 3},    {0.4, 24, 24},    {0.05, 30, 1},  {0.0, 30, 5},
                              {0.02, 30, 0.0}, {0.2, 60, 10.0}, {0.05, 30, 12.5}, {0.07, 25, 25},
                              {0.05, 30, 0.0}, {0.05, 30, -0.0}, {0.05, 30, 0.0}};
-  for (const auto& c : cases) {
-    const freqml::DepthFactors d = freqml::depth_factors(c[0], c[1], c[2]);
-    const float kf = static_cast<float>(c[0]), df = static_cast<float>(c[1]);
-    const float zp = static_cast<float>(std::min(c[2], c[1]));
-    double Fh = 0.0, Fv = 0.0;
-    if (c[0] * c[1] <= 10.0) {
-      const float s = std::sinh(kf * df);
-      Fh = std::cosh(kf * zp) / s;
-      Fv = std::sinh(kf * zp) / s;
-    } else {
-      Fh = Fv = std::exp(kf * (zp - df));
+  for (int round = 0; round < 3; ++round) {
+    if (round == 2) freqml::reset_depth_factor_memo();
+    for (unsigned i = 0; i < std::size(cases); ++i) {
+      const auto& c = cases[i];
+      // Slots 0 .. 2 in turn, and 4096 + 1 (the table's size past slot 1).
+      const unsigned slot = i % 4 == 3 ? 4097u : i % 4;
+      const freqml::DepthFactors d = freqml::depth_factors(c[0], c[1], c[2], slot);
+      const float kf = static_cast<float>(c[0]), df = static_cast<float>(c[1]);
+      const float zp = static_cast<float>(std::min(c[2], c[1]));
+      double Fh = 0.0, Fv = 0.0;
+      if (c[0] * c[1] <= 10.0) {
+        const float s = std::sinh(kf * df);
+        Fh = std::cosh(kf * zp) / s;
+        Fv = std::sinh(kf * zp) / s;
+      } else {
+        Fh = Fv = std::exp(kf * (zp - df));
+      }
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(d.Fh), std::bit_cast<std::uint64_t>(Fh))
+          << round << ": " << c[0] << " " << c[1] << " " << c[2];
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(d.Fv), std::bit_cast<std::uint64_t>(Fv))
+          << round << ": " << c[0] << " " << c[1] << " " << c[2];
     }
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(d.Fh), std::bit_cast<std::uint64_t>(Fh)) << c[0] << " " << c[1] << " " << c[2];
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(d.Fv), std::bit_cast<std::uint64_t>(Fv)) << c[0] << " " << c[1] << " " << c[2];
   }
 }
 
