@@ -6,7 +6,8 @@
 // member loads take them below trace level 7 (BM_LinearBatch,
 // BM_LinearWheelerBatch). Each is timed beside a plain Airy loop of the
 // same points and times (surface, velocity and acceleration in single
-// precision) in the same run; the ratio is the counter "ratio_to_airy_loop".
+// precision, the depth factors of each point once per pass) in the same
+// run; the ratio is the counter "ratio_to_airy_loop".
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -138,10 +139,18 @@ float batch_pass() {
 
 // The plain Airy loop: surface, horizontal and vertical velocity and
 // acceleration of the linear wave of row 1 at the same points and times.
+// The depth factors of each point (cosh and sinh of its level) are taken
+// once per pass into a table, as the program keeps them per point.
 float airy_pass() {
   const Setup& s = setup();
   const float omega = gWaveTable.WACO(1, 2), k = gWaveTable.WACO(1, 3);
   const float A = gWaveTable.WACO(1, 4), S = gWaveTable.WACO(1, 5);
+  float CH[kPoints], SH[kPoints];
+  for (int p = 0; p < kPoints; ++p) {
+    const float z = std::min(s.points[3 * static_cast<size_t>(p) + 2], kDepth);
+    CH[p] = A * std::cosh(k * z) / S;
+    SH[p] = A * std::sinh(k * z) / S;
+  }
   float sum = 0.0f;
   for (float t : s.times) {
     for (int p = 0; p < kPoints; ++p) {
@@ -149,8 +158,7 @@ float airy_pass() {
       const float phi = omega * t - k * P[0];
       const float c = std::cos(phi), sn = std::sin(phi);
       const float eta = A * c;
-      const float z = std::min(P[2], kDepth);
-      const float ch = A * std::cosh(k * z) / S, sh = A * std::sinh(k * z) / S;
+      const float ch = CH[p], sh = SH[p];
       const float u = omega * ch * c, w = -omega * sh * sn;
       const float ax = -omega * omega * ch * sn, az = -omega * omega * sh * c;
       sum += eta + u + w + ax + az;

@@ -605,6 +605,20 @@ typedef double D4 __attribute__((vector_size(32)));
 
 constexpr int kPointChunk = 128;  // most points of one pass over the local arrays
 
+// The exponentials of the depth functions of WSKN84_POINTS per point of the
+// call (its place in the list): without Wheeler stretching a point's level
+// stays, and the member loads pass a member's points at every time step.
+// An entry holds the exponent's bits, which function it took (1 the double
+// expm1, 2 the float exp of deep water, 0 nothing) and the result; a point
+// takes it only for the same function of the same bits.
+constexpr int kBatchMemoPoints = 512;
+struct BatchDepthMemo {
+  std::uint32_t arg[kBatchMemoPoints];
+  std::uint8_t kind[kBatchMemoPoints];
+  double value[kBatchMemoPoints];
+};
+constinit BatchDepthMemo gBatchDepthMemo{};
+
 F4 load4(const float* p) {
   F4 v;
   std::memcpy(&v, p, sizeof v);
@@ -641,7 +655,9 @@ void join_points(float* OUT, F4 u, F4 v, F4 w) {
 // which overlaps the group before it: those points are computed twice, to
 // the same values. The wave's values are taken by value: the compiler then
 // knows that the stores into the results leave them alone.
-void linear_point_chunk(const LinearPointWave w, int n, const float* P, float* ZW, float* VEL, float* ACC) {
+// first is the place of the chunk's first point in the call's list.
+void linear_point_chunk(const LinearPointWave w, int first, int n, const float* P, float* ZW, float* VEL,
+                        float* ACC) {
   alignas(16) float phi[kPointChunk], z[kPointChunk], c[kPointChunk], sn[kPointChunk], arg[kPointChunk];
   alignas(16) double m[kPointChunk];
   if (n < 4) return;
@@ -699,10 +715,34 @@ void linear_point_chunk(const LinearPointWave w, int n, const float* P, float* Z
 
   // The library's exponentials: the double expm1 of sinh kd != 0, else the
   // float exp of the deep-water form (kept in arg).
-  if (!deep)
-    for (int i = 0; i < n; ++i) m[i] = std::expm1(static_cast<double>(arg[i]));
-  else
-    for (int i = 0; i < n; ++i) arg[i] = std::exp(arg[i]);
+  // Under Wheeler stretching the levels move with the surface: no memo.
+  const int kept = w.iwflg == 3 ? 0 : std::clamp(kBatchMemoPoints - first, 0, n);
+  BatchDepthMemo& dm = gBatchDepthMemo;
+  if (!deep) {
+    for (int i = 0; i < kept; ++i) {
+      const int e = first + i;
+      const std::uint32_t b = bits(arg[i]);
+      if (dm.kind[e] != 1 || dm.arg[e] != b) {
+        dm.value[e] = std::expm1(static_cast<double>(arg[i]));
+        dm.arg[e] = b;
+        dm.kind[e] = 1;
+      }
+      m[i] = dm.value[e];
+    }
+    for (int i = kept; i < n; ++i) m[i] = std::expm1(static_cast<double>(arg[i]));
+  } else {
+    for (int i = 0; i < kept; ++i) {
+      const int e = first + i;
+      const std::uint32_t b = bits(arg[i]);
+      if (dm.kind[e] != 2 || dm.arg[e] != b) {
+        dm.value[e] = std::exp(arg[i]);
+        dm.arg[e] = b;
+        dm.kind[e] = 2;
+      }
+      arg[i] = static_cast<float>(dm.value[e]);
+    }
+    for (int i = kept; i < n; ++i) arg[i] = std::exp(arg[i]);
+  }
 
   // Depth functions, global kinematics and the rotation into member axes.
   const float* R = w.R;  // a copy of its own
@@ -869,7 +909,7 @@ bool WSKN84_POINTS(int NPT, const float* P, float* ZW, float* VEL, float* ACC) {
     // Fewer than four: filled up with copies of the last point.
     float p[12], zw[4], vel[12], acc[12];
     for (int j = 0; j < 12; ++j) p[j] = P[3 * std::min(j / 3, NPT - 1) + j % 3];
-    if (NPT >= 1) linear_point_chunk(w, 4, p, zw, vel, acc);
+    if (NPT >= 1) linear_point_chunk(w, 0, 4, p, zw, vel, acc);
     for (int i = 0; i < NPT; ++i) ZW[i] = zw[i];
     for (int j = 0; j < 3 * NPT; ++j) {
       VEL[j] = vel[j];
@@ -880,7 +920,7 @@ bool WSKN84_POINTS(int NPT, const float* P, float* ZW, float* VEL, float* ACC) {
   // Chunks of at least four points.
   for (int i = 0; i < NPT;) {
     const int rest = NPT - i, n = rest <= kPointChunk ? rest : std::min(kPointChunk, rest - 4);
-    linear_point_chunk(w, n, P + 3 * i, ZW + i, VEL + 3 * i, ACC + 3 * i);
+    linear_point_chunk(w, i, n, P + 3 * i, ZW + i, VEL + 3 * i, ACC + 3 * i);
     i += n;
   }
   return true;
@@ -906,4 +946,5 @@ void reset_kinematics_memos() {
   gPhaseMemo = PhaseMemo{};
   for (DepthMemoEntry& e : gDepthMemo) e = DepthMemoEntry{};
   gStreamSurfaceMemo = StreamSurfaceMemo{};
+  std::fill(std::begin(gBatchDepthMemo.kind), std::end(gBatchDepthMemo.kind), std::uint8_t{0});
 }

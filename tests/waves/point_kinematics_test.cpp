@@ -356,6 +356,52 @@ TEST_F(LinearPoint, LongPointListsOfVerticalAndInclinedMembersMatchSinglePoints)
   }
 }
 
+// The batch's kept exponentials of each place in the list against the full
+// work: a list longer than the places kept (a vertical member and an
+// inclined one through the surface) at several time steps, then the points
+// moved a little, then another wave, at finite depth and in deep water and
+// for every stretching option; each step's values with what the earlier
+// steps kept equal, bit for bit, those of the same call after the reset
+// that forgets them.
+TEST_F(LinearPoint, KeptDepthExponentialsOfABatchMatchTheFullWork) {
+  auto members = [](float zb, float shift) {
+    std::vector<float> pts;
+    for (int i = 0; i < 300; ++i) pts.insert(pts.end(), {3.0f, -2.0f, zb + shift + 0.07f * static_cast<float>(i)});
+    for (int i = 0; i < 301; ++i) {
+      const float f = static_cast<float>(i) / 300.0f;
+      pts.insert(pts.end(), {-20.0f + 45.0f * f, 5.0f - 8.0f * f, zb + shift + 0.3f + 24.0f * f});
+    }
+    return pts;
+  };
+  constexpr int n = 601;
+  struct Case {
+    float d;
+    int opt;
+  } cases[] = {{20, 1}, {20, 2}, {20, 3}, {200, 1}, {200, 3}};
+  for (const Case& c : cases) {
+    gMemberLoopControl.IWFLG = c.opt;
+    gCurrentMemberState.H = 5.0f;
+    for (int step = 0; step < 7; ++step) {
+      set_wave(step < 5 ? 10.0f : 7.0f, c.d, 5.0f);
+      const std::vector<float> pts = members(c.d - 21.0f, step < 3 ? 0.0f : 0.013f);
+      gCurrentMemberState.TIME = 0.7f * static_cast<float>(step);
+      std::vector<float> zw(n), vel(3 * n), acc(3 * n), zw0(n), vel0(3 * n), acc0(3 * n);
+      ASSERT_TRUE(WSKN84_POINTS(n, pts.data(), zw.data(), vel.data(), acc.data()));
+      reset_kinematics_memos();
+      ASSERT_TRUE(WSKN84_POINTS(n, pts.data(), zw0.data(), vel0.data(), acc0.data()));
+      auto same = [](const std::vector<float>& a, const std::vector<float>& b) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+          if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) return i;
+        return a.size();
+      };
+      SCOPED_TRACE(::testing::Message() << "depth " << c.d << " option " << c.opt << " step " << step);
+      EXPECT_EQ(same(zw, zw0), zw.size());
+      EXPECT_EQ(same(vel, vel0), vel.size());
+      EXPECT_EQ(same(acc, acc0), acc.size());
+    }
+  }
+}
+
 // WSUR84 and WKIN84 take a linear wave without a tank on a branch of their
 // own: the surface equals d + A cos(omega t - k X) in single precision, and
 // the kinematics those of WKIN84_POINTS (the general routine's path), bit
