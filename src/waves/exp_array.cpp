@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include <immintrin.h>
 
@@ -43,16 +44,80 @@ inline double one(double x) {
   return x != x ? x : e;  // not a number passes
 }
 
+// Sixteen arguments at once as four vectors of four, each operation of one()
+// applied to the four vectors in turn: lane by lane the same operations in
+// the same order, so the same bits, with four independent chains of the
+// polynomial in flight instead of one.
+using D4 = double __attribute__((vector_size(32)));
+using L4 = long long __attribute__((vector_size(32)));
+constexpr int kVectors = 4;
+
+// The reduction of one vector: r and the power of two n.
+[[gnu::always_inline]] inline void reduce(const D4& x, D4& r, L4& n) {
+  constexpr D4 lo = {-kBound, -kBound, -kBound, -kBound}, hi = {kBound, kBound, kBound, kBound};
+  constexpr D4 shifter = {kShifter, kShifter, kShifter, kShifter};
+  const D4 y = x < lo ? lo : (x > hi ? hi : x);
+  const D4 shifted = y * kLog2e + shifter;
+  n = (L4)shifted - (L4)shifter;
+  const D4 k = shifted - shifter;
+  r = (y - k * kLn2Hi) - k * kLn2Lo;
+}
+
+// The result of one vector from its polynomial.
+[[gnu::always_inline]] inline void finish(const D4& x, const D4& p, const L4& n, double* __restrict e) {
+  const D4 scale = (D4)((n + 1023) << 52);
+  const D4 ev = p * scale;
+  const D4 out = x != x ? x : ev;  // not a number passes
+  std::memcpy(e, &out, sizeof out);
+}
+
+[[gnu::always_inline]] inline void sixteen(const double* __restrict x, double* __restrict e) {
+  D4 x0, x1, x2, x3;
+  std::memcpy(&x0, x, sizeof x0);
+  std::memcpy(&x1, x + 4, sizeof x1);
+  std::memcpy(&x2, x + 8, sizeof x2);
+  std::memcpy(&x3, x + 12, sizeof x3);
+  L4 n0, n1, n2, n3;
+  D4 r0, r1, r2, r3;
+  reduce(x0, r0, n0);
+  reduce(x1, r1, n1);
+  reduce(x2, r2, n2);
+  reduce(x3, r3, n3);
+  constexpr double first = 1.0 / 6227020800.0;  // 1/13!
+  D4 p0 = D4{} + first, p1 = p0, p2 = p0, p3 = p0;
+  auto step = [&](double c) {
+    p0 = p0 * r0 + c;
+    p1 = p1 * r1 + c;
+    p2 = p2 * r2 + c;
+    p3 = p3 * r3 + c;
+  };
+  step(1.0 / 479001600.0);
+  step(1.0 / 39916800.0);
+  step(1.0 / 3628800.0);
+  step(1.0 / 362880.0);
+  step(1.0 / 40320.0);
+  step(1.0 / 5040.0);
+  step(1.0 / 720.0);
+  step(1.0 / 120.0);
+  step(1.0 / 24.0);
+  step(1.0 / 6.0);
+  step(0.5);
+  step(1.0);
+  step(1.0);
+  finish(x0, p0, n0, e);
+  finish(x1, p1, n1, e + 4);
+  finish(x2, p2, n2, e + 8);
+  finish(x3, p3, n3, e + 12);
+}
+
 // Compiled twice, for AVX2 and for plain x86-64, and chosen at load time.
 // The clones are of a function of this file only: Clang (14) does not link
 // calls from other files to a cloned function.
 __attribute__((target_clones("avx2", "default"))) void exp_cloned(int n, const double* __restrict x,
                                                                   double* __restrict e) {
-  constexpr int kBlock = 8;
+  constexpr int kBlock = 4 * kVectors;
   int i = 0;
-  for (; i + kBlock <= n; i += kBlock) {
-    for (int j = 0; j < kBlock; ++j) e[i + j] = one(x[i + j]);
-  }
+  for (; i + kBlock <= n; i += kBlock) sixteen(x + i, e + i);
   for (; i < n; ++i) e[i] = one(x[i]);
 }
 

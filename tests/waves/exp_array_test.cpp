@@ -35,6 +35,33 @@ TEST(ExpArray, RoundsToTheSingleOfTheLibrarysValue) {
   EXPECT_TRUE(std::isnan(r[3]));
 }
 
+// The blocks of sixteen give, lane by lane, the bits of an argument taken
+// alone (a call of length 1 goes through the one-at-a-time form): a sweep,
+// arguments of random bits (not-a-number, infinities, subnormals, huge),
+// zeros and the clamping ends, at every offset from a block's start.
+TEST(ExpArray, BlocksGiveTheBitsOfSingleArguments) {
+  std::vector<double> x;
+  for (int i = -20000; i <= 20000; ++i) x.push_back(i * 3.7e-3 + 1.1e-9);
+  std::uint64_t bits = 0x9E3779B97F4A7C15ull;
+  for (int i = 0; i < 20000; ++i) {
+    bits = bits * 6364136223846793005ull + 1442695040888963407ull;
+    x.push_back(std::bit_cast<double>(bits));
+  }
+  x.insert(x.end(), {0.0, -0.0, 700.0, -700.0, 700.5, -700.5, std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()});
+  for (int offset = 0; offset < 16; ++offset) {
+    const int n = static_cast<int>(x.size()) - offset;
+    std::vector<double> e(static_cast<std::size_t>(n));
+    exp_array(n, x.data() + offset, e.data());
+    for (int i = 0; i < n; ++i) {
+      double one = 0.0;
+      exp_array(1, x.data() + offset + i, &one);
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(e[static_cast<std::size_t>(i)]), std::bit_cast<std::uint64_t>(one))
+          << std::hexfloat << x[static_cast<std::size_t>(offset + i)];
+    }
+  }
+}
+
 // exp two at a time, bit for bit the C library's values: a sweep across
 // the range of the main path (every entry of its table is met), both signs
 // and the same argument in both lanes, the ends of the main path (2**-54,
