@@ -1,6 +1,7 @@
 # make run   - install what is missing, build the program, run the two example inputs, show the listings
 # make check - install what is missing, build, run every test optimised (GCC) and sanitized (Clang),
-#              every test program once more in shuffled order, and every fuzz target for a short time
+#              every test program once more in a shuffled order of fixed seed SHUFFLE_SEED, and every
+#              fuzz target for a short time
 # make fuzz  - build the fuzz targets and run each for FUZZ_SECONDS (default 600), e.g.
 #              `make fuzz FUZZ_SECONDS=3600 FUZZ_TARGETS=fuzz_seainput`
 # make bench - build and run the benchmarks
@@ -24,6 +25,9 @@ CTEST       := ctest --output-on-failure --no-tests=error -j $(JOBS)
 CHECK_FUZZ_SECONDS ?= 30
 FUZZ_SECONDS       ?= 600
 FUZZ_TARGETS       ?=
+# The shuffled run of `make check` takes one fixed order, so that a check
+# passes or fails the same way on every machine; check-shuffled takes new ones.
+SHUFFLE_SEED ?= 1218
 SAN_ENV     := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 
 .PHONY: all deps build run check check-opt check-san check-shuffled build-san fuzz bench clean
@@ -50,7 +54,7 @@ check: check-opt check-san
 
 check-opt: build
 	cd $(BUILD_OPT) && $(CTEST)
-	@scripts/shuffle-tests.sh $(BUILD_OPT)/tests
+	@scripts/shuffle-tests.sh $(BUILD_OPT)/tests $(SHUFFLE_SEED)
 
 SHUFFLE_RUNS ?= 20
 check-shuffled: build
@@ -64,7 +68,7 @@ build-san: deps
 
 check-san: build-san
 	cd $(BUILD_SAN) && $(SAN_ENV) $(CTEST)
-	@$(SAN_ENV) scripts/shuffle-tests.sh $(BUILD_SAN)/tests
+	@$(SAN_ENV) scripts/shuffle-tests.sh $(BUILD_SAN)/tests $(SHUFFLE_SEED)
 	@scripts/run-fuzz.sh $(BUILD_SAN) $(CHECK_FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 fuzz: build-san

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "input/named_sets.h"
+#include "input/run_blocks.h"
 #include "platform/record_io.h"
 #include "results/results_files.h"
 #include "support/model_store.h"
@@ -22,7 +23,12 @@ std::string fixture(const std::string& name) { return std::string(HALDU_TEST_DAT
 
 class NamedSets : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(haldutest::openModelStorage(), 0); }
+  // The storage set-up reads the run control block (a saved simulated sea
+  // asks for its save file): start from the blocks of a fresh run.
+  void SetUp() override {
+    reset_run_blocks();
+    ASSERT_EQ(haldutest::openModelStorage(), 0);
+  }
   void TearDown() override { haldutest::closeModelStorage(); }
   // Copies the model file into the model store, which becomes the layer's
   // input file; the copy's status.

@@ -79,6 +79,11 @@ class RecordReader : public ::testing::Test {
     gPrintControlBlock.headerUnit = kListing;
     gPrintControlBlock.inputUnit = kInput;
   }
+  // The records leave their values in the input blocks.
+  void TearDown() override {
+    reset_input_blocks();
+    reset_block(gPrintControlBlock);
+  }
 
   // Reads a record file (its first line already taken, as the input
   // reader does); returns the listing lines without trailing blanks.
