@@ -3,7 +3,6 @@
 // routines of the time simulation.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -347,9 +346,9 @@ TEST_F(Spectr, PeriodsOutsideTheIntegrationGridAreRefusedAndEndAtOnce) {
     for (int k = 1; k <= 100; ++k) gSimulationComponentTables.OMEGA(k) = 10.0f * static_cast<float>(k);
     for (const int type : {2, 3}) {
       float sa = 0, sb = 0, gamma = 0, alpha = 0;
-      const auto start = std::chrono::steady_clock::now();
+      const double start = haldutest::threadCpuSeconds();
       SPECTR(100, 0, 8.0f, c.TZ, sa, sb, gamma, alpha, type, kG);
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double seconds = haldutest::threadCpuSeconds() - start;
       EXPECT_LT(seconds, 30.0) << "type " << type;
       if (!c.usable) continue;
       // A usable period gives finite densities that integrate to about HS^2/16

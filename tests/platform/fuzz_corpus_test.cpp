@@ -2,31 +2,16 @@
 // every build checks the hostile and malformed inputs fail cleanly.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "platform/format_engine.h"
+#include "support/fuzz_corpus.h"
 
 namespace {
 
 TEST(FormatFuzzCorpus, EverySeedRunsAndEndsWithAStatus) {
-  const std::filesystem::path dir = std::filesystem::path(HALDU_TEST_DATA) / "fuzz" / "format";
-  std::map<std::string, int> status;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    std::ifstream in(e.path(), std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto t0 = std::chrono::steady_clock::now();
-    status[e.path().filename().string()] =
-        rio::fmt::fuzz_format_once(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now() - t0).count();
-    EXPECT_LT(ms, 5000) << e.path();
-  }
+  std::map<std::string, int> status = haldutest::runFuzzCorpus("format", rio::fmt::fuzz_format_once);
   ASSERT_GE(status.size(), 10u);
   // The card-mode read status of a few seeds.
   EXPECT_EQ(status["load_record"], 0);

@@ -2,31 +2,16 @@
 // damaged heads end with a status, never a crash or a hang.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "storage/storage_head_fuzz.h"
 #include "support/test_support.h"
+#include "support/fuzz_corpus.h"
 
 TEST(StorageHeadFuzzCorpus, EverySeedEndsWithAStatus) {
   haldutest::UnitCapture print(6);
-  const std::filesystem::path dir = std::filesystem::path(HALDU_TEST_DATA) / "fuzz" / "storage_head";
-  std::map<std::string, int> status;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    std::ifstream in(e.path(), std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto t0 = std::chrono::steady_clock::now();
-    status[e.path().filename().string()] =
-        fuzz_storage_head_once(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_LT(ms, 5000) << e.path();
-  }
+  std::map<std::string, int> status = haldutest::runFuzzCorpus("storage_head", fuzz_storage_head_once);
   ASSERT_GE(status.size(), 10u);
   EXPECT_EQ(status["golden_new"], 0);
   EXPECT_EQ(status["results"], 0);

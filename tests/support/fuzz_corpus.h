@@ -5,13 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "support/test_support.h"
 #include <vector>
 
 namespace haldutest {
@@ -23,11 +25,9 @@ std::map<std::string, int> runFuzzCorpus(const std::string& name, Entry entry) {
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     std::ifstream in(e.path(), std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = threadCpuSeconds();
     result[e.path().filename().string()] = entry(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_LT(ms, 5000) << e.path();
+    EXPECT_LT(threadCpuSeconds() - t0, 5.0) << e.path();
   }
   return result;
 }

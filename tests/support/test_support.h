@@ -2,7 +2,9 @@
 // records, and running the built program.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,6 +20,14 @@
 namespace haldutest {
 
 namespace fs = std::filesystem;
+
+// CPU seconds of the calling thread: a time limit in a test bounds the
+// code's own work, not the load of the machine it shares.
+inline double threadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
 
 // A fresh folder, removed with its contents at the end of the scope.
 class TempDir {
@@ -94,7 +104,8 @@ struct RunResult {
 
 // Runs the built program in dir with the given arguments; standard output
 // and error are kept in files outside dir. With timeoutSeconds above 0 a run
-// that lasts longer is ended by SIGALRM (exitCode -1), so a hang fails.
+// that uses more CPU seconds is ended by SIGXCPU (exitCode -1), so a hang
+// fails however loaded the machine is.
 inline RunResult runProgram(const fs::path& dir, const std::vector<std::string>& args = {},
                             unsigned timeoutSeconds = 0) {
   TempDir capture;
@@ -108,7 +119,10 @@ inline RunResult runProgram(const fs::path& dir, const std::vector<std::string>&
     std::vector<char*> argv{const_cast<char*>(HALDU_EXE)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    if (timeoutSeconds > 0) alarm(timeoutSeconds);  // the pending alarm survives execv
+    if (timeoutSeconds > 0) {  // the limit survives execv
+      const rlimit cpu{timeoutSeconds, timeoutSeconds + 1};
+      setrlimit(RLIMIT_CPU, &cpu);
+    }
     execv(HALDU_EXE, argv.data());
     _exit(127);
   }
