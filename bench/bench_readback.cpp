@@ -1,16 +1,24 @@
-// Read-back of the stored grid simulation: SURFEL swept along a member of 20
-// points over 8192 time steps of a generated sea (2**13 steps, pentagon of
-// radius 100 with a spacing of 20, 30 m of water). Reports ns per call
-// (thread CPU time, the best of seven runs), the record words entering the
-// two-step buffer per call (the read-back reads them from the storage a
-// block of steps of a cell at a time), the ratio to a plain in-memory
-// bilinear interpolation of the same corner values between the same two
-// steps ("ratio_to_plain", the median of seven pairs of runs back to back)
-// and the bytes that reached the disk per call. The generation of that sea
-// through SEAS83 is timed as well.
+// Read-back of the stored grid simulation (2**13 steps, pentagon of radius
+// 100 with a spacing of 20, 50 m of water) at the points of a structure
+// spread over the grid: points at the centres of the cells within 70 m of
+// the middle, on three levels, swept step by step as a time-domain run reads
+// them: at each point the surface (SURFEL) and the record words of the
+// point's own cell (the cell search and the two-step buffer that ACCVEL
+// uses, with its interpolation between the eight corners). Reports ns per
+// point and step (thread CPU time, the best of seven runs), the record words
+// entering the two-step buffer per point and step, the cells and levels the
+// points span, the ratio to a plain in-memory interpolation of the same
+// corner values between the same two steps ("ratio_to_plain", the median of
+// seven pairs of runs back to back) and the bytes that reached the disk per
+// point and step ("cells": those of the surface and of the points' own
+// levels; "levels": the grid layers of the points). Every pass starts with nothing kept, as a run does. The
+// generation of that sea through SEAS83 is timed as well.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <set>
+#include <utility>
 #include <chrono>
 #include <type_traits>
 #include <unistd.h>
@@ -32,8 +40,6 @@
 
 namespace {
 
-constexpr int kPoints = 20;
-
 // Bytes read from disk by the storage library, counted in its word layer.
 double gDiskBytes = 0.0;
 ssize_t countingRead(int fd, void* buf, size_t n, off_t offset) {
@@ -42,8 +48,9 @@ ssize_t countingRead(int fd, void* buf, size_t n, off_t offset) {
   return r;
 }
 constexpr int kSteps = 8192;
+constexpr float kSweepDepth = 50.0f;  // water depth of the read-back's sea
 
-bool generate() {
+bool generate(float depth = 30.0f) {
   reset_storage_state();
   gPrintControlBlock.listingUnit = 908;
   gPrintControlBlock.linesPerPage = 1000000;
@@ -61,7 +68,7 @@ bool generate() {
     gXYCORN.XY[2 * i + 1] = static_cast<float>(100 * std::sin(angles[i] * 3.14159265358979 / 180));
   }
   gXYCORN.gridValue2 = 20.0f;
-  DEPTH = 30.0f;
+  DEPTH = depth;
   int status = 0;
   SEAS83(status);
   if (status < 0) return false;
@@ -73,56 +80,123 @@ bool generate() {
   return status >= 0;
 }
 
+// The read-back at a point as ACCVEL does it, without the rotation into
+// member axes: the horizontal velocity of the grid axes at the point.
+float level_velocity(const float* point, int& status) {
+  const GridTransformBlock& t = gGridTransformBlock;
+  const SimulationGridBlock& g = gSimulationGridBlock;
+  float x = point[0], y = point[1], z = std::min(point[2], t.SWL);
+  int where = 0;
+  GRDPNT(x, y, z, where);
+  if (where != 0) {
+    GRDLEV(x, y, z, status);
+    if (status < 0) return 0.0f;
+  }
+  float time = gCurrentMemberState.TIME;
+  SWITCH(time, where, status);
+  if (status < 0) return 0.0f;
+  const float c = gStoredGridDescription.DLEX[g.level - 1];
+  const float fx = (x - g.X[0]) / c, fy = (y - g.Y[0]) / c, fz = (z - g.ZLO) / (g.ZHI - g.ZLO);
+  const float wx[4] = {1 - fx, fx, fx, 1 - fx}, wy[4] = {1 - fy, 1 - fy, fy, fy};
+  float q[2] = {};
+  for (int slot = 0; slot < 2; ++slot)
+    for (int k = 0; k < 8; ++k) q[slot] += wx[k % 4] * wy[k % 4] * (k < 4 ? 1 - fz : fz) * t.slot[slot][7 * k + 1];
+  return q[0] + (q[1] - q[0]) * (gCurrentMemberState.TIME - t.TLO) / t.DT;
+}
+
+// Nothing kept by the read-back: its blocks of records and GRDLEV's answers.
+void forget_readback() {
+  readback_shortcuts(true);
+  for (auto& a : gStoredGridDescription.answers) a = StoredGridDescription::CellAnswer{};
+}
+
 void BM_Surfel(benchmark::State& state) {
-  if (!generate()) {
+  if (!generate(kSweepDepth)) {
     state.SkipWithError("the grid simulation failed");
     return;
   }
   const GridTransformBlock& t = gGridTransformBlock;
-  float points[kPoints][3];
-  for (int i = 0; i < kPoints; ++i) {
-    points[i][0] = -45.0f + 4.5f * i;
-    points[i][1] = -30.0f + 3.0f * i;
-    points[i][2] = 10.0f;
-  }
-  // The plain reference: per point its four corner series and weights in
-  // memory, gathered once through the read-back itself.
-  std::vector<float> corners(static_cast<size_t>(kPoints) * 4 * (kSteps + 1));
-  float weights[kPoints][4];
+  // Legs at the centres of the cells (grid lines from x -93.97 and y 85.80
+  // every 20 m) within 80 m of the middle, each with points at 5, 25 and
+  // 45 m below the surface: in the three layers of cells between the levels
+  // at 0, -20, -40 and -50 m.
+  std::vector<std::array<float, 3>> points;
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < 10; ++j) {
+      const float x = -83.97f + 20.0f * i, y = 75.80f - 20.0f * j;
+      if (x * x + y * y > 80.0f * 80.0f) continue;
+      for (const float depth : {5.0f, 25.0f, 45.0f}) points.push_back({x, y, DEPTH - depth});
+    }
+  const int nPoints = static_cast<int>(points.size());
+  // The plain reference: per point its four surface corner series, its
+  // eight velocity corner series and their weights in memory, gathered
+  // once through the read-back itself.
+  const size_t series = kSteps + 1;
+  std::vector<float> surface(static_cast<size_t>(nPoints) * 4 * series), velocity(static_cast<size_t>(nPoints) * 8 * series);
+  std::vector<std::array<float, 4>> surfaceWeights(static_cast<size_t>(nPoints));
+  std::vector<std::array<float, 8>> velocityWeights(static_cast<size_t>(nPoints));
+  std::set<std::pair<int, int>> cells;
+  std::set<int> levels;
+  forget_readback();
   for (int s = 0; s <= kSteps; ++s) {
-    for (int i = 0; i < kPoints; ++i) {
-      gCurrentMemberState.TIME = s * t.DT;
+    // Step s in the second slot (step 0 in the first).
+    gCurrentMemberState.TIME = (s == 0 ? 0.5f : static_cast<float>(s) - 0.5f) * t.DT;
+    const int slot = s == 0 ? 0 : 1;
+    for (int i = 0; i < nPoints; ++i) {
+      const float* p = points[static_cast<size_t>(i)].data();
       float eta = 0.0f;
       int status = 0;
-      SURFEL(points[i], eta, status);
-      const int slot = s == 0 ? 0 : 1;
+      SURFEL(p, eta, status);
+      if (status < 0) return state.SkipWithError("a point outside the grid");
       for (int k = 0; k < 4; ++k)
-        corners[(static_cast<size_t>(i) * 4 + k) * (kSteps + 1) + s] = t.slot[slot][7 * (4 + k)];
+        surface[(static_cast<size_t>(i) * 4 + k) * series + s] = t.slot[slot][7 * (4 + k)];
+      const SimulationGridBlock& g = gSimulationGridBlock;
       if (s == 0) {
-        const SimulationGridBlock& g = gSimulationGridBlock;
+        cells.insert({g.level, g.cell});
         const float d = gStoredGridDescription.DLEX[g.level - 1];
-        const float x = points[i][0], y = points[i][1];
-        const float xi = (x - g.X[0]) / d, ze = (y - g.Y[0]) / d;
-        weights[i][0] = (1 - xi) * (1 - ze);
-        weights[i][1] = xi * (1 - ze);
-        weights[i][2] = xi * ze;
-        weights[i][3] = (1 - xi) * ze;
+        const float xi = (p[0] - g.X[0]) / d, ze = (p[1] - g.Y[0]) / d;
+        surfaceWeights[static_cast<size_t>(i)] = {(1 - xi) * (1 - ze), xi * (1 - ze), xi * ze, (1 - xi) * ze};
+      }
+      level_velocity(p, status);
+      if (status < 0) return state.SkipWithError("a point outside the grid");
+      for (int k = 0; k < 8; ++k)
+        velocity[(static_cast<size_t>(i) * 8 + k) * series + s] = t.slot[slot][7 * k + 1];
+      if (s == 0) {
+        cells.insert({g.level, g.cell});
+        levels.insert(g.level);
+        const float c = gStoredGridDescription.DLEX[g.level - 1];
+        const float z = p[2] - t.SWL;
+        const float fx = (p[0] - g.X[0]) / c, fy = (p[1] - g.Y[0]) / c, fz = (z - g.ZLO) / (g.ZHI - g.ZLO);
+        const float wx[4] = {1 - fx, fx, fx, 1 - fx}, wy[4] = {1 - fy, 1 - fy, fy, fy};
+        for (int k = 0; k < 8; ++k)
+          velocityWeights[static_cast<size_t>(i)][static_cast<size_t>(k)] = wx[k % 4] * wy[k % 4] * (k < 4 ? 1 - fz : fz);
       }
     }
   }
 
-  // SURFEL member sweep, step by step; with std::true_type it counts the
-  // record words that enter the two-step buffer (outside the timed runs).
+  // The sweep, step by step, from nothing kept: SURFEL at every point, and
+  // with levels also the kinematics at the point's own level; with
+  // std::true_type it counts the record words that enter the two-step
+  // buffer (outside the timed runs).
   double words = 0.0;
-  auto surfel_pass = [&](auto counting) {
+  auto sweep = [&](bool levels, auto counting) {
+    forget_readback();
     for (int s = 0; s < kSteps; ++s) {
       gCurrentMemberState.TIME = (s + 0.5f) * t.DT;
-      for (int i = 0; i < kPoints; ++i) {
-        [[maybe_unused]] const int cell = gSimulationGridBlock.cell, n = t.N;
+      for (int i = 0; i < nPoints; ++i) {
+        const float* p = points[static_cast<size_t>(i)].data();
+        [[maybe_unused]] int cell = gSimulationGridBlock.cell, n = t.N;
         float eta = 0.0f;
         int status = 0;
-        SURFEL(points[i], eta, status);
+        SURFEL(p, eta, status);
         benchmark::DoNotOptimize(eta);
+        if constexpr (decltype(counting)::value) {
+          words += gSimulationGridBlock.cell != cell ? 112.0 : (t.N != n ? (t.N == n + 1 ? 56.0 : 112.0) : 0.0);
+          cell = gSimulationGridBlock.cell;
+          n = t.N;
+        }
+        if (!levels) continue;
+        benchmark::DoNotOptimize(level_velocity(p, status));
         if constexpr (decltype(counting)::value)
           words += gSimulationGridBlock.cell != cell ? 112.0 : (t.N != n ? (t.N == n + 1 ? 56.0 : 112.0) : 0.0);
       }
@@ -130,38 +204,57 @@ void BM_Surfel(benchmark::State& state) {
     return 0;
   };
   // The plain loop over the same values.
-  auto plain_pass = [&]() {
+  auto plain = [&](bool levels) {
     for (int s = 0; s < kSteps; ++s) {
       const float frac = 0.5f;
-      for (int i = 0; i < kPoints; ++i) {
+      for (int i = 0; i < nPoints; ++i) {
+        const auto& ws = surfaceWeights[static_cast<size_t>(i)];
         float e1 = 0.0f, e2 = 0.0f;
         for (int k = 0; k < 4; ++k) {
-          const float* c = &corners[(static_cast<size_t>(i) * 4 + k) * (kSteps + 1)];
-          e1 += weights[i][k] * c[s];
-          e2 += weights[i][k] * c[s + 1];
+          const float* c = &surface[(static_cast<size_t>(i) * 4 + k) * series];
+          e1 += ws[static_cast<size_t>(k)] * c[s];
+          e2 += ws[static_cast<size_t>(k)] * c[s + 1];
         }
-        float eta = 30.0f + e1 + frac * (e2 - e1);
+        float eta = kSweepDepth + e1 + frac * (e2 - e1);
         benchmark::DoNotOptimize(eta);
+        if (!levels) continue;
+        const auto& wv = velocityWeights[static_cast<size_t>(i)];
+        float q1 = 0.0f, q2 = 0.0f;
+        for (int k = 0; k < 8; ++k) {
+          const float* c = &velocity[(static_cast<size_t>(i) * 8 + k) * series];
+          q1 += wv[static_cast<size_t>(k)] * c[s];
+          q2 += wv[static_cast<size_t>(k)] * c[s + 1];
+        }
+        float u = q1 + (q2 - q1) * frac;
+        benchmark::DoNotOptimize(u);
       }
     }
     return 0;
   };
-  constexpr double kCallsPerPass = static_cast<double>(kSteps) * kPoints;
+  const double kCallsPerPass = static_cast<double>(kSteps) * nPoints;
   double calls = 0.0;
   cio_backend().pread = countingRead;
   gDiskBytes = 0.0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(surfel_pass(std::true_type{}));
+    benchmark::DoNotOptimize(sweep(false, std::true_type{}));
     calls += kCallsPerPass;
   }
+  state.counters["points"] = nPoints;
+  state.counters["cells"] = static_cast<double>(cells.size());
+  state.counters["levels"] = static_cast<double>(levels.size());
   state.counters["words_read_per_call"] = words / calls;
   state.counters["disk_bytes_per_call"] = gDiskBytes / calls;
-  // SURFEL's and the plain loop's runs in pairs back to back.
-  const benchtiming::PairedTimes times =
-      benchtiming::paired_seconds_per_pass([&] { return surfel_pass(std::false_type{}); }, plain_pass);
+  // SURFEL's and the plain loop's runs in pairs back to back; then the same
+  // with the kinematics at the points' own levels.
+  const benchtiming::PairedTimes times = benchtiming::paired_seconds_per_pass(
+      [&] { return sweep(false, std::false_type{}); }, [&] { return plain(false); });
   state.counters["ns_per_call"] = 1e9 * times.a / kCallsPerPass;
   state.counters["plain_ns_per_call"] = 1e9 * times.b / kCallsPerPass;
   state.counters["ratio_to_plain"] = times.ratio;
+  const benchtiming::PairedTimes both = benchtiming::paired_seconds_per_pass(
+      [&] { return sweep(true, std::false_type{}); }, [&] { return plain(true); });
+  state.counters["with_levels_ns_per_point"] = 1e9 * both.a / kCallsPerPass;
+  state.counters["with_levels_ratio_to_plain"] = both.ratio;
   cio_reset_backend();
   reset_storage_state();
 }

@@ -38,24 +38,39 @@ StoredGridDescription::CellAnswer& answer_slot(float x, float y, float z) {
   return gStoredGridDescription.answers[h % StoredGridDescription::kAnswers];
 }
 
-// Records of the cells SWITCH visited, a block of consecutive steps of one
-// cell at a time (a cell's steps lie one after the other in the file), kept
-// while the MD-files do not change: words as MARD02 reads them. All zero
-// at the start (count 0: nothing kept), so that the blocks take no room in
-// the program file and no page until a time-domain run reads them (57 KB
-// a cell). A block of 256 steps makes the fixed cost of a disk read small
-// beside the words it brings.
-constexpr int kBlockSteps = 256;
-constexpr int kBlocks = 64;
+// Records of the cells SWITCH visited, in blocks of consecutive steps of
+// one cell (a cell's steps lie one after the other in the file; block j
+// holds steps 64 j .. 64 j + 63: one read of 14 KB), kept while the
+// kinematics file does not change: words as MARD02 reads them. A
+// structure's points span many cells on several levels, so that many
+// blocks are kept; when all are taken, a hand goes round them and the first
+// block not used since the hand last passed it makes room for the new one
+// (a block used since gets another round). A table of chains by cell and
+// block finds them. All zero at the start (count 0: nothing kept), so that
+// the blocks take no room in the program file and no page until a
+// time-domain run reads them.
+constexpr int kBlockSteps = 64;
+constexpr int kBlocks = 512;
+constexpr int kChains = 2048;  // a power of two
 // The keys of the blocks lie together, apart from their words, so that the
 // test of a block costs no reach into memory the words have pushed out.
 struct CellRecords {
-  unsigned long long changes = 0;  // md_change_count() when read
+  unsigned long long changes = 0;  // md_change_count(IFIL) when read
   int IFIL = 0, H = 0, MPOINT = 0, cell = 0;
-  int first = 0, count = 0;  // steps first .. first + count - 1
+  int block = 0, count = 0;  // steps kBlockSteps * block .. + count - 1
+  int next = 0;              // next block of the chain + 1, 0 at its end
+  bool used = false;         // used since the hand last passed
 };
 constinit CellRecords gCellRecords[kBlocks];
 constinit float gCellWords[kBlocks][kBlockSteps * kRecordWords] = {};
+constinit int gChainHead[kChains] = {};  // first block of each chain + 1
+constinit int gBlocksFilled = 0;
+constinit int gHand = 0;
+
+int chain_of(int cell, int block) {
+  const std::uint32_t h = (static_cast<std::uint32_t>(cell) * 0x9E3779B1u) ^ (static_cast<std::uint32_t>(block) * 0x85EBCA77u);
+  return static_cast<int>((h ^ (h >> 15)) & (kChains - 1));
+}
 
 // The step of the last reload, by the time and step it came from.
 struct ReloadStep {
@@ -66,8 +81,48 @@ struct ReloadStep {
 constinit ReloadStep gReloadStep;
 
 void forget_kept_records() {
-  for (CellRecords& b : gCellRecords) b.count = 0;
+  for (int i = 0; i < gBlocksFilled; ++i) gCellRecords[i] = CellRecords{};
+  if (gBlocksFilled > 0) std::memset(gChainHead, 0, sizeof gChainHead);
+  gBlocksFilled = 0;
+  gHand = 0;
   gReloadStep = ReloadStep{};
+}
+
+// The kept block j of the cell, or -1.
+int find_block(int cell, int block) {
+  for (int i = gChainHead[chain_of(cell, block)]; i > 0; i = gCellRecords[i - 1].next) {
+    const CellRecords& b = gCellRecords[i - 1];
+    if (b.cell == cell && b.block == block) return i - 1;
+  }
+  return -1;
+}
+
+// A block for block j of the cell: a free one, else the first one the hand
+// finds unused since its last round, taken out of its chain; then put into
+// the chain of (cell, j).
+int new_block(int cell, int block) {
+  int i = 0;
+  if (gBlocksFilled < kBlocks) {
+    i = gBlocksFilled++;
+  } else {
+    while (gCellRecords[gHand].used) {
+      gCellRecords[gHand].used = false;
+      gHand = (gHand + 1) % kBlocks;
+    }
+    i = gHand;
+    gHand = (gHand + 1) % kBlocks;
+    int* link = &gChainHead[chain_of(gCellRecords[i].cell, gCellRecords[i].block)];
+    while (*link != i + 1) link = &gCellRecords[*link - 1].next;
+    *link = gCellRecords[i].next;
+  }
+  CellRecords& b = gCellRecords[i];
+  b = CellRecords{};
+  b.cell = cell;
+  b.block = block;
+  int& head = gChainHead[chain_of(cell, block)];
+  b.next = head;
+  head = i + 1;
+  return i;
 }
 
 }  // namespace
@@ -396,51 +451,54 @@ namespace {
     MARD02(t.IFIL, ip, n, out);
   };
   // The records of steps s .. s + k - 1 of the current cell: from the kept
-  // block of the cell when it holds them, else read with a block of the
-  // steps that follow (the words MARD02 gives either way). Only while the
+  // blocks of the cell when they hold them, else read with the other steps
+  // of their block (the words MARD02 gives either way). Only while the
   // library neither traces its transfers nor has failed, so that it reports
   // as it would.
   auto read_steps = [&](int s, int k, float* out) __attribute__((always_inline)) {
-    const long long a = address(s);
     const SAFE& safe = gSAFE;
     const bool quiet = safe.IPSWMD <= 0 && std::max(std::abs(safe.IPSWCD), std::abs(safe.IPSWMD)) < 3;
     if (!gShortcuts || !quiet || safe.IERR < 0 || g.cell < 1 || s < 0 || s + k - 1 > t.MPOINT) {
-
-      plain_read(a, k * kRecordWords, out);
+      plain_read(address(s), k * kRecordWords, out);
       return;
     }
-    const unsigned long long changes = md_change_count();
-    CellRecords& b = gCellRecords[g.cell % kBlocks];
-    float* const words = gCellWords[g.cell % kBlocks];
-    const bool same = b.changes == changes && b.IFIL == t.IFIL && b.H == H && b.MPOINT == t.MPOINT && b.cell == g.cell;
-    if (!same || s < b.first || s + k > b.first + b.count) {
-      const int count = std::min(kBlockSteps, t.MPOINT + 1 - s);
-      if (a < 1 || a + static_cast<long long>(count) * kRecordWords - 1 > INT_MAX) {
-        plain_read(a, k * kRecordWords, out);
-        return;
+    const unsigned long long changes = md_change_count(t.IFIL);
+    for (int r = 0; r < k; ++r) {
+      const int step = s + r;
+      const int j = step / kBlockSteps, first = j * kBlockSteps;
+      int i = find_block(g.cell, j);
+      if (i < 0 || gCellRecords[i].changes != changes || gCellRecords[i].IFIL != t.IFIL || gCellRecords[i].H != H ||
+          gCellRecords[i].MPOINT != t.MPOINT || gCellRecords[i].count == 0) {
+        const int count = std::min(kBlockSteps, t.MPOINT + 1 - first);
+        const long long a = address(first);
+        if (a < 1 || a + static_cast<long long>(count) * kRecordWords - 1 > INT_MAX) {
+          plain_read(address(step), (k - r) * kRecordWords, out + r * kRecordWords);
+          return;
+        }
+        if (i < 0) i = new_block(g.cell, j);
+        CellRecords& b = gCellRecords[i];
+        b.count = 0;
+        int ip = static_cast<int>(a);
+        if (!MARD02_current(t.IFIL, ip, count * kRecordWords, gCellWords[i])) {
+          MARD02(t.IFIL, ip, count * kRecordWords, gCellWords[i]);
+          if (gSAFE.IERR < 0) return;
+        }
+        b.changes = md_change_count(t.IFIL);
+        b.IFIL = t.IFIL;
+        b.H = H;
+        b.MPOINT = t.MPOINT;
+        b.count = count;
       }
-      b.count = 0;
-      int ip = static_cast<int>(a);
-      if (!MARD02_current(t.IFIL, ip, count * kRecordWords, words)) {
-        MARD02(t.IFIL, ip, count * kRecordWords, words);
-        if (gSAFE.IERR < 0) return;
+      gCellRecords[i].used = true;
+      const float* from = gCellWords[i] + static_cast<size_t>(step - first) * kRecordWords;
+      copy_record(out + r * kRecordWords, from);
+      // The record of the step that follows is asked for next: on its way
+      // to the cache two steps ahead.
+      if (r == k - 1 && step + 2 < first + gCellRecords[i].count) {
+        const char* next = reinterpret_cast<const char*>(from + 2 * kRecordWords);
+        for (std::size_t byte = 0; byte < kRecordWords * sizeof(float); byte += 64) __builtin_prefetch(next + byte);
+        __builtin_prefetch(next + kRecordWords * sizeof(float) - 1);
       }
-      b.changes = md_change_count();
-      b.IFIL = t.IFIL;
-      b.H = H;
-      b.MPOINT = t.MPOINT;
-      b.cell = g.cell;
-      b.first = s;
-      b.count = count;
-    }
-    const float* from = words + static_cast<size_t>(s - b.first) * kRecordWords;
-    for (int r = 0; r < k; ++r) copy_record(out + r * kRecordWords, from + r * kRecordWords);
-    // The records of the steps that follow are asked for next: on their way
-    // to the cache two steps ahead.
-    if (s + k + 2 < b.first + b.count) {
-      const char* next = reinterpret_cast<const char*>(from + (k + 2) * kRecordWords);
-      for (std::size_t byte = 0; byte < kRecordWords * sizeof(float); byte += 64) __builtin_prefetch(next + byte);
-      __builtin_prefetch(next + kRecordWords * sizeof(float) - 1);
     }
   };
   bool outside = false;

@@ -35,7 +35,7 @@ struct StoredGridDescription {
     int cell = 0, corner[8] = {}, levelAbove = 0, level = 0;
     float X[8] = {}, Y[8] = {}, ZLO = 0.0f, ZHI = 0.0f;
   };
-  static constexpr int kAnswers = 64;
+  static constexpr int kAnswers = 1024;
   CellAnswer answers[kAnswers] = {};
 };
 extern StoredGridDescription gStoredGridDescription;

@@ -345,11 +345,15 @@ void MARD02(int IFILE, int& IPT, int NW, float* BUF);
 // prints (IPSWMD above 0, or IPSWMD or IPSWCD at 3 or beyond), a direct-transfer or two-word file, a write still pending,
 // words past those written or past the disk's extent, a failed read.
 bool MARD02_current(int IFILE, int IPT, int NW, float* BUF);
-// Changes of the MD-files' words: every write, opening and closing of an
-// MD-file and every reset of the library counts one. A reader that keeps
-// words it has read keeps them only while the count stands.
-unsigned long long md_change_count();
+// Changes of the words of MD-file IFILE: a write to it (or to a file whose
+// extension area it is), every opening and closing of an MD-file and every
+// reset of the library count. A reader that keeps words it has read from
+// IFILE keeps them only while the count stands.
+unsigned long long md_change_count(int IFILE);
+// An opening, closing or reset: a change of every file.
 void note_md_change();
+// A write to MD-file IFILE.
+void note_md_write(int IFILE);
 void MAWI02(int IFILE, int& IPT, int NW, const int* IBUF);
 void MARI02(int IFILE, int& IPT, int NW, int* IBUF);
 void MAWS02(int IFILE, int& IPT, int NW, const int* BUF);

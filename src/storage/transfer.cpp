@@ -205,7 +205,7 @@ void minus7Report(int st, int indx) {
 }
 
 void writeWords(const Names& r, int IFILE, int& IPT, int NW, const int* BUF) {
-  note_md_change();
+  note_md_write(IFILE);
   SAFE& s = gSAFE;
   if (s.IERR < 0) return;
   const bool typed = r.unit != Unit::Word;
@@ -320,6 +320,7 @@ void writeWords(const Names& r, int IFILE, int& IPT, int NW, const int* BUF) {
         p += here;
         q = s.NWR + std::max<long long>(0, q - limit);
         file = link / 19;
+        note_md_write(file);
       }
     }
     IPT = static_cast<int>(p / k + 1);
@@ -339,11 +340,26 @@ const Names kMAWS02{"MAWS02", Unit::Word, true};
 }  // namespace
 
 namespace {
+// Every change counts one in gMdChanges; a write to MD-file F (F up to
+// kCountedFiles) leaves the count in gFileChanged[F], an opening, closing or
+// reset in gAllChanged. A file's count is the later of its own and the last
+// change of all files; a file beyond kCountedFiles has the count of every
+// change.
+constexpr int kCountedFiles = 64;
 unsigned long long gMdChanges = 0;
+unsigned long long gAllChanged = 0;
+unsigned long long gFileChanged[kCountedFiles + 1] = {};
 }
 
-unsigned long long md_change_count() { return gMdChanges; }
-void note_md_change() { ++gMdChanges; }
+unsigned long long md_change_count(int IFILE) {
+  if (IFILE < 1 || IFILE > kCountedFiles) return gMdChanges;
+  return std::max(gFileChanged[IFILE], gAllChanged);
+}
+void note_md_change() { gAllChanged = ++gMdChanges; }
+void note_md_write(int IFILE) {
+  ++gMdChanges;
+  if (IFILE >= 1 && IFILE <= kCountedFiles) gFileChanged[IFILE] = gMdChanges;
+}
 
 void MARD02(int IFILE, int& IPT, int NW, float* BUF) { readWords(kMARD02, IFILE, IPT, NW, reinterpret_cast<int*>(BUF)); }
 void MARI02(int IFILE, int& IPT, int NW, int* IBUF) { readWords(kMARI02, IFILE, IPT, NW, IBUF); }

@@ -277,7 +277,7 @@ TEST_F(GridDriver, BufferFollowsTheTime) {
 // every cell are rewritten underneath (left changed in the pool, flushed to
 // the disk, put back), so that kept words would show if they went stale.
 TEST_F(GridDriver, ShortcutsMatchTheFullReadBack) {
-  gWAVGEN.field(15) = 9;  // 2**9 time points: kept blocks of 256 steps end at 255 and 511
+  gWAVGEN.field(15) = 9;  // 2**9 time points: kept blocks of 64 steps end at 255 and 511
   generateAndLoad();
   const StoredGridDescription& d = gStoredGridDescription;
   ASSERT_EQ(d.MPOINT, 512);
@@ -367,6 +367,82 @@ TEST_F(GridDriver, ShortcutsMatchTheFullReadBack) {
     EXPECT_EQ(std::memcmp(a.t.slot, b.t.slot, sizeof a.t.slot), 0) << k;
   }
   EXPECT_GT(inside, static_cast<int>(fast.size()) / 2);
+}
+
+// The same at the points of a structure spread over the grid: cell centres
+// on three levels, each read at the surface and at its own level step after
+// step over the whole simulation, so that the cells' blocks of records
+// outnumber those the read-back keeps and the ones used longest ago go,
+// then over the first steps again, whose blocks are read anew.
+TEST_F(GridDriver, ShortcutsMatchTheFullReadBackOverManyCells) {
+  gWAVGEN.field(15) = 10;  // 2**10 time points: 16 blocks of 64 steps a cell
+  generateAndLoad();
+  const GridTransformBlock start = gGridTransformBlock;
+  std::vector<std::array<float, 3>> points;
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < 10; ++j) {
+      const float x = -83.97f + 20.0f * static_cast<float>(i), y = 75.80f - 20.0f * static_cast<float>(j);
+      if (x * x + y * y <= 70.0f * 70.0f)
+        points.push_back({x, y, 25.0f - 10.0f * static_cast<float>(points.size() % 3)});
+    }
+  struct Seen {
+    float eta;
+    int status;
+    int cell, N;
+    float slot[2][56];
+  };
+  auto sweep = [&](bool shortcuts, int& cells) {
+    readback_shortcuts(shortcuts);
+    gGridTransformBlock = start;
+    gSimulationGridBlock = SimulationGridBlock{};
+    std::vector<Seen> seen;
+    std::vector<int> visited;
+    const GridTransformBlock& t = gGridTransformBlock;
+    for (int pass = 0; pass < 2; ++pass)
+      for (int s = 0; s < (pass == 0 ? t.MPOINT : 70); ++s) {
+        gCurrentMemberState.TIME = (static_cast<float>(s) + 0.25f) * t.DT;
+        for (const auto& p : points) {
+          Seen a{};
+          SURFEL(p.data(), a.eta, a.status);
+          a.cell = gSimulationGridBlock.cell;
+          a.N = t.N;
+          std::memcpy(a.slot, t.slot, sizeof a.slot);
+          seen.push_back(a);
+          // The kinematics at the point's own level, as ACCVEL reads them.
+          Seen b{};
+          float x = p[0], y = p[1], z = p[2];
+          int where = 0;
+          GRDPNT(x, y, z, where);
+          if (where != 0) GRDLEV(x, y, z, b.status);
+          float time = gCurrentMemberState.TIME;
+          if (b.status >= 0) SWITCH(time, where, b.status);
+          b.cell = gSimulationGridBlock.cell;
+          b.N = t.N;
+          std::memcpy(b.slot, t.slot, sizeof b.slot);
+          seen.push_back(b);
+          if (a.cell > 0) visited.push_back(a.cell);
+          if (b.cell > 0) visited.push_back(b.cell);
+        }
+      }
+    EXPECT_GE(gSAFE.IERR, 0);
+    std::sort(visited.begin(), visited.end());
+    cells = static_cast<int>(std::unique(visited.begin(), visited.end()) - visited.begin());
+    return seen;
+  };
+  int cells = 0, plainCells = 0;
+  const std::vector<Seen> fast = sweep(true, cells), plain = sweep(false, plainCells);
+  readback_shortcuts(true);
+  EXPECT_GT(cells * 16, 512);  // more blocks than are kept
+  ASSERT_EQ(fast.size(), plain.size());
+  for (size_t k = 0; k < fast.size(); ++k) {
+    const Seen &a = fast[k], &b = plain[k];
+    ASSERT_EQ(a.status, 0) << k;
+    ASSERT_EQ(b.status, 0) << k;
+    EXPECT_EQ(std::bit_cast<uint32_t>(a.eta), std::bit_cast<uint32_t>(b.eta)) << k;
+    EXPECT_EQ(a.cell, b.cell) << k;
+    EXPECT_EQ(a.N, b.N) << k;
+    ASSERT_EQ(std::memcmp(a.slot, b.slot, sizeof a.slot), 0) << k;
+  }
 }
 
 // A kept block of records is given up when the file's words change: the

@@ -639,3 +639,40 @@ TEST_F(PoolTest, TraceHeadingRepeatsAndBufferRowsFollowAboveLevelThree) {
   EXPECT_EQ(std::stoi(last.substr(61 + 29, 8)), 19);  // changed: owner word +INDX
   EXPECT_EQ(last.size(), 61u + 45u);
 }
+
+// A reader that keeps words of one MD-file keeps them while that file's
+// change count stands: a write to another file leaves it, a write to the
+// file, a closing and a reset of the library move it.
+TEST_F(PoolTest, ChangeCountsAreKeptPerFile) {
+  openPool({1, 1, 1});
+  const std::vector<int> words = ramp(300, 7);
+  auto write = [&](int f) {
+    int ipt = 1;
+    MAWS02(f, ipt, 300, words.data());
+    ASSERT_EQ(gSAFE.IERR, 0);
+  };
+  write(1);
+  write(2);
+  const unsigned long long one = md_change_count(1), two = md_change_count(2);
+  write(2);
+  write(3);
+  int ipt = 1;
+  MAWT02(3, ipt, 10, reinterpret_cast<const float*>(words.data()));
+  EXPECT_EQ(md_change_count(1), one);
+  EXPECT_GT(md_change_count(2), two);
+  const unsigned long long three = md_change_count(3);
+  write(1);
+  EXPECT_GT(md_change_count(1), one);
+  EXPECT_EQ(md_change_count(3), three);
+  // A file beyond those counted apart changes with every write.
+  const unsigned long long far = md_change_count(1000);
+  write(2);
+  EXPECT_GT(md_change_count(1000), far);
+
+  const unsigned long long before[3] = {md_change_count(1), md_change_count(2), md_change_count(3)};
+  MACL02(2);
+  for (int f = 1; f <= 3; ++f) EXPECT_GT(md_change_count(f), before[f - 1]) << f;
+  const unsigned long long closed = md_change_count(1);
+  reset_storage_state();
+  EXPECT_GT(md_change_count(1), closed);
+}
