@@ -170,7 +170,8 @@ float drag_factor(const Rules& r, float z) {
 // velocity and acceleration amplitudes, the Morison inertia and the drag:
 // for LINMET 1 the statistical drag factor of the point's level (once per
 // member and point into a table: it depends on neither the heading nor the
-// frequency) times the velocity, for LINMET 2 the peak drag |V| V.
+// frequency) times the velocity, for LINMET 2 the peak drag |V| V. The
+// tables are built anew in every pass, as a run builds them.
 float plain_pass(int linmet) {
   static const Rules r;
   freqml::reset_drag_kernel_memo();
@@ -187,17 +188,28 @@ float plain_pass(int linmet) {
         member_point(m, top, p, P);
         alfa[p] = drag_factor(r, P[2]);
       }
+    // The depth factors of each frequency and point, once per member: they
+    // do not depend on the heading (the program keeps them so too).
+    static float depthFactors[kFrequencies][kPoints][2];
+    for (int j = 1; j <= kFrequencies; ++j) {
+      const float k = gWAVNUM(j), sk = std::sinh(k * kDepth);
+      for (int p = 0; p < kPoints; ++p) {
+        float P[3];
+        member_point(m, top, p, P);
+        depthFactors[j - 1][p][0] = std::cosh(k * P[2]) / sk;
+        depthFactors[j - 1][p][1] = std::sinh(k * P[2]) / sk;
+      }
+    }
     for (int h = 0; h < kHeadings; ++h) {
       const float beta = static_cast<float>(kPi / 4 * h), cb = std::cos(beta), sb = std::sin(beta);
       for (int j = 1; j <= kFrequencies; ++j) {
         const float w = gWaveFrequencyLists.WAVFRQ(3 + j), k = gWAVNUM(j), A = gWaveFrequencyLists.WAVAMP(j);
-        const float sk = std::sinh(k * kDepth);
         for (int p = 0; p < kPoints; ++p) {
           float P[3];
           member_point(m, top, p, P);
           const float phi = k * (P[0] * cb + P[1] * sb);
           const std::complex<float> e(std::cos(phi), -std::sin(phi)), I(0, 1);
-          const float Fh = std::cosh(k * P[2]) / sk, Fv = std::sinh(k * P[2]) / sk;
+          const float Fh = depthFactors[j - 1][p][0], Fv = depthFactors[j - 1][p][1];
           const std::complex<float> vel[3] = {w * A * Fh * cb * e, w * A * Fh * sb * e, I * w * A * Fv * e};
           std::complex<float> vm[3];
           for (int i = 0; i < 3; ++i)
