@@ -141,28 +141,13 @@ void write_deck(const fs::path& file, Deck deck) {
                  "SEA     1.   1.   6.       10.        0.        0.        1.%9d.        0.\n"
                  "END\n",
                  kMembers, kSteps, deck == Deck::Formatted ? "FORMATTED" : "UNFORMATTED", -kSteps);
-  } else if (deck == Deck::TimeDomain) {
-    std::fprintf(f,
-                 "HALDU\n"
-                 "TITL    REPLICATED JACKET, %d MEMBERS, SIMULATED SEA, TIME DOMAIN\n"
-                 "MODE              0.        1.        1.\n"
-                 "FMOD      JACKET\n"
-                 "FWAV      JACKET                                  FORMATTED\n"
-                 "LONO              1.\n"
-                 "HYDR\n"
-                 "COEF              0.       60.      0.7         0.       2.0\n"
-                 "LOAD\n"
-                 "DPTH             30.   1.\n"
-                 "SEASIM  0.        0.        2.        1.        0.      600.    12345.        2.\n"
-                 "SPECTR            8.        9.\n"
-                 "GRID             80.       20.\n"
-                 "LOASIM          100.       50.       0.5        0.        0.        1.        0.\n"
-                 "END\n",
-                 kMembers);
   } else {
+    // The sea decks share the structure's cards and a formatted load file;
+    // then the simulated sea or the frequency-domain sea states.
+    const bool time = deck == Deck::TimeDomain;
     std::fprintf(f,
                  "HALDU\n"
-                 "TITL    REPLICATED JACKET, %d MEMBERS, FREQUENCY DOMAIN\n"
+                 "TITL    REPLICATED JACKET, %d MEMBERS, %s\n"
                  "MODE              0.        1.        1.\n"
                  "FMOD      JACKET\n"
                  "FWAV      JACKET                                  FORMATTED\n"
@@ -170,13 +155,19 @@ void write_deck(const fs::path& file, Deck deck) {
                  "HYDR\n"
                  "COEF              0.       60.      0.7         0.       2.0\n"
                  "LOAD\n"
-                 "DPTH             30.   1.\n"
-                 "SEAFRQ  1.        0.        0.\n"
-                 "SEAFRQ  1.        0.       90.\n"
-                 "SPECTR            6.        8.        0.        0.        0.        0.        2.\n"
-                 "FRQ              20.        4.       20.\n"
-                 "END\n",
-                 kMembers);
+                 "DPTH             30.   1.\n",
+                 kMembers, time ? "SIMULATED SEA, TIME DOMAIN" : "FREQUENCY DOMAIN");
+    std::fputs(time ? "SEASIM  0.        0.        2.        1.        0.      600.    12345.        2.\n"
+                      "SPECTR            8.        9.\n"
+                      "GRID             80.       20.\n"
+                      "LOASIM          100.       50.       0.5        0.        0.        1.        0.\n"
+                      "END\n"
+                    : "SEAFRQ  1.        0.        0.\n"
+                      "SEAFRQ  1.        0.       90.\n"
+                      "SPECTR            6.        8.        0.        0.        0.        0.        2.\n"
+                      "FRQ              20.        4.       20.\n"
+                      "END\n",
+               f);
   }
   std::fclose(f);
 }
