@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <utility>
 
 #include "frame/frame_state.h"
 #include "frame/named_values.h"
@@ -229,26 +231,36 @@ TEST(OutputFailureProgram, LoadOutputFilesThatCannotBeOpened) {
   }
 }
 
+// A tmpfs of 64 kB at path, filled up to about 8 kB, unmounted at the end
+// of the scope; mounted is false (error the reason) where mounting is refused.
+struct SmallFileSystem {
+  explicit SmallFileSystem(fs::path at) : path(std::move(at)) {
+    fs::create_directory(path);
+    mounted = mount("haldu-test", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0;
+    if (!mounted) {
+      error = errno;
+      return;
+    }
+    std::ofstream filler(path / "filler", std::ios::binary);
+    filler << std::string(56 * 1024, 'x');
+  }
+  ~SmallFileSystem() {
+    if (mounted) umount2(path.c_str(), MNT_DETACH);
+  }
+  fs::path path;
+  bool mounted = false;
+  int error = 0;
+};
+
 // A run folder on a real small file system (a tmpfs with about 8 kB left):
 // the listing does not fit. The run ends with status 1 and says so; the
 // listing holds whole pages up to the one that did not fit.
 TEST(OutputFailureProgram, FullFileSystemLosesNothingWithoutAWord) {
   TempDir dir;
-  const fs::path mnt = dir.path() / "small";
-  fs::create_directory(mnt);
-  if (mount("haldu-test", mnt.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0) {
-    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-  }
-  struct Unmount {
-    fs::path p;
-    ~Unmount() { umount2(p.c_str(), MNT_DETACH); }
-  } unmount{mnt};
+  const SmallFileSystem small(dir.path() / "small");
+  if (!small.mounted) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(small.error);
+  const fs::path& mnt = small.path;
   writeFile(mnt / "HALDU.INP", kSmallestDeck);
-  // Fill the file system up to about 8 kB.
-  {
-    std::ofstream filler(mnt / "filler", std::ios::binary);
-    filler << std::string(56 * 1024, 'x');
-  }
   const RunResult r = runProgram(mnt);
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.err.find("Error writing HALDU.LIS\n   608:NO SPACE LEFT ON DEVICE\n"), std::string::npos) << r.err;
@@ -263,19 +275,9 @@ TEST(OutputFailureProgram, FullFileSystemLosesNothingWithoutAWord) {
 // which standard error names too, and the run exits with 1.
 TEST(OutputFailureProgram, ScratchFilesOnAFullFileSystem) {
   TempDir dir;
-  const fs::path mnt = dir.path() / "scratch";
-  fs::create_directory(mnt);
-  if (mount("haldu-test", mnt.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0) {
-    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-  }
-  struct Unmount {
-    fs::path p;
-    ~Unmount() { umount2(p.c_str(), MNT_DETACH); }
-  } unmount{mnt};
-  {
-    std::ofstream filler(mnt / "filler", std::ios::binary);
-    filler << std::string(56 * 1024, 'x');
-  }
+  const SmallFileSystem small(dir.path() / "scratch");
+  if (!small.mounted) GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(small.error);
+  const fs::path& mnt = small.path;
   const fs::path run = dir.path() / "run";
   fs::create_directory(run);
   writeFile(run / "HALDU.INP",

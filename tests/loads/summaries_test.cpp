@@ -36,6 +36,13 @@ using namespace haldutest;
 constexpr int kListing = 81;
 constexpr int kTransfer = 940;
 
+// Position of the first line equal to text, -1 when there is none.
+int find(const std::vector<std::string>& l, const std::string& text, int from = 0) {
+  for (size_t i = static_cast<size_t>(from); i < l.size(); ++i)
+    if (l[i] == text) return static_cast<int>(i);
+  return -1;
+}
+
 class FrequencySummaries : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,6 +66,24 @@ class FrequencySummaries : public ::testing::Test {
     char field[17];
     rio::writei(CharRef(field, 16), "(1P,E16.4)", v);
     return std::string(field, 16);
+  }
+  // SUML84 fails with the line that names the value, ends without the
+  // weight summary and writes no NaN or Infinity anywhere else.
+  void expectSummaryRefused(const std::string& named) {
+    int status = 0;
+    SUML84(status);
+    EXPECT_EQ(status, -1);
+    const std::vector<std::string> l = read("listing.txt");
+    EXPECT_GT(find(l, named), 0);
+    EXPECT_GT(find(l, " *** ERROR RETURN FROM SUML84"), 0);
+    EXPECT_EQ(find(l, " W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y : "), -1);
+    std::vector<std::string> written = read("TRF.out");
+    written.insert(written.end(), l.begin(), l.end());
+    for (const std::string& line : written) {
+      if (line == named) continue;
+      EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
+      EXPECT_EQ(line.find("Inf"), std::string::npos) << line;
+    }
   }
   TempDir dir;
 };
@@ -136,13 +161,6 @@ TEST_F(FrequencySummaries, NoHeadingsWriteOnlyTheHeaderBlocks) {
 
 // ------------------------------------------------ deterministic sea states
 
-// Position of the first line equal to text, -1 when there is none.
-int find(const std::vector<std::string>& l, const std::string& text, int from = 0) {
-  for (size_t i = static_cast<size_t>(from); i < l.size(); ++i)
-    if (l[i] == text) return static_cast<int>(i);
-  return -1;
-}
-
 std::string right(const std::string& text, size_t width) { return std::string(width - text.size(), ' ') + text; }
 
 // Harmonic loads that are not finite, or whose transfer functions leave
@@ -174,20 +192,7 @@ TEST_F(FrequencySummaries, ValuesBeyondTheSinglePrecisionRangeFailTheSummary) {
     gWAVNUM(2) = 0.0652f;
     gHarmonicTotals.FX(1) = {1.0e5f, 0.0f};
     gHarmonicTotals.FX(2) = c.fx;
-    int status = 0;
-    SUML84(status);
-    EXPECT_EQ(status, -1);
-    const std::vector<std::string> l = read("listing.txt");
-    EXPECT_GT(find(l, c.line), 0);
-    EXPECT_GT(find(l, " *** ERROR RETURN FROM SUML84"), 0);
-    EXPECT_EQ(find(l, " W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y : "), -1);
-    std::vector<std::string> written = read("TRF.out");
-    written.insert(written.end(), l.begin(), l.end());
-    for (const std::string& line : written) {
-      if (line == c.line) continue;
-      EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
-      EXPECT_EQ(line.find("Inf"), std::string::npos) << line;
-    }
+    expectSummaryRefused(c.line);
   }
 }
 
@@ -527,20 +532,7 @@ TEST_F(DeterministicSummaries, ValuesBeyondTheSinglePrecisionRangeFailTheSummary
     gStructureTotalsBlock.AMTOT(2) = c.addedMass;
     gBuoyancyTotalsBlock.VBUOT = 0.01f;
     gBuoyancyTotalsBlock.MBUOT[2] = c.moment;
-    int status = 0;
-    SUML84(status);
-    EXPECT_EQ(status, -1);
-    const std::vector<std::string> l = read("listing.txt");
-    EXPECT_GT(find(l, c.line), 0);
-    EXPECT_GT(find(l, " *** ERROR RETURN FROM SUML84"), 0);
-    EXPECT_EQ(find(l, " W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y : "), -1);
-    std::vector<std::string> written = read("TRF.out");
-    written.insert(written.end(), l.begin(), l.end());
-    for (const std::string& line : written) {
-      if (line == c.line) continue;
-      EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
-      EXPECT_EQ(line.find("Inf"), std::string::npos) << line;
-    }
+    expectSummaryRefused(c.line);
   }
 }
 
