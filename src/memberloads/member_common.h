@@ -102,6 +102,20 @@ bool coefficients_by_growth_only();
 // An integer held in a real table: +0.1 and truncation.
 inline int ival(float x) { return int_sat(static_cast<double>(x) + 0.1); }
 
+// The point's wave velocity plus the current C, and its wave acceleration,
+// in occurrence axes: the values of the kinematics record.
+inline void occurrence_kinematics(const float* C, float* velocity, float* acceleration) {
+  const CurrentMemberState& s = gCurrentMemberState;
+  const MemberGeometryBlock& g = gMemberGeometryBlock;
+  float v[3], a[3], tc[3];
+  ROTV84(g.WVEL.data(), s.ROTINV.data(), v);
+  ROTV84(g.WACC.data(), s.ROTINV.data(), a);
+  ROTV84(v, s.TRANS.data(), velocity);
+  ROTV84(a, s.TRANS.data(), acceleration);
+  ROTV84(C, s.TRANS.data(), tc);
+  for (int i = 0; i < 3; ++i) velocity[i] += tc[i];
+}
+
 inline float dot3(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 inline float norm3(const float* a) { return std::sqrt(dot3(a, a)); }
 inline void cross3(const float* a, const float* b, float* c) {

@@ -622,18 +622,12 @@ int wet_point_kinematics(const float* point, bool batched, KinematicsCursor& kin
 // 11.4: the point's surface level, velocity plus current and acceleration
 // in occurrence axes for the kinematics record.
 void kinematics_record_values(int p, float eta, const float* C) {
-  CurrentMemberState& s = S();
-  MemberGeometryBlock& g = G();
   mlpart::Work& w = gWork;
-  float v[3], a[3], tv[3], ta[3], tc[3];
-  ROTV84(g.WVEL.data(), s.ROTINV.data(), v);
-  ROTV84(g.WACC.data(), s.ROTINV.data(), a);
-  ROTV84(v, s.TRANS.data(), tv);
-  ROTV84(a, s.TRANS.data(), ta);
-  ROTV84(C, s.TRANS.data(), tc);
+  float tv[3], ta[3];
+  ml::occurrence_kinematics(C, tv, ta);
   w.mid(p, 3) = eta;
   for (int i = 0; i < 3; ++i) {
-    w.mid(p, 4 + i) = tv[i] + tc[i];
+    w.mid(p, 4 + i) = tv[i];
     w.mid(p, 7 + i) = ta[i];
   }
 }

@@ -513,15 +513,11 @@ void simulated_piece_loads(Sea sea, int& IERR) {
       ListingWrite(1, "(A,1P,3E12.4,A,3E12.4)", "    CVELG: ", rio::arr(C, 3), " CVEL: ", rio::arr(g.CVEL.data(), 3));
     // Kinematics of the point for the kinematics record (occurrence axes).
     {
-      float v[3], a[3], tv[3], ta[3], tc[3];
-      ROTV84(g.WVEL.data(), s.ROTINV.data(), v);
-      ROTV84(g.WACC.data(), s.ROTINV.data(), a);
-      ROTV84(v, s.TRANS.data(), tv);
-      ROTV84(a, s.TRANS.data(), ta);
-      ROTV84(C, s.TRANS.data(), tc);
+      float tv[3], ta[3];
+      ml::occurrence_kinematics(C, tv, ta);
       k[0] = eta;
       for (int i = 0; i < 3; ++i) {
-        k[1 + i] = tv[i] + tc[i];
+        k[1 + i] = tv[i];
         k[4 + i] = ta[i];
       }
     }
