@@ -3,6 +3,7 @@
 // line, starts the frame, runs the batch run and exits.
 #include <algorithm>
 #include <cstdlib>
+#include <malloc.h>
 #include <string>
 
 #include "frame/entry.h"
@@ -57,6 +58,12 @@ extern "C" int openblas_num_threads_env() {
 int main(int argc, char** argv) {
   // Before anything can fail: the system-error road saves the model file.
   SetWindupRoutine(WINDUP);
+  // Work areas given back stay with the program: the large buffers that
+  // the phases of a run take one after another (the sea's transposition and
+  // gathering, the read-back) then reuse pages already in hand instead of
+  // the system clearing new ones for each.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   static char* programName = StrDup("HALDU");
   REGVRS(versionEntry);
   int status = 0;

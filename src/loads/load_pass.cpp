@@ -55,7 +55,7 @@ constinit LoadPassMemory gMemory;
 
 // Clears the totals the member loads sum into during one pass.
 void clearTotals(bool firstDepthPass1) {
-  reset_block(gLoadCaseTotals);
+  clear_zero_block(gLoadCaseTotals);
   reset_block(gHarmonicTotals);
   reset_block(gStructureTotalsBlock);
   BuoyancyTotalsBlock& b = gBuoyancyTotalsBlock;

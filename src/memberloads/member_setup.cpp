@@ -51,16 +51,16 @@ RangeTable table_of(int kind) {
   const CardCountBlock& k = gCardCountBlock;
   RangeTable r;
   switch (kind) {
-    case ELIM: r = {k.nELIM, t.XELIM.data(), 5, 1, t.elimSets.data()}; break;
-    case FLOO: r = {k.nFLOO, t.XFLOO.data(), 5, 1, t.flooSets.data()}; break;
-    case SPEC: r = {k.nSPEC, t.XSPEC.data(), 11, 1, t.specSets.data()}; break;
-    case CDIR: r = {t.nCDIR, t.XCDIR.data(), 11, 1, t.cdirSets.data()}; break;
-    case MPRT: r = {k.nMPRT, t.XMPRT.data(), 7, 1, t.mprtSets.data()}; break;
-    case COND: r = {k.nCOND, t.XCOND.data(), 10, 3, t.condSets.data()}; break;
-    case CDWN: r = {k.nCDWN, t.XCDWN.data(), 8, 1, t.cdwnSets.data()}; break;
-    case MEMGRW: r = {k.nMEMG, t.XMEMG.data(), 6, 1, t.memgSets.data()}; break;
-    case MEMSEG: r = {k.nMEMS, t.XMEMS.data(), 6, 1, t.memsSets.data()}; break;
-    case BUOA: r = {k.nBUOA, t.XBUOA.data(), 7, 1, t.buoaSets.data()}; break;
+    case ELIM: r = {k.nELIM, t.XELIM.data(), 5, 1, t.elimSets.data(k.nELIM)}; break;
+    case FLOO: r = {k.nFLOO, t.XFLOO.data(), 5, 1, t.flooSets.data(k.nFLOO)}; break;
+    case SPEC: r = {k.nSPEC, t.XSPEC.data(), 11, 1, t.specSets.data(k.nSPEC)}; break;
+    case CDIR: r = {t.nCDIR, t.XCDIR.data(), 11, 1, t.cdirSets.data(t.nCDIR)}; break;
+    case MPRT: r = {k.nMPRT, t.XMPRT.data(), 7, 1, t.mprtSets.data(k.nMPRT)}; break;
+    case COND: r = {k.nCOND, t.XCOND.data(), 10, 3, t.condSets.data(k.nCOND)}; break;
+    case CDWN: r = {k.nCDWN, t.XCDWN.data(), 8, 1, t.cdwnSets.data(k.nCDWN)}; break;
+    case MEMGRW: r = {k.nMEMG, t.XMEMG.data(), 6, 1, t.memgSets.data(k.nMEMG)}; break;
+    case MEMSEG: r = {k.nMEMS, t.XMEMS.data(), 6, 1, t.memsSets.data(k.nMEMS)}; break;
+    case BUOA: r = {k.nBUOA, t.XBUOA.data(), 7, 1, t.buoaSets.data(k.nBUOA)}; break;
     default: break;
   }
   r.count = std::clamp(r.count, 0, kMemberRangeRows);

@@ -27,7 +27,7 @@ void reset_module_data() {
   gPartLoadControl = PartLoadControl{};
   gBuoyancyTotalsBlock = BuoyancyTotalsBlock{};
   gEqualSegmentCount = 0;
-  reset_block(gLoadCaseTotals);
+  clear_zero_block(gLoadCaseTotals);
   reset_block(gStructureTotalsBlock);
   mlpart::gBuoyancyOptions = mlpart::BuoyancyOptions{};
 }

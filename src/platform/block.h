@@ -4,6 +4,7 @@
 // some blocks hold tables of many megabytes).
 #pragma once
 
+#include <cstddef>
 #include <new>
 #include <type_traits>
 
@@ -12,6 +13,21 @@ void reset_block(T& block) {
   static_assert(std::is_trivially_destructible_v<T> || std::is_destructible_v<T>);
   block.~T();
   ::new (static_cast<void*>(&block)) T();
+}
+
+// Sets n bytes at p to zero. The whole pages inside go back to the system
+// instead of being written, so that clearing a table of megabytes that a run
+// never filled touches none of its pages. Only for storage whose pages hold
+// no initial value from the program file: zero-initialised globals, the
+// heap and the stack.
+void clear_zero_storage(void* p, std::size_t n);
+
+// reset_block() for a block of plain numbers whose initial value is all
+// zero bits (a zero-initialised global), through clear_zero_storage().
+template <class T>
+void clear_zero_block(T& block) {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+  clear_zero_storage(static_cast<void*>(&block), sizeof(T));
 }
 
 // Gives a variable (a field of a global block) another value for the length

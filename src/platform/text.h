@@ -109,6 +109,9 @@ class TextTable {
   const Text<L>& operator()(int i) const { reach(i); return rows()[i - 1]; }
   Text<L>* data() { reach(N); return rows(); }
   const Text<L>* data() const { reach(N); return rows(); }
+  // The table for reading its first n rows only: the rows beyond are not
+  // made blank, so that a large table costs no pages beyond the rows in use.
+  const Text<L>* data(int n) const { reach(n); return rows(); }
   static constexpr int size() { return N; }
 
  private:

@@ -26,6 +26,12 @@ TEST(TextTable, UnreachedRowsAreZeroAndReadAsBlank) {
   t(3) = "LEGS";
   EXPECT_EQ(t(3).str(), "LEGS  ");
   EXPECT_EQ(t(2).str(), "      ");
+  // The first n rows for reading: rows up to n blanked, none beyond.
+  const Text<6>* some = static_cast<const TextTable<6, 1000>&>(t).data(600);
+  EXPECT_EQ(some[599].str(), "      ");
+  EXPECT_EQ(some[2].str(), "LEGS  ");
+  const unsigned char* beyond = reinterpret_cast<const unsigned char*>(some + 600);
+  EXPECT_EQ(beyond[0], 0);
   const Text<6>* first = t.data();  // blanks every row
   EXPECT_EQ(first[999].str(), "      ");
   EXPECT_EQ(first[2].str(), "LEGS  ");
