@@ -187,37 +187,78 @@ void freqml::reset_depth_factor_memo() {
 void freqml::close_linearisation_memo() { gLinearisationMemo.open = false; }
 void freqml::reset_linearisation_memo() { reset_block(gLinearisationMemo); }
 
+namespace {
+
+// WVAF84's amplitudes of a point of depth factors d and phase factor e for
+// the angular frequency w, amplitude A, heading cosine and sine cb, sb and
+// rotation M into member axes (by columns); the global velocity and
+// acceleration parts (single precision) into G (re and im of the velocity,
+// then of the acceleration). Scalars throughout, so that nothing goes
+// through memory between the steps.
+[[gnu::always_inline]] inline void amplitudes_at(double w, double A, float cb, float sb, const float* M,
+                                                 const freqml::DepthFactors& d, const std::complex<double>& e,
+                                                 freqml::PointWave& out, float (&G)[4][3]) {
+  const std::complex<double> i(0.0, 1.0);
+  const double vh = w * A * d.Fh, vv = w * A * d.Fv, ah = w * vh, av = w * vv;
+  const double cbd = cb, sbd = sb;
+  const std::complex<double> v0 = vh * cbd * e, v1 = vh * sbd * e, v2 = i * vv * e;
+  const std::complex<double> a0 = i * (ah * cbd) * e, a1 = i * (ah * sbd) * e, a2 = -av * e;
+  // Real and imaginary parts in single precision (those of cfloat(v) and
+  // cfloat(a)), rotated into member axes as rotv does.
+  const float vr[3] = {static_cast<float>(v0.real()), static_cast<float>(v1.real()), static_cast<float>(v2.real())};
+  const float vi[3] = {static_cast<float>(v0.imag()), static_cast<float>(v1.imag()), static_cast<float>(v2.imag())};
+  const float ar[3] = {static_cast<float>(a0.real()), static_cast<float>(a1.real()), static_cast<float>(a2.real())};
+  const float ai[3] = {static_cast<float>(a0.imag()), static_cast<float>(a1.imag()), static_cast<float>(a2.imag())};
+  auto row = [M](const float* v, int r) { return M[r] * v[0] + M[3 + r] * v[1] + M[6 + r] * v[2]; };
+  for (int c = 0; c < 3; ++c) {
+    out.vel[c] = cfloat(row(vr, c), row(vi, c));
+    out.acc[c] = cfloat(row(ar, c), row(ai, c));
+  }
+  out.phase = e;
+  out.depth = d;
+  for (int c = 0; c < 3; ++c) {
+    G[0][c] = vr[c];
+    G[1][c] = vi[c];
+    G[2][c] = ar[c];
+    G[3][c] = ai[c];
+  }
+}
+
+}  // namespace
+
+void freqml::point_waves(const float (*P)[3], int n, PointWave* out) {
+  const FreqDomainBlock& f = F();
+  const CurrentMemberState& s = S();
+  const double w = omega_now(), k = f.WKNO, A = f.AMPL;
+  const float cb = s.CBETA, sb = s.SBETA;
+  float M[9];
+  std::copy(s.ROTM.data(), s.ROTM.data() + 9, M);
+  const unsigned base = static_cast<unsigned>(f.IOMG_FREQ) * 64u;
+  for (int p = 0; p < n; ++p) {
+    const freqml::DepthFactors d = freqml::depth_factors(k, DEPTH, P[p][2], base + static_cast<unsigned>(p + 1));
+    // The phase factor as phase_factor computes it (the points differ, so
+    // nothing is kept).
+    const std::complex<double> e = freqml::computed_phase_factor(k, P[p][0], P[p][1], cb, sb);
+    float G[4][3];
+    amplitudes_at(w, A, cb, sb, M, d, e, out[p], G);
+  }
+}
+
 void WVAF84(const float* P, int& IERR) {
   const int lev = ml::trace();
   FreqDomainBlock& f = F();
   const CurrentMemberState& s = S();
   if (lev >= 7) ml::entering("WVAF84");
   if (lev >= 8) ListingWrite(1, "(A,1P,3E12.4,A,I4)", "    P: ", rio::arr(P, 3), " IOMG_FREQ=", f.IOMG_FREQ);
-  const double w = omega_now(), k = f.WKNO, A = f.AMPL;
+  freqml::PointWave wave;
+  float G[4][3];
+  const double k = f.WKNO;
   const freqml::DepthFactors d = freqml::depth_factors(k, DEPTH, P[2], point_slot());
-  const std::complex<double> e = freqml::phase_factor(k, P[0], P[1], s.CBETA, s.SBETA), i(0.0, 1.0);
-  const double vh = w * A * d.Fh, vv = w * A * d.Fv, ah = w * vh, av = w * vv;
-  const double cb = s.CBETA, sb = s.SBETA;
-  const std::complex<double> vel[3] = {vh * cb * e, vh * sb * e, i * vv * e};
-  const std::complex<double> acc[3] = {i * (ah * cb) * e, i * (ah * sb) * e, -av * e};
-  // Real and imaginary parts in single precision (those of cfloat(vel[c])
-  // and cfloat(acc[c])), rotated into member axes.
-  float vr[3], vi[3], ar[3], ai[3];
+  const std::complex<double> e = freqml::phase_factor(k, P[0], P[1], s.CBETA, s.SBETA);
+  amplitudes_at(omega_now(), f.AMPL, s.CBETA, s.SBETA, s.ROTM.data(), d, e, wave, G);
   for (int c = 0; c < 3; ++c) {
-    vr[c] = static_cast<float>(vel[c].real());
-    vi[c] = static_cast<float>(vel[c].imag());
-    ar[c] = static_cast<float>(acc[c].real());
-    ai[c] = static_cast<float>(acc[c].imag());
-  }
-  const float* M = s.ROTM.data();
-  float mvr[3], mvi[3], mar[3], mai[3];
-  freqml::rotv(vr, M, mvr);
-  freqml::rotv(vi, M, mvi);
-  freqml::rotv(ar, M, mar);
-  freqml::rotv(ai, M, mai);
-  for (int c = 0; c < 3; ++c) {
-    f.CWVEL(c + 1) = cfloat(mvr[c], mvi[c]);
-    f.CWACC(c + 1) = cfloat(mar[c], mai[c]);
+    f.CWVEL(c + 1) = wave.vel[c];
+    f.CWACC(c + 1) = wave.acc[c];
   }
   if (IERR < 0) ml::error_return("WVAF84", IERR);
   if (lev >= 7) ml::leaving("WVAF84");
@@ -226,15 +267,20 @@ void WVAF84(const float* P, int& IERR) {
     trace_complex("    CWACC", f.CWACC.data());
   }
   if (lev >= 10) {
-    const cfloat CGVEL[3] = {{vr[0], vi[0]}, {vr[1], vi[1]}, {vr[2], vi[2]}};
-    const cfloat CGACC[3] = {{ar[0], ai[0]}, {ar[1], ai[1]}, {ar[2], ai[2]}};
+    const cfloat CGVEL[3] = {{G[0][0], G[1][0]}, {G[0][1], G[1][1]}, {G[0][2], G[1][2]}};
+    const cfloat CGACC[3] = {{G[2][0], G[3][0]}, {G[2][1], G[3][1]}, {G[2][2], G[3][2]}};
     trace_complex("    CGVEL", CGVEL);
     trace_complex("    CGACC", CGACC);
   }
 }
 
-void MORF84(const float* XYZS, float DS_INERT, float DSDR, float* HRFD, float* HIFD, float* HCFD, float* HRFI,
-            float* HIFI, int& IERR) {
+namespace {
+
+// MORF84's work at the point XYZS, whose amplitudes are CWVEL and CWACC;
+// wave, where given, holds the point's phase and depth factors as its
+// amplitudes were found with (otherwise they are looked up).
+void morison(const float* XYZS, float DS_INERT, float DSDR, const freqml::PointWave* wave, float* HRFD, float* HIFD,
+             float* HCFD, float* HRFI, float* HIFI, int& IERR) {
   IERR = 0;
   const int lev = ml::trace();
   CurrentMemberState& s = S();
@@ -271,13 +317,9 @@ void MORF84(const float* XYZS, float DS_INERT, float DSDR, float* HRFD, float* H
     int ierr = 0;
     point_linearisation(XYZS[2], wb.BETA, EVEC, U, ALFA, CFVEC, ierr, lev);
     if (ierr < 0) return fail(-1);
-    float cf[3];
-    freqml::rotv(CFVEC, s.ROTM.data(), cf);
-    for (const int k : comps) {
-      HRFD[k - 1] = ALFA * C * s.CD(k) * f.CWVEL(k).real();
-      HIFD[k - 1] = ALFA * C * s.CD(k) * f.CWVEL(k).imag();
-      HCFD[k - 1] = C * s.CD(k) * cf[k - 1];
-    }
+    const float CD[3] = {s.CD(1), s.CD(2), s.CD(3)}, CM[3] = {s.CM(1), s.CM(2), s.CM(3)};
+    freqml::statistical_intensities(ALFA, CFVEC, s.ROTM.data(), RO, f.AMPL, CD, CM, g.CVEL.data(), DS_INERT, DSDR,
+                                    f.CWVEL.data(), f.CWACC.data(), HRFD, HIFD, HCFD, HRFI, HIFI);
   } else if (run.LINMET == 2) {
     HCFD[0] = HCFD[2] = 0.0f;
     if (ictab > 0) {
@@ -311,7 +353,7 @@ void MORF84(const float* XYZS, float DS_INERT, float DSDR, float* HRFD, float* H
     // Velocity amplitudes of the point at phase 0, horizontal and vertical
     // apart, in member axes.
     const double w = omega_now(), A = f.AMPL;
-    const freqml::DepthFactors d = freqml::depth_factors(f.WKNO, DEPTH, XYZS[2], point_slot());
+    const freqml::DepthFactors d = wave ? wave->depth : freqml::depth_factors(f.WKNO, DEPTH, XYZS[2], point_slot());
     const float hg[3] = {static_cast<float>(w * A * d.Fh * s.CBETA), static_cast<float>(w * A * d.Fh * s.SBETA), 0.0f};
     const float vg[3] = {0.0f, 0.0f, static_cast<float>(-w * A * d.Fv)};
     float Vh[3], Vv[3];
@@ -319,34 +361,29 @@ void MORF84(const float* XYZS, float DS_INERT, float DSDR, float* HRFD, float* H
     freqml::rotv(vg, s.ROTM.data(), Vv);
     const double mh = std::sqrt(static_cast<double>(Vh[0]) * Vh[0] + static_cast<double>(Vh[2]) * Vh[2]);
     const double mv = std::sqrt(static_cast<double>(Vv[0]) * Vv[0] + static_cast<double>(Vv[2]) * Vv[2]);
-    const std::complex<double> e = freqml::phase_factor(f.WKNO, XYZS[0], XYZS[1], s.CBETA, s.SBETA), minus_i(0.0, -1.0);
+    const std::complex<double> e = wave ? wave->phase : freqml::phase_factor(f.WKNO, XYZS[0], XYZS[1], s.CBETA, s.SBETA),
+                               minus_i(0.0, -1.0);
     for (const int k : comps) {
       const std::complex<double> z = static_cast<double>(C * s.CD(k)) * (mh * static_cast<double>(Vh[k - 1]) * e + mv * static_cast<double>(Vv[k - 1]) * minus_i * e);
       HRFD[k - 1] = static_cast<float>(z.real());
       HIFD[k - 1] = static_cast<float>(z.imag());
     }
+    // Per unit amplitude; constant drag per unit current.
+    const float Af = f.AMPL;
+    const float M = RO * 0.7853982f * DS_INERT * DS_INERT;
+    for (const int k : comps) {
+      if (Af != 0.0f) {
+        HRFD[k - 1] /= Af;
+        HIFD[k - 1] /= Af;
+        HRFI[k - 1] = s.CM(k) * M * f.CWACC(k).real() / Af;
+        HIFI[k - 1] = s.CM(k) * M * f.CWACC(k).imag() / Af;
+      } else {
+        HRFD[k - 1] = HIFD[k - 1] = HRFI[k - 1] = HIFI[k - 1] = 0.0f;
+      }
+      HCFD[k - 1] = std::fabs(g.CVEL(k)) >= 1.0e-6f ? HCFD[k - 1] / g.CVEL(k) : 0.0f;
+    }
   } else {
     return fail(-2);
-  }
-
-  // Per unit amplitude; constant drag per unit current.
-  const float A = f.AMPL;
-  const float M = RO * 0.7853982f * DS_INERT * DS_INERT;
-  // The statistical method works with unit amplitudes, and x / 1 is x.
-  const bool unit = run.LINMET == 1 && A == 1.0f;
-  for (const int k : comps) {
-    if (unit) {
-      HRFI[k - 1] = s.CM(k) * M * f.CWACC(k).real();
-      HIFI[k - 1] = s.CM(k) * M * f.CWACC(k).imag();
-    } else if (A != 0.0f) {
-      HRFD[k - 1] /= A;
-      HIFD[k - 1] /= A;
-      HRFI[k - 1] = s.CM(k) * M * f.CWACC(k).real() / A;
-      HIFI[k - 1] = s.CM(k) * M * f.CWACC(k).imag() / A;
-    } else {
-      HRFD[k - 1] = HIFD[k - 1] = HRFI[k - 1] = HIFI[k - 1] = 0.0f;
-    }
-    HCFD[k - 1] = std::fabs(g.CVEL(k)) >= 1.0e-6f ? HCFD[k - 1] / g.CVEL(k) : 0.0f;
   }
   if (lev >= 7) ml::leaving("MORF84");
   if (lev >= 9) {
@@ -354,4 +391,21 @@ void MORF84(const float* XYZS, float DS_INERT, float DSDR, float* HRFD, float* H
     ListingWrite(1, "(A,1P,3E12.4)", "    HCFD: ", rio::arr(HCFD, 3));
     ListingWrite(1, "(A,1P,3E12.4,A,3E12.4)", "    HRFI: ", rio::arr(HRFI, 3), " HIFI: ", rio::arr(HIFI, 3));
   }
+}
+
+}  // namespace
+
+void MORF84(const float* XYZS, float DS_INERT, float DSDR, float* HRFD, float* HIFD, float* HCFD, float* HRFI,
+            float* HIFI, int& IERR) {
+  morison(XYZS, DS_INERT, DSDR, nullptr, HRFD, HIFD, HCFD, HRFI, HIFI, IERR);
+}
+
+void freqml::linearise_point(float ZH, float BETA, const float* EVEC, const float* U, float& ALFA, float* CFVEC,
+                             int& IERR) {
+  point_linearisation(ZH, BETA, EVEC, U, ALFA, CFVEC, IERR, ml::trace());
+}
+
+void freqml::morison_at(const float* XYZS, float DS_INERT, float DSDR, const PointWave& wave, float* HRFD,
+                        float* HIFD, float* HCFD, float* HRFI, float* HIFI, int& IERR) {
+  morison(XYZS, DS_INERT, DSDR, &wave, HRFD, HIFD, HCFD, HRFI, HIFI, IERR);
 }

@@ -34,8 +34,12 @@ struct DepthFactors {
 DepthFactors depth_factors(double k, double d, double z, unsigned slot);
 void reset_depth_factor_memo();
 
-// e^(-i phi) with phi = k (x cb + y sb), the phase of the point (kept like
-// the depth factors, with the bits of its arguments).
+// e^(-i phi) with phi = k (x cb + y sb), the phase of the point.
+inline std::complex<double> computed_phase_factor(double k, double x, double y, double cb, double sb) {
+  const float phi = static_cast<float>(k * (x * cb + y * sb));
+  return {std::cos(phi), -std::sin(phi)};
+}
+// The same, kept like the depth factors with the bits of its arguments.
 inline std::complex<double> phase_factor(double k, double x, double y, double cb, double sb) {
   static thread_local std::uint64_t last[5] = {0, 0, 0, 0, 0};
   static thread_local std::complex<double> value(1.0, 0.0);
@@ -43,11 +47,37 @@ inline std::complex<double> phase_factor(double k, double x, double y, double cb
                                 std::bit_cast<std::uint64_t>(y), std::bit_cast<std::uint64_t>(cb),
                                 std::bit_cast<std::uint64_t>(sb)};
   if (std::equal(key, key + 5, last)) return value;
-  const float phi = static_cast<float>(k * (x * cb + y * sb));
-  value = std::complex<double>(std::cos(phi), -std::sin(phi));
+  value = computed_phase_factor(k, x, y, cb, sb);
   std::copy(key, key + 5, last);
   return value;
 }
+
+// A load point's wave amplitudes as WVAF84 finds them (CWVEL and CWACC,
+// member axes) with the phase and depth factors they were found with.
+struct PointWave {
+  std::complex<float> vel[3], acc[3];
+  std::complex<double> phase;
+  DepthFactors depth;
+};
+// WVAF84's amplitudes at the n load points P[0..n-1] (global) of the
+// current member, frequency and heading, in one loop: load point p + 1's
+// depth factors are kept at its slot, as WVAF84 keeps them. Prints nothing.
+void point_waves(const float (*P)[3], int n, PointWave* out);
+// MORF84 at a load point whose amplitudes point_waves found (and which the
+// caller has put into CWVEL and CWACC): the same intensities, its phase
+// and depth factors taken from wave.
+void morison_at(const float* XYZS, float DS_INERT, float DSDR, const PointWave& wave, float* HRFD, float* HIFD,
+                float* HCFD, float* HRFI, float* HIFI, int& IERR);
+
+// MORF84's statistical (LINMET 1) intensities at a load point from its
+// linearisation ALFA and CFVEC (global), its coefficients CD and CM and
+// current CVEL (member axes, components 1 to 3), its diameters and its
+// amplitudes CWVEL and CWACC; A is the wave amplitude, RO the water density
+// and M the rotation into member axes.
+inline void statistical_intensities(float ALFA, const float* CFVEC, const float* M, float RO, float A,
+                                    const float* CD, const float* CM, const float* CVEL, float DS_INERT, float DSDR,
+                                    const std::complex<float>* CWVEL, const std::complex<float>* CWACC, float* HRFD,
+                                    float* HIFD, float* HCFD, float* HRFI, float* HIFI);
 
 // atan2(sb, cb): the heading of a member's load points (rad).
 float heading_angle(float sb, float cb);
@@ -78,5 +108,42 @@ inline void rotv(const float* v, const float* M, float* w) {
   w[1] = r1;
   w[2] = r2;
 }
+
+inline void statistical_intensities(float ALFA, const float* CFVEC, const float* M, float RO, float A,
+                                    const float* CD, const float* CM, const float* CVEL, float DS_INERT, float DSDR,
+                                    const std::complex<float>* CWVEL, const std::complex<float>* CWACC, float* HRFD,
+                                    float* HIFD, float* HCFD, float* HRFI, float* HIFI) {
+  // The second components stay zero.
+  HRFD[1] = HIFD[1] = HCFD[1] = HRFI[1] = HIFI[1] = 0.0f;
+  const float C = 0.5f * RO * DSDR;
+  float cf[3];
+  rotv(CFVEC, M, cf);
+  for (int k = 1; k <= 3; k += 2) {
+    HRFD[k - 1] = ALFA * C * CD[k - 1] * CWVEL[k - 1].real();
+    HIFD[k - 1] = ALFA * C * CD[k - 1] * CWVEL[k - 1].imag();
+    HCFD[k - 1] = C * CD[k - 1] * cf[k - 1];
+  }
+  // Per unit amplitude (the method works with unit amplitudes, and x / 1
+  // is x); constant drag per unit current.
+  const float Mi = RO * 0.7853982f * DS_INERT * DS_INERT;
+  for (int k = 1; k <= 3; k += 2) {
+    if (A == 1.0f) {
+      HRFI[k - 1] = CM[k - 1] * Mi * CWACC[k - 1].real();
+      HIFI[k - 1] = CM[k - 1] * Mi * CWACC[k - 1].imag();
+    } else if (A != 0.0f) {
+      HRFD[k - 1] /= A;
+      HIFD[k - 1] /= A;
+      HRFI[k - 1] = CM[k - 1] * Mi * CWACC[k - 1].real() / A;
+      HIFI[k - 1] = CM[k - 1] * Mi * CWACC[k - 1].imag() / A;
+    } else {
+      HRFD[k - 1] = HIFD[k - 1] = HRFI[k - 1] = HIFI[k - 1] = 0.0f;
+    }
+    HCFD[k - 1] = std::fabs(CVEL[k - 1]) >= 1.0e-6f ? HCFD[k - 1] / CVEL[k - 1] : 0.0f;
+  }
+}
+
+// The statistical linearisation of the load point ISEG at level ZH (EQCOEF
+// or, in an FRQL84 call below trace level 3, its kept results).
+void linearise_point(float ZH, float BETA, const float* EVEC, const float* U, float& ALFA, float* CFVEC, int& IERR);
 
 }  // namespace freqml

@@ -32,11 +32,26 @@ MemberGeometryBlock& G() { return gMemberGeometryBlock; }
 MemberLoopControl& L() { return gMemberLoopControl; }
 FreqDomainBlock& F() { return gFreqDomainBlock; }
 
-// Per-point work of the member: the constant drag intensity (member axes)
-// and the growth weight intensity (global vertical).
+// What a load point's intensities come from: MORF84's results, or (the
+// statistical method below trace level 7) its linearisation, coefficients
+// and diameters, from which they are computed after the point loop; and
+// the diffraction load that replaces its inertia.
+struct PointResult {
+  float H[5][3];  // HRFD, HIFD, HCFD, HRFI, HIFI
+  bool statistical, diffraction;
+  float ALFA, CFVEC[3], CD[3], CM[3], DS_INERT, DSDR;
+  float CVEL[3];  // the current, member axes
+  float HRFI[3], HIFI[3];
+};
+
+// Per-point work of the member: the constant drag intensity (member axes),
+// the growth weight intensity (global vertical) and the load points.
 struct PointWork {
   float drag[kConstantPoints][3];
   float growth[kMaxLoadPoints];
+  float point[kMaxLoadPoints][3];          // the load points (global)
+  freqml::PointWave wave[kMaxLoadPoints];  // their wave amplitudes
+  PointResult result[kMaxLoadPoints];      // their intensities, or what gives them
 };
 constinit PointWork gPoints{};
 
@@ -200,11 +215,56 @@ void MLOF84(int& IERR) {
   const bool flagStep = l.ISTEP == l.NSTEP;
   float sums[8] = {};  // CD1..CD3, CM1..CM3, DIAI, DIAD
   for (int p = 1; p <= NP; ++p) {
-    l.ISEG = p;
     const float t = static_cast<float>(p - 1) / static_cast<float>(nseg);
-    float XYZS[3];
-    for (int i = 0; i < 3; ++i) XYZS[i] = g.XP1(i + 1) + t * (g.XP2(i + 1) - g.XP1(i + 1));
+    for (int i = 0; i < 3; ++i) pw.point[p - 1][i] = g.XP1(i + 1) + t * (g.XP2(i + 1) - g.XP1(i + 1));
+  }
+  // Below trace level 7 WVAF84 and MORF84 print nothing at a point and the
+  // amplitudes cannot fail: those of all points are found in one loop. The
+  // statistical intensities are then found after the point loop, from what
+  // the loop kept of each point (nothing of that work prints or fails).
+  const bool batched = lev < 7 && f.AMPL > 0.0f;
+  const bool statistical = batched && run.LINMET == 1;
+  if (batched) freqml::point_waves(pw.point, NP, pw.wave);
+  float beta = 0.0f, EVEC[3] = {};
+  if (statistical) {
+    beta = freqml::heading_angle(s.SBETA, s.CBETA);
+    for (int i = 0; i < 3; ++i) EVEC[i] = s.ROTM(2, i + 1);
+  }
+  // Intensities of the points up to `upto` into the record buffer; the
+  // constant drag kept apart.
+  int done = 0;
+  auto finish = [&](int upto) {
+    const float* M = s.ROTM.data();
+    const float A = f.AMPL;
+    for (int p = done + 1; p <= upto; ++p) {
+      const PointResult& r = pw.result[p - 1];
+      float H[5][3];
+      if (r.statistical)
+        freqml::statistical_intensities(r.ALFA, r.CFVEC, M, RO, A, r.CD, r.CM, r.CVEL, r.DS_INERT, r.DSDR,
+                                        pw.wave[p - 1].vel, pw.wave[p - 1].acc, H[0], H[1], H[2], H[3], H[4]);
+      else
+        std::copy(&r.H[0][0], &r.H[0][0] + 15, &H[0][0]);
+      const float* HRFI = r.diffraction ? r.HRFI : H[3];
+      const float* HIFI = r.diffraction ? r.HIFI : H[4];
+      for (int k = 1; k <= 3; ++k) {
+        rec[5 + NP + 3 * (p - 1) + k - 1] = H[0][k - 1] + HRFI[k - 1];
+        rec[5 + 4 * NP + 3 * (p - 1) + k - 1] = H[1][k - 1] + HIFI[k - 1];
+      }
+      if (p <= kConstantPoints)
+        for (int k = 1; k <= 3; ++k) pw.drag[p - 1][k - 1] = H[2][k - 1] * r.CVEL[k - 1];
+    }
+    done = upto;
+  };
+  // A failure at point p leaves the points before it in the buffer.
+  auto failAt = [&](int p, int status) {
+    finish(p - 1);
+    fail(status);
+  };
+  for (int p = 1; p <= NP; ++p) {
+    l.ISEG = p;
+    const float* XYZS = pw.point[p - 1];
     const float z = XYZS[2];
+    PointResult& r = pw.result[p - 1];
 
     // Marine growth.
     float growth = 0.0f;
@@ -213,16 +273,21 @@ void MLOF84(int& IERR) {
       float grwfac = 0.0f;
       GETMGR(mg.count, 100, l.IMEMGR, gPrintControlBlock.printUnit, z, 0.0f, mg.rows.data(), inflg, s.HMGRW,
              s.HROUGH, grwfac, ierr);
-      if (ierr < 0) return fail(-1);
+      if (ierr < 0) return failAt(p, -1);
       l.IMGZON = inflg;
       if (D0 >= 0.0f) growth = -(RO * 3.1415927f * GR * grwfac) * (D0 + s.HMGRW) * s.HMGRW;
     }
     pw.growth[p - 1] = growth;
 
     // Wave amplitudes.
-    if (f.AMPL > 0.0f) {
+    if (batched) {
+      for (int c = 0; c < 3; ++c) {
+        f.CWVEL(c + 1) = pw.wave[p - 1].vel[c];
+        f.CWACC(c + 1) = pw.wave[p - 1].acc[c];
+      }
+    } else if (f.AMPL > 0.0f) {
       WVAF84(XYZS, ierr);
-      if (ierr < 0) return fail(-1);
+      if (ierr < 0) return failAt(p, -1);
     } else {
       f.CWVEL.fill(cfloat(0.0f, 0.0f));
       f.CWACC.fill(cfloat(0.0f, 0.0f));
@@ -236,10 +301,11 @@ void MLOF84(int& IERR) {
         ListingWrite(3, "(A,/,A,/,A)", "     THE CURRENT PROFILE MUST BE DEFINED IN THE RANGE:",
                      "     *  FROM (OR BELOW) THE MUDPLANE LEVEL ",
                      "     *  TO (OR ABOVE) THE HIGHEST WAVE CREST ELEVATION");
-        return fail(-2);
+        return failAt(p, -2);
       }
       freqml::rotv(CVELG, s.ROTM.data(), g.CVEL.data());
     }
+    for (int k = 1; k <= 3; ++k) r.CVEL[k - 1] = g.CVEL(k);
 
     // Coefficients and effective diameters (a point alike the last one in
     // what they depend on takes its coefficients).
@@ -247,7 +313,7 @@ void MLOF84(int& IERR) {
     float DS_INERT = 0.0f, DSDR = 0.0f;
     ml::point_coefficients(coefficientMemo, byGrowth, XYZS, s.HMGRW, l.IMGZON > 0, flagStep && p == nseg, cdset,
                            cmset, DS_INERT, DSDR, ierr);
-    if (ierr < 0) return fail(-1);
+    if (ierr < 0) return failAt(p, -1);
     for (int i = 0; i < 3; ++i) {
       sums[i] += s.CD(i + 1);
       sums[3 + i] += s.CM(i + 1);
@@ -262,16 +328,39 @@ void MLOF84(int& IERR) {
       ListingWrite(1, "(A,1P,E12.4,A,E12.4)", "    DS_INERT=", DS_INERT, " DSDR=", DSDR);
     }
 
-    // Drag and inertia intensities.
-    float HRFD[3], HIFD[3], HCFD[3], HRFI[3], HIFI[3];
-    MORF84(XYZS, DS_INERT, DSDR, HRFD, HIFD, HCFD, HRFI, HIFI, ierr);
-    if (ierr < 0) return fail(-1);
+    // Drag and inertia intensities: MORF84's work at the point, or of the
+    // statistical method the linearisation (the step that may fail, with
+    // MORF84's error line) and what the intensities are computed from.
+    r.statistical = statistical;
+    r.diffraction = false;
+    if (statistical) {
+      gMemberLoadWorkBlock.BETA = beta;
+      float U[3];
+      freqml::rotv(g.CVEL.data(), s.ROTINV.data(), U);
+      freqml::linearise_point(z, beta, EVEC, U, r.ALFA, r.CFVEC, ierr);
+      if (ierr < 0) {
+        ml::error_return("MORF84", -1);
+        return failAt(p, -1);
+      }
+      for (int k = 1; k <= 3; ++k) {
+        r.CD[k - 1] = s.CD(k);
+        r.CM[k - 1] = s.CM(k);
+      }
+      r.DS_INERT = DS_INERT;
+      r.DSDR = DSDR;
+    } else {
+      if (batched)
+        freqml::morison_at(XYZS, DS_INERT, DSDR, pw.wave[p - 1], r.H[0], r.H[1], r.H[2], r.H[3], r.H[4], ierr);
+      else
+        MORF84(XYZS, DS_INERT, DSDR, r.H[0], r.H[1], r.H[2], r.H[3], r.H[4], ierr);
+      if (ierr < 0) return failAt(p, -1);
+    }
 
     // Diffraction load of a large cylinder in place of the inertia term.
     if (opt4 != 0 && s.CM(1) < 1.0e-6f) {
       if (l.ISTAT == 1 && p == 1) {
         const int st = inclination_test();
-        if (st < 0) return fail(st);
+        if (st < 0) return failAt(p, st);
       }
       const int j = f.IOMG_FREQ;
       const float omega = j >= 1 && j <= WaveFrequencyLists::kFrequencies ? gWaveFrequencyLists.WAVFRQ(3 + j) : 0.0f;
@@ -281,7 +370,7 @@ void MLOF84(int& IERR) {
       float a = 0.0f, b = 0.0f;
       if (zr >= -de) {
         WACYLS(1, 1.0f, T, de, DS_INERT, -de, 0.0f, zr, 0.0f, RO, GR, opt4 > 1 ? opt4 : 0, a, b, ierr);
-        if (ierr < 0) return fail(-1);
+        if (ierr < 0) return failAt(p, -1);
       }
       if (opt4 == 2) {
         b = std::hypot(a, b);
@@ -290,21 +379,13 @@ void MLOF84(int& IERR) {
       const float ph = f.WKNO * (XYZS[0] * s.CBETA + XYZS[1] * s.SBETA);
       const float A = a * std::cos(ph) + b * std::sin(ph), B = b * std::cos(ph) - a * std::sin(ph);
       const float ga[3] = {A * s.CBETA, A * s.SBETA, 0.0f}, gb[3] = {B * s.CBETA, B * s.SBETA, 0.0f};
-      freqml::rotv(ga, s.ROTM.data(), HRFI);
-      freqml::rotv(gb, s.ROTM.data(), HIFI);
+      freqml::rotv(ga, s.ROTM.data(), r.HRFI);
+      freqml::rotv(gb, s.ROTM.data(), r.HIFI);
+      r.diffraction = true;
     }
-
-    // Point intensities into the record buffer; constant drag kept apart.
-    for (int k = 1; k <= 3; ++k) {
-      rec[5 + NP + 3 * (p - 1) + k - 1] = HRFD[k - 1] + HRFI[k - 1];
-      rec[5 + 4 * NP + 3 * (p - 1) + k - 1] = HIFD[k - 1] + HIFI[k - 1];
-    }
-    if (p <= kConstantPoints) {
-      for (int k = 1; k <= 3; ++k) pw.drag[p - 1][k - 1] = HCFD[k - 1] * g.CVEL(k);
-    } else {
-      ListingWrite(1, "(A,I5)", " *** WARNING : MLOF84 : TOO MANY SEGMENTS : ISEG =", p);
-    }
+    if (p > kConstantPoints) ListingWrite(1, "(A,I5)", " *** WARNING : MLOF84 : TOO MANY SEGMENTS : ISEG =", p);
   }
+  finish(NP);
 
   // 9. Averages of the step.
   const float inv = 1.0f / static_cast<float>(NP);
