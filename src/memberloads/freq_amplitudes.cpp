@@ -56,9 +56,12 @@ void point_linearisation(float ZH, float BETA, const float* EVEC, const float* U
                                 std::bit_cast<std::uint32_t>(EVEC[0]), std::bit_cast<std::uint32_t>(EVEC[1]),
                                 std::bit_cast<std::uint32_t>(EVEC[2]), std::bit_cast<std::uint32_t>(U[0]),
                                 std::bit_cast<std::uint32_t>(U[1]),    std::bit_cast<std::uint32_t>(U[2])};
-  std::uint32_t diff = slot.generation ^ m.generation;
-  for (int i = 0; i < 8; ++i) diff |= slot.key[i] ^ key[i];
-  if (diff == 0) {
+  // Compared one by one: a key just stored word by word and read back as a
+  // vector would wait for the stores.
+  const bool same = slot.generation == m.generation && slot.key[0] == key[0] && slot.key[1] == key[1] &&
+                    slot.key[2] == key[2] && slot.key[3] == key[3] && slot.key[4] == key[4] &&
+                    slot.key[5] == key[5] && slot.key[6] == key[6] && slot.key[7] == key[7];
+  if (same) {
     IERR = 0;
     ALFA = slot.alfa;
     for (int i = 0; i < 3; ++i) CFVEC[i] = slot.cf[i];
@@ -400,8 +403,9 @@ void MORF84(const float* XYZS, float DS_INERT, float DSDR, float* HRFD, float* H
   morison(XYZS, DS_INERT, DSDR, nullptr, HRFD, HIFD, HCFD, HRFI, HIFI, IERR);
 }
 
-void freqml::linearise_point(float ZH, float BETA, const float* EVEC, const float* U, float& ALFA, float* CFVEC,
-                             int& IERR) {
+void freqml::linearise_point(float ZH, float BETA, const float* EVEC, float U1, float U2, float U3, float& ALFA,
+                             float* CFVEC, int& IERR) {
+  const float U[3] = {U1, U2, U3};
   point_linearisation(ZH, BETA, EVEC, U, ALFA, CFVEC, IERR, ml::trace());
 }
 

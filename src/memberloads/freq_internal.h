@@ -69,16 +69,6 @@ void point_waves(const float (*P)[3], int n, PointWave* out);
 void morison_at(const float* XYZS, float DS_INERT, float DSDR, const PointWave& wave, float* HRFD, float* HIFD,
                 float* HCFD, float* HRFI, float* HIFI, int& IERR);
 
-// MORF84's statistical (LINMET 1) intensities at a load point from its
-// linearisation ALFA and CFVEC (global), its coefficients CD and CM and
-// current CVEL (member axes, components 1 to 3), its diameters and its
-// amplitudes CWVEL and CWACC; A is the wave amplitude, RO the water density
-// and M the rotation into member axes.
-inline void statistical_intensities(float ALFA, const float* CFVEC, const float* M, float RO, float A,
-                                    const float* CD, const float* CM, const float* CVEL, float DS_INERT, float DSDR,
-                                    const std::complex<float>* CWVEL, const std::complex<float>* CWACC, float* HRFD,
-                                    float* HIFD, float* HCFD, float* HRFI, float* HIFI);
-
 // atan2(sb, cb): the heading of a member's load points (rad).
 float heading_angle(float sb, float cb);
 
@@ -109,41 +99,79 @@ inline void rotv(const float* v, const float* M, float* w) {
   w[2] = r2;
 }
 
+// One component (1 or 3) of MORF84's statistical (LINMET 1) intensities at
+// a load point: the drag per unit amplitude RFD + i IFD, the constant drag
+// per unit current CFD and the inertia per unit amplitude RFI + i IFI, from
+// the linearisation factor ALFA, C = RO DSDR / 2, the component's
+// coefficients CD and CM, mean drag cf and current CVEL (member axes),
+// Mi = RO pi/4 DS_INERT^2, the wave amplitude A and the component's
+// amplitudes vel and acc. Scalars, so that a caller's point loop keeps them
+// in registers.
+struct StatisticalComponent {
+  float RFD, IFD, CFD, RFI, IFI;
+};
+[[gnu::always_inline]] inline StatisticalComponent statistical_component(float ALFA, float C, float CD, float CM,
+                                                                         float cf, float CVEL, float Mi, float A,
+                                                                         std::complex<float> vel,
+                                                                         std::complex<float> acc) {
+  StatisticalComponent r;
+  r.RFD = ALFA * C * CD * vel.real();
+  r.IFD = ALFA * C * CD * vel.imag();
+  const float cfd = C * CD * cf;
+  // Per unit amplitude (the method works with unit amplitudes, and x / 1
+  // is x); constant drag per unit current.
+  if (A == 1.0f) {
+    r.RFI = CM * Mi * acc.real();
+    r.IFI = CM * Mi * acc.imag();
+  } else if (A != 0.0f) {
+    r.RFD /= A;
+    r.IFD /= A;
+    r.RFI = CM * Mi * acc.real() / A;
+    r.IFI = CM * Mi * acc.imag() / A;
+  } else {
+    r.RFD = r.IFD = r.RFI = r.IFI = 0.0f;
+  }
+  r.CFD = std::fabs(CVEL) >= 1.0e-6f ? cfd / CVEL : 0.0f;
+  return r;
+}
+
+// C, Mi and the mean drag in member axes (components 1 and 3, as rotv
+// gives them) of a point of statistical_component.
+[[gnu::always_inline]] inline float statistical_drag_factor(float RO, float DSDR) { return 0.5f * RO * DSDR; }
+[[gnu::always_inline]] inline float statistical_inertia_factor(float RO, float DS_INERT) {
+  return RO * 0.7853982f * DS_INERT * DS_INERT;
+}
+[[gnu::always_inline]] inline float rotv_row(const float* M, const float* v, int r) {
+  return M[r] * v[0] + M[3 + r] * v[1] + M[6 + r] * v[2];
+}
+
+// MORF84's statistical (LINMET 1) intensities at a load point (all three
+// components; the second stays zero) from its linearisation ALFA and CFVEC
+// (global), its coefficients CD and CM and current CVEL (member axes,
+// components 1 to 3), its diameters and its amplitudes CWVEL and CWACC; A
+// is the wave amplitude, RO the water density and M the rotation into
+// member axes.
 inline void statistical_intensities(float ALFA, const float* CFVEC, const float* M, float RO, float A,
                                     const float* CD, const float* CM, const float* CVEL, float DS_INERT, float DSDR,
                                     const std::complex<float>* CWVEL, const std::complex<float>* CWACC, float* HRFD,
                                     float* HIFD, float* HCFD, float* HRFI, float* HIFI) {
-  // The second components stay zero.
   HRFD[1] = HIFD[1] = HCFD[1] = HRFI[1] = HIFI[1] = 0.0f;
-  const float C = 0.5f * RO * DSDR;
-  float cf[3];
-  rotv(CFVEC, M, cf);
-  for (int k = 1; k <= 3; k += 2) {
-    HRFD[k - 1] = ALFA * C * CD[k - 1] * CWVEL[k - 1].real();
-    HIFD[k - 1] = ALFA * C * CD[k - 1] * CWVEL[k - 1].imag();
-    HCFD[k - 1] = C * CD[k - 1] * cf[k - 1];
-  }
-  // Per unit amplitude (the method works with unit amplitudes, and x / 1
-  // is x); constant drag per unit current.
-  const float Mi = RO * 0.7853982f * DS_INERT * DS_INERT;
-  for (int k = 1; k <= 3; k += 2) {
-    if (A == 1.0f) {
-      HRFI[k - 1] = CM[k - 1] * Mi * CWACC[k - 1].real();
-      HIFI[k - 1] = CM[k - 1] * Mi * CWACC[k - 1].imag();
-    } else if (A != 0.0f) {
-      HRFD[k - 1] /= A;
-      HIFD[k - 1] /= A;
-      HRFI[k - 1] = CM[k - 1] * Mi * CWACC[k - 1].real() / A;
-      HIFI[k - 1] = CM[k - 1] * Mi * CWACC[k - 1].imag() / A;
-    } else {
-      HRFD[k - 1] = HIFD[k - 1] = HRFI[k - 1] = HIFI[k - 1] = 0.0f;
-    }
-    HCFD[k - 1] = std::fabs(CVEL[k - 1]) >= 1.0e-6f ? HCFD[k - 1] / CVEL[k - 1] : 0.0f;
+  const float C = statistical_drag_factor(RO, DSDR), Mi = statistical_inertia_factor(RO, DS_INERT);
+  for (int k = 0; k <= 2; k += 2) {
+    const StatisticalComponent c =
+        statistical_component(ALFA, C, CD[k], CM[k], rotv_row(M, CFVEC, k), CVEL[k], Mi, A, CWVEL[k], CWACC[k]);
+    HRFD[k] = c.RFD;
+    HIFD[k] = c.IFD;
+    HCFD[k] = c.CFD;
+    HRFI[k] = c.RFI;
+    HIFI[k] = c.IFI;
   }
 }
 
 // The statistical linearisation of the load point ISEG at level ZH (EQCOEF
 // or, in an FRQL84 call below trace level 3, its kept results).
-void linearise_point(float ZH, float BETA, const float* EVEC, const float* U, float& ALFA, float* CFVEC, int& IERR);
+// U (global) is passed by value: the caller has just computed it.
+void linearise_point(float ZH, float BETA, const float* EVEC, float U1, float U2, float U3, float& ALFA, float* CFVEC,
+                     int& IERR);
 
 }  // namespace freqml

@@ -238,20 +238,39 @@ void MLOF84(int& IERR) {
     const float A = f.AMPL;
     for (int p = done + 1; p <= upto; ++p) {
       const PointResult& r = pw.result[p - 1];
-      float H[5][3];
-      if (r.statistical)
-        freqml::statistical_intensities(r.ALFA, r.CFVEC, M, RO, A, r.CD, r.CM, r.CVEL, r.DS_INERT, r.DSDR,
-                                        pw.wave[p - 1].vel, pw.wave[p - 1].acc, H[0], H[1], H[2], H[3], H[4]);
-      else
-        std::copy(&r.H[0][0], &r.H[0][0] + 15, &H[0][0]);
-      const float* HRFI = r.diffraction ? r.HRFI : H[3];
-      const float* HIFI = r.diffraction ? r.HIFI : H[4];
-      for (int k = 1; k <= 3; ++k) {
-        rec[5 + NP + 3 * (p - 1) + k - 1] = H[0][k - 1] + HRFI[k - 1];
-        rec[5 + 4 * NP + 3 * (p - 1) + k - 1] = H[1][k - 1] + HIFI[k - 1];
+      // Scalars throughout: values stored one by one and read back as a
+      // vector would wait for the stores.
+      float rfd0, rfd1, rfd2, ifd0, ifd1, ifd2, cfd0, cfd1, cfd2, rfi0, rfi1, rfi2, ifi0, ifi1, ifi2;
+      if (r.statistical) {
+        const float C = freqml::statistical_drag_factor(RO, r.DSDR);
+        const float Mi = freqml::statistical_inertia_factor(RO, r.DS_INERT);
+        const freqml::PointWave& w = pw.wave[p - 1];
+        const freqml::StatisticalComponent c1 = freqml::statistical_component(
+            r.ALFA, C, r.CD[0], r.CM[0], freqml::rotv_row(M, r.CFVEC, 0), r.CVEL[0], Mi, A, w.vel[0], w.acc[0]);
+        const freqml::StatisticalComponent c3 = freqml::statistical_component(
+            r.ALFA, C, r.CD[2], r.CM[2], freqml::rotv_row(M, r.CFVEC, 2), r.CVEL[2], Mi, A, w.vel[2], w.acc[2]);
+        rfd0 = c1.RFD, ifd0 = c1.IFD, cfd0 = c1.CFD, rfi0 = c1.RFI, ifi0 = c1.IFI;
+        rfd2 = c3.RFD, ifd2 = c3.IFD, cfd2 = c3.CFD, rfi2 = c3.RFI, ifi2 = c3.IFI;
+        rfd1 = ifd1 = cfd1 = rfi1 = ifi1 = 0.0f;
+      } else {
+        rfd0 = r.H[0][0], rfd1 = r.H[0][1], rfd2 = r.H[0][2];
+        ifd0 = r.H[1][0], ifd1 = r.H[1][1], ifd2 = r.H[1][2];
+        cfd0 = r.H[2][0], cfd1 = r.H[2][1], cfd2 = r.H[2][2];
+        rfi0 = r.H[3][0], rfi1 = r.H[3][1], rfi2 = r.H[3][2];
+        ifi0 = r.H[4][0], ifi1 = r.H[4][1], ifi2 = r.H[4][2];
       }
-      if (p <= kConstantPoints)
-        for (int k = 1; k <= 3; ++k) pw.drag[p - 1][k - 1] = H[2][k - 1] * r.CVEL[k - 1];
+      if (r.diffraction) {
+        rfi0 = r.HRFI[0], rfi1 = r.HRFI[1], rfi2 = r.HRFI[2];
+        ifi0 = r.HIFI[0], ifi1 = r.HIFI[1], ifi2 = r.HIFI[2];
+      }
+      float* re = rec + 5 + NP + 3 * (p - 1);
+      float* im = rec + 5 + 4 * NP + 3 * (p - 1);
+      re[0] = rfd0 + rfi0, re[1] = rfd1 + rfi1, re[2] = rfd2 + rfi2;
+      im[0] = ifd0 + ifi0, im[1] = ifd1 + ifi1, im[2] = ifd2 + ifi2;
+      if (p <= kConstantPoints) {
+        float* d = pw.drag[p - 1];
+        d[0] = cfd0 * r.CVEL[0], d[1] = cfd1 * r.CVEL[1], d[2] = cfd2 * r.CVEL[2];
+      }
     }
     done = upto;
   };
@@ -335,9 +354,10 @@ void MLOF84(int& IERR) {
     r.diffraction = false;
     if (statistical) {
       gMemberLoadWorkBlock.BETA = beta;
-      float U[3];
-      freqml::rotv(g.CVEL.data(), s.ROTINV.data(), U);
-      freqml::linearise_point(z, beta, EVEC, U, r.ALFA, r.CFVEC, ierr);
+      const float* Mi = s.ROTINV.data();
+      const float* cv = g.CVEL.data();
+      freqml::linearise_point(z, beta, EVEC, freqml::rotv_row(Mi, cv, 0), freqml::rotv_row(Mi, cv, 1),
+                              freqml::rotv_row(Mi, cv, 2), r.ALFA, r.CFVEC, ierr);
       if (ierr < 0) {
         ml::error_return("MORF84", -1);
         return failAt(p, -1);
@@ -403,36 +423,49 @@ void MLOF84(int& IERR) {
   g.KCCD *= inv;
   g.KCCM *= inv;
 
-  // 10. Trapezoid rule over the segments.
+  // 10. Trapezoid rule over the segments (the sums in scalars, so that
+  // they stay in registers).
   float CFRE[3] = {}, CFIM[3] = {}, MERE[3] = {}, MEIM[3] = {}, FCM[3] = {}, MFC[3] = {};
   float W = 0.0f, WMX = 0.0f, WMY = 0.0f;
-  auto re = [&](int p, int k) { return rec[5 + NP + 3 * (p - 1) + k - 1]; };
-  auto im = [&](int p, int k) { return rec[5 + 4 * NP + 3 * (p - 1) + k - 1]; };
-  auto cd = [&](int p, int k) { return p <= kConstantPoints ? pw.drag[p - 1][k - 1] : 0.0f; };
-  const float half = 0.5f * SLENG;
-  for (int i = 1; i <= nseg; ++i) {
-    const float sm = (static_cast<float>(i) - 0.5f) * SLENG;
-    float Fr[3], Fi[3], Fc[3];
-    for (int k = 1; k <= 3; ++k) {
-      Fr[k - 1] = (re(i, k) + re(i + 1, k)) * half;
-      Fi[k - 1] = (im(i, k) + im(i + 1, k)) * half;
-      Fc[k - 1] = (cd(i, k) + cd(i + 1, k)) * half;
-      CFRE[k - 1] += Fr[k - 1];
-      CFIM[k - 1] += Fi[k - 1];
-      FCM[k - 1] += Fc[k - 1];
+  {
+    float cr0 = 0.0f, cr1 = 0.0f, cr2 = 0.0f, ci0 = 0.0f, ci1 = 0.0f, ci2 = 0.0f, fc0 = 0.0f, fc1 = 0.0f, fc2 = 0.0f;
+    float mr0 = 0.0f, mr2 = 0.0f, mi0 = 0.0f, mi2 = 0.0f, mc0 = 0.0f, mc2 = 0.0f;
+    const float* re = rec + 5 + NP;
+    const float* im = rec + 5 + 4 * NP;
+    auto cd = [&](int p, int k) { return p <= kConstantPoints ? pw.drag[p - 1][k] : 0.0f; };
+    const float half = 0.5f * SLENG;
+    const float x1 = g.XP1(1), dx = g.XP2(1) - g.XP1(1), y1 = g.XP1(2), dy = g.XP2(2) - g.XP1(2);
+    const float mx = momt[0], my = momt[1];
+    for (int i = 1; i <= nseg; ++i) {
+      const float sm = (static_cast<float>(i) - 0.5f) * SLENG;
+      const float* a = re + 3 * (i - 1);
+      const float* b = im + 3 * (i - 1);
+      const float Fr0 = (a[0] + a[3]) * half, Fr1 = (a[1] + a[4]) * half, Fr2 = (a[2] + a[5]) * half;
+      const float Fi0 = (b[0] + b[3]) * half, Fi1 = (b[1] + b[4]) * half, Fi2 = (b[2] + b[5]) * half;
+      const float Fc0 = (cd(i, 0) + cd(i + 1, 0)) * half, Fc1 = (cd(i, 1) + cd(i + 1, 1)) * half,
+                  Fc2 = (cd(i, 2) + cd(i + 1, 2)) * half;
+      cr0 += Fr0, cr1 += Fr1, cr2 += Fr2;
+      ci0 += Fi0, ci1 += Fi1, ci2 += Fi2;
+      fc0 += Fc0, fc1 += Fc1, fc2 += Fc2;
+      mr0 += sm * Fr2;
+      mr2 -= sm * Fr0;
+      mi0 += sm * Fi2;
+      mi2 -= sm * Fi0;
+      mc0 += sm * Fc2;
+      mc2 -= sm * Fc0;
+      const float Ws = (pw.growth[i - 1] + pw.growth[i]) * half;
+      const float tm = (static_cast<float>(i) - 0.5f) / static_cast<float>(nseg);
+      const float xm = x1 + tm * dx, ym = y1 + tm * dy;
+      W += Ws;
+      WMX += (ym - my) * Ws;
+      WMY -= (xm - mx) * Ws;
     }
-    MERE[0] += sm * Fr[2];
-    MERE[2] -= sm * Fr[0];
-    MEIM[0] += sm * Fi[2];
-    MEIM[2] -= sm * Fi[0];
-    MFC[0] += sm * Fc[2];
-    MFC[2] -= sm * Fc[0];
-    const float Ws = (pw.growth[i - 1] + pw.growth[i]) * half;
-    const float tm = (static_cast<float>(i) - 0.5f) / static_cast<float>(nseg);
-    const float xm = g.XP1(1) + tm * (g.XP2(1) - g.XP1(1)), ym = g.XP1(2) + tm * (g.XP2(2) - g.XP1(2));
-    W += Ws;
-    WMX += (ym - momt[1]) * Ws;
-    WMY -= (xm - momt[0]) * Ws;
+    CFRE[0] = cr0, CFRE[1] = cr1, CFRE[2] = cr2;
+    CFIM[0] = ci0, CFIM[1] = ci1, CFIM[2] = ci2;
+    FCM[0] = fc0, FCM[1] = fc1, FCM[2] = fc2;
+    MERE[0] = mr0, MERE[2] = mr2;
+    MEIM[0] = mi0, MEIM[2] = mi2;
+    MFC[0] = mc0, MFC[2] = mc2;
   }
 
   // 11. Moments about the reference point (member axes).
