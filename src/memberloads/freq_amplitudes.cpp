@@ -156,7 +156,12 @@ void freqml::open_linearisation_memo() {
   }
   m.open = true;
 }
-freqml::DepthFactors freqml::depth_factors(double k, double d, double z, unsigned slot) {
+
+namespace {
+
+// depth_factors, inline for the point loop of point_waves.
+[[gnu::always_inline]] inline freqml::DepthFactors kept_depth_factors(double k, double d, double z, unsigned slot) {
+  using freqml::DepthFactors;
   // k = 0 gives no finite factors: computed each time.
   if (k == 0.0) return computed_depth_factors(k, d, z);
   const std::uint64_t kb = std::bit_cast<std::uint64_t>(k), db = std::bit_cast<std::uint64_t>(d),
@@ -176,6 +181,12 @@ freqml::DepthFactors freqml::depth_factors(double k, double d, double z, unsigne
   f.Fh = e.Fh;
   f.Fv = e.Fv;
   return f;
+}
+
+}  // namespace
+
+freqml::DepthFactors freqml::depth_factors(double k, double d, double z, unsigned slot) {
+  return kept_depth_factors(k, d, z, slot);
 }
 
 void freqml::reset_depth_factor_memo() {
@@ -217,8 +228,6 @@ namespace {
     out.vel[c] = cfloat(row(vr, c), row(vi, c));
     out.acc[c] = cfloat(row(ar, c), row(ai, c));
   }
-  out.phase = e;
-  out.depth = d;
   for (int c = 0; c < 3; ++c) {
     G[0][c] = vr[c];
     G[1][c] = vi[c];
@@ -237,13 +246,16 @@ void freqml::point_waves(const float (*P)[3], int n, PointWave* out) {
   float M[9];
   std::copy(s.ROTM.data(), s.ROTM.data() + 9, M);
   const unsigned base = static_cast<unsigned>(f.IOMG_FREQ) * 64u;
+  // First the calls (the depth factors, kept or computed, and the phase
+  // factor, as phase_factor computes it: the points differ, so nothing is
+  // kept), then the arithmetic, which no call interrupts.
   for (int p = 0; p < n; ++p) {
-    const freqml::DepthFactors d = freqml::depth_factors(k, DEPTH, P[p][2], base + static_cast<unsigned>(p + 1));
-    // The phase factor as phase_factor computes it (the points differ, so
-    // nothing is kept).
-    const std::complex<double> e = freqml::computed_phase_factor(k, P[p][0], P[p][1], cb, sb);
+    out[p].depth = kept_depth_factors(k, DEPTH, P[p][2], base + static_cast<unsigned>(p + 1));
+    out[p].phase = freqml::computed_phase_factor(k, P[p][0], P[p][1], cb, sb);
+  }
+  for (int p = 0; p < n; ++p) {
     float G[4][3];
-    amplitudes_at(w, A, cb, sb, M, d, e, out[p], G);
+    amplitudes_at(w, A, cb, sb, M, out[p].depth, out[p].phase, out[p], G);
   }
 }
 
