@@ -45,17 +45,20 @@ struct LinearisationMemo {
 constinit LinearisationMemo gLinearisationMemo{};
 
 // EQCOEF at the load point ISEG, or its kept results when the memo is open
-// and the point's inputs are the kept ones bit for bit.
-void point_linearisation(float ZH, float BETA, const float* EVEC, const float* U, float& ALFA, float* CFVEC,
-                         int& IERR, int lev) {
+// and the point's inputs are the kept ones bit for bit. The current U comes
+// as three values, which the caller has just computed: compared from
+// registers, not read back from memory it has just stored.
+void point_linearisation(float ZH, float BETA, const float* EVEC, float U1, float U2, float U3, float& ALFA,
+                         float* CFVEC, int& IERR, int lev) {
   LinearisationMemo& m = gLinearisationMemo;
   const int p = gMemberLoopControl.ISEG;
+  const float U[3] = {U1, U2, U3};
   if (!m.open || lev >= 3 || p < 1 || p > kMaxLoadPoints) return EQCOEF(ZH, BETA, EVEC, U, ALFA, CFVEC, IERR);
   PointLinearisation& slot = m.point[p - 1];
   const std::uint32_t key[8] = {std::bit_cast<std::uint32_t>(ZH),      std::bit_cast<std::uint32_t>(BETA),
                                 std::bit_cast<std::uint32_t>(EVEC[0]), std::bit_cast<std::uint32_t>(EVEC[1]),
-                                std::bit_cast<std::uint32_t>(EVEC[2]), std::bit_cast<std::uint32_t>(U[0]),
-                                std::bit_cast<std::uint32_t>(U[1]),    std::bit_cast<std::uint32_t>(U[2])};
+                                std::bit_cast<std::uint32_t>(EVEC[2]), std::bit_cast<std::uint32_t>(U1),
+                                std::bit_cast<std::uint32_t>(U2),      std::bit_cast<std::uint32_t>(U3)};
   // Compared one by one: a key just stored word by word and read back as a
   // vector would wait for the stores.
   const bool same = slot.generation == m.generation && slot.key[0] == key[0] && slot.key[1] == key[1] &&
@@ -330,7 +333,7 @@ void morison(const float* XYZS, float DS_INERT, float DSDR, const freqml::PointW
     float U[3], ALFA = 0.0f, CFVEC[3];
     freqml::rotv(g.CVEL.data(), s.ROTINV.data(), U);
     int ierr = 0;
-    point_linearisation(XYZS[2], wb.BETA, EVEC, U, ALFA, CFVEC, ierr, lev);
+    point_linearisation(XYZS[2], wb.BETA, EVEC, U[0], U[1], U[2], ALFA, CFVEC, ierr, lev);
     if (ierr < 0) return fail(-1);
     const float CD[3] = {s.CD(1), s.CD(2), s.CD(3)}, CM[3] = {s.CM(1), s.CM(2), s.CM(3)};
     freqml::statistical_intensities(ALFA, CFVEC, s.ROTM.data(), RO, f.AMPL, CD, CM, g.CVEL.data(), DS_INERT, DSDR,
@@ -417,8 +420,7 @@ void MORF84(const float* XYZS, float DS_INERT, float DSDR, float* HRFD, float* H
 
 void freqml::linearise_point(float ZH, float BETA, const float* EVEC, float U1, float U2, float U3, float& ALFA,
                              float* CFVEC, int& IERR) {
-  const float U[3] = {U1, U2, U3};
-  point_linearisation(ZH, BETA, EVEC, U, ALFA, CFVEC, IERR, ml::trace());
+  point_linearisation(ZH, BETA, EVEC, U1, U2, U3, ALFA, CFVEC, IERR, ml::trace());
 }
 
 void freqml::morison_at(const float* XYZS, float DS_INERT, float DSDR, const PointWave& wave, float* HRFD,

@@ -213,7 +213,9 @@ void MLOF84(int& IERR) {
   ml::PointCoefficients coefficientMemo;
   const bool byGrowth = ml::coefficients_by_growth_only();
   const bool flagStep = l.ISTEP == l.NSTEP;
-  float sums[8] = {};  // CD1..CD3, CM1..CM3, DIAI, DIAD
+  // Sums of CD1..CD3, CM1..CM3, DIAI and DIAD over the points (scalars, so
+  // that they stay in registers).
+  float sCD1 = 0.0f, sCD2 = 0.0f, sCD3 = 0.0f, sCM1 = 0.0f, sCM2 = 0.0f, sCM3 = 0.0f, sDI = 0.0f, sDD = 0.0f;
   for (int p = 1; p <= NP; ++p) {
     const float t = static_cast<float>(p - 1) / static_cast<float>(nseg);
     for (int i = 0; i < 3; ++i) pw.point[p - 1][i] = g.XP1(i + 1) + t * (g.XP2(i + 1) - g.XP1(i + 1));
@@ -333,12 +335,11 @@ void MLOF84(int& IERR) {
     ml::point_coefficients(coefficientMemo, byGrowth, XYZS, s.HMGRW, l.IMGZON > 0, flagStep && p == nseg, cdset,
                            cmset, DS_INERT, DSDR, ierr);
     if (ierr < 0) return failAt(p, -1);
-    for (int i = 0; i < 3; ++i) {
-      sums[i] += s.CD(i + 1);
-      sums[3 + i] += s.CM(i + 1);
-    }
-    sums[6] += DS_INERT;
-    sums[7] += DSDR;
+    const float CD1 = s.CD(1), CD2 = s.CD(2), CD3 = s.CD(3), CM1 = s.CM(1), CM2 = s.CM(2), CM3 = s.CM(3);
+    sCD1 += CD1, sCD2 += CD2, sCD3 += CD3;
+    sCM1 += CM1, sCM2 += CM2, sCM3 += CM3;
+    sDI += DS_INERT;
+    sDD += DSDR;
     if (lev >= 9) {
       ListingWrite(1, "(A,I4,A,1P,3E12.4,A,E12.4,A,E12.4)", "    ISEG=", p, " XYZS: ", rio::arr(XYZS, 3), " HMGRW=",
                    s.HMGRW, " HROUGH=", s.HROUGH);
@@ -362,10 +363,8 @@ void MLOF84(int& IERR) {
         ml::error_return("MORF84", -1);
         return failAt(p, -1);
       }
-      for (int k = 1; k <= 3; ++k) {
-        r.CD[k - 1] = s.CD(k);
-        r.CM[k - 1] = s.CM(k);
-      }
+      r.CD[0] = CD1, r.CD[1] = CD2, r.CD[2] = CD3;
+      r.CM[0] = CM1, r.CM[1] = CM2, r.CM[2] = CM3;
       r.DS_INERT = DS_INERT;
       r.DSDR = DSDR;
     } else {
@@ -409,14 +408,14 @@ void MLOF84(int& IERR) {
 
   // 9. Averages of the step.
   const float inv = 1.0f / static_cast<float>(NP);
-  g.CD1 = sums[0] * inv;
-  g.CD2 = sums[1] * inv;
-  g.CD3 = sums[2] * inv;
-  g.CM1 = sums[3] * inv;
-  g.CM2 = sums[4] * inv;
-  g.CM3 = sums[5] * inv;
-  g.DIAI = sums[6] * inv;
-  g.DIAD = sums[7] * inv;
+  g.CD1 = sCD1 * inv;
+  g.CD2 = sCD2 * inv;
+  g.CD3 = sCD3 * inv;
+  g.CM1 = sCM1 * inv;
+  g.CM2 = sCM2 * inv;
+  g.CM3 = sCM3 * inv;
+  g.DIAI = sDI * inv;
+  g.DIAD = sDD * inv;
   g.ROUGHNUM *= inv;
   g.RNCD *= inv;
   g.RNCM *= inv;

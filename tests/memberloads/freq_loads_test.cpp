@@ -126,6 +126,37 @@ class FreqTest : public PartTest {
     MLOF84(ierr);
     return ierr;
   }
+  // Member from p1 to p2 (nodes 1 and 2): second axis along it, first a
+  // horizontal normal, third their cross product.
+  static void placeMember(std::array<float, 3> p1, std::array<float, 3> p2) {
+    vertical(p1[2], p2[2]);
+    member(1, p1, p2, 1.0f);
+    double e[3], len = 0.0;
+    for (int i = 0; i < 3; ++i) {
+      e[i] = p2[i] - p1[i];
+      len += e[i] * e[i];
+    }
+    len = std::sqrt(len);
+    for (double& v : e) v /= len;
+    const double h = std::hypot(e[0], e[1]);
+    const double a[3] = {h > 0 ? e[2] * e[0] / h : 1.0, h > 0 ? e[2] * e[1] / h : 0.0, h > 0 ? -h : 0.0};
+    const double c[3] = {a[1] * e[2] - a[2] * e[1], a[2] * e[0] - a[0] * e[2], a[0] * e[1] - a[1] * e[0]};
+    CurrentMemberState& s = gCurrentMemberState;
+    MemberGeometryBlock& g = gMemberGeometryBlock;
+    for (int j = 1; j <= 3; ++j) {
+      s.ROTM(1, j) = static_cast<float>(a[j - 1]);
+      s.ROTM(2, j) = static_cast<float>(e[j - 1]);
+      s.ROTM(3, j) = static_cast<float>(c[j - 1]);
+    }
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) s.ROTINV(i, j) = s.ROTM(j, i);
+    gMemberNodeTables.XYZNOD = {p1[0], p2[0], p1[1], p2[1], p1[2], p2[2]};
+    g.P1P2 = static_cast<float>(len);
+    g.XP1 = s.P1;
+    g.XP2 = s.P2;
+    s.XLENG = g.P1P2;
+    s.DIST1 = s.DIST2 = 0.0f;
+  }
   static int frql() {
     int ierr = 0;
     FRQL84(ierr);
@@ -994,37 +1025,7 @@ TEST_F(FreqTest, KeptPointResultsMatchTheFullWork) {
   for (int r = 1; r <= 3; ++r)
     for (int c = 1; c <= 7; ++c) mg.rows(r, c) = rows[r - 1][c - 1];
   gRunControlBlock.LINMET = 1;
-  // Member from p1 to p2 (nodes 1 and 2): second axis along it, first a
-  // horizontal normal, third their cross product.
-  auto place = [](std::array<float, 3> p1, std::array<float, 3> p2) {
-    vertical(p1[2], p2[2]);
-    member(1, p1, p2, 1.0f);
-    double e[3], len = 0.0;
-    for (int i = 0; i < 3; ++i) {
-      e[i] = p2[i] - p1[i];
-      len += e[i] * e[i];
-    }
-    len = std::sqrt(len);
-    for (double& v : e) v /= len;
-    const double h = std::hypot(e[0], e[1]);
-    const double a[3] = {h > 0 ? e[2] * e[0] / h : 1.0, h > 0 ? e[2] * e[1] / h : 0.0, h > 0 ? -h : 0.0};
-    const double c[3] = {a[1] * e[2] - a[2] * e[1], a[2] * e[0] - a[0] * e[2], a[0] * e[1] - a[1] * e[0]};
-    CurrentMemberState& s = gCurrentMemberState;
-    MemberGeometryBlock& g = gMemberGeometryBlock;
-    for (int j = 1; j <= 3; ++j) {
-      s.ROTM(1, j) = static_cast<float>(a[j - 1]);
-      s.ROTM(2, j) = static_cast<float>(e[j - 1]);
-      s.ROTM(3, j) = static_cast<float>(c[j - 1]);
-    }
-    for (int i = 1; i <= 3; ++i)
-      for (int j = 1; j <= 3; ++j) s.ROTINV(i, j) = s.ROTM(j, i);
-    gMemberNodeTables.XYZNOD = {p1[0], p2[0], p1[1], p2[1], p1[2], p2[2]};
-    g.P1P2 = static_cast<float>(len);
-    g.XP1 = s.P1;
-    g.XP2 = s.P2;
-    s.XLENG = g.P1P2;
-    s.DIST1 = s.DIST2 = 0.0f;
-  };
+  auto place = [](std::array<float, 3> p1, std::array<float, 3> p2) { placeMember(p1, p2); };
   struct Outcome {
     std::string file;
     std::vector<std::uint32_t> bits;
@@ -1081,6 +1082,137 @@ TEST_F(FreqTest, KeptPointResultsMatchTheFullWork) {
   EXPECT_NE(fullAgain.file, before.file);
   EXPECT_EQ(keptAgain.file, fullAgain.file);
   EXPECT_EQ(keptAgain.bits, fullAgain.bits);
+}
+
+// Below trace level 7 MLOF84 finds the wave amplitudes of all load points
+// of a member in one loop and the statistical intensities after its point
+// loop; from level 7 every point goes through WVAF84 and MORF84. Both give
+// the same bits: load file, harmonic and constant totals, status, error
+// lines and what the blocks hold after the member (amplitudes, heading,
+// averaged coefficients, the record buffer), for members through the
+// surface and under it, upright, inclined and pointing down, flooded, in a
+// current, with growth, with the diffraction load in place of the inertia,
+// by the statistical method at unit and other amplitudes and by the
+// harmonic one; the last member's linearisation fails part way along (the
+// variance table starts above its lower points).
+TEST_F(FreqTest, PointLoopsInOneGoMatchThePointRoutines) {
+  DEPTH = 30.0f;
+  frequency(1, 6.0, 1.0);
+  frequency(2, 9.0, 1.0);
+  frequency(3, 13.0, 1.0);
+  current(0.0f, 40.0f, 0.6f);
+  struct Case {
+    const char* name;
+    int method;
+    float amplitude;
+    bool current, growth, flooded;
+    int diffraction;  // OPT(4)
+    std::array<float, 3> p1, p2;
+    float lowestVariance;
+    int status;
+  };
+  const Case cases[] = {
+      {"statistical, through the surface, current, growth", 1, 1.0f, true, true, false, 0, {2, 3, 0}, {2, 3, 36}, 0, 0},
+      {"statistical, inclined, amplitude 1.5", 1, 1.5f, false, false, false, 0, {-4, 1, 2}, {3, 6, 33}, 0, 0},
+      {"statistical, under the surface, flooded, current", 1, 1.0f, true, false, true, 0, {-5, 0, 8}, {4, 2, 20}, 0, 0},
+      {"statistical, diffraction", 1, 1.0f, false, false, false, 1, {1, 1, 0}, {1, 1, 36}, 0, 0},
+      {"harmonic, inclined, current, growth", 2, 2.0f, true, true, false, 0, {-4, 1, 2}, {3, 6, 33}, 0, 0},
+      {"harmonic, through the surface", 2, 1.5f, false, false, false, 0, {2, 3, 0}, {2, 3, 36}, 0, 0},
+      {"harmonic, diffraction of option 2", 2, 1.0f, true, false, false, 2, {1, 1, 0}, {1, 1, 36}, 0, 0},
+      {"statistical, downwards, linearisation fails", 1, 1.0f, true, false, false, 0, {0, 0, 25}, {0, 0, 0}, 12, -1},
+  };
+  struct Outcome {
+    int status = 0;
+    int pointsInBuffer = 0;  // points whose intensities are in the record buffer
+    std::string file;
+    std::vector<std::string> errors;
+    std::vector<std::uint32_t> bits;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gRunControlBlock.LINMET = c.method;
+    for (int j = 1; j <= 3; ++j) gWaveFrequencyLists.WAVAMP(j) = c.amplitude;
+    VelocitySpectrumMoments& m = gVelocitySpectrumMoments;
+    m.RNZ = 11.0f;
+    for (int i = 1; i <= 11; ++i) {
+      m.Z(i) = c.lowestVariance + static_cast<float>(i - 1) * (40.0f - c.lowestVariance) / 10.0f;
+      m.HPVMO(i) = 0.05f + 0.04f * static_cast<float>(i * i) / 11.0f;
+      m.VPVMO(i) = 0.02f + 0.03f * static_cast<float>(i) / 11.0f;
+    }
+    MarineGrowthTable& mg = gMarineGrowthTable;
+    mg.count = c.growth ? 3 : 0;
+    const float rows[3][7] = {{0.0f, 8.0f, 0.05f, 0.01f, 1.0f, 0.0f, 0.2f},
+                              {8.0f, 16.0f, 0.05f, 0.01f, 0.0f, 0.0f, 0.2f},
+                              {16.0f, 40.0f, 0.1f, 0.02f, 0.0f, 0.0f, 0.3f}};
+    for (int r = 1; r <= 3; ++r)
+      for (int k = 1; k <= 7; ++k) mg.rows(r, k) = rows[r - 1][k - 1];
+    coefficients(0.8f, c.diffraction != 0 ? 0.0f : 1.9f);
+    gSpecialOptions.OPT[3] = c.diffraction;
+    auto run = [&](int traceLevel) {
+      placeMember(c.p1, c.p2);
+      gCurrentMemberState.IFLOO = c.flooded ? 1 : 0;
+      gPrintControlBlock.traceLevel = traceLevel;
+      reset_block(gHarmonicTotals);
+      reset_block(gLoadCaseTotals);
+      gCurrentMemberState.RECVAL.fill(-1.0f);
+      gFreqDomainBlock.CWVEL.fill(cfloat(-1.0f, -1.0f));
+      gFreqDomainBlock.CWACC.fill(cfloat(-1.0f, -1.0f));
+      gMemberLoadWorkBlock.BETA = -1.0f;
+      writeLoads(0);
+      seaStates({30.0f, 120.0f}, 3, c.current ? 1 : 0);
+      gRunControlBlock.ILFSAV = 1;
+      listing_.reset();
+      listing_ = std::make_unique<haldutest::UnitCapture>(kListing);
+      Outcome o;
+      o.status = frql();
+      const int np = gMemberLoopControl.NSEG + 1;
+      for (int p = 1; p <= np; ++p) o.pointsInBuffer += gCurrentMemberState.RECVAL(5 + np + 3 * p - 2) != -1.0f;
+      auto keep = [&](float v) { o.bits.push_back(std::bit_cast<std::uint32_t>(v)); };
+      const FreqDomainBlock& f = gFreqDomainBlock;
+      for (int i = 1; i <= 3; ++i)
+        for (const cfloat v : {f.CWVEL(i), f.CWACC(i)}) {
+          keep(v.real());
+          keep(v.imag());
+        }
+      keep(gMemberLoadWorkBlock.BETA);
+      const MemberGeometryBlock& g = gMemberGeometryBlock;
+      for (const float v : {g.CD1, g.CD2, g.CD3, g.CM1, g.CM2, g.CM3, g.DIAI, g.DIAD}) keep(v);
+      for (int i = 1; i <= kRecordValues; ++i) keep(gCurrentMemberState.RECVAL(i));
+      const HarmonicTotals& h = gHarmonicTotals;
+      const LoadCaseTotals& t = gLoadCaseTotals;
+      for (int k = 1; k <= 6; ++k) {
+        for (const cfloat v : {h.FX(k), h.FY(k), h.FZ(k), h.MX(k), h.MY(k), h.MZ(k)}) {
+          keep(v.real());
+          keep(v.imag());
+        }
+        for (const float v : {t.FX(k), t.FY(k), t.FZ(k), t.MX(k), t.MY(k), t.MZ(k)}) keep(v);
+      }
+      for (const std::string& line : haldutest::lines(listingText()))
+        if (line.find("***") != std::string::npos || line.find("ERROR FLAG") != std::string::npos)
+          o.errors.push_back(line);
+      rio::close(kLoadUnit);
+      o.file = haldutest::readFile(loadFile_);
+      return o;
+    };
+    const Outcome each = run(7), together = run(0);
+    EXPECT_EQ(each.status, c.status);
+    EXPECT_EQ(together.status, each.status);
+    EXPECT_EQ(together.file, each.file);
+    EXPECT_EQ(together.errors, each.errors);
+    EXPECT_EQ(together.bits, each.bits);
+    if (c.status == 0) {
+      EXPECT_GT(std::count(each.file.begin(), each.file.end(), '\n'), 50);
+      EXPECT_TRUE(each.errors.empty());
+    } else {
+      // The points before the failing one have their intensities in the
+      // buffer, the others not.
+      EXPECT_FALSE(each.errors.empty());
+      EXPECT_GT(each.pointsInBuffer, 1);
+      EXPECT_LT(each.pointsInBuffer, gMemberLoopControl.NSEG + 1);
+    }
+  }
+  gSpecialOptions.OPT[3] = 0;
+  gCurrentMemberState.IFLOO = 0;
 }
 
 // sinh(k d), kept with its argument, and the kept factors of a slot, against
