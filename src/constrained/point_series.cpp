@@ -223,12 +223,67 @@ __attribute__((target_clones("avx2", "default"))) void deep_factors(std::size_t 
   for (; k < nf; ++k) one(k);
 }
 
-void depth_factors(std::size_t nf, const float* __restrict kw, float d, float zl, double* __restrict x,
-                   double* __restrict e, int* __restrict shallow, float* __restrict SF, float* __restrict FC,
-                   float* __restrict FS) {
+// Components from .. to - 1.
+struct Span {
+  std::size_t from = 0, to = 0;
+};
+
+// The first and one past the last of the n values that are not zero (of
+// either sign; not a number counts as not zero); an empty span when all
+// are. Blocks of eight are tested whole.
+__attribute__((target_clones("avx2", "default"))) Span nonzero_span(std::size_t n, const float* __restrict v) {
+  auto bits = [&](std::size_t k) { return std::bit_cast<std::uint32_t>(v[k]) & 0x7fffffffu; };
+  auto block = [&](std::size_t k) {
+    std::uint32_t any = 0;
+    for (std::size_t j = 0; j < kBlock; ++j) any |= bits(k + j);
+    return any != 0;
+  };
+  Span s;
+  std::size_t k = 0;
+  while (k + kBlock <= n && !block(k)) k += kBlock;
+  while (k < n && bits(k) == 0) ++k;
+  if (k == n) return s;
+  s.from = k;
+  k = n;
+  while (k >= s.from + kBlock && !block(k - kBlock)) k -= kBlock;
+  while (bits(k - 1) == 0) --k;
+  s.to = k;
+  return s;
+}
+
+// Whether every component from .. to - 1 has omega within 10**4 and a
+// wave number k of 0 .. 10**30.
+__attribute__((target_clones("avx2", "default"))) bool moderate(std::size_t from, std::size_t to,
+                                                                const float* __restrict om,
+                                                                const float* __restrict kw) {
+  int bad = 0;
+  for (std::size_t k = from; k < to; ++k)
+    bad |= static_cast<int>(!(std::fabs(om[k]) <= 1.0e4f)) | static_cast<int>(!(kw[k] >= 0.0f)) |
+           static_cast<int>(!(kw[k] <= 1.0e30f));
+  return bad == 0;
+}
+
+// The depth factors below with the exponentials of the first nf taken over
+// the components of span only, widened to the shallow ones (whose factors
+// use theirs): outside it FC = FS = 0. The caller takes for span the
+// components whose values are not all zero whatever the factors.
+void depth_factors(std::size_t nf, const float* __restrict kw, float d, float zl, Span span,
+                   double* __restrict x, double* __restrict e, int* __restrict shallow, float* __restrict SF,
+                   float* __restrict FC, float* __restrict FS) {
   depth_arguments(nf, kw, d, zl, x);
   const std::size_t ns = shallow_components(nf, kw, d, shallow, x);
-  exp_array(static_cast<int>(nf + ns), x, e);
+  if (ns > 0) {
+    span.from = std::min(span.from, static_cast<std::size_t>(shallow[0]));
+    span.to = std::max(span.to, static_cast<std::size_t>(shallow[ns - 1]) + 1);
+  }
+  if (span.from < span.to) {
+    exp_array(static_cast<int>(span.to - span.from), x + span.from, e + span.from);
+  } else {
+    span = Span{};
+  }
+  std::fill(e, e + span.from, 0.0);
+  std::fill(e + span.to, e + nf, 0.0);
+  exp_array(static_cast<int>(ns), x + nf, e + nf);
   deep_factors(nf, kw, d, e, FC, FS);
   shallow_factors(ns, shallow, e + nf, e, SF, SF + ns);
   for (std::size_t s = 0; s < ns; ++s) {
@@ -335,7 +390,13 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
   auto spectral = [&](int d) { return comp.COMPSD.data() + static_cast<std::size_t>(d - 1) * comp.NORAN; };
 
   // Phase of every component at the point, per direction, and its cosine
-  // and sine, which every quantity of the direction shares.
+  // and sine, which every quantity of the direction shares. A component of
+  // spectral value zero, or past those of the elevation and of the
+  // kinematics, has the value zero in every series (or not a number, from
+  // a factor of the kinematics): its cosine and sine only multiply that,
+  // and their signs alone give the same products.
+  const std::size_t quiet = static_cast<std::size_t>(std::max(NE, NK));
+  Span valued;  // the components of a spectral value not zero in some direction
   float cd[5], sd[5];
   for (int d = 1; d <= ND; ++d) {
     cd[d - 1] = std::cos(directionAngles[d - 1]);
@@ -344,7 +405,15 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
     const std::size_t at = static_cast<std::size_t>(d - 1) * nf;
     phases(nf, comp.COMPWK.data(), comp.COMPPH.data() + static_cast<std::size_t>(d - 1) * comp.NORAN, xd,
            w.psi.data() + at);
-    sincos_array(NF, w.psi.data() + at, w.cpsi.data() + at, w.spsi.data() + at);
+    Span span = nonzero_span(nf, spectral(d));
+    valued = d == 1 ? span : Span{std::min(valued.from, span.from), std::max(valued.to, span.to)};
+    span.to = std::max(span.from, std::min(span.to, quiet));
+    float* psi = w.psi.data() + at;
+    float* c = w.cpsi.data() + at;
+    float* s = w.spsi.data() + at;
+    sincos_signs_array(static_cast<int>(span.from), psi, c, s);
+    sincos_array(static_cast<int>(span.to - span.from), psi + span.from, c + span.from, s + span.from);
+    sincos_signs_array(static_cast<int>(nf - span.to), psi + span.to, c + span.to, s + span.to);
   }
   // The series of the values v of direction d, whose phase is psi less a
   // number of quarter turns, into out (or, through the own transform, into
@@ -433,8 +502,18 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
     const std::size_t nt = static_cast<std::size_t>(NT), nk = static_cast<std::size_t>(NK);
     for (int level = 0; level < levelCount; ++level) {
       const float zl = levels[level] > 0.000001f ? 0.0f : levels[level];
-      depth_factors(nf, comp.COMPWK.data(), DEPTH, zl, w.X.data(), w.E.data(), w.shallow.data(), w.SF.data(),
-                    w.FC.data(), w.FS.data());
+      // The factors of a deep component whose spectral values are all zero
+      // only multiply these zeros: exp(k zl) is then at most 1 (k finite
+      // and not below 0, zl not above 0), and a factor 0 instead gives the
+      // same products as long as omega^2 times it squared stays finite
+      // (omega up to 10**4). Past nk no factor is used.
+      Span span{std::min(valued.from, nk), std::min(valued.to, nk)};
+      if (span.from >= span.to) span = Span{nk, nk};
+      if (!(zl <= 0.0f) || !moderate(0, span.from, comp.COMPOM.data(), comp.COMPWK.data()) ||
+          !moderate(span.to, nk, comp.COMPOM.data(), comp.COMPWK.data()))
+        span = Span{0, nk};
+      depth_factors(nf, comp.COMPWK.data(), DEPTH, zl, span, w.X.data(), w.E.data(), w.shallow.data(),
+                    w.SF.data(), w.FC.data(), w.FS.data());
       // Each column sums its directions in turn.
       for (int d = 1; d <= ND; ++d) {
         kinematic_values(nk, nf, !seaInput, comp.COMPOM.data(), w.FC.data(), w.FS.data(), spectral(d), value,

@@ -121,9 +121,84 @@ __attribute__((target_clones("avx2", "default"))) void exp_cloned(int n, const d
   for (; i < n; ++i) e[i] = one(x[i]);
 }
 
+// The same in vectors of eight doubles (AVX-512), 32 arguments at a time:
+// lane by lane the operations of one() in the same order, so the same bits
+// (the file is compiled without fused multiply-adds, which AVX-512 would
+// otherwise form). Whole blocks of 32 only.
+using D8 = double __attribute__((vector_size(64)));
+using L8 = long long __attribute__((vector_size(64)));
+
+// The reduction of one vector: r and the power of two n.
+[[gnu::always_inline]] inline void reduce8(const D8& x, D8& r, L8& n) {
+  const D8 y = x < -kBound ? D8{} - kBound : (x > kBound ? D8{} + kBound : x);
+  const D8 shifted = y * kLog2e + kShifter;
+  n = (L8)shifted - std::bit_cast<long long>(kShifter);
+  const D8 k = shifted - kShifter;
+  r = (y - k * kLn2Hi) - k * kLn2Lo;
+}
+
+[[gnu::always_inline]] inline void finish8(const D8& x, const D8& p, const L8& n, double* __restrict e) {
+  const D8 ev = p * (D8)((n + 1023) << 52);
+  const D8 out = x != x ? x : ev;  // not a number passes
+  std::memcpy(e, &out, sizeof out);
+}
+
+__attribute__((target("avx512f"))) void exp_wide(int n, const double* __restrict x, double* __restrict e) {
+  for (int i = 0; i + 32 <= n; i += 32) {
+    D8 x0, x1, x2, x3;
+    std::memcpy(&x0, x + i, sizeof x0);
+    std::memcpy(&x1, x + i + 8, sizeof x1);
+    std::memcpy(&x2, x + i + 16, sizeof x2);
+    std::memcpy(&x3, x + i + 24, sizeof x3);
+    L8 n0, n1, n2, n3;
+    D8 r0, r1, r2, r3;
+    reduce8(x0, r0, n0);
+    reduce8(x1, r1, n1);
+    reduce8(x2, r2, n2);
+    reduce8(x3, r3, n3);
+    D8 p0 = D8{} + 1.0 / 6227020800.0, p1 = p0, p2 = p0, p3 = p0;  // 1/13!
+    auto step = [&](double c) {
+      p0 = p0 * r0 + c;
+      p1 = p1 * r1 + c;
+      p2 = p2 * r2 + c;
+      p3 = p3 * r3 + c;
+    };
+    step(1.0 / 479001600.0);
+    step(1.0 / 39916800.0);
+    step(1.0 / 3628800.0);
+    step(1.0 / 362880.0);
+    step(1.0 / 40320.0);
+    step(1.0 / 5040.0);
+    step(1.0 / 720.0);
+    step(1.0 / 120.0);
+    step(1.0 / 24.0);
+    step(1.0 / 6.0);
+    step(0.5);
+    step(1.0);
+    step(1.0);
+    finish8(x0, p0, n0, e + i);
+    finish8(x1, p1, n1, e + i + 8);
+    finish8(x2, p2, n2, e + i + 16);
+    finish8(x3, p3, n3, e + i + 24);
+  }
+}
+
+bool wide_vectors() {
+  static const bool wide = __builtin_cpu_supports("avx512f");
+  return wide;
+}
+
 }  // namespace
 
-void exp_array(int n, const double* x, double* e) { exp_cloned(n, x, e); }
+void exp_array(int n, const double* x, double* e) {
+  if (n >= 32 && wide_vectors()) {
+    const int whole = n - n % 32;
+    exp_wide(whole, x, e);
+    exp_cloned(n - whole, x + whole, e + whole);
+    return;
+  }
+  exp_cloned(n, x, e);
+}
 
 // The C library's exp (GNU C library 2.28 and later) for 2**-54 <= |x| <
 // 512: x = k ln 2 / 128 + r with k from adding 1.5 2**52 to x 128 / ln 2,

@@ -79,9 +79,106 @@ __attribute__((target_clones("avx2", "default"))) void sincos_cloned(int n, cons
   }
 }
 
+// The signs alone: the reduction of one(), whose r gives the sign of s
+// (the factor after r in s is above 0.9) while c is above 0.7; odd k and
+// k mod 4 then pick and sign as in one(). Each result is +1 or -1.
+inline void one_sign(float angle, float& cosine, float& sine) {
+  const double x = angle;
+  const double shifted = x * kTwoOverPi + kShifter;
+  const std::int64_t q = std::bit_cast<std::int64_t>(shifted);
+  const double k = shifted - kShifter;
+  const double r = ((x - k * kPio2_1) - k * kPio2_2) - k * kPio2_2t;
+  const std::uint64_t unit = std::bit_cast<std::uint64_t>(1.0);
+  const std::uint64_t sb = (std::bit_cast<std::uint64_t>(r) & (std::uint64_t{1} << 63)) | unit;
+  const std::uint64_t odd = 0 - static_cast<std::uint64_t>(q & 1);
+  const std::uint64_t sineBits = ((unit & odd) | (sb & ~odd)) ^ (static_cast<std::uint64_t>(q & 2) << 62);
+  const std::uint64_t cosineBits = ((sb & odd) | (unit & ~odd)) ^ (static_cast<std::uint64_t>((q + 1) & 2) << 62);
+  sine = static_cast<float>(std::bit_cast<double>(sineBits));
+  cosine = static_cast<float>(std::bit_cast<double>(cosineBits));
+}
+
+__attribute__((target_clones("avx2", "default"))) void sincos_signs_cloned(int n, const float* __restrict angle,
+                                                                           float* __restrict cosine,
+                                                                           float* __restrict sine) {
+  constexpr int kBlock = 8;
+  int other = 0;  // any angle beyond the reduction, or not a number
+  int i = 0;
+  for (; i + kBlock <= n; i += kBlock) {
+    for (int j = 0; j < kBlock; ++j) {
+      one_sign(angle[i + j], cosine[i + j], sine[i + j]);
+      other |= static_cast<int>(!(std::fabs(angle[i + j]) <= kLargest));
+    }
+  }
+  for (; i < n; ++i) {
+    one_sign(angle[i], cosine[i], sine[i]);
+    other |= static_cast<int>(!(std::fabs(angle[i]) <= kLargest));
+  }
+  if (other == 0) return;
+  for (i = 0; i < n; ++i)
+    if (!(std::fabs(angle[i]) <= kLargest)) sincos_cloned(1, angle + i, cosine + i, sine + i);
+}
+
+// Eight angles at once in vectors of eight doubles (AVX-512): lane by lane
+// the operations of one() in the same order, so the same bits (the file is
+// compiled without fused multiply-adds, which AVX-512 would otherwise form).
+// Whole blocks of eight only; the angles beyond the reduction and
+// not-a-number then go through sincos_cloned one by one.
+using D8 = double __attribute__((vector_size(64)));
+using U8 = unsigned long long __attribute__((vector_size(64)));
+using F8 = float __attribute__((vector_size(32)));
+using I8 = int __attribute__((vector_size(32)));
+
+__attribute__((target("avx512f"))) void sincos_wide(int n, const float* __restrict angle, float* __restrict cosine,
+                                                    float* __restrict sine) {
+  int large = 0;
+  for (int i = 0; i + 8 <= n; i += 8) {
+    F8 a;
+    std::memcpy(&a, angle + i, sizeof a);
+    const D8 x = __builtin_convertvector(a, D8);
+    const D8 shifted = x * kTwoOverPi + kShifter;
+    const U8 q = (U8)shifted;
+    const D8 k = shifted - kShifter;
+    const D8 r = ((x - k * kPio2_1) - k * kPio2_2) - k * kPio2_2t;
+    const D8 z = r * r;
+    const D8 s = r * (1.0 + z * (S1 + z * (S2 + z * (S3 + z * (S4 + z * (S5 + z * S6))))));
+    const D8 c = 1.0 - 0.5 * z + z * z * (C1 + z * (C2 + z * (C3 + z * (C4 + z * (C5 + z * C6)))));
+    const U8 odd = 0 - (q & 1);
+    const U8 sb = (U8)s, cb = (U8)c;
+    const U8 sineBits = ((cb & odd) | (sb & ~odd)) ^ ((q & 2) << 62);
+    const U8 cosineBits = ((sb & odd) | (cb & ~odd)) ^ (((q + 1) & 2) << 62);
+    const F8 sv = __builtin_convertvector((D8)sineBits, F8);
+    const F8 cv = __builtin_convertvector((D8)cosineBits, F8);
+    std::memcpy(sine + i, &sv, sizeof sv);
+    std::memcpy(cosine + i, &cv, sizeof cv);
+    const F8 magnitude = (F8)((I8)a & 0x7fffffff);
+    const I8 within = magnitude <= kLargest;
+    for (int j = 0; j < 8; ++j) large |= ~within[j];
+  }
+  if (large == 0) return;
+  for (int i = 0; i < n; ++i)
+    if (!(std::fabs(angle[i]) <= kLargest)) sincos_cloned(1, angle + i, cosine + i, sine + i);
+}
+
+bool wide_vectors() {
+  static const bool wide = __builtin_cpu_supports("avx512f");
+  return wide;
+}
+
 }  // namespace
 
-void sincos_array(int n, const float* angle, float* cosine, float* sine) { sincos_cloned(n, angle, cosine, sine); }
+void sincos_array(int n, const float* angle, float* cosine, float* sine) {
+  if (n >= 8 && wide_vectors()) {
+    const int whole = n & ~7;
+    sincos_wide(whole, angle, cosine, sine);
+    sincos_cloned(n - whole, angle + whole, cosine + whole, sine + whole);
+    return;
+  }
+  sincos_cloned(n, angle, cosine, sine);
+}
+
+void sincos_signs_array(int n, const float* angle, float* cosine, float* sine) {
+  sincos_signs_cloned(n, angle, cosine, sine);
+}
 
 // The C library's sincosf (GNU C library 2.28 and later) works in double
 // precision: an angle below 2**-12 gives (1, x); below 0.75 the polynomials

@@ -6,6 +6,12 @@
 // not overlap. Angles beyond 10**6 radians take the library's functions.
 void sincos_array(int n, const float* angle, float* cosine, float* sine);
 
+// For angles whose cosine and sine only multiply zeros (or not-a-number):
+// +1 or -1 with the signs of the values sincos_array gives, so that such a
+// product has the same bits, without the polynomials. Angles beyond 10**6
+// radians and not-a-number take sincos_array's values themselves.
+void sincos_signs_array(int n, const float* angle, float* cosine, float* sine);
+
 // cosine[i] and sine[i] of angle[i] (radians), i = 0 .. n-1, bit for bit the
 // values of the C library's single-precision sincosf, for callers whose
 // results were set by that function; on processors with FMA the angles

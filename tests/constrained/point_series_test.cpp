@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <fftw3.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "constrained/constrained_services.h"
@@ -268,6 +271,65 @@ TEST_F(PointSeries, MacCamyFuchsScalesTheHorizontalAccelerationOnly) {
     EXPECT_EQ(status, -1);
     m.macCamyFuchsActive = false;
   }
+}
+
+// Components of spectral value zero, or past those of the elevation and of
+// the kinematics, take neither cosines and sines nor depth factors: the
+// series keep the bits they had when every component took them (recorded
+// then, as a hash of the seven columns). The own transform, so that the
+// bits do not hang on the library's choice of algorithm: a zero tail, a
+// zero head with zeros of both signs among the others, a direction without
+// waves, cut-offs, Wheeler stretching, MacCamy-Fuchs factors (one not
+// finite), a level just above still water.
+TEST_F(PointSeries, ZeroComponentsLeaveTheBitsOfTheSeries) {
+  struct Case {
+    bool seaInput;
+    int directions;
+    int zeros;  // 0 tail, 1 head and holes, 2 the last direction
+    int NCOMP, NCRED;
+    bool wheeler, mcf;
+    float z;
+    std::uint64_t hash;
+  };
+  const Case cases[] = {
+      {false, 1, 0, kNF, kNF, false, false, -3.0f, 17362862034089024305u},
+      {false, 2, 1, kNF, kNF, false, true, -3.0f, 16827633531253791237u},
+      {true, 1, 0, 25, 15, false, false, -1.5f, 2252087173309191508u},
+      {true, 2, 1, 12, 20, false, true, -0.5f, 18069385709519087283u},
+      {false, 1, 0, kNF, kNF, true, false, -2.0f, 14926774136891387834u},
+      {false, 2, 2, kNF, 18, false, false, 0.5e-6f, 5252402912172856027u},
+      {true, 2, 2, kNF, kNF, true, false, -4.0f, 17154503134046696958u},
+  };
+  ConstrainedWaveModule& m = gConstrainedWaveModule;
+  m.kinematicsWanted = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    sea(c.directions, c.seaInput, 30.0f);
+    gSeaInputModule.IOWNFT = 1;
+    gSeaInputModule.NCOMP = c.NCOMP;
+    gSeaInputModule.NCRED = c.NCRED;
+    LinearSuperpositionComponents& comp = gLinearSuperpositionComponents;
+    for (int d = 1; d <= c.directions; ++d)
+      for (int j = 1; j <= kNF; ++j) {
+        const bool zero = c.zeros == 0   ? j > 21
+                          : c.zeros == 1 ? j <= 4 || j % 5 == 0
+                                         : d == c.directions;
+        if (zero) comp.sd(j, d) = j % 2 == 0 ? -0.0f : 0.0f;
+      }
+    m.wheelerStretching = c.wheeler;
+    m.macCamyFuchsActive = c.mcf;
+    m.macCamyFuchsFactors.assign(kNF, 0.8f);
+    m.macCamyFuchsFactors[10] = std::numeric_limits<float>::infinity();
+    const std::vector<float> s = run(2.0f, -1.0f, c.z, c.directions);
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a of the bytes
+    for (float v : s) {
+      const std::uint32_t b = std::bit_cast<std::uint32_t>(v);
+      for (int k = 0; k < 4; ++k) hash = (hash ^ ((b >> (8 * k)) & 0xffu)) * 1099511628211ull;
+    }
+    EXPECT_EQ(hash, c.hash);
+  }
+  m.wheelerStretching = false;
+  m.macCamyFuchsActive = false;
 }
 
 TEST_F(PointSeries, NoComponentTablesGiveMinusOne) {

@@ -35,10 +35,11 @@ TEST(ExpArray, RoundsToTheSingleOfTheLibrarysValue) {
   EXPECT_TRUE(std::isnan(r[3]));
 }
 
-// The blocks of sixteen give, lane by lane, the bits of an argument taken
-// alone (a call of length 1 goes through the one-at-a-time form): a sweep,
-// arguments of random bits (not-a-number, infinities, subnormals, huge),
-// zeros and the clamping ends, at every offset from a block's start.
+// The blocks of sixteen (of 32 with AVX-512) give, lane by lane, the bits
+// of an argument taken alone (a call of length 1 goes through the
+// one-at-a-time form): a sweep, arguments of random bits (not-a-number,
+// infinities, subnormals, huge), zeros and the clamping ends, at every
+// offset from a block's start.
 TEST(ExpArray, BlocksGiveTheBitsOfSingleArguments) {
   std::vector<double> x;
   for (int i = -20000; i <= 20000; ++i) x.push_back(i * 3.7e-3 + 1.1e-9);
@@ -49,7 +50,7 @@ TEST(ExpArray, BlocksGiveTheBitsOfSingleArguments) {
   }
   x.insert(x.end(), {0.0, -0.0, 700.0, -700.0, 700.5, -700.5, std::numeric_limits<double>::infinity(),
                      -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()});
-  for (int offset = 0; offset < 16; ++offset) {
+  for (int offset = 0; offset < 32; ++offset) {
     const int n = static_cast<int>(x.size()) - offset;
     std::vector<double> e(static_cast<std::size_t>(n));
     exp_array(n, x.data() + offset, e.data());

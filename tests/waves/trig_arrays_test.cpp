@@ -43,6 +43,74 @@ TEST(TrigArrays, EqualTheRoundedDoublePrecisionValues) {
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isnan(c[i]) && std::isnan(s[i])) << i;
 }
 
+// Angles of a sweep, the floats next to multiples of pi/2 (where the
+// reduced angle nearly vanishes or changes sign), signed zeros, random bits
+// (not-a-number, infinities, subnormals, huge), and the largest angles the
+// reduction takes and beyond.
+std::vector<float> awkward_angles() {
+  std::vector<float> x;
+  for (int i = -20000; i <= 20000; ++i) x.push_back(0.013f * static_cast<float>(i) + 0.0011f);
+  for (int k = -3000; k <= 3000; ++k) {
+    const float v = static_cast<float>(k * 1.5707963267948966);
+    x.insert(x.end(), {v, std::nextafter(v, 1e9f), std::nextafter(v, -1e9f)});
+  }
+  std::uint32_t bits = 0x9E3779B9u;
+  for (int i = 0; i < 20000; ++i) {
+    bits = bits * 1664525u + 1013904223u;
+    x.push_back(std::bit_cast<float>(bits));
+  }
+  x.insert(x.end(), {0.0f, -0.0f, 1e-45f, -1e-45f, 999999.9f, -1.0e6f, 1.5e6f, 3.0e38f,
+                     std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                     std::numeric_limits<float>::quiet_NaN()});
+  return x;
+}
+
+bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// The blocks (of eight, or of eight at once with AVX-512) give, lane by
+// lane, the bits of an angle taken alone (a call of length 1 goes through
+// the one-at-a-time form), at every offset from a block's start.
+TEST(TrigArrays, BlocksGiveTheBitsOfSingleAngles) {
+  const std::vector<float> x = awkward_angles();
+  for (int offset = 0; offset < 8; ++offset) {
+    const int n = static_cast<int>(x.size()) - offset;
+    std::vector<float> c(static_cast<std::size_t>(n)), s(static_cast<std::size_t>(n));
+    sincos_array(n, x.data() + offset, c.data(), s.data());
+    for (int i = 0; i < n; ++i) {
+      float c1 = 0.0f, s1 = 0.0f;
+      sincos_array(1, x.data() + offset + i, &c1, &s1);
+      const std::size_t at = static_cast<std::size_t>(i);
+      ASSERT_TRUE(same_bits(c[at], c1) && same_bits(s[at], s1)) << std::hexfloat << x[at + offset];
+    }
+  }
+}
+
+// The signs alone: +1 or -1 with the signs of sincos_array's values (of
+// zero sines too), so that a product with a zero (or not-a-number) has the
+// same bits; beyond the reduction and for not-a-number the values
+// themselves.
+TEST(TrigArrays, SignsAreThoseOfTheValues) {
+  const std::vector<float> x = awkward_angles();
+  for (std::size_t n : {x.size(), x.size() - 5}) {
+    std::vector<float> c(n), s(n), cs(n), ss(n);
+    sincos_array(static_cast<int>(n), x.data(), c.data(), s.data());
+    sincos_signs_array(static_cast<int>(n), x.data(), cs.data(), ss.data());
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!(std::fabs(x[i]) <= 1.0e6f)) {
+        ASSERT_TRUE(same_bits(cs[i], c[i]) && same_bits(ss[i], s[i])) << x[i];
+        continue;
+      }
+      ASSERT_EQ(std::fabs(cs[i]), 1.0f) << x[i];
+      ASSERT_EQ(std::fabs(ss[i]), 1.0f) << x[i];
+      ASSERT_EQ(std::signbit(cs[i]), std::signbit(c[i])) << std::hexfloat << x[i];
+      ASSERT_EQ(std::signbit(ss[i]), std::signbit(s[i])) << std::hexfloat << x[i];
+      for (float zero : {0.0f, -0.0f}) {
+        ASSERT_TRUE(same_bits(zero * cs[i], zero * c[i]) && same_bits(zero * ss[i], zero * s[i])) << x[i];
+      }
+    }
+  }
+}
+
 // Bits of the C library's single-precision cosine and sine, which the
 // library routines must reproduce exactly (not-a-number compared as such).
 void expect_library_values(float angle, float c, float s) {
