@@ -47,6 +47,11 @@ ssize_t countingRead(int fd, void* buf, size_t n, off_t offset) {
   if (r > 0) gDiskBytes += static_cast<double>(r);
   return r;
 }
+ssize_t countingReadv(int fd, const struct iovec* iov, int iovcnt, off_t offset) {
+  const ssize_t r = ::preadv(fd, iov, iovcnt, offset);
+  if (r > 0) gDiskBytes += static_cast<double>(r);
+  return r;
+}
 constexpr int kSteps = 8192;
 constexpr float kSweepDepth = 50.0f;  // water depth of the read-back's sea
 
@@ -234,6 +239,7 @@ void BM_Surfel(benchmark::State& state) {
   const double kCallsPerPass = static_cast<double>(kSteps) * nPoints;
   double calls = 0.0;
   cio_backend().pread = countingRead;
+  cio_backend().preadv = countingReadv;
   gDiskBytes = 0.0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(sweep(false, std::true_type{}));

@@ -94,6 +94,26 @@ int IINP00(int INDU, int NW, int* BUF, int IADR, int INDT) {
   return directTransfer(INDU < 0, INDU < 0 ? -INDU : INDU, NW, BUF, IADR, INDT);
 }
 
+int dhs::inputSectors(int INDU, int NW, int NWS, int* const* BUFS, int IADR) {
+  if (INDU <= 0 || NW < 1 || NWS < 1) return -1;
+  const int nws = rec(INDU, 4);
+  if (nws < 1 || IADR < 0 || IADR % nws != 0 || NWS % nws != 0) return -1;
+  int count = NW;
+  const int extent = rec(INDU, 1);
+  if (extent >= 0 && static_cast<long long>(IADR) + count > extent) {
+    count = extent - IADR;
+    if (count <= 0) return 0;
+  }
+  int err = 0, done = 0;
+  CioReadAreas(rec(INDU, 7), IADR, count, NWS, BUFS, err, done);
+  if (err != 0 || done < 0) return -1;
+  // The record as IINP00 leaves it after reading the sectors one by one.
+  if (rec(INDU, 6) >= 0) rec(INDU, 6) += done;
+  const long long reached = static_cast<long long>(IADR) + done;
+  if (extent < 0 && done > 0 && reached > -static_cast<long long>(extent)) rec(INDU, 1) = static_cast<int>(-reached);
+  return done;
+}
+
 namespace {
 
 int recordTransfer(bool writing, int indu, int* buf) {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -19,7 +20,7 @@ namespace {
 int sysOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
 const CioBackend kSystem = {sysOpen, ::pread, ::pwrite, ::fsync, ::close,
-                            ::rename, ::unlink, ::access, ::fstat};
+                            ::rename, ::unlink, ::access, ::fstat, ::preadv};
 
 CioBackend gBackend = kSystem;
 
@@ -133,6 +134,60 @@ void CioTransfer(int IHANDLE, int IOP, int IPOS, int NW, void* BUF, int& IERRNO,
     moved += static_cast<size_t>(r);
   }
   if (swap != 0 && moved > 0) reverseWords(p, static_cast<long long>((moved + 3) / 4));
+  IERRNO = err;
+  NDONE = (err != 0 && moved == 0) ? -1 : static_cast<int>(moved / 4);
+}
+
+void CioReadAreas(int IHANDLE, int IPOS, int NW, int NWS, int* const* BUFS, int& IERRNO, int& NDONE) {
+  IERRNO = 0;
+  NDONE = 0;
+  if (IPOS < 0 || IHANDLE < 0 || NWS < 1) {
+    IERRNO = IHANDLE < 0 ? EBADF : EINVAL;
+    NDONE = -1;
+    return;
+  }
+  if (gBackend.preadv == kSystem.preadv && gBackend.pread != kSystem.pread) {
+    IERRNO = ENOSYS;
+    NDONE = -1;
+    return;
+  }
+  if (NW <= 0) return;
+  const long long areas = (static_cast<long long>(NW) + NWS - 1) / NWS;
+  if (areas > kCioMaxAreas) {
+    IERRNO = EINVAL;
+    NDONE = -1;
+    return;
+  }
+  const size_t areaBytes = static_cast<size_t>(NWS) * 4;
+  const size_t total = static_cast<size_t>(NW) * 4;
+  const off_t start = static_cast<off_t>(IPOS) * 4;
+  iovec iov[kCioMaxAreas];
+  size_t moved = 0;
+  int err = 0;
+  while (moved < total) {
+    // The areas from the first byte not yet read on.
+    int count = 0;
+    for (size_t at = moved; at < total; at = (at / areaBytes + 1) * areaBytes) {
+      const size_t in = at % areaBytes;
+      iov[count].iov_base = reinterpret_cast<unsigned char*>(BUFS[at / areaBytes]) + in;
+      iov[count].iov_len = std::min(areaBytes - in, total - at);
+      ++count;
+    }
+    const ssize_t r = gBackend.preadv(IHANDLE, iov, count, start + static_cast<off_t>(moved));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    if (r == 0) break;
+    moved += static_cast<size_t>(r);
+  }
+  if (CioSwapFlag(IHANDLE) != 0) {
+    for (size_t at = 0; at < moved; at += areaBytes) {
+      const size_t bytes = std::min(areaBytes, moved - at);
+      reverseWords(reinterpret_cast<unsigned char*>(BUFS[at / areaBytes]), static_cast<long long>((bytes + 3) / 4));
+    }
+  }
   IERRNO = err;
   NDONE = (err != 0 && moved == 0) ? -1 : static_cast<int>(moved / 4);
 }

@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ struct CioBackend {
   int (*unlink)(const char* path);
   int (*access)(const char* path, int mode);
   int (*fstat)(int fd, struct stat* st);
+  ssize_t (*preadv)(int fd, const struct iovec* iov, int iovcnt, off_t offset);
 };
 
 // The table in use (the system calls unless a test replaced entries).
@@ -35,6 +37,8 @@ void cio_reset_backend();
 
 // Largest word count of one transfer (hexadecimal FFFF000).
 constexpr int kCioMaxWords = 268431360;
+// Most areas one vectored read fills.
+constexpr int kCioMaxAreas = 64;
 
 // MODE 1 NEW, 2 OLD, 3 UNKNOWN, 5 SCRATCH (created 0600, exclusively, and
 // removed at once so that nothing is left behind), 6 READ. IHANDLE >= 1 on
@@ -47,6 +51,12 @@ void CioOpen(int MODE, int& IERRNO, int& IHANDLE, int& NWORDS, std::string_view 
 // Interrupted calls and partial transfers are continued. A write through a
 // swapped handle is refused (IERRNO EPERM, NDONE -1).
 void CioTransfer(int IHANDLE, int IOP, int IPOS, int NW, void* BUF, int& IERRNO, int& NDONE);
+// Reads NW words at word position IPOS into areas of NWS words each (the
+// first NWS words into BUFS[0], the next into BUFS[1], ...; at most
+// kCioMaxAreas areas) with vectored reads, otherwise as CioTransfer reads.
+// A table whose pread was replaced while its preadv was not refuses
+// (IERRNO ENOSYS, NDONE -1), so that a replaced pread still sees every read.
+void CioReadAreas(int IHANDLE, int IPOS, int NW, int NWS, int* const* BUFS, int& IERRNO, int& NDONE);
 void CioClose(int IHANDLE, int& IERRNO, int& ISTAT);
 void CioCommit(int IHANDLE, int& IERRNO, int& ISTAT);
 // ISTAT 0 renamed, 1 OLDNAME missing, -1 rename failed, -16 NEWNAME could

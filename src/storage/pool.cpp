@@ -11,6 +11,7 @@
 namespace dhs {
 
 constinit BufferTables gBufferTables;
+constinit bool gVectoredSectorReads = true;
 
 
 void unlinkBuffer(int b) {
@@ -59,6 +60,7 @@ void resetPool() {
   kept.extendedLast = gBufferTables.extendedLast;
   kept.extendedTried = gBufferTables.extendedTried;
   gBufferTables = kept;
+  gVectoredSectorReads = true;
   gCdState = CdState{};
   gSaveFileState = SaveFileState{};
   gSaveRecordControl = SaveRecordControl{};
@@ -274,8 +276,30 @@ int IBTS02(int INDX, int IP, int& N) {
   return r;
 }
 
+namespace {
+
+// The buffer IBGT02 steals when none is free: the least recently used
+// among the ends of all chains.
+int leastRecentlyUsed() {
+  const BufferTables& t = gBufferTables;
+  int b = t.firstBuffer;
+  auto consider = [&](int header) {
+    const int l = prevOf(header);
+    if (l >= t.firstBuffer && bufStamp(l) < bufStamp(b)) b = l;
+  };
+  for (int f = 1; f <= gSAFE.NMDF; ++f) {
+    if (entryWord(19 * f, 4) >= 0) consider(19 * f);
+  }
+  if (gSAFE.NCDF > 0) {
+    consider(masterEntry());
+    for (int ia = 1; ia <= gSAFE.NCDA; ++ia) consider(cdRecord(ia));
+  }
+  return b;
+}
+
+}  // namespace
+
 int IBGT02(int OWNER, int ADDR, int IBUF) {
-  BufferTables& t = gBufferTables;
   const int ix = gSAFE.hashTablePosition;
   int b = 0;
   if (IBUF > 0) {
@@ -290,19 +314,7 @@ int IBGT02(int OWNER, int ADDR, int IBUF) {
     linkMostRecent(b, OWNER);
     return b;
   } else {
-    // Steal the least recently used buffer among the ends of all chains.
-    b = t.firstBuffer;
-    auto consider = [&](int header) {
-      const int l = prevOf(header);
-      if (l >= t.firstBuffer && bufStamp(l) < bufStamp(b)) b = l;
-    };
-    for (int f = 1; f <= gSAFE.NMDF; ++f) {
-      if (entryWord(19 * f, 4) >= 0) consider(19 * f);
-    }
-    if (gSAFE.NCDF > 0) {
-      consider(masterEntry());
-      for (int ia = 1; ia <= gSAFE.NCDA; ++ia) consider(cdRecord(ia));
-    }
+    b = leastRecentlyUsed();
     if (gSAFE.IPSWMD < -3) {
       line(gSAFE.IW, " IBGT02 STOLEN BUFFER: I=" + iw(OWNER, 6) + " K=" + iw(bufOwner(b), 6) + " LAD=" + iw(b, 6) +
                          iw(bufNext(b), 6) + iw(bufBack(b), 6));
@@ -398,6 +410,106 @@ int newBuffer(int indx, long long S, int& status) {
   return b;
 }
 
+// Whether IBGT02 can now take a buffer for sector s of INDX ahead of the
+// reading of the sectors whose buffers are run[0..m-1] without changing what
+// they read: it takes none of them and finishes no write-behind, and a
+// changed buffer it writes first belongs to another file, or to INDX inside
+// the words the file already holds (a write past them would move the end
+// that the reads are cut at).
+bool takenAheadOfReads(int INDX, long long s, const int* run, int m) {
+  const int ix = gSAFE.hashTablePosition;
+  if (nextOf(ix) > ix && prevOf(ix) > ix) return true;
+  const int b = leastRecentlyUsed();
+  const int e = std::abs(bufOwner(b));
+  if ((e != 0 && ISKR(e) < 0) || std::find(run, run + m, b) != run + m) return false;
+  if (bufOwner(b) > 0 && INDU(e) == INDU(INDX)) {
+    const int extent = W(INDU(INDX));
+    return e == INDX && extent >= 0 && s + nwr() <= extent;
+  }
+  return true;
+}
+
+// IBRD02's reading of sectors the pool does not hold, from the sector of p
+// on, for the words before `end` (where the next sector the pool holds
+// starts, or the request ends). Each sector's buffer is taken, entered,
+// stamped and traced just as IBRD02's loop does it one sector at a time,
+// as long as that loop would go on the same way (no direct transfer) and
+// taking the buffer early changes no word read; then the buffers are
+// filled with one vectored read. p, a and n move past the words read.
+// Returns 0 or the failure status for IBRD02 to report.
+int readMissingSectors(int INDX, int* BUF, long long& p, long long& a, long long& n, long long end,
+                       bool directAllowed) {
+  const int w = nwr();
+  const int dirtra = gDhsParameters.DIRTRA;
+  const long long S = p - p % w;
+  int run[kCioMaxAreas];
+  long long to[kCioMaxAreas], from[kCioMaxAreas], words[kCioMaxAreas];
+  int m = 0, status = 0;
+  while (m < kCioMaxAreas) {
+    const long long s = S + static_cast<long long>(m) * w;
+    if (m > 0) {
+      if (n <= 0 || s >= end || ISKR(INDX) < 0) break;
+      if (directAllowed && dirtra >= 0 && n >= dirtra && n >= w && alignedForDirect(INDX, p)) break;
+      if (!takenAheadOfReads(INDX, s, run, m)) break;
+    }
+    int st = 0;
+    const int b = newBuffer(INDX, s, st);
+    if (b == 0) {
+      status = st == -7 ? -7 : -6;
+      break;
+    }
+    event(3, 2, INDX, n, s, a, b, 0);
+    const long long off = p - s;
+    const long long k = std::min<long long>(w - off, n);
+    stampBuffer(b);
+    event(1, 2, INDX, n, p, a, b, 0);
+    run[m] = b;
+    to[m] = a;
+    from[m] = off;
+    words[m] = k;
+    ++m;
+    p += k;
+    a += k;
+    n -= k;
+  }
+  int filled = 0;
+  int got = -1;
+  if (m > 1) {
+    int* areas[kCioMaxAreas];
+    for (int j = 0; j < m; ++j) areas[j] = bufData(run[j]);
+    got = inputSectors(INDU(INDX), m * w, w, areas, static_cast<int>(S));
+  }
+  if (got >= 0) {
+    // Words not on file read as IZERO.
+    for (int j = 0; j < m; ++j) {
+      const long long on = std::clamp<long long>(got - static_cast<long long>(j) * w, 0, w);
+      std::fill(bufData(run[j]) + on, bufData(run[j]) + w, gDhsParameters.IZERO);
+    }
+    filled = m;
+  } else {
+    while (filled < m && readSector(INDX, run[filled], S + static_cast<long long>(filled) * w) == 0) ++filled;
+  }
+  for (int j = 0; j < filled; ++j) {
+    std::memcpy(BUF + to[j], bufData(run[j]) + from[j], static_cast<size_t>(words[j]) * 4);
+  }
+  if (filled == m) return status;
+  // The sectors after the one that failed were never read: their buffers
+  // go back to the free ones.
+  for (int j = filled + 1; j < m; ++j) {
+    const int c = run[j];
+    hashRemove(c, INDX);
+    unlinkBuffer(c);
+    linkBefore(c, gSAFE.hashTablePosition);
+    bufAddr(c) = 0;
+    bufOwner(c) = 0;
+    bufStamp(c) = 0;
+  }
+  return -3;
+}
+
+// The transfer trace prints nothing for a read at this level.
+bool traceQuiet() { return std::max(std::abs(gSAFE.IPSWCD), std::abs(gSAFE.IPSWMD)) < 3; }
+
 }  // namespace
 
 int IBRD02(int INDX, int NW, int* BUF, int& IP) {
@@ -470,6 +582,11 @@ int IBRD02(int INDX, int NW, int* BUF, int& IP) {
       p += m;
       a += m;
       n -= m;
+      continue;
+    }
+    if (gVectoredSectorReads && traceQuiet()) {
+      const int f = readMissingSectors(INDX, BUF, p, a, n, p + N, directAllowed);
+      if (f < 0) return transferFailure(true, f, INDX, NW, IP);
       continue;
     }
     const long long S = p - p % nwr();

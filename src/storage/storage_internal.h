@@ -149,6 +149,18 @@ void releaseControlBlocks(int INDX);
 // Frees every slot of the control-block reserve (the chains are emptied by the caller).
 void clearControlBlockReserve();
 
+// Reads NW words from the sector at word IADR on through channel INDU into
+// areas of NWS words (BUFS[0] the first sector, BUFS[1] the next, ...) with
+// one vectored read, clipped to the channel's extent as IINP00 clips each
+// sector. Returns the words read (fewer at the file's end, 0 when none is on
+// file) with the channel record as IINP00 leaves it, or -1 when the read
+// failed or cannot be made so: nothing is printed or recorded then, and
+// the caller reads sector by sector through IINP00, which reports.
+int inputSectors(int INDU, int NW, int NWS, int* const* BUFS, int IADR);
+// Whether IBRD02 reads runs of missing sectors with one vectored read
+// (tests turn it off to compare with the reading of one sector at a time).
+extern bool gVectoredSectorReads;
+
 // Finishes the pending write-behind of file entry INDX: 0 or a negative status.
 int finishWriteBehind(int INDX);
 // Starts a write-behind of the oldest changed buffer of INDX: 0 or -12/-7.

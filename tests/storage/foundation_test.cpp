@@ -73,6 +73,59 @@ TEST_F(WordFileTest, LengthsPartWordsAndSwappedReads) {
   EXPECT_EQ(st, 0);
 }
 
+// The vectored read gives each area what a read of that area alone gives:
+// cut at the file's end (a part word moved but not counted), reversed on a
+// swapped handle, continued after interrupted and short calls; it refuses
+// when only pread was replaced, and fails as preadv fails.
+TEST_F(WordFileTest, VectoredReadsMatchReadsOfEachArea) {
+  std::string bytes;
+  for (int i = 0; i < 42; ++i) bytes += static_cast<char>('A' + i % 26);
+  writeFile(path("areas.bin"), bytes);  // 10 words and a half
+  installFaultyDisk();
+  faults().interruptEvery = 3;
+  faults().maxChunk = 10;
+  int err = 0, h = 0, nw = 0, done = 0;
+  CioOpen(2, err, h, nw, path("areas.bin"));
+  ASSERT_GE(h, 1);
+  const int area = 4, stride = 5;  // areas of 4 words, 1 word apart
+  const int requests[][2] = {{0, 12}, {1, 8}, {3, 12}, {8, 8}, {11, 4}, {0, 1}};
+  for (int swap = 0; swap <= 1; ++swap) {
+    CioSetSwap(h, swap);
+    for (const auto& r : requests) {
+      SCOPED_TRACE(std::to_string(r[0]) + " " + std::to_string(r[1]) + " swap " + std::to_string(swap));
+      std::vector<int> single(16, 7), vectored(16, 7);
+      int total = 0;
+      for (int k = 0; k * area < r[1]; ++k) {
+        CioTransfer(h, 2, r[0] + k * area, std::min(area, r[1] - k * area), single.data() + k * stride, err, done);
+        ASSERT_GE(done, 0);
+        total += done;
+      }
+      int* areas[3] = {vectored.data(), vectored.data() + stride, vectored.data() + 2 * stride};
+      CioReadAreas(h, r[0], r[1], area, areas, err, done);
+      EXPECT_EQ(err, 0);
+      EXPECT_EQ(done, total);
+      EXPECT_EQ(vectored, single);
+    }
+  }
+  CioSetSwap(h, 0);
+  std::vector<int> back(4, 7);
+  int* one[1] = {back.data()};
+  faults().readvErrno = EIO;
+  CioReadAreas(h, 0, 4, 4, one, err, done);
+  EXPECT_EQ(done, -1);
+  EXPECT_EQ(err, EIO);
+  faults().readvErrno = 0;
+  cio_reset_backend();
+  cio_backend().pread = faultyPread;
+  CioReadAreas(h, 0, 4, 4, one, err, done);
+  EXPECT_EQ(done, -1);
+  EXPECT_EQ(err, ENOSYS);
+  EXPECT_EQ(back, std::vector<int>(4, 7));
+  cio_reset_backend();
+  int st = 0;
+  CioClose(h, err, st);
+}
+
 TEST_F(WordFileTest, NamesModesAndScratchFiles) {
   int err = 0, h = 0, nw = 0;
   // 513 characters after the cut: refused before any system call.

@@ -1,4 +1,5 @@
 // Buffer pool, hashing table and word transfer on MD-files.
+#include <functional>
 #include <random>
 
 #include "storage_test_support.h"
@@ -675,4 +676,258 @@ TEST_F(PoolTest, ChangeCountsAreKeptPerFile) {
   const unsigned long long closed = md_change_count(1);
   reset_storage_state();
   EXPECT_GT(md_change_count(1), closed);
+}
+
+namespace {
+
+// What a series of transfers left behind: after each step the whole work
+// area (buffers with their sectors, owners, stamps and chains, the hashing
+// table, the channel records), the use counter and the error flag; the
+// words of each read; the writes in their order; the files; the printed lines.
+struct Outcome {
+  std::vector<std::vector<int>> work;
+  std::vector<int> counters, flags;
+  std::vector<std::vector<int>> reads;
+  std::vector<std::pair<long long, long long>> writes;
+  std::vector<std::vector<int>> files;
+  std::string printed;
+  int vectoredReads = 0;  // preadv calls
+  int singleReads = 0;    // pread calls that moved words
+};
+
+// The transfers of a case, each step recorded.
+struct Steps {
+  Outcome& out;
+  void snap() {
+    out.work.emplace_back(gSAFE.workArea, gSAFE.workArea + gSAFE.LENGT);
+    out.counters.push_back(gBufferTables.useCounter);
+    out.flags.push_back(gSAFE.IERR);
+  }
+  void write(int f, int ipt, const std::vector<int>& w) {
+    MAWS02(f, ipt, static_cast<int>(w.size()), w.data());
+    snap();
+  }
+  std::vector<int> read(int f, int ipt, int n) {
+    std::vector<int> back(static_cast<size_t>(n), 0x5a5a5a5a);
+    MARS02(f, ipt, n, back.data());
+    out.reads.push_back(back);
+    snap();
+    return back;
+  }
+};
+
+class VectoredReadTest : public PoolTest {
+ protected:
+  // Runs the case from a fresh library reading runs of missing sectors
+  // with one vectored read (or one sector at a time).
+  Outcome run(bool vectored, const std::function<void(Steps&)>& body) {
+    restart();
+    installFaultyDisk();
+    gSAFE.IPSWMD = -1;
+    gSAFE.IPSWAL = -1;
+    gVectoredSectorReads = vectored;
+    Outcome out;
+    Steps steps{out};
+    body(steps);
+    for (const auto& op : faults().log) {
+      if (op.write) out.writes.emplace_back(op.offset, op.bytes);
+    }
+    out.vectoredReads = faults().vectoredCalls;
+    for (const auto& op : faults().log) out.singleReads += !op.write && !op.vectored ? 1 : 0;
+    for (int f = 1; f <= gSAFE.NMDF; ++f) out.files.push_back(fileWords(f));
+    out.printed = printedText();
+    return out;
+  }
+  // The case both ways; the vectored way must leave everything as the
+  // other does.
+  Outcome both(const std::function<void(Steps&)>& body) {
+    const Outcome single = run(false, body);
+    const Outcome vectored = run(true, body);
+    EXPECT_EQ(single.vectoredReads, 0);
+    EXPECT_TRUE(vectored.reads == single.reads);
+    EXPECT_EQ(vectored.counters, single.counters);
+    EXPECT_EQ(vectored.flags, single.flags);
+    EXPECT_TRUE(vectored.writes == single.writes);
+    EXPECT_TRUE(vectored.files == single.files);
+    EXPECT_EQ(vectored.printed, single.printed);
+    EXPECT_EQ(vectored.work.size(), single.work.size());
+    for (size_t k = 0; k < std::min(vectored.work.size(), single.work.size()); ++k) {
+      if (vectored.work[k] != single.work[k]) {
+        ADD_FAILURE() << "work area differs after step " << k;
+        break;
+      }
+    }
+    return vectored;
+  }
+};
+
+}  // namespace
+
+// Sectors the pool does not hold come in with one vectored read, into the
+// buffers the reading of one sector at a time takes, in its order: the
+// pool (buffers, owners, addresses, stamps, chains, hashing table) and the
+// words read are the same. The file was written directly so that no sector
+// of it is in the pool; the read stops at the sector the pool holds.
+TEST_F(VectoredReadTest, MissingSectorsComeInOneReadAndLeaveThePoolAsBefore) {
+  const Outcome o = both([](Steps& s) {
+    gDhsParameters.DIRTRA = 1024;
+    openPool({1});
+    s.write(1, 1, ramp(8192, 1));  // eight sectors, straight to the file
+    gDhsParameters.DIRTRA = 16000;
+    s.write(1, 5000, {-5});        // sector 4 changed in the pool
+    faults().log.clear();
+    const std::vector<int> back = s.read(1, 100, 6000);  // sectors 0-3, 4 pooled, 5 alone
+    std::vector<int> expected = ramp(6000, 100);
+    expected[4900] = -5;
+    EXPECT_EQ(back, expected);
+  });
+  EXPECT_EQ(o.vectoredReads, 1);
+  EXPECT_EQ(o.singleReads, 1);
+}
+
+// Words past the file's end read as IZERO, as they do one sector at a time:
+// the vectored read is cut at the words the file holds, or not made when
+// the whole run lies past them.
+TEST_F(VectoredReadTest, ReadsPastTheWrittenEnd) {
+  const Outcome o = both([](Steps& s) {
+    gDhsParameters.LZERO = false;
+    gDhsParameters.IZERO = -99;
+    gDhsParameters.DIRTRA = 1024;
+    openPool({1});
+    s.write(1, 1, ramp(2048, 1));  // the file holds two sectors
+    gDhsParameters.DIRTRA = 16000;
+    s.write(1, 7001, ramp(10, 5000));  // sector 6 only in the pool
+    // Sectors 3 to 5, all past the file's end: no read at all.
+    faults().log.clear();
+    EXPECT_EQ(s.read(1, 3073, 3072), std::vector<int>(3072, -99));
+    EXPECT_EQ(faults().log.size(), 0u);
+    // Sectors 0 to 2 in one read cut at the file's end.
+    const std::vector<int> back = s.read(1, 1, 7010);
+    EXPECT_TRUE(std::equal(back.begin(), back.begin() + 2048, ramp(2048, 1).begin()));
+    EXPECT_EQ(std::count(back.begin() + 2048, back.begin() + 7000, -99), 4952);
+    EXPECT_EQ(std::vector<int>(back.begin() + 7000, back.end()), ramp(10, 5000));
+    EXPECT_EQ(faults().log.size(), gVectoredSectorReads ? 1u : 2u);
+    EXPECT_EQ(bytesMoved(false), 2048 * 4);
+  });
+  EXPECT_EQ(o.vectoredReads, 1);
+}
+
+// A changed buffer that must be written before the next sector's buffer is
+// taken, past the words the file holds, moves the file's end: the sectors
+// before it are read first, past the old end (IZERO), the ones after it
+// within the new end (a hole, zeros), as one sector at a time does.
+TEST_F(VectoredReadTest, AWriteMovingTheEndComesBetweenTheReads) {
+  both([](Steps& s) {
+    gDhsParameters.LZERO = false;
+    gDhsParameters.IZERO = -99;
+    gDhsParameters.DIRTRA = 1024;
+    openPool({1, 1}, 4500);  // four buffers
+    ASSERT_EQ(gSAFE.numberOfBuffers, 4);
+    s.write(1, 1, ramp(2048, 1));  // the file holds sectors 0 and 1
+    gDhsParameters.DIRTRA = 16000;
+    s.read(1, 1, 1);        // sector 0, the oldest
+    s.write(1, 8193, {5});  // sector 8 changed, next oldest
+    s.read(1, 1025, 1);     // sector 1
+    s.write(2, 1, {6});     // the last free buffer
+    const std::vector<int> back = s.read(1, 2049, 3072);  // sectors 2 to 4
+    EXPECT_EQ(std::count(back.begin(), back.begin() + 1024, -99), 1024);
+    EXPECT_EQ(std::count(back.begin() + 1024, back.end(), 0), 2048);
+  });
+}
+
+// A vectored read that fails, or moves fewer words than asked at a time,
+// ends as the reading of one sector at a time does: the same words, or
+// the same failure with the same lines.
+TEST_F(VectoredReadTest, FailingAndShortVectoredReads) {
+  struct Case {
+    const char* what;
+    void (*set)();
+    int vectored;  // preadv calls that reached the faults
+  };
+  const Case cases[] = {
+      {"only preadv fails", [] { faults().readvErrno = EIO; }, 1},
+      {"short transfers", [] { faults().maxChunk = 1000; }, 17},
+      {"interrupted calls", [] { faults().interruptEvery = 2; }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome o = both([&](Steps& s) {
+      gDhsParameters.DIRTRA = 1024;
+      openPool({1});
+      s.write(1, 1, ramp(4096, 1));
+      gDhsParameters.DIRTRA = 16000;
+      c.set();
+      EXPECT_EQ(s.read(1, 1, 4096), ramp(4096, 1));
+    });
+    EXPECT_EQ(o.vectoredReads, c.vectored);
+    EXPECT_EQ(o.printed.find("ERROR"), std::string::npos);
+  }
+  // A disk that fails every read: the first sector's read reports, and the
+  // buffers taken for the sectors after it go back to the free ones.
+  const Outcome single = run(false, [](Steps& s) {
+    gDhsParameters.DIRTRA = 1024;
+    openPool({1});
+    s.write(1, 1, ramp(4096, 1));
+    gDhsParameters.DIRTRA = 16000;
+    faults().readErrno = EIO;
+    s.read(1, 1, 4096);
+  });
+  const Outcome vectored = run(true, [](Steps& s) {
+    gDhsParameters.DIRTRA = 1024;
+    openPool({1});
+    s.write(1, 1, ramp(4096, 1));
+    gDhsParameters.DIRTRA = 16000;
+    faults().readErrno = EIO;
+    s.read(1, 1, 4096);
+    EXPECT_TRUE(buffered(19, 0));
+    for (int sector : {1024, 2048, 3072}) EXPECT_FALSE(buffered(19, sector)) << sector;
+    faults().readErrno = 0;
+    gSAFE.IERR = 0;
+    HCHK02();
+    EXPECT_EQ(gSAFE.IERR, 0);
+  });
+  EXPECT_EQ(vectored.vectoredReads, 1);
+  EXPECT_LT(vectored.flags.back(), 0);
+  EXPECT_EQ(vectored.flags.back(), single.flags.back());
+  EXPECT_NE(single.printed.find("ERROR RETURN FROM IBRD02"), std::string::npos);
+  EXPECT_EQ(vectored.printed.substr(0, single.printed.size()), single.printed);
+}
+
+// Random transfers on a small pool whose buffers are stolen, written back
+// and parked for write-behind: every step leaves the library as the
+// reading of one sector at a time does.
+TEST_F(VectoredReadTest, RandomTransfersLeaveTheSameState) {
+  int vectoredReads = 0;
+  for (unsigned seed : {11u, 12u, 13u, 14u}) {
+    SCOPED_TRACE(seed);
+    const Outcome o = both([seed](Steps& s) {
+      std::mt19937 rng(seed);
+      gDhsParameters.DIRTRA = std::vector<int>{-1, 3000, 16000, 16000}[seed % 4];
+      gDhsParameters.LZERO = seed % 2 == 0;
+      gDhsParameters.LASY = seed % 3 == 0;
+      gDhsParameters.IZERO = seed % 2 == 0 ? 0 : -7;
+      openPool({1, 1, 1}, 8000 + static_cast<int>(rng() % 4000));
+      for (int step = 0; step < 200; ++step) {
+        const int f = 1 + static_cast<int>(rng() % 3);
+        const int mrc = entryWord(19 * f, 9);
+        const int n = 1 + static_cast<int>(rng() % (rng() % 3 == 0 ? 20000 : 5000));
+        const int op = static_cast<int>(rng() % 10);
+        if (op < 4 || mrc == 0) {
+          std::vector<int> w(static_cast<size_t>(n));
+          for (auto& x : w) x = static_cast<int>(rng());
+          s.write(f, 1 + static_cast<int>(rng() % 60000), w);
+        } else if (op < 9) {
+          const int start = 1 + static_cast<int>(rng() % mrc);
+          s.read(f, start, std::min(n, mrc - start + 1));
+        } else {
+          FLSH02(f);
+          s.snap();
+        }
+        if (gSAFE.IERR != 0) break;
+      }
+      EXPECT_EQ(gSAFE.IERR, 0);
+    });
+    vectoredReads += o.vectoredReads;
+  }
+  EXPECT_GT(vectoredReads, 50);
 }

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -33,13 +35,16 @@ struct Faults {
   bool failRename = false;
   bool failClose = false;
   int writeErrno = 0;          // errno of every pwrite (0: none)
+  int readvErrno = 0;          // errno of every preadv alone (0: none)
   int calls = 0;
+  int vectoredCalls = 0;       // preadv calls that reached the faults
   long long bytesWritten = 0;
   // Every successful transfer: (write?, byte offset, bytes).
   struct Op {
     bool write;
     long long offset;
     long long bytes;
+    bool vectored = false;  // a read by preadv
   };
   std::vector<Op> log;
 };
@@ -67,6 +72,29 @@ inline ssize_t faultyPread(int fd, void* buf, size_t n, off_t off) {
   if (faults().maxChunk > 0 && n > faults().maxChunk) n = faults().maxChunk;
   const ssize_t r = ::pread(fd, buf, n, off);
   if (r > 0) faults().log.push_back({false, static_cast<long long>(off), static_cast<long long>(r)});
+  return r;
+}
+
+// The vectored read under the same faults as faultyPread (maxChunk caps the
+// bytes of the whole call), logged as one read.
+inline ssize_t faultyPreadv(int fd, const struct iovec* iov, int iovcnt, off_t off) {
+  Faults& f = faults();
+  if (interrupt()) return -1;
+  ++f.vectoredCalls;
+  if (f.readErrno != 0 || f.readvErrno != 0) {
+    errno = f.readErrno != 0 ? f.readErrno : f.readvErrno;
+    return -1;
+  }
+  std::vector<struct iovec> v(iov, iov + iovcnt);
+  if (f.maxChunk > 0) {
+    size_t left = f.maxChunk;
+    for (auto& e : v) {
+      e.iov_len = std::min(e.iov_len, left);
+      left -= e.iov_len;
+    }
+  }
+  const ssize_t r = ::preadv(fd, v.data(), iovcnt, off);
+  if (r > 0) f.log.push_back({false, static_cast<long long>(off), static_cast<long long>(r), true});
   return r;
 }
 
@@ -122,6 +150,7 @@ inline void installFaultyDisk() {
   faults() = Faults{};
   CioBackend& b = cio_backend();
   b.pread = faultyPread;
+  b.preadv = faultyPreadv;
   b.pwrite = faultyPwrite;
   b.fsync = faultyFsync;
   b.rename = faultyRename;
