@@ -49,6 +49,25 @@ void reverseWords(unsigned char* p, long long words) {
   }
 }
 
+// Calls one transfer of the bytes from `done` on until all total bytes have
+// moved, the file ends (a transfer of 0) or a transfer fails (its errno in
+// err); an interrupted call is made again. The bytes moved.
+template <class Transfer>
+size_t moveAll(size_t total, int& err, Transfer transfer) {
+  size_t moved = 0;
+  while (moved < total) {
+    const ssize_t r = transfer(moved);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    if (r == 0) break;
+    moved += static_cast<size_t>(r);
+  }
+  return moved;
+}
+
 }  // namespace
 
 CioBackend& cio_backend() { return gBackend; }
@@ -120,19 +139,11 @@ void CioTransfer(int IHANDLE, int IOP, int IPOS, int NW, void* BUF, int& IERRNO,
   const size_t total = static_cast<size_t>(words) * 4;
   const off_t start = static_cast<off_t>(IPOS) * 4;
   auto* p = static_cast<unsigned char*>(BUF);
-  size_t moved = 0;
   int err = 0;
-  while (moved < total) {
-    const ssize_t r = write ? gBackend.pwrite(IHANDLE, p + moved, total - moved, start + static_cast<off_t>(moved))
-                            : gBackend.pread(IHANDLE, p + moved, total - moved, start + static_cast<off_t>(moved));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      break;
-    }
-    if (r == 0) break;
-    moved += static_cast<size_t>(r);
-  }
+  const size_t moved = moveAll(total, err, [&](size_t done) {
+    return write ? gBackend.pwrite(IHANDLE, p + done, total - done, start + static_cast<off_t>(done))
+                 : gBackend.pread(IHANDLE, p + done, total - done, start + static_cast<off_t>(done));
+  });
   if (swap != 0 && moved > 0) reverseWords(p, static_cast<long long>((moved + 3) / 4));
   IERRNO = err;
   NDONE = (err != 0 && moved == 0) ? -1 : static_cast<int>(moved / 4);
@@ -162,26 +173,18 @@ void CioReadAreas(int IHANDLE, int IPOS, int NW, int NWS, int* const* BUFS, int&
   const size_t total = static_cast<size_t>(NW) * 4;
   const off_t start = static_cast<off_t>(IPOS) * 4;
   iovec iov[kCioMaxAreas];
-  size_t moved = 0;
   int err = 0;
-  while (moved < total) {
+  const size_t moved = moveAll(total, err, [&](size_t done) {
     // The areas from the first byte not yet read on.
     int count = 0;
-    for (size_t at = moved; at < total; at = (at / areaBytes + 1) * areaBytes) {
+    for (size_t at = done; at < total; at = (at / areaBytes + 1) * areaBytes) {
       const size_t in = at % areaBytes;
       iov[count].iov_base = reinterpret_cast<unsigned char*>(BUFS[at / areaBytes]) + in;
       iov[count].iov_len = std::min(areaBytes - in, total - at);
       ++count;
     }
-    const ssize_t r = gBackend.preadv(IHANDLE, iov, count, start + static_cast<off_t>(moved));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      break;
-    }
-    if (r == 0) break;
-    moved += static_cast<size_t>(r);
-  }
+    return gBackend.preadv(IHANDLE, iov, count, start + static_cast<off_t>(done));
+  });
   if (CioSwapFlag(IHANDLE) != 0) {
     for (size_t at = 0; at < moved; at += areaBytes) {
       const size_t bytes = std::min(areaBytes, moved - at);

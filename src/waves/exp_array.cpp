@@ -44,6 +44,34 @@ inline double one(double x) {
   return x != x ? x : e;  // not a number passes
 }
 
+// The polynomial of one() on four vectors in turn (of four or eight
+// lanes): step by step the same operations, so the same bits.
+template <class V>
+[[gnu::always_inline]] inline void taylor4(const V& r0, const V& r1, const V& r2, const V& r3, V& p0, V& p1, V& p2,
+                                           V& p3) {
+  p0 = V{} + 1.0 / 6227020800.0;  // 1/13!
+  p1 = p2 = p3 = p0;
+  auto step = [&](double c) {
+    p0 = p0 * r0 + c;
+    p1 = p1 * r1 + c;
+    p2 = p2 * r2 + c;
+    p3 = p3 * r3 + c;
+  };
+  step(1.0 / 479001600.0);
+  step(1.0 / 39916800.0);
+  step(1.0 / 3628800.0);
+  step(1.0 / 362880.0);
+  step(1.0 / 40320.0);
+  step(1.0 / 5040.0);
+  step(1.0 / 720.0);
+  step(1.0 / 120.0);
+  step(1.0 / 24.0);
+  step(1.0 / 6.0);
+  step(0.5);
+  step(1.0);
+  step(1.0);
+}
+
 // Sixteen arguments at once as four vectors of four, each operation of one()
 // applied to the four vectors in turn: lane by lane the same operations in
 // the same order, so the same bits, with four independent chains of the
@@ -83,27 +111,8 @@ constexpr int kVectors = 4;
   reduce(x1, r1, n1);
   reduce(x2, r2, n2);
   reduce(x3, r3, n3);
-  constexpr double first = 1.0 / 6227020800.0;  // 1/13!
-  D4 p0 = D4{} + first, p1 = p0, p2 = p0, p3 = p0;
-  auto step = [&](double c) {
-    p0 = p0 * r0 + c;
-    p1 = p1 * r1 + c;
-    p2 = p2 * r2 + c;
-    p3 = p3 * r3 + c;
-  };
-  step(1.0 / 479001600.0);
-  step(1.0 / 39916800.0);
-  step(1.0 / 3628800.0);
-  step(1.0 / 362880.0);
-  step(1.0 / 40320.0);
-  step(1.0 / 5040.0);
-  step(1.0 / 720.0);
-  step(1.0 / 120.0);
-  step(1.0 / 24.0);
-  step(1.0 / 6.0);
-  step(0.5);
-  step(1.0);
-  step(1.0);
+  D4 p0, p1, p2, p3;
+  taylor4(r0, r1, r2, r3, p0, p1, p2, p3);
   finish(x0, p0, n0, e);
   finish(x1, p1, n1, e + 4);
   finish(x2, p2, n2, e + 8);
@@ -156,26 +165,8 @@ __attribute__((target("avx512f"))) void exp_wide(int n, const double* __restrict
     reduce8(x1, r1, n1);
     reduce8(x2, r2, n2);
     reduce8(x3, r3, n3);
-    D8 p0 = D8{} + 1.0 / 6227020800.0, p1 = p0, p2 = p0, p3 = p0;  // 1/13!
-    auto step = [&](double c) {
-      p0 = p0 * r0 + c;
-      p1 = p1 * r1 + c;
-      p2 = p2 * r2 + c;
-      p3 = p3 * r3 + c;
-    };
-    step(1.0 / 479001600.0);
-    step(1.0 / 39916800.0);
-    step(1.0 / 3628800.0);
-    step(1.0 / 362880.0);
-    step(1.0 / 40320.0);
-    step(1.0 / 5040.0);
-    step(1.0 / 720.0);
-    step(1.0 / 120.0);
-    step(1.0 / 24.0);
-    step(1.0 / 6.0);
-    step(0.5);
-    step(1.0);
-    step(1.0);
+    D8 p0, p1, p2, p3;
+    taylor4(r0, r1, r2, r3, p0, p1, p2, p3);
     finish8(x0, p0, n0, e + i);
     finish8(x1, p1, n1, e + i + 8);
     finish8(x2, p2, n2, e + i + 16);

@@ -738,6 +738,14 @@ class VectoredReadTest : public PoolTest {
     out.printed = printedText();
     return out;
   }
+  // A file of sectors 0-3 (ramp from 1) written straight to disk, so
+  // that the pool holds none of them.
+  static void writeFourSectorsDirectly(Steps& s) {
+    gDhsParameters.DIRTRA = 1024;
+    openPool({1});
+    s.write(1, 1, ramp(4096, 1));
+    gDhsParameters.DIRTRA = 16000;
+  }
   // The case both ways; the vectored way must leave everything as the
   // other does.
   Outcome both(const std::function<void(Steps&)>& body) {
@@ -852,10 +860,7 @@ TEST_F(VectoredReadTest, FailingAndShortVectoredReads) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Outcome o = both([&](Steps& s) {
-      gDhsParameters.DIRTRA = 1024;
-      openPool({1});
-      s.write(1, 1, ramp(4096, 1));
-      gDhsParameters.DIRTRA = 16000;
+      writeFourSectorsDirectly(s);
       c.set();
       EXPECT_EQ(s.read(1, 1, 4096), ramp(4096, 1));
     });
@@ -865,18 +870,12 @@ TEST_F(VectoredReadTest, FailingAndShortVectoredReads) {
   // A disk that fails every read: the first sector's read reports, and the
   // buffers taken for the sectors after it go back to the free ones.
   const Outcome single = run(false, [](Steps& s) {
-    gDhsParameters.DIRTRA = 1024;
-    openPool({1});
-    s.write(1, 1, ramp(4096, 1));
-    gDhsParameters.DIRTRA = 16000;
+    writeFourSectorsDirectly(s);
     faults().readErrno = EIO;
     s.read(1, 1, 4096);
   });
   const Outcome vectored = run(true, [](Steps& s) {
-    gDhsParameters.DIRTRA = 1024;
-    openPool({1});
-    s.write(1, 1, ramp(4096, 1));
-    gDhsParameters.DIRTRA = 16000;
+    writeFourSectorsDirectly(s);
     faults().readErrno = EIO;
     s.read(1, 1, 4096);
     EXPECT_TRUE(buffered(19, 0));
