@@ -16,6 +16,8 @@
 #include "platform/record_io.h"
 #include "waves/wave_services.h"
 
+constinit freqml::LinearisationMemo freqml::gLinearisationMemo{};
+
 namespace {
 
 CurrentMemberState& S() { return gCurrentMemberState; }
@@ -29,20 +31,9 @@ double omega_now() {
 }
 
 
-// The linearisation memo: per load point (slot ISEG) the inputs of its last
-// EQCOEF call as bits and its results, valid while their generation is the
-// open one.
-struct PointLinearisation {
-  std::uint32_t key[8];
-  float alfa, cf[3];
-  unsigned generation;
-};
-struct LinearisationMemo {
-  PointLinearisation point[kMaxLoadPoints];
-  unsigned generation = 0;
-  bool open = false;
-};
-constinit LinearisationMemo gLinearisationMemo{};
+using freqml::gLinearisationMemo;
+using freqml::LinearisationMemo;
+using freqml::PointLinearisation;
 
 // EQCOEF at the load point ISEG, or its kept results when the memo is open
 // and the point's inputs are the kept ones bit for bit. The current U comes
@@ -211,7 +202,10 @@ namespace {
 // rotation M into member axes (by columns); the global velocity and
 // acceleration parts (single precision) into G (re and im of the velocity,
 // then of the acceleration). Scalars throughout, so that nothing goes
-// through memory between the steps.
+// through memory between the steps. Without the second components (which
+// the statistical intensities do not use) vel[1] and acc[1] are left as
+// they were.
+template <bool kSecond = true>
 [[gnu::always_inline]] inline void amplitudes_at(double w, double A, float cb, float sb, const float* M,
                                                  const freqml::DepthFactors& d, const std::complex<double>& e,
                                                  freqml::PointWave& out, float (&G)[4][3]) {
@@ -228,6 +222,7 @@ namespace {
   const float ai[3] = {static_cast<float>(a0.imag()), static_cast<float>(a1.imag()), static_cast<float>(a2.imag())};
   auto row = [M](const float* v, int r) { return M[r] * v[0] + M[3 + r] * v[1] + M[6 + r] * v[2]; };
   for (int c = 0; c < 3; ++c) {
+    if (!kSecond && c == 1) continue;
     out.vel[c] = cfloat(row(vr, c), row(vi, c));
     out.acc[c] = cfloat(row(ar, c), row(ai, c));
   }
@@ -241,7 +236,10 @@ namespace {
 
 }  // namespace
 
-void freqml::point_waves(const float (*P)[3], int n, PointWave* out) {
+namespace {
+
+template <bool kSecond>
+void waves_of_points(const float (*P)[3], int n, freqml::PointWave* out) {
   const FreqDomainBlock& f = F();
   const CurrentMemberState& s = S();
   const double w = omega_now(), k = f.WKNO, A = f.AMPL;
@@ -258,8 +256,22 @@ void freqml::point_waves(const float (*P)[3], int n, PointWave* out) {
   }
   for (int p = 0; p < n; ++p) {
     float G[4][3];
-    amplitudes_at(w, A, cb, sb, M, out[p].depth, out[p].phase, out[p], G);
+    amplitudes_at<kSecond>(w, A, cb, sb, M, out[p].depth, out[p].phase, out[p], G);
   }
+}
+
+}  // namespace
+
+void freqml::point_waves(const float (*P)[3], int n, PointWave* out) { waves_of_points<true>(P, n, out); }
+
+void freqml::point_waves_without_second(const float (*P)[3], int n, PointWave* out) {
+  waves_of_points<false>(P, n, out);
+}
+
+void freqml::complete_point_wave(PointWave& wave) {
+  const CurrentMemberState& s = S();
+  float G[4][3];
+  amplitudes_at(omega_now(), F().AMPL, s.CBETA, s.SBETA, s.ROTM.data(), wave.depth, wave.phase, wave, G);
 }
 
 void WVAF84(const float* P, int& IERR) {

@@ -9,6 +9,8 @@
 #include <complex>
 #include <cstdint>
 
+#include "waves/member_state.h"
+
 namespace freqml {
 
 // Gauss-Legendre rule of 11 points on [-1, 1] and Gauss-Hermite rule of 20
@@ -63,6 +65,11 @@ struct PointWave {
 // current member, frequency and heading, in one loop: load point p + 1's
 // depth factors are kept at its slot, as WVAF84 keeps them. Prints nothing.
 void point_waves(const float (*P)[3], int n, PointWave* out);
+// The same without the second components (vel[1] and acc[1] are left as
+// they were), and those of one point found so afterwards (the whole point
+// again, from its phase and depth factors: the same values bit for bit).
+void point_waves_without_second(const float (*P)[3], int n, PointWave* out);
+void complete_point_wave(PointWave& wave);
 // MORF84 at a load point whose amplitudes point_waves found (and which the
 // caller has put into CWVEL and CWACC): the same intensities, its phase
 // and depth factors taken from wave.
@@ -82,6 +89,38 @@ float heading_angle(float sb, float cb);
 void open_linearisation_memo();
 void close_linearisation_memo();
 void reset_linearisation_memo();
+// The memo: per load point (slot ISEG) the inputs of its last EQCOEF call
+// as bits and its results, valid while their generation is the open one.
+struct PointLinearisation {
+  std::uint32_t key[8];
+  float alfa, cf[3];
+  unsigned generation;
+};
+struct LinearisationMemo {
+  PointLinearisation point[kMaxLoadPoints];
+  unsigned generation = 0;
+  bool open = false;
+};
+extern LinearisationMemo gLinearisationMemo;
+// The kept results of load point p (1-based) when the memo is open and its
+// inputs are the kept ones bit for bit (what linearise_point would take
+// below trace level 3); false otherwise. Inline, for the point loop that
+// finds them at most of its points.
+[[gnu::always_inline]] inline bool kept_linearisation(int p, float ZH, float BETA, const float* EVEC, float U1,
+                                                      float U2, float U3, float& ALFA, float* CFVEC) {
+  const LinearisationMemo& m = gLinearisationMemo;
+  if (!m.open || p < 1 || p > kMaxLoadPoints) return false;
+  const PointLinearisation& slot = m.point[p - 1];
+  if (slot.generation != m.generation || slot.key[0] != std::bit_cast<std::uint32_t>(ZH) ||
+      slot.key[1] != std::bit_cast<std::uint32_t>(BETA) || slot.key[2] != std::bit_cast<std::uint32_t>(EVEC[0]) ||
+      slot.key[3] != std::bit_cast<std::uint32_t>(EVEC[1]) || slot.key[4] != std::bit_cast<std::uint32_t>(EVEC[2]) ||
+      slot.key[5] != std::bit_cast<std::uint32_t>(U1) || slot.key[6] != std::bit_cast<std::uint32_t>(U2) ||
+      slot.key[7] != std::bit_cast<std::uint32_t>(U3))
+    return false;
+  ALFA = slot.alfa;
+  CFVEC[0] = slot.cf[0], CFVEC[1] = slot.cf[1], CFVEC[2] = slot.cf[2];
+  return true;
+}
 
 // The results of the drag-linearisation kernel (EQCOEF's Gauss-Hermite sums)
 // by the bits of their inputs live for the whole run; the reset forgets them

@@ -226,7 +226,23 @@ void MLOF84(int& IERR) {
   // the loop kept of each point (nothing of that work prints or fails).
   const bool batched = lev < 7 && f.AMPL > 0.0f;
   const bool statistical = batched && run.LINMET == 1;
-  if (batched) freqml::point_waves(pw.point, NP, pw.wave);
+  // The statistical intensities use the first and third components only:
+  // CWVEL and CWACC take those of the point the loop ends at, all of them,
+  // when it ends (`shown` is the last point whose amplitudes they hold).
+  if (statistical)
+    freqml::point_waves_without_second(pw.point, NP, pw.wave);
+  else if (batched)
+    freqml::point_waves(pw.point, NP, pw.wave);
+  int shown = 0;
+  auto show = [&]() {
+    if (shown == 0) return;
+    freqml::PointWave& w = pw.wave[shown - 1];
+    freqml::complete_point_wave(w);
+    for (int c = 0; c < 3; ++c) {
+      f.CWVEL(c + 1) = w.vel[c];
+      f.CWACC(c + 1) = w.acc[c];
+    }
+  };
   float beta = 0.0f, EVEC[3] = {};
   if (statistical) {
     beta = freqml::heading_angle(s.SBETA, s.CBETA);
@@ -278,6 +294,7 @@ void MLOF84(int& IERR) {
   };
   // A failure at point p leaves the points before it in the buffer.
   auto failAt = [&](int p, int status) {
+    show();
     finish(p - 1);
     fail(status);
   };
@@ -301,7 +318,9 @@ void MLOF84(int& IERR) {
     pw.growth[p - 1] = growth;
 
     // Wave amplitudes.
-    if (batched) {
+    if (statistical) {
+      shown = p;
+    } else if (batched) {
       for (int c = 0; c < 3; ++c) {
         f.CWVEL(c + 1) = pw.wave[p - 1].vel[c];
         f.CWACC(c + 1) = pw.wave[p - 1].acc[c];
@@ -357,8 +376,12 @@ void MLOF84(int& IERR) {
       gMemberLoadWorkBlock.BETA = beta;
       const float* Mi = s.ROTINV.data();
       const float* cv = g.CVEL.data();
-      freqml::linearise_point(z, beta, EVEC, freqml::rotv_row(Mi, cv, 0), freqml::rotv_row(Mi, cv, 1),
-                              freqml::rotv_row(Mi, cv, 2), r.ALFA, r.CFVEC, ierr);
+      const float U1 = freqml::rotv_row(Mi, cv, 0), U2 = freqml::rotv_row(Mi, cv, 1),
+                  U3 = freqml::rotv_row(Mi, cv, 2);
+      if (lev < 3 && freqml::kept_linearisation(p, z, beta, EVEC, U1, U2, U3, r.ALFA, r.CFVEC))
+        ierr = 0;
+      else
+        freqml::linearise_point(z, beta, EVEC, U1, U2, U3, r.ALFA, r.CFVEC, ierr);
       if (ierr < 0) {
         ml::error_return("MORF84", -1);
         return failAt(p, -1);
@@ -404,6 +427,7 @@ void MLOF84(int& IERR) {
     }
     if (p > kConstantPoints) ListingWrite(1, "(A,I5)", " *** WARNING : MLOF84 : TOO MANY SEGMENTS : ISEG =", p);
   }
+  show();
   finish(NP);
 
   // 9. Averages of the step.

@@ -1215,6 +1215,45 @@ TEST_F(FreqTest, PointLoopsInOneGoMatchThePointRoutines) {
   gCurrentMemberState.IFLOO = 0;
 }
 
+// The amplitudes without the second components, completed afterwards,
+// against those of all components in one go, bit for bit, over points of an
+// inclined member under and above the still-water level, at two headings
+// and two amplitudes; the second components stay as they were until the
+// point is completed.
+TEST_F(FreqTest, AmplitudesCompletedAfterwardsMatchThoseFoundAtOnce) {
+  DEPTH = 30.0f;
+  placeMember({-4, 1, 2}, {3, 6, 33});
+  const float P[5][3] = {{-4, 1, 2}, {-1.5f, 2.5f, 12}, {0, 3.5f, 20}, {2, 5, 29.5f}, {3, 6, 33}};
+  for (const double A : {1.0, 1.5})
+    for (const float heading : {0.3f, 2.2f}) {
+      frequency(2, 9.0, A);
+      gCurrentMemberState.CBETA = std::cos(heading);
+      gCurrentMemberState.SBETA = std::sin(heading);
+      freqml::PointWave all[5], part[5];
+      const cfloat mark(-7.0f, 7.0f);
+      for (freqml::PointWave& w : part) w.vel[1] = w.acc[1] = mark;
+      freqml::point_waves(P, 5, all);
+      freqml::point_waves_without_second(P, 5, part);
+      auto same = [](cfloat a, cfloat b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+      };
+      for (int p = 0; p < 5; ++p) {
+        SCOPED_TRACE(testing::Message() << A << " " << heading << " " << p);
+        for (const int c : {0, 2}) {
+          EXPECT_TRUE(same(part[p].vel[c], all[p].vel[c]));
+          EXPECT_TRUE(same(part[p].acc[c], all[p].acc[c]));
+        }
+        EXPECT_TRUE(same(part[p].vel[1], mark));
+        EXPECT_TRUE(same(part[p].acc[1], mark));
+        freqml::complete_point_wave(part[p]);
+        for (int c = 0; c < 3; ++c) {
+          EXPECT_TRUE(same(part[p].vel[c], all[p].vel[c]));
+          EXPECT_TRUE(same(part[p].acc[c], all[p].acc[c]));
+        }
+      }
+    }
+}
+
 // sinh(k d), kept with its argument, and the kept factors of a slot, against
 // the plain depth factors for arguments that repeat, change in one of k, d
 // and z only, and come back, in the same slot and in others, three rounds
