@@ -45,27 +45,20 @@ void point_linearisation(float ZH, float BETA, const float* EVEC, float U1, floa
   const int p = gMemberLoopControl.ISEG;
   const float U[3] = {U1, U2, U3};
   if (!m.open || lev >= 3 || p < 1 || p > kMaxLoadPoints) return EQCOEF(ZH, BETA, EVEC, U, ALFA, CFVEC, IERR);
-  PointLinearisation& slot = m.point[p - 1];
-  const std::uint32_t key[8] = {std::bit_cast<std::uint32_t>(ZH),      std::bit_cast<std::uint32_t>(BETA),
-                                std::bit_cast<std::uint32_t>(EVEC[0]), std::bit_cast<std::uint32_t>(EVEC[1]),
-                                std::bit_cast<std::uint32_t>(EVEC[2]), std::bit_cast<std::uint32_t>(U1),
-                                std::bit_cast<std::uint32_t>(U2),      std::bit_cast<std::uint32_t>(U3)};
-  // Compared one by one: a key just stored word by word and read back as a
-  // vector would wait for the stores.
-  const bool same = slot.generation == m.generation && slot.key[0] == key[0] && slot.key[1] == key[1] &&
-                    slot.key[2] == key[2] && slot.key[3] == key[3] && slot.key[4] == key[4] &&
-                    slot.key[5] == key[5] && slot.key[6] == key[6] && slot.key[7] == key[7];
-  if (same) {
+  if (freqml::kept_linearisation(p, ZH, BETA, EVEC, U1, U2, U3, ALFA, CFVEC)) {
     IERR = 0;
-    ALFA = slot.alfa;
-    for (int i = 0; i < 3; ++i) CFVEC[i] = slot.cf[i];
     return;
   }
+  PointLinearisation& slot = m.point[p - 1];
   EQCOEF(ZH, BETA, EVEC, U, ALFA, CFVEC, IERR);
   if (IERR < 0) {
     slot.generation = 0;
     return;
   }
+  const std::uint32_t key[8] = {std::bit_cast<std::uint32_t>(ZH),      std::bit_cast<std::uint32_t>(BETA),
+                                std::bit_cast<std::uint32_t>(EVEC[0]), std::bit_cast<std::uint32_t>(EVEC[1]),
+                                std::bit_cast<std::uint32_t>(EVEC[2]), std::bit_cast<std::uint32_t>(U1),
+                                std::bit_cast<std::uint32_t>(U2),      std::bit_cast<std::uint32_t>(U3)};
   std::copy(key, key + 8, slot.key);
   slot.alfa = ALFA;
   std::copy(CFVEC, CFVEC + 3, slot.cf);
@@ -220,11 +213,10 @@ template <bool kSecond = true>
   const float vi[3] = {static_cast<float>(v0.imag()), static_cast<float>(v1.imag()), static_cast<float>(v2.imag())};
   const float ar[3] = {static_cast<float>(a0.real()), static_cast<float>(a1.real()), static_cast<float>(a2.real())};
   const float ai[3] = {static_cast<float>(a0.imag()), static_cast<float>(a1.imag()), static_cast<float>(a2.imag())};
-  auto row = [M](const float* v, int r) { return M[r] * v[0] + M[3 + r] * v[1] + M[6 + r] * v[2]; };
   for (int c = 0; c < 3; ++c) {
     if (!kSecond && c == 1) continue;
-    out.vel[c] = cfloat(row(vr, c), row(vi, c));
-    out.acc[c] = cfloat(row(ar, c), row(ai, c));
+    out.vel[c] = cfloat(freqml::rotv_row(M, vr, c), freqml::rotv_row(M, vi, c));
+    out.acc[c] = cfloat(freqml::rotv_row(M, ar, c), freqml::rotv_row(M, ai, c));
   }
   for (int c = 0; c < 3; ++c) {
     G[0][c] = vr[c];
@@ -233,10 +225,6 @@ template <bool kSecond = true>
     G[3][c] = ai[c];
   }
 }
-
-}  // namespace
-
-namespace {
 
 template <bool kSecond>
 void waves_of_points(const float (*P)[3], int n, freqml::PointWave* out) {

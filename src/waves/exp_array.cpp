@@ -99,24 +99,47 @@ constexpr int kVectors = 4;
   std::memcpy(e, &out, sizeof out);
 }
 
-[[gnu::always_inline]] inline void sixteen(const double* __restrict x, double* __restrict e) {
-  D4 x0, x1, x2, x3;
+// The same for vectors of eight doubles (AVX-512, see exp_wide).
+using D8 = double __attribute__((vector_size(64)));
+using L8 = long long __attribute__((vector_size(64)));
+
+// The reduction of one vector: r and the power of two n.
+[[gnu::always_inline]] inline void reduce(const D8& x, D8& r, L8& n) {
+  const D8 y = x < -kBound ? D8{} - kBound : (x > kBound ? D8{} + kBound : x);
+  const D8 shifted = y * kLog2e + kShifter;
+  n = (L8)shifted - std::bit_cast<long long>(kShifter);
+  const D8 k = shifted - kShifter;
+  r = (y - k * kLn2Hi) - k * kLn2Lo;
+}
+
+[[gnu::always_inline]] inline void finish(const D8& x, const D8& p, const L8& n, double* __restrict e) {
+  const D8 ev = p * (D8)((n + 1023) << 52);
+  const D8 out = x != x ? x : ev;  // not a number passes
+  std::memcpy(e, &out, sizeof out);
+}
+
+// Four vectors of V (lanes of double, L the matching integers) from x into
+// e, each operation of one() applied to the four vectors in turn.
+template <class V, class L>
+[[gnu::always_inline]] inline void four_vectors(const double* __restrict x, double* __restrict e) {
+  constexpr int lanes = sizeof(V) / sizeof(double);
+  V x0, x1, x2, x3;
   std::memcpy(&x0, x, sizeof x0);
-  std::memcpy(&x1, x + 4, sizeof x1);
-  std::memcpy(&x2, x + 8, sizeof x2);
-  std::memcpy(&x3, x + 12, sizeof x3);
-  L4 n0, n1, n2, n3;
-  D4 r0, r1, r2, r3;
+  std::memcpy(&x1, x + lanes, sizeof x1);
+  std::memcpy(&x2, x + 2 * lanes, sizeof x2);
+  std::memcpy(&x3, x + 3 * lanes, sizeof x3);
+  L n0, n1, n2, n3;
+  V r0, r1, r2, r3;
   reduce(x0, r0, n0);
   reduce(x1, r1, n1);
   reduce(x2, r2, n2);
   reduce(x3, r3, n3);
-  D4 p0, p1, p2, p3;
+  V p0, p1, p2, p3;
   taylor4(r0, r1, r2, r3, p0, p1, p2, p3);
   finish(x0, p0, n0, e);
-  finish(x1, p1, n1, e + 4);
-  finish(x2, p2, n2, e + 8);
-  finish(x3, p3, n3, e + 12);
+  finish(x1, p1, n1, e + lanes);
+  finish(x2, p2, n2, e + 2 * lanes);
+  finish(x3, p3, n3, e + 3 * lanes);
 }
 
 // Compiled twice, for AVX2 and for plain x86-64, and chosen at load time.
@@ -126,52 +149,16 @@ __attribute__((target_clones("avx2", "default"))) void exp_cloned(int n, const d
                                                                   double* __restrict e) {
   constexpr int kBlock = 4 * kVectors;
   int i = 0;
-  for (; i + kBlock <= n; i += kBlock) sixteen(x + i, e + i);
+  for (; i + kBlock <= n; i += kBlock) four_vectors<D4, L4>(x + i, e + i);
   for (; i < n; ++i) e[i] = one(x[i]);
 }
 
-// The same in vectors of eight doubles (AVX-512), 32 arguments at a time:
-// lane by lane the operations of one() in the same order, so the same bits
-// (the file is compiled without fused multiply-adds, which AVX-512 would
+// Vectors of eight doubles (AVX-512), 32 arguments at a time: lane by
+// lane the operations of one() in the same order, so the same bits (the
+// file is compiled without fused multiply-adds, which AVX-512 would
 // otherwise form). Whole blocks of 32 only.
-using D8 = double __attribute__((vector_size(64)));
-using L8 = long long __attribute__((vector_size(64)));
-
-// The reduction of one vector: r and the power of two n.
-[[gnu::always_inline]] inline void reduce8(const D8& x, D8& r, L8& n) {
-  const D8 y = x < -kBound ? D8{} - kBound : (x > kBound ? D8{} + kBound : x);
-  const D8 shifted = y * kLog2e + kShifter;
-  n = (L8)shifted - std::bit_cast<long long>(kShifter);
-  const D8 k = shifted - kShifter;
-  r = (y - k * kLn2Hi) - k * kLn2Lo;
-}
-
-[[gnu::always_inline]] inline void finish8(const D8& x, const D8& p, const L8& n, double* __restrict e) {
-  const D8 ev = p * (D8)((n + 1023) << 52);
-  const D8 out = x != x ? x : ev;  // not a number passes
-  std::memcpy(e, &out, sizeof out);
-}
-
 __attribute__((target("avx512f"))) void exp_wide(int n, const double* __restrict x, double* __restrict e) {
-  for (int i = 0; i + 32 <= n; i += 32) {
-    D8 x0, x1, x2, x3;
-    std::memcpy(&x0, x + i, sizeof x0);
-    std::memcpy(&x1, x + i + 8, sizeof x1);
-    std::memcpy(&x2, x + i + 16, sizeof x2);
-    std::memcpy(&x3, x + i + 24, sizeof x3);
-    L8 n0, n1, n2, n3;
-    D8 r0, r1, r2, r3;
-    reduce8(x0, r0, n0);
-    reduce8(x1, r1, n1);
-    reduce8(x2, r2, n2);
-    reduce8(x3, r3, n3);
-    D8 p0, p1, p2, p3;
-    taylor4(r0, r1, r2, r3, p0, p1, p2, p3);
-    finish8(x0, p0, n0, e + i);
-    finish8(x1, p1, n1, e + i + 8);
-    finish8(x2, p2, n2, e + i + 16);
-    finish8(x3, p3, n3, e + i + 24);
-  }
+  for (int i = 0; i + 32 <= n; i += 32) four_vectors<D8, L8>(x + i, e + i);
 }
 
 bool wide_vectors() {

@@ -67,6 +67,20 @@ inline bool solve(std::vector<double>& A, std::vector<double>& b, int n) {
 }
 
 // sinh(a z)/cosh(a d) and cosh(a z)/cosh(a d) without overflow.
+// The wave of a converged solution x = (k, c, ..., B_1..B_NF, eta_0..eta_NF).
+inline SteadyWave converged_wave(const std::vector<double>& x, double d, int NF) {
+  SteadyWave out;
+  out.converged = true;
+  out.k = x[0];
+  out.L = 2 * 3.14159265358979323846 / x[0];
+  out.c = x[1];
+  out.d = d;
+  out.crest = x[4 + NF];
+  out.trough = -x[4 + 2 * NF];
+  out.B.assign(x.begin() + 4, x.begin() + 4 + NF);
+  return out;
+}
+
 inline double shr(double a, double z, double d) {
   return std::exp(a * (z - d)) * (1 - std::exp(-2 * a * z)) / (1 + std::exp(-2 * a * d));
 }
@@ -146,15 +160,7 @@ inline SteadyWave solve_steady_wave(double H, double T, double d, double g, int 
     }
     if (!ok) return out;
   }
-  out.converged = true;
-  out.k = x[0];
-  out.L = 2 * pi / x[0];
-  out.c = x[1];
-  out.d = d;
-  out.crest = x[eta0(0)];
-  out.trough = -x[eta0(NF)];
-  out.B.assign(x.begin() + 4, x.begin() + 4 + NF);
-  return out;
+  return detail::converged_wave(x, d, NF);
 }
 
 // The same wave with the Jacobian of the equations formed analytically and
@@ -275,15 +281,7 @@ inline SteadyWave solve_steady_wave_many_terms(double H, double T, double d, dou
     }
     if (!ok) return out;
   }
-  out.converged = true;
-  out.k = x[0];
-  out.L = 2 * pi / x[0];
-  out.c = x[1];
-  out.d = d;
-  out.crest = x[E];
-  out.trough = -x[E + NF];
-  out.B.assign(x.begin() + 4, x.begin() + 4 + NF);
-  return out;
+  return detail::converged_wave(x, d, NF);
 }
 
 }  // namespace oracle
