@@ -5,6 +5,7 @@
 // nothing, or its missing-card check), and sets LOGERR on an error.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,26 @@ inline void section(std::string_view text, bool blankAfter = true) {
 
 // A whole number held as a real: its integer part after adding 0.1.
 inline int truncated(float v) { return int_sat(v + 0.1f); }
+
+// Beyond 2**24 degrees a single-precision angle no longer holds a degree,
+// and its place on the circle is arbitrary.
+constexpr double kAngleLimitDegrees = 16777216.0;
+inline bool angle_representable(double degrees) { return std::fabs(degrees) <= kAngleLimitDegrees; }
+
+// The error of an angle beyond 2**24 degrees: `what` names the angle,
+// `card` its card type. Sets LOGERR.
+inline void angle_error(std::string_view what, std::string_view card, bool& LOGERR) {
+  put(2, "(/A,A,A,A,A)", "    *** ERROR: THE ", what, " ON CARD TYPE ", card,
+      " IS BEYOND 2**24 DEGREES, WHICH CANNOT BE REPRESENTED ***");
+  LOGERR = true;
+}
+
+// The same for the heading of sea state `number`.
+inline void heading_error(int number, std::string_view card, bool& LOGERR) {
+  put(2, "(/A,I4,A,A,A)", "    *** ERROR: THE HEADING OF SEASTATE NO.", number, " ON CARD TYPE ", card,
+      " IS BEYOND 2**24 DEGREES, WHICH CANNOT BE REPRESENTED ***");
+  LOGERR = true;
+}
 
 }  // namespace summary
 

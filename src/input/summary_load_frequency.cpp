@@ -13,6 +13,7 @@
 #include "input/wave_blocks.h"
 #include "platform/numconv.h"
 #include "platform/text.h"
+#include "spectra/spectrum_forms.h"
 
 using summary::add;
 using summary::heading;
@@ -55,10 +56,24 @@ void spectrum_lines(bool& LOGERR) {
     LOGERR = true;
     return;
   }
-  // The spectra take Hs squared: a negative Hs would silently give the
-  // spectrum of its magnitude.
-  if (s[0] < 0.0f) {
+  // The spectra take Hs squared and the quadrature 1/Tz: a negative value
+  // would silently give the spectrum of its magnitude. A Tz of 0 is the
+  // quadrature's to refuse.
+  const bool hsMeaningless = s[0] < 0.0f, tzMeaningless = s[1] < 0.0f;
+  if (hsMeaningless) {
     put(2, "(/A)", "    *** ERROR: THE VALUE OF HS IS MEANINGLESS ***");
+    LOGERR = true;
+  }
+  if (tzMeaningless) {
+    put(2, "(/A)", "    *** ERROR: THE VALUE OF TZ IS MEANINGLESS ***");
+    LOGERR = true;
+  }
+  if (hsMeaningless || tzMeaningless || s[1] == 0.0f) return;
+  // The linearisation's spectrum with the shape defaults the set-up applies.
+  auto shape = [&](int k, float fallback) { return type == 2 && s[k] < 1.0e-6f ? fallback : s[k]; };
+  if (!LinearisationSpectrumFinite(type, s[0], s[1], shape(5, 3.3f), shape(2, 0.07f), shape(3, 0.09f),
+                                   gEnvironmentConstants.gravity)) {
+    put(2, "(/A)", "    *** ERROR: THE VALUES OF CARD TYPE SPECTR GIVE NO FINITE WAVE SPECTRUM ***");
     LOGERR = true;
   }
 }
@@ -153,6 +168,7 @@ void LoadSummaryFrequencyDomainSeas(bool& LOGERR) {
       put(2, "(/A,I3,A)", "    *** ERROR: NO SUCH CURRENT TABLE SPECIFIED, CURRENT TABLE NO. ", table, " *** ");
       LOGERR = true;
     }
+    if (!summary::angle_representable(in.SEAFRQ[2][i - 1])) summary::heading_error(i, "SEAFRQ", LOGERR);
   }
 
   const int LINMET = truncated(in.SEAFRQ[0][0]);
@@ -163,6 +179,11 @@ void LoadSummaryFrequencyDomainSeas(bool& LOGERR) {
     LOGERR = true;
   }
   const int NOMG = truncated(in.frequencies[0]);
+  // Without a frequency the run would compute and report nothing.
+  if (K().nFRQ > 0 && NOMG < 1) {
+    put(2, "(/A)", "    *** ERROR: NUMBER OF ANGULAR FREQUENCIES NOMG IS MEANINGLESS FOR THIS PURPOSE ***");
+    LOGERR = true;
+  }
   space_frequency_list(NOMG);
   wave_periods(LINMET, NOMG, LOGERR);
 

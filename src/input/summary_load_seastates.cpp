@@ -90,13 +90,12 @@ const char* theoryWord(int v) {
 // (selector 3) depend on the wave length, which the wave set-up finds; a
 // period that is not positive is the wave set-up's to refuse.
 bool phasesRepresentable(int v) {
-  constexpr double kLimit = 16777216.0;  // 2**24 degrees
   const int kind = nint_sat(sea(v, 5));
   const double T = sea(v, 4), start = sea(v, 6), increment = sea(v, 7);
   if (!(T > 0.0) || (kind != 1 && kind != 2)) return true;
   const double n = std::max(1.0, std::floor(std::fabs(static_cast<double>(sea(v, 8))) + 0.1));
   const double last = std::max(std::fabs(start), std::fabs(start + (n - 1.0) * increment));
-  return (kind == 1 ? last : last / T * 360.0) <= kLimit;
+  return summary::angle_representable(kind == 1 ? last : last / T * 360.0);
 }
 
 const char* phaseWord(float selector) {
@@ -129,6 +128,9 @@ void wave_table(bool& LOGERR) {
       error(LOGERR, 2, "(/A,I4,A)", "    *** ERROR: THE STEPS OF SEASTATE NO.", number,
             " REACH PHASES BEYOND 2**24 DEGREES, WHICH CANNOT BE REPRESENTED ***");
     }
+    // A long-form sea state has its heading from its SEA card, a short-form
+    // one (positive reference number) from its SEAO card.
+    if (!summary::angle_representable(sea(v, 9))) summary::heading_error(number, sea(v, 10) < 0.0f ? "SEA" : "SEAO", LOGERR);
     const int flag = nint_sat(sea(v, 14));
     const int design = nint_sat(sea(v, 15));
     if (code >= 9) {
@@ -364,6 +366,40 @@ void user_spectrum(SeaSimulationInput& s, bool& LOGERR) {
       "   GAMMA=", 3.3f);
 }
 
+// The highest density of the simulated sea's spectrum; 0 when the cards
+// give no spectrum to try (their own checks speak then). The shape values
+// of the card serve the JONSWAP spectrum of type 2 only; the other types
+// take the default shape.
+float highestDensity() {
+  const SeaSimulationInput& s = SIM();
+  const int ISPECT = truncated(s.SEASIM[2]);
+  const float* v = s.SPECTR;
+  if (ISPECT < 1 || ISPECT > 3 || K().nSPECTR <= 0 || v[0] < 0.0f || !SpectrumPeriodUsable(v[1])) return 0.0f;
+  const bool shape = ISPECT == 2;
+  return SimulationSpectrumHighest(ISPECT, v[0], v[1], shape ? v[2] : 0.0f, shape ? v[3] : 0.0f,
+                                   shape ? v[5] : 0.0f, shape ? v[4] : 0.0f, gEnvironmentConstants.gravity);
+}
+
+// Whether a sea whose spectral densities reach `density` (a direction's
+// share of the highest) has finite component amplitudes: the simulation
+// squares an amplitude as density x points x 0.5 x frequency step, and the
+// component list as 2 x step x density. Where the timing cards give no
+// simulation, their own checks speak.
+bool amplitudesFinite(float density) {
+  if (!std::isfinite(density)) return false;
+  const SeaSimulationInput& s = SIM();
+  const float TCUT = s.SEASIM[7], TIMESTEP = s.SEASIM[8], SIMLEN = s.SEASIM[5];
+  if (TCUT <= 0.0f || TIMESTEP < 0.0f) return true;
+  const bool superposition = TIMESTEP >= 1.0e-6f;
+  const float dt = superposition ? TIMESTEP : TCUT / 2.0f;
+  const int M = SimulationTimeExponent(SIMLEN, dt);
+  if (M < 1 || M > 18) return true;
+  const int NT = 1 << M;
+  const float OMCUT = 6.2831855f / (superposition ? 2.0f * TIMESTEP : TCUT);
+  const float DELOM = OMCUT / static_cast<float>(NT / 2);
+  return std::isfinite(density * static_cast<float>(NT) * 0.5f * DELOM) && std::isfinite(2.0f * DELOM * density);
+}
+
 void spectrum(bool& LOGERR) {
   SeaSimulationInput& s = SIM();
   const int ISPECT = truncated(s.SEASIM[2]);
@@ -398,12 +434,7 @@ void spectrum(bool& LOGERR) {
     return;
   }
   if (hsMeaningless) return;
-  // The shape values of the card serve the JONSWAP spectrum of type 2 only;
-  // the other types take the default shape.
-  const float* v = s.SPECTR;
-  const bool shape = ISPECT == 2;
-  if (!SimulationSpectrumFinite(ISPECT, v[0], v[1], shape ? v[2] : 0.0f, shape ? v[3] : 0.0f, shape ? v[5] : 0.0f,
-                                shape ? v[4] : 0.0f, gEnvironmentConstants.gravity)) {
+  if (!amplitudesFinite(highestDensity())) {
     error(LOGERR, 2, "(/A)", "    *** ERROR: THE VALUES OF CARD TYPE SPECTR GIVE NO FINITE WAVE SPECTRUM ***");
   }
 }
@@ -412,6 +443,7 @@ void directions(bool& LOGERR) {
   const SeaSimulationInput& s = SIM();
   put(3, "(//A)", "    THE NUMBER OF COMPONENT WAVE DIRECTIONS SPECIFIED ARE:");
   const int NELDIR = truncated(s.SEASIM[3]);
+  if (!summary::angle_representable(s.SEASIM[4])) summary::angle_error("MAIN DIRECTION", "SEASIM", LOGERR);
   if (NELDIR == 1) {
     put(1, "(A)", "    NELDIR=1, I.E. LONCRESTED WAVES.");
   } else if (NELDIR == 5 && K().nERG > 0) {
@@ -420,10 +452,17 @@ void directions(bool& LOGERR) {
         "    NELDIR=5, I.E. SHORTCRESTED WAVES WITH ENERGY CONTENTS OF EACH COMPONENT WAVE:", "    EPART1=", e[0],
         " EPART2=", e[1], " EPART3=", e[2], " EPART4=", e[3], " EPART5=", e[4]);
     // Each direction's spectrum is its share of the sea's; the amplitude
-    // of a negative share would be the square root of a negative density.
+    // of a negative share would be the square root of a negative density,
+    // and a share so large that the densities it scales overflow leaves no
+    // sea at all. No density exceeds the highest, so its share tells.
+    const float highest = highestDensity();
     for (int d = 1; d <= 5; ++d) {
-      if (e[d - 1] < 0.0f)
+      if (e[d - 1] < 0.0f) {
         error(LOGERR, 2, "(/A,I1,A)", "    *** ERROR: THE VALUE OF EPART", d, " ON CARD TYPE ERG IS NEGATIVE ***");
+      } else if (amplitudesFinite(highest) && !amplitudesFinite(e[d - 1] * highest)) {
+        error(LOGERR, 2, "(/A,I1,A)", "    *** ERROR: THE VALUE OF EPART", d,
+              " ON CARD TYPE ERG GIVES NO FINITE WAVE SPECTRUM ***");
+      }
     }
   } else if (NELDIR == 5) {
     error(LOGERR, 2, "(/A)", "    *** ERROR: CARD TYPE ERG MUST BE USED WITH PESENT VALUE OF NELDIR ***");
@@ -557,6 +596,7 @@ void LoadSummaryLoadSimulation(bool& LOGERR) {
   }
   put(4, "(//A/A,F6.1)", "    THE ROTATION ANGLE BETWEEN THE THE SIMULATION COORDINATE SYSTEM",
       "    AND THE STRUCTURE COORDINATE SYSTEM WILL BE =", L[4]);
+  if (!summary::angle_representable(L[4])) summary::angle_error("ROTATION ANGLE", "LOASIM", LOGERR);
   put(4, "(//A/A,I2,A,I2)", "    SAVING PARAMETERS FOR LOAD TIMESERIES:", "    LOACON=", truncated(L[5]),
       "   MEMCON=", truncated(L[6]));
   // The line says what the switch above will do.

@@ -10,7 +10,7 @@
 #include "input/run_blocks.h"
 #include "irregular_sea/sea_print.h"
 #include "irregular_sea/spectra.h"
-#include "numerics/quadrature.h"
+#include "spectra/spectrum_forms.h"
 #include "platform/numconv.h"
 #include "platform/record_io.h"
 #include "waves/linear_dispersion.h"
@@ -23,9 +23,8 @@ constinit EqinitWork gEqinitWork;
 
 namespace {
 
-constexpr int kQuadraturePoints = 120;
+constexpr int kQuadraturePoints = kLinearisationQuadraturePoints;
 constexpr int kLevels = 101;
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kTolerance = 1.0e-5f;
 
 int frequency_count() {
@@ -37,6 +36,13 @@ void eqinit_inputs(int ISPT, float HS, float TZ, float GAMMA, float SIGMA, float
                "(/,'    ISPT=',I3,'  HS=',1P,E10.3,'  TZ=',1P,E10.3,/,'    GAMMA=',1P,E10.3,'  SIGMA=',1P,E10.3,"
                "'  SIGMB=',1P,E10.3,/,'    GRAV=',1P,E10.3,'  DEPTH=',1P,E10.3)",
                ISPT, HS, TZ, GAMMA, SIGMA, SIGMB, GRAV, DEPTH);
+}
+
+bool velocity_moments_finite(const VelocitySpectrumMoments& m) {
+  for (int i = 1; i <= kLevels; ++i) {
+    if (!std::isfinite(m.HPVMO(i)) || !std::isfinite(m.VPVMO(i))) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -139,6 +145,13 @@ void EQINIT(int ISPT, float HS, float TZ, float GAMMA, float SIGMA, float SIGMB,
       m.VPVMO(i) = v;
     }
   }
+  // Variances beyond the reals leave the drag linearisation without a value.
+  if (!failed && !velocity_moments_finite(m)) {
+    ListingWrite(2, "(/A)",
+                 "    *** ERROR: THE VALUES OF CARD TYPE SPECTR GIVE NO FINITE PARTICLE VELOCITY SPECTRUM AT THIS "
+                 "WATER DEPTH ***");
+    failed = true;
+  }
 
   if (failed) {
     IERR = -1;
@@ -177,8 +190,6 @@ void GAUS(int NOMG, float TZ, float* OMG, float* WEIGHT, int& IERR) {
     ListingWrite(3, "(/,' **ERROR IN SUBROUTINE GAUS**:',/,'   TZ IS GIVEN EQUAL ZERO WHICH IS NOT ALLOWED')");
     failed = true;
   } else {
-    const float omegaP = kTwoPi / (1.4f * TZ);
-    const float a = 0.6f * omegaP, b = 6.0f * omegaP;
     if (NOMG > kQuadraturePoints) {
       ListingWrite(4,
                    "(/,' **ERROR IN SUBROUTINE GAUS**:',/,'   NOMG ARE TOO BIG,IT CAN NOT BEE GRATER THAN=',I3,/,"
@@ -186,14 +197,7 @@ void GAUS(int NOMG, float TZ, float* OMG, float* WEIGHT, int& IERR) {
                    kQuadraturePoints);
       failed = true;
     } else if (NOMG >= 1) {
-      double t[kQuadraturePoints], w[kQuadraturePoints], work[kQuadraturePoints];
-      const double xfix[2] = {0.0, 0.0};
-      GAUSQN(1, NOMG, 0.0, 0.0, 0, xfix, work, t, w);
-      const float half = (b - a) / 2.0f, mid = (a + b) / 2.0f;
-      for (int i = 0; i < NOMG; ++i) {
-        OMG[i] = static_cast<float>(t[i]) * half + mid;
-        WEIGHT[i] = static_cast<float>(w[i]) * half;
-      }
+      LinearisationQuadrature(NOMG, TZ, OMG, WEIGHT);
     }
   }
   if (failed) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "frame/dates.h"
 #include "frame/page.h"
@@ -147,6 +148,18 @@ SpectrumFit fit_spectrum(int passes, float tolerance, bool diagnostics, float HS
       }
     }
   }
+  if (f.HsPM == 0.0f && K > 0) {
+    // Both moments scale with Hs squared: a sea without height has the
+    // period of the same spectrum of any height.
+    float m0 = 0.0f, m2 = 0.0f;
+    for (int k = 0; k < K; ++k) {
+      const float u = 0.05f * static_cast<float>(k) + 0.025f;
+      const float sPM = pm_density(u, 1.0f, TZ);
+      m0 += 0.05f * sPM;
+      m2 += 0.05f * u * u * sPM;
+    }
+    f.TzPM = kTwoPi * std::sqrt(m0 / m2);
+  }
   return f;
 }
 
@@ -166,19 +179,64 @@ bool SpectrumPeriodUsable(float TZ) {
   return points >= 1.0f && points < static_cast<float>(kMaxSpectrumIntegrationPoints + 1);
 }
 
-bool SimulationSpectrumFinite(int ISPT, float HS, float TZ, float SIGMAA, float SIGMAB, float GAMMA, float ALPHA,
-                              float GRAV) {
-  if (!SpectrumPeriodUsable(TZ)) return false;
+float SimulationSpectrumHighest(int ISPT, float HS, float TZ, float SIGMAA, float SIGMAB, float GAMMA, float ALPHA,
+                                float GRAV) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  if (!SpectrumPeriodUsable(TZ)) return kInfinity;
   const SpectrumFit f =
       fit_spectrum(ISPT == 2 ? 200 : 1, 0.01f, false, HS, TZ, SIGMAA, SIGMAB, GAMMA, ALPHA, GRAV);
-  const int K = integration_points(TZ);
-  for (int k = 0; k < K; ++k) {
-    const float u = 0.05f * static_cast<float>(k) + 0.025f;
+  float highest = 0.0f;
+  auto take = [&](float u) {
     float pm = 0.0f, jw = 0.0f;
     fitted_densities(f, u, HS, TZ, SIGMAA, SIGMAB, GAMMA, ALPHA, GRAV, pm, jw);
-    if (!std::isfinite(ISPT == 1 ? pm : jw)) return false;
+    const float d = ISPT == 1 ? pm : jw;
+    if (!std::isfinite(d)) return false;
+    highest = std::max(highest, d);
+    return true;
+  };
+  const int K = integration_points(TZ);
+  for (int k = 0; k < K; ++k) {
+    if (!take(0.05f * static_cast<float>(k) + 0.025f)) return kInfinity;
   }
-  return true;
+  // The component frequencies of a simulation lie elsewhere than the grid.
+  if (!take(ISPT == 1 ? kTwoPi * kPmPeakFactor / TZ : f.omegaPJ)) return kInfinity;
+  return highest;
+}
+
+bool SimulationSpectrumFinite(int ISPT, float HS, float TZ, float SIGMAA, float SIGMAB, float GAMMA, float ALPHA,
+                              float GRAV) {
+  return std::isfinite(SimulationSpectrumHighest(ISPT, HS, TZ, SIGMAA, SIGMAB, GAMMA, ALPHA, GRAV));
+}
+
+void LinearisationQuadrature(int NOMG, float TZ, float* OMG, float* WEIGHT) {
+  const float omegaP = kTwoPi / (1.4f * TZ);
+  const float a = 0.6f * omegaP, b = 6.0f * omegaP;
+  double t[kLinearisationQuadraturePoints], w[kLinearisationQuadraturePoints], work[kLinearisationQuadraturePoints];
+  const int n = std::clamp(NOMG, 0, kLinearisationQuadraturePoints);
+  const double xfix[2] = {0.0, 0.0};
+  GAUSQN(1, n, 0.0, 0.0, 0, xfix, work, t, w);
+  const float half = (b - a) / 2.0f, mid = (a + b) / 2.0f;
+  for (int i = 0; i < n; ++i) {
+    OMG[i] = static_cast<float>(t[i]) * half + mid;
+    WEIGHT[i] = static_cast<float>(w[i]) * half;
+  }
+}
+
+bool LinearisationSpectrumFinite(int ISPT, float HS, float TZ, float GAMMA, float SIGMAA, float SIGMAB, float GRAV) {
+  if (!(TZ > 0.0f) || !std::isfinite(TZ)) return false;
+  constexpr int n = kLinearisationQuadraturePoints;
+  float OMG[n], WEIGHT[n], S[n];
+  LinearisationQuadrature(n, TZ, OMG, WEIGHT);
+  float hs = HS, tz = TZ, alpha = 0.0f, wp = 0.0f;
+  int IERR = 0;
+  WAVESP(ISPT, n, OMG, S, hs, tz, alpha, wp, 0.0f, GAMMA, SIGMAA, SIGMAB, GRAV, IERR);
+  if (IERR < 0) return false;
+  float m0 = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    if (!std::isfinite(S[i])) return false;
+    m0 += S[i] * WEIGHT[i];
+  }
+  return std::isfinite(m0);
 }
 
 void WAVESP(int ISPT, int NOMG, const float* OMG, float* S, float& HS, float& TZ, float& ALPHA,

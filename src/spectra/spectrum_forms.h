@@ -49,12 +49,32 @@ void WAVESP(int ISPT, int NOMG, const float* OMG, float* S, float& HS, float& TZ
 // about 0.01 s). Outside, the fitted densities are not finite numbers.
 bool SpectrumPeriodUsable(float TZ);
 
-// Whether the spectrum SPECTR fits for these values (type ISPT, shape values
-// as given: SPECTR applies the defaults) has finite densities over its
-// integration grid: the Pierson-Moskowitz density for type 1, the scaled
-// JONSWAP density for the other types. Prints nothing.
+// The highest density of the spectrum SPECTR fits for these values (type
+// ISPT, shape values as given: SPECTR applies the defaults) over its
+// integration grid and at its peak, where no component's density is
+// exceeded: the Pierson-Moskowitz density for type 1, the scaled JONSWAP
+// density for the other types. Infinity when a density is not finite or the
+// period is not usable. Prints nothing.
+float SimulationSpectrumHighest(int ISPT, float HS, float TZ, float SIGMAA, float SIGMAB, float GAMMA, float ALPHA,
+                                float GRAV);
+
+// Whether that spectrum has finite densities.
 bool SimulationSpectrumFinite(int ISPT, float HS, float TZ, float SIGMAA, float SIGMAB, float GAMMA, float ALPHA,
                               float GRAV);
+
+// NOMG-point Gauss-Legendre angular frequencies OMG (rad/s) and weights
+// WEIGHT on [0.6, 6] x 2 pi/(1.4 TZ), the quadrature of the frequency-domain
+// drag linearisation; NOMG from 1 to 120, TZ not 0.
+void LinearisationQuadrature(int NOMG, float TZ, float* OMG, float* WEIGHT);
+
+// Whether WAVESP of type ISPT (1 or 2, shape values with their defaults
+// applied) gives finite ordinates over the 120-point quadrature of the drag
+// linearisation for a positive TZ, and a finite sum of ordinates times
+// weights (the spectrum's zeroth moment). Prints nothing.
+bool LinearisationSpectrumFinite(int ISPT, float HS, float TZ, float GAMMA, float SIGMAA, float SIGMAB, float GRAV);
+
+// Points of the quadrature of the frequency-domain drag linearisation.
+constexpr int kLinearisationQuadraturePoints = 120;
 
 // The integrated spectra of the fit: the Pierson-Moskowitz values of the
 // given Hs and Tz and the JONSWAP spectrum whose peak period was adjusted

@@ -5,6 +5,7 @@
 // card runs, and the listing says which spectrum the simulation generates.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,93 @@ TEST(SpectrumCheckRun, UserSpectrumNeedsTheSpectrCardAndSaysWhatIsSimulated) {
   const int loads = find(l, " T O T A L   L O A D   S U M M A R Y :");
   EXPECT_GT(loads, table);
   EXPECT_FALSE(any_nan(l));
+}
+
+// The frequency-domain drag linearisation takes the spectrum's velocity
+// variances, which scale with Hs squared: where they overflow, the drag
+// term vanished and TRF.out held the transfer functions of a run without
+// drag, with a normal end. Values whose spectrum overflows are refused with
+// the cards; those whose variances overflow only at a shallow depth when
+// that depth is set up. Hs 1E19 stays a finite sea in 30 m of water.
+TEST(SpectrumCheckRun, FrequencyDomainSpectrumWithoutFiniteVariancesIsRefused) {
+  const std::string kValues = "    *** ERROR: THE VALUES OF CARD TYPE SPECTR GIVE NO FINITE WAVE SPECTRUM ***";
+  const std::string kVariances =
+      "    *** ERROR: THE VALUES OF CARD TYPE SPECTR GIVE NO FINITE PARTICLE VELOCITY SPECTRUM AT THIS WATER DEPTH ***";
+  const std::string kExecution = " E X E C U T I O N   E R R O R S   D E T E C T E D";
+  struct Case {
+    const char* hs;
+    const char* depth;
+    const std::string* error;  // nullptr: a normal end
+  };
+  const Case cases[] = {
+      {"     1.E19", "       30.", nullptr},
+      {"     1.E20", "       30.", &kValues},
+      {"     3.E19", "        5.", &kVariances},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("HS ") + c.hs + ", depth " + c.depth);
+    std::string deck = replaced(example("freq.inp"), "SPECTR",
+                                std::string("SPECTR    ") + c.hs + "        8.        0.        0.        0.        0.        2.");
+    deck = replaced(deck, "DPTH", std::string("DPTH      ") + c.depth + "   1.");
+    TempDir dir;
+    writeFile(dir.path() / "HALDU.INP", deck);
+    const RunResult r = runProgram(dir.path(), {}, kTimeoutSeconds);
+    ASSERT_NE(r.exitCode, -1) << "the run did not end within " << kTimeoutSeconds << " s";
+    const std::string listing = readFile(dir.path() / "HALDU.LIS");
+    const bool found = c.error && listing.find(*c.error + "\n") != std::string::npos;
+    EXPECT_EQ(r.exitCode, c.error ? 2 : 0);
+    EXPECT_TRUE(!c.error || found) << *c.error;
+    EXPECT_EQ(listing.find(kNormalEnd) != std::string::npos, c.error == nullptr);
+    EXPECT_EQ(listing.find(kInputErrors) != std::string::npos, c.error == &kValues);
+    EXPECT_EQ(listing.find(kExecution) != std::string::npos, c.error == &kVariances);
+    if (!c.error) {
+      // Transfer functions of a sea with drag: finite, and far above those of Hs 6 m.
+      const std::string trf = readFile(dir.path() / "TRF.out");
+      EXPECT_EQ(trf.find("NaN"), std::string::npos);
+      EXPECT_EQ(trf.find("Inf"), std::string::npos);
+      EXPECT_NE(trf.find("E+22"), std::string::npos);
+    }
+  }
+}
+
+// A sea without height: both moments of the Pierson-Moskowitz spectrum are
+// 0, and its computed Tz was 0/0, listed as NaN with a normal end. The
+// spectrum's Tz is that of any height.
+TEST(SpectrumCheckRun, SeaWithoutHeightListsThePeriodOfItsSpectrum) {
+  std::string deck = replaced(example("time.inp"), "SEASIM",
+                              "SEASIM  0.        0.        1.        1.        0.      600.    12345.        2.");
+  deck = replaced(deck, "SPECTR", "SPECTR            0.        9.");
+  RunResult r;
+  const Lines l = run(deck, r);
+  ASSERT_NE(r.exitCode, -1) << "the run did not end within " << kTimeoutSeconds << " s";
+  EXPECT_EQ(r.exitCode, 0);
+  // 9.04: the integrated Tz of the same card with Hs 8 m (examples/time.inp as type 1).
+  EXPECT_GT(find(l, "       HS    =    0.00  TZ    =    9.04  ALFA  =  0.0000  TP    =   12.67"), 0);
+  EXPECT_GT(find(l, kNormalEnd), 0);
+  EXPECT_FALSE(any_nan(l));
+}
+
+// Five directions whose first share scales the densities of a linear-
+// superposition sea beyond finite amplitudes: the run wrote a series file of
+// NaN and ended on "NO HYDRODYAMIC COEEFICIENTS DEFINED AT THIS ELEVATION,
+// Z = NaN". The data check names the share, and no series file is written.
+TEST(SpectrumCheckRun, EnergyShareBeyondFiniteAmplitudesIsRefused) {
+  std::string deck = replaced(example("time.inp"), "SEASIM",
+                              "SEASIM  0.        0.        2.        5.        0.      600.    12345.        2.       0.5");
+  deck = inserted(deck, "LOASIM", "ERG            1.E37       0.2       0.4       0.2       0.1");
+  deck = replaced(deck, "LOASIM", "LOASIM          100.      200.       0.5        0.        0.        3.        1.");
+  TempDir dir;
+  writeFile(dir.path() / "HALDU.INP", deck);
+  const RunResult r = runProgram(dir.path(), {}, kTimeoutSeconds);
+  ASSERT_NE(r.exitCode, -1) << "the run did not end within " << kTimeoutSeconds << " s";
+  EXPECT_EQ(r.exitCode, 2);
+  const std::string listing = readFile(dir.path() / "HALDU.LIS");
+  EXPECT_NE(listing.find("\n    *** ERROR: THE VALUE OF EPART1 ON CARD TYPE ERG GIVES NO FINITE WAVE SPECTRUM ***\n"),
+            std::string::npos);
+  EXPECT_NE(listing.find(kInputErrors), std::string::npos);
+  EXPECT_EQ(listing.find("NaN"), std::string::npos);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_NE(entry.path().extension(), ".SER") << entry.path();
 }
 
 }  // namespace

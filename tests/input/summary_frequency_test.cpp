@@ -167,6 +167,103 @@ TEST_F(FrequencySummary, NegativeHsOfTheSpectrumIsMeaningless) {
   }
 }
 
+// The linearisation's spectrum takes 1/Tz and Hs squared: a negative Tz
+// gave the transfer functions of its magnitude, and an Hs whose square
+// overflows single precision those of a sea without drag, both with a
+// normal end. They are refused beside the Hs line; a Tz of 0 is the
+// quadrature's to refuse when the run starts, and any other period or Hs
+// whose spectrum stays finite passes.
+TEST_F(FrequencySummary, SpectrumValuesTheLinearisationCannotUseAreRefused) {
+  struct Case {
+    const char* type;
+    const char* hs;
+    const char* tz;
+    std::vector<const char*> errors;  // in listing order; empty: accepted
+  };
+  const char* kHs = "    *** ERROR: THE VALUE OF HS IS MEANINGLESS ***";
+  const char* kTz = "    *** ERROR: THE VALUE OF TZ IS MEANINGLESS ***";
+  const char* kValues = "    *** ERROR: THE VALUES OF CARD TYPE SPECTR GIVE NO FINITE WAVE SPECTRUM ***";
+  const Case cases[] = {
+      {"2.", "6.", "-8.", {kTz}},         {"1.", "6.", "-1.", {kTz}},       {"2.", "-6.", "-8.", {kHs, kTz}},
+      {"2.", "6.", "0.", {}},             {"2.", "6.", "0.005", {}},        {"2.", "6.", "2000.", {}},
+      {"2.", "1.E19", "8.", {}},          {"1.", "1.E19", "8.", {}},        {"2.", "1.E20", "8.", {kValues}},
+      {"1.", "1.E20", "8.", {kValues}},   {"2.", "3.E38", "8.", {kValues}}, {"2.", "6.", "1.E30", {kValues}},
+      {"2.", "0.", "8.", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("type ") + c.type + " HS " + c.hs + " TZ " + c.tz);
+    restart();
+    seafrq("1.", "0.", "0.");
+    load(Card("SPECTR").e({c.hs, c.tz, "0.", "0.", "0.", "0.", c.type}));
+    load(Card("FRQ").e({"1.", "0.", "0."}));
+    load(Card("FRQ").e({"4."}));
+    ASSERT_FALSE(LOGERR);
+    LoadSummaryFrequencyDomainSeas(LOGERR);
+    EXPECT_EQ(LOGERR, !c.errors.empty());
+    const Lines l = listing();
+    const auto at = [&l](const std::string& text) { return std::find(l.begin(), l.end(), text) - l.begin(); };
+    // Each error after a blank line, right under the spectrum's line.
+    auto expected = at(std::string("    WAVE SPECTRUM TYPE:   ") +
+                       (std::string(c.type) == "1." ? "PIERSON-MOSKOWITZ" : "JONSWAP") + " WITH PARAMETERS:") + 1;
+    for (const char* e : c.errors) {
+      expected += 2;
+      EXPECT_EQ(at(e), expected) << e;
+      EXPECT_EQ(l[static_cast<size_t>(at(e) - 1)], "");
+    }
+    for (const char* e : {kHs, kTz, kValues})
+      EXPECT_EQ(count(e), std::count(c.errors.begin(), c.errors.end(), e)) << e;
+  }
+}
+
+// Without a frequency the run lists no period and computes nothing, yet
+// ended normally: NOMG below 1 is refused; one frequency is a list.
+TEST_F(FrequencySummary, NoFrequencyToComputeIsRefused) {
+  const std::string kNomg = "    *** ERROR: NUMBER OF ANGULAR FREQUENCIES NOMG IS MEANINGLESS FOR THIS PURPOSE ***";
+  for (const char* nomg : {"-1.", "0.", "1.", "0.9"}) {
+    SCOPED_TRACE(std::string("NOMG ") + nomg);
+    restart();
+    seafrq("1.", "0.", "0.");
+    load(Card("SPECTR").e({"6.", "8.", "0.", "0.", "0.", "0.", "2."}));
+    load(Card("FRQ").e({nomg, "4.", "20."}));
+    const bool refused = std::string(nomg) != "1." && std::string(nomg) != "0.9";  // 0.9 + 0.1 truncates to 1
+    EXPECT_EQ(frequencyErrorsOnly(), refused);
+    EXPECT_EQ(count(kNomg), refused ? 1 : 0);
+  }
+  // Without FRQ cards only the missing card is reported.
+  restart();
+  seafrq("1.", "0.", "0.");
+  load(Card("SPECTR").e({"6.", "8.", "0.", "0.", "0.", "0.", "2."}));
+  EXPECT_TRUE(frequencyErrorsOnly());
+  EXPECT_EQ(count(kNomg), 0);
+  EXPECT_EQ(count("    *** ERROR: CARD TYPE FRQ MUST BE SPECIFIED WHEN FREQUENCY DOMAIN LOAD CALCULATIONS ***"), 1);
+}
+
+// A heading beyond 2**24 degrees has no place on the circle that single
+// precision can hold; 720 and -90 degrees are headings like any other.
+TEST_F(FrequencySummary, HeadingBeyondTwoToTheTwentyFourDegreesIsRefused) {
+  restart();
+  seafrq("1.", "0.", "720.");
+  seafrq("1.", "0.", "-90.");
+  seafrq("1.", "0.", "1.E15");
+  seafrq("1.", "0.", "-3.E38");
+  seafrq("1.", "0.", "16777216.");
+  load(Card("SPECTR").e({"6.", "8.", "0.", "0.", "0.", "0.", "2."}));
+  load(Card("FRQ").e({"1.", "0.", "0."}));
+  load(Card("FRQ").e({"4."}));
+  EXPECT_TRUE(frequencyErrorsOnly());
+  const auto error = [](int n) {
+    return "    *** ERROR: THE HEADING OF SEASTATE NO.   " + std::to_string(n) +
+           " ON CARD TYPE SEAFRQ IS BEYOND 2**24 DEGREES, WHICH CANNOT BE REPRESENTED ***";
+  };
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(count(error(n)), n == 3 || n == 4 ? 1 : 0) << n;
+  // Each error follows its sea state's row after a blank line.
+  const Lines l = listing();
+  const auto at = std::find(l.begin(), l.end(), error(3)) - l.begin();
+  ASSERT_GE(at, 2);
+  EXPECT_EQ(l[static_cast<size_t>(at - 1)], "");
+  EXPECT_EQ(l[static_cast<size_t>(at - 2)], "        3     ******          0");
+}
+
 TEST_F(FrequencySummary, FrequencyListOfTheFrqCard) {
   // A range replaces the list by equally spaced values: 0.2, 0.4, ..., 2.0.
   seafrq("1.", "0.", "0.");

@@ -109,6 +109,61 @@ TEST_F(SeaStateSummary, TheoryWordsStreamOrderAndStepChecks) {
   EXPECT_FALSE(has("    *** ERROR: INPUT SPECIFICATIONS IN CONFLICT."));
 }
 
+// A heading or direction beyond 2**24 degrees has no place on the circle
+// that single precision can hold; the run took the loads of an arbitrary
+// direction. Each is refused naming its card: the long-form SEA card, the
+// SEAO card of a short-form sea state, the SEASIM main direction and the
+// LOASIM rotation. 720 and -90 degrees are headings like any other.
+TEST_F(SeaStateSummary, AnglesBeyondTwoToTheTwentyFourDegreesAreRefused) {
+  const auto heading = [](int n, const char* card) {
+    return "    *** ERROR: THE HEADING OF SEASTATE NO.   " + std::to_string(n) + " ON CARD TYPE " + card +
+           " IS BEYOND 2**24 DEGREES, WHICH CANNOT BE REPRESENTED ***";
+  };
+  // Long form (theory 1 with its code in columns 6-10): heading in columns 71-80.
+  const auto longForm = [](const char* dir) {
+    return Card("SEA", 5).f(5, "1.").f(5, "0.").f(5, "").e({"10.", "12.", "0.", "0.", "30.", dir});
+  };
+  load(longForm("720."));
+  load(longForm("1.E15"));
+  load(sea("7.", "1.1"));
+  load(Card("SEAO").f(5, "7.").f(5, "1.E15"));
+  load(sea("8.", "1.1"));
+  load(Card("SEAO").f(5, "8.").f(5, "-90."));
+  load(longForm("-3.E38"));
+  deterministic();
+  EXPECT_TRUE(LOGERR);
+  EXPECT_EQ(count(heading(2, "SEA")), 1);
+  EXPECT_EQ(count(heading(7, "SEAO")), 1);
+  EXPECT_EQ(count(heading(5, "SEA")), 1);
+  for (int n : {1, 8}) {
+    EXPECT_EQ(count(heading(n, "SEA")), 0) << n;
+    EXPECT_EQ(count(heading(n, "SEAO")), 0) << n;
+  }
+
+  const std::string kMain =
+      "    *** ERROR: THE MAIN DIRECTION ON CARD TYPE SEASIM IS BEYOND 2**24 DEGREES, WHICH CANNOT BE REPRESENTED ***";
+  const std::string kRotation =
+      "    *** ERROR: THE ROTATION ANGLE ON CARD TYPE LOASIM IS BEYOND 2**24 DEGREES, WHICH CANNOT BE REPRESENTED ***";
+  struct Case {
+    const char* main;
+    const char* rotation;
+  };
+  for (const Case c : {Case{"720.", "-90."}, Case{"1.E15", "0."}, Case{"0.", "-2.E7"}, Case{"16777216.", "3.E38"}}) {
+    SCOPED_TRACE(std::string("direction ") + c.main + ", rotation " + c.rotation);
+    restart();
+    load(Card("SEASIM", 6).f(4, "0.").e({"0.", "2.", "1.", c.main, "600.", "12345.", "2."}));
+    load(Card("SPECTR").e({"8.", "9."}));
+    load(Card("GRID").e({"100."}));
+    load(Card("LOASIM").e({"0.", "100.", "1.", "0.", c.rotation}));
+    timeDomain();
+    const bool main = std::string(c.main) == "1.E15", rotation = c.rotation[0] == '-' ? c.rotation[1] == '2'
+                                                                                         : c.rotation[0] == '3';
+    EXPECT_EQ(LOGERR, main || rotation);
+    EXPECT_EQ(count(kMain), main ? 1 : 0);
+    EXPECT_EQ(count(kRotation), rotation ? 1 : 0);
+  }
+}
+
 TEST_F(SeaStateSummary, CurrentWindTableNotesAndReferences) {
   load(Card("CRNT", 5).f(5, "3.").e({"0.5", "0.", "0.", "-50."}));
   load(sea("1.", "8."));
@@ -453,6 +508,8 @@ TEST_F(SeaStateSummary, SpectrumNeedsValuesTheSimulationCanUse) {
       {"2.", "8.", "-9.", "", {kTz}},       {"2.", "8.", "0.009", "", {kTz}},   {"2.", "8.", "0.01", "", {}},
       {"2.", "8.", "1100.", "", {}},        {"1.", "8.", "1101.", "", {kTz}},   {"3.", "8.", "9.", "", {}},
       {"2.", "1.E20", "9.", "", {kValues}}, {"1.", "1.E20", "9.", "", {kValues}},
+      // Finite densities whose amplitudes (density x points x step / 2) overflow.
+      {"2.", "1.E18", "9.", "", {kValues}}, {"1.", "1.E19", "9.", "", {kValues}}, {"2.", "1.E16", "9.", "", {}},
       {"2.", "8.", "9.", "1.E37", {kValues}},  // the Phillips constant of the JONSWAP shape
       {"3.", "8.", "9.", "1.E37", {}},         // the user spectrum's simulation takes the default shape
       {"1.", "-6.", "8.", "", {kHs}},       {"2.", "-6.", "8.", "", {kHs}},     {"3.", "-8.", "9.", "", {kHs}},
@@ -482,7 +539,9 @@ TEST_F(SeaStateSummary, SpectrumNeedsValuesTheSimulationCanUse) {
 
 // Each direction's share of the energy is the factor of its spectrum: a
 // negative share is refused by name (its amplitudes would be square roots
-// of negative densities), a zero share is a direction without waves.
+// of negative densities), and so is a share whose scaled densities give no
+// finite amplitudes (the sea was NaN, the run ended on a wrong cause); a
+// zero share is a direction without waves.
 TEST_F(SeaStateSummary, NegativeEnergyShareOfADirectionIsRefused) {
   struct Case {
     std::array<const char*, 5> shares;
@@ -494,6 +553,10 @@ TEST_F(SeaStateSummary, NegativeEnergyShareOfADirectionIsRefused) {
        {"    *** ERROR: THE VALUE OF EPART4 ON CARD TYPE ERG IS NEGATIVE ***",
         "    *** ERROR: THE VALUE OF EPART5 ON CARD TYPE ERG IS NEGATIVE ***"}},
       {{"0.", "0.2", "0.6", "0.2", "-0."}, {}},
+      {{"1.E37", "0.2", "0.4", "0.2", "3.E38"},
+       {"    *** ERROR: THE VALUE OF EPART1 ON CARD TYPE ERG GIVES NO FINITE WAVE SPECTRUM ***",
+        "    *** ERROR: THE VALUE OF EPART5 ON CARD TYPE ERG GIVES NO FINITE WAVE SPECTRUM ***"}},
+      {{"1.E30", "0.2", "0.4", "0.2", "0.1"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.shares[0]) + " ... " + c.shares[4]);
@@ -514,8 +577,8 @@ TEST_F(SeaStateSummary, NegativeEnergyShareOfADirectionIsRefused) {
       expected += 2;
       EXPECT_EQ(at(e), expected) << e;
     }
-    const auto negative = [](const std::string& s) { return s.find("ERG IS NEGATIVE") != std::string::npos; };
-    EXPECT_EQ(std::count_if(l.begin(), l.end(), negative), static_cast<long>(c.errors.size()));
+    const auto refused = [](const std::string& s) { return s.find(" ON CARD TYPE ERG ") != std::string::npos; };
+    EXPECT_EQ(std::count_if(l.begin(), l.end(), refused), static_cast<long>(c.errors.size()));
   }
 }
 
