@@ -25,6 +25,19 @@ RenameFailure& lastRenameFailure() {
   return *failure;
 }
 
+// The last open outside the record I/O layer that failed: the file and the
+// system error.
+struct OpenFailure {
+  std::string file;
+  int err = 0;
+};
+OpenFailure& lastOpenFailure() {
+  static auto* failure = new OpenFailure;
+  return *failure;
+}
+
+std::string systemReason(int err) { return std::error_code(err, std::generic_category()).message(); }
+
 }  // namespace
 
 void reset_scratch_prefix() { gScratchBuilt = false; }
@@ -40,6 +53,7 @@ void CATNAM(std::string_view path, std::string_view name, std::string_view exten
 void OPNGEN(int unit, std::string_view path, std::string_view name, std::string_view extension,
             std::string_view status, std::string_view form, int& iostat) {
   lastRenameFailure() = RenameFailure{};
+  lastOpenFailure() = OpenFailure{};
   Text<255> full;
   CATNAM(path, name, extension, full);
 
@@ -141,7 +155,16 @@ void RENFIL(std::string_view oldName, std::string_view newName, int& status) {
   if (fs::exists(dst, ec)) fs::remove(dst, ec);
   fs::rename(src, dst, ec);
   status = ec ? -1 : 0;
-  if (ec) lastRenameFailure() = RenameFailure{std::string(from), std::string(to), ec.message()};
+  if (ec) NoteRenameFailure(from, to, ec.value());
+}
+
+void NoteRenameFailure(std::string_view from, std::string_view to, int err) {
+  lastRenameFailure() =
+      err != 0 ? RenameFailure{std::string(rtrim(from)), std::string(rtrim(to)), systemReason(err)} : RenameFailure{};
+}
+
+void NoteOpenFailure(std::string_view fileName, int err) {
+  lastOpenFailure() = err != 0 ? OpenFailure{std::string(rtrim(fileName)), err} : OpenFailure{};
 }
 
 std::vector<std::string> OpenFailureReasons(std::string_view fileName, int iostat) {
@@ -150,14 +173,22 @@ std::vector<std::string> OpenFailureReasons(std::string_view fileName, int iosta
   const RenameFailure& rename = lastRenameFailure();
   if (!file.empty() && rename.from == file) {
     reasons.push_back("Cannot rename " + rename.from + " to " + rename.to + ": " + rename.reason);
-  } else if ((iostat == rio::IOS_BAD_FILE_NAME || iostat == rio::IOS_OPEN_FAILURE) && rio::last_open_errno() != 0) {
-    reasons.push_back(std::error_code(rio::last_open_errno(), std::generic_category()).message());
-  } else if (iostat == rio::IOS_FILE_NOT_FOUND && rio::last_open_errno() == ENOENT) {
+    return reasons;
+  }
+  const OpenFailure& kept = lastOpenFailure();
+  const int err = !file.empty() && kept.file == file ? kept.err : rio::last_open_errno();
+  if ((iostat == rio::IOS_FILE_NOT_FOUND || iostat == rio::IOS_OPEN_FAILURE) && err == ENOENT) {
     // A file to be made in a folder that is not there.
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path folder = fs::path(file).parent_path();
-    if (!folder.empty() && !fs::is_directory(folder, ec)) reasons.push_back("No folder " + folder.string());
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+      reasons.push_back("No folder " + folder.string());
+      return reasons;
+    }
+  }
+  if ((iostat == rio::IOS_BAD_FILE_NAME || iostat == rio::IOS_OPEN_FAILURE) && err != 0) {
+    reasons.push_back(systemReason(err));
   }
   return reasons;
 }

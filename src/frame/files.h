@@ -36,13 +36,21 @@ void CATNAM(std::string_view path, std::string_view name, std::string_view exten
 // Renames oldName to newName, replacing an existing newName. status: 0 done,
 // 1 oldName does not exist, -1 rename failed, -2 a name over 255 characters.
 void RENFIL(std::string_view oldName, std::string_view newName, int& status);
+// Opens made outside the record I/O layer (the storage library's named
+// files) tell OpenFailureReasons what went wrong: the move of an existing
+// file to ".bak" that failed with the system error err, and the system error
+// of the open itself. Each call replaces the kept one; err 0 keeps nothing.
+void NoteRenameFailure(std::string_view from, std::string_view to, int err);
+void NoteOpenFailure(std::string_view fileName, int err);
 // Why the last open of fileName failed with iostat, in lines a user can act
 // on beside the status text: the move of an existing file to ".bak" that
-// failed before a NEW or PRINT open of OPNGEN ("Cannot rename A to A.bak: "
-// and the system's reason), or the system's reason where the status text
-// leaves it open (FILE NAME SPECIFICATION ERROR, OPEN FAILURE), or the
-// missing folder of a file that is not found ("No folder <name>"). Empty when
-// there is nothing to add.
+// failed before a NEW or PRINT open of OPNGEN or before the storage library
+// made the file ("Cannot rename A to A.bak: " and the system's reason), or
+// the missing folder of a file that is not found or could not be opened
+// ("No folder <name>"), or the system's reason where the status text leaves
+// it open (FILE NAME SPECIFICATION ERROR, OPEN FAILURE). The system error is
+// the one NoteOpenFailure kept for fileName, else rio::last_open_errno().
+// Empty when there is nothing to add.
 std::vector<std::string> OpenFailureReasons(std::string_view fileName, int iostat);
 // The run's scratch-name prefix: TMPDIR + "/", user name (or TMP), last four
 // digits of the process id. Built once, then kept.

@@ -101,6 +101,7 @@ int DAOP00(std::string_view CNAME, int ISTAT) {
   const std::string name(rtrim(CNAME));
   int err = 0, st = 0;
   CioRename(name, name + ".bak", err, st);
+  NoteRenameFailure(name, name + ".bak", st < 0 ? err : 0);
   if (st >= 0) return 0;
   MessageLine msg;
   msg.set(" *** ERROR ***, DAOP00 has detected CIO Rename  error:");
@@ -183,6 +184,7 @@ int ICAT00(int INDU, int NWS, int& MXPHYS, int IU, std::string_view CNAME, int& 
     int err = 0, words = 0;
     const int request = ISTAT;
     CioOpen(request, err, handle, words, name);
+    if (ISTAT != 5) NoteOpenFailure(name, handle < 1 ? err : 0);
     if (handle < 1) {
       if (ISTAT == 5) noteFileFailure("opening", name, true, err);
       gCatalogueLine.set("     Direct access CIO OPEN failed, IOSTAT = " + iw(handle, 10));

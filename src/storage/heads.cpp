@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/files.h"
 #include "frame/message.h"
 #include "storage/storage_internal.h"
 
@@ -257,6 +258,9 @@ void MAOP02(int IFILE, int& NWS, int IUNIT, CharRef NAME, CharRef STATUS) {
   note_md_change();
   SAFE& s = gSAFE;
   if (s.IERR < 0) return;
+  // What an earlier open kept of its failure does not explain this one's.
+  NoteRenameFailure("", "", 0);
+  NoteOpenFailure("", 0);
   const int u = s.IW;
   int F = IFILE % (1 << 30);
   bool resultsLabel = false;

@@ -100,7 +100,8 @@ void dhsVersionText(CharRef text);
 // 3 UNKNOWN, 5 SCRATCH, 6 READ) as sequential (IORG 1) or direct-access
 // (IORG 2) file with its channel record at work-area word INDU. Returns 0 or
 // a negative code; ISTAT returns 3 data, 4 new/empty, 5 scratch, 0 empty
-// OLD/READ, 6 swapped file opened OLD (read only).
+// OLD/READ, 6 swapped file opened OLD (read only). The system error of a
+// named direct-access file's open is kept for the frame's OpenFailureReasons.
 int ICAT00(int INDU, int NWS, int& MXPHYS, int IU, std::string_view CNAME, int& ISTAT, int IORG);
 // Opens a scratch file at the next free word; IU < 0 sequential on unit
 // |IU|, else direct access; IU returns the INDU of the slot.
@@ -110,7 +111,8 @@ int ISWP00(int IVAL, int IFILE);
 // Swaps the characters of a packed text read from a swapped file back;
 // returns the text's word count when swapped, else 0.
 int TXSW00(int IFILE, int* TEXT, int textWords = 21);
-// Moves an existing file to name.bak before a NEW open: 0 or -205.
+// Moves an existing file to name.bak before a NEW open: 0 or -205; a failed
+// move is kept for the frame's OpenFailureReasons.
 int DAOP00(std::string_view CNAME, int ISTAT);
 
 // ------------------------------------------------------------ channels

@@ -1,8 +1,10 @@
 // General file opening, closing and file names.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "frame/files.h"
 #include "frame_test_support.h"
@@ -111,6 +113,30 @@ TEST_F(FileOpening, WrappersAdaptTheStatusWord) {
   ASSERT_EQ(iostat, 0);
   CLSIOS(kUnit, iostat);
   EXPECT_EQ(readFile(dir_.path() / "IN.DAT.bak"), "data\n");
+}
+
+// Reasons kept by opens outside the record I/O layer belong to their file
+// only: another file, or the same one after a call with error 0, gets none.
+TEST(FileOpenReasons, KeptFailuresBelongToTheirFile) {
+  TempDir dir;
+  const std::string missing = (dir.path() / "nodir" / "A.QVD").string();
+  const std::string present = dir.file("A.QVD");
+  const std::string other = dir.file("B.QVD");
+  rio::open(kUnit, {.file = other, .status = "NO-SUCH-STATUS"});  // leaves last_open_errno() 0
+  using Reasons = std::vector<std::string>;
+  NoteOpenFailure(missing, ENOENT);
+  EXPECT_EQ(OpenFailureReasons(missing, rio::IOS_OPEN_FAILURE),
+            Reasons{"No folder " + (dir.path() / "nodir").string()});
+  EXPECT_EQ(OpenFailureReasons(other, rio::IOS_OPEN_FAILURE), Reasons{});
+  NoteOpenFailure(present, ENOENT);
+  EXPECT_EQ(OpenFailureReasons(present, rio::IOS_OPEN_FAILURE), Reasons{"No such file or directory"});
+  NoteRenameFailure(present, present + ".bak", EISDIR);
+  EXPECT_EQ(OpenFailureReasons(present, rio::IOS_OPEN_FAILURE),
+            Reasons{"Cannot rename " + present + " to " + present + ".bak: Is a directory"});
+  EXPECT_EQ(OpenFailureReasons(other, rio::IOS_OPEN_FAILURE), Reasons{});
+  NoteRenameFailure(present, present + ".bak", 0);
+  NoteOpenFailure(present, 0);
+  EXPECT_EQ(OpenFailureReasons(present, rio::IOS_OPEN_FAILURE), Reasons{});
 }
 
 TEST(FileNames, JoinRenameAndScratchPrefix) {
