@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/files.h"
+#include "frame/sysinfo.h"
 #include "frame_test_support.h"
 #include "platform/record_io.h"
 
@@ -136,6 +137,10 @@ TEST(FileNames, JoinRenameAndScratchPrefix) {
 
   const char* oldTmp = std::getenv("TMPDIR");
   const std::string savedTmp = oldTmp ? oldTmp : "";
+  const char* oldUser = std::getenv("USER");
+  const std::string savedUser = oldUser ? oldUser : "";
+  reset_sysinfo_state();  // the user name is read again
+  reset_scratch_prefix();
   setenv("TMPDIR", "/scratch", 1);
   setenv("USER", "ANNA", 1);
   Text<80> first, second;
@@ -147,6 +152,13 @@ TEST(FileNames, JoinRenameAndScratchPrefix) {
   } else {
     unsetenv("TMPDIR");
   }
+  if (oldUser) {
+    setenv("USER", savedUser.c_str(), 1);
+  } else {
+    unsetenv("USER");
+  }
+  reset_sysinfo_state();
+  reset_scratch_prefix();
   EXPECT_EQ(first.str(), second.str());
   const std::string prefix(rtrim(first));
   ASSERT_EQ(prefix.size(), std::string("/scratch/ANNA").size() + 4) << prefix;
