@@ -68,8 +68,6 @@ std::string deck(int mode) {
 class WholeRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    oldDir_ = fs::current_path();
-    fs::current_path(dir_.path());
     reset_storage_state();
     reset();
     reset_block(gWaveTable);
@@ -83,7 +81,6 @@ class WholeRun : public ::testing::Test {
     FreeConstrainedWaveArrays();
     freeStructData();
     rio::close_all();
-    fs::current_path(oldDir_);
     reset();
   }
   static void reset() {
@@ -145,7 +142,7 @@ class WholeRun : public ::testing::Test {
     return haldutest::readFile(dir_.path() / "HALDU.LIS");
   }
   haldutest::TempDir dir_;
-  fs::path oldDir_;
+  haldutest::ScopedWorkingDir cwd_{dir_.path()};
 };
 
 TEST_F(WholeRun, NewWaveCrestOfTheWavcHeightAtTheRequestedTime) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/files.h"
+#include "frame/sysinfo.h"
 #include "frame_test_support.h"
 #include "platform/record_io.h"
 
@@ -162,6 +163,10 @@ TEST(FileNames, JoinRenameAndScratchPrefix) {
 
   const char* oldTmp = std::getenv("TMPDIR");
   const std::string savedTmp = oldTmp ? oldTmp : "";
+  const char* oldUser = std::getenv("USER");
+  const std::string savedUser = oldUser ? oldUser : "";
+  reset_sysinfo_state();  // the user name is read again
+  reset_scratch_prefix();
   setenv("TMPDIR", "/scratch", 1);
   setenv("USER", "ANNA", 1);
   Text<80> first, second;
@@ -173,6 +178,13 @@ TEST(FileNames, JoinRenameAndScratchPrefix) {
   } else {
     unsetenv("TMPDIR");
   }
+  if (oldUser) {
+    setenv("USER", savedUser.c_str(), 1);
+  } else {
+    unsetenv("USER");
+  }
+  reset_sysinfo_state();
+  reset_scratch_prefix();
   EXPECT_EQ(first.str(), second.str());
   const std::string prefix(rtrim(first));
   ASSERT_EQ(prefix.size(), std::string("/scratch/ANNA").size() + 4) << prefix;

@@ -290,13 +290,17 @@ TEST(OutputFailureProgram, ScratchFilesOnAFullFileSystem) {
             "DPTH             30.\n"
             "END\n");
   writeFile(run / "JACKETT1.FEM", readFile(std::string(HALDU_TEST_DATA) + "/model/JACKET.FEM"));
-  // The run's own TMPDIR names the small folder (standard error is kept
-  // outside it).
+  // The run's own TMPDIR names the small folder relative to the run's folder,
+  // short enough for the scratch names whatever the temporary folder's path
+  // (standard error is kept outside it). The reports name it by its
+  // absolute path.
   const fs::path err = dir.path() / "stderr";
+  const std::string tmpdir = fs::relative(mnt, run).string();
+  const std::string folder = fs::canonical(mnt).string();
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(run.c_str()) != 0 || !freopen("/dev/null", "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(127);
-    setenv("TMPDIR", mnt.c_str(), 1);
+    setenv("TMPDIR", tmpdir.c_str(), 1);
     execl(HALDU_EXE, HALDU_EXE, static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -306,10 +310,10 @@ TEST(OutputFailureProgram, ScratchFilesOnAFullFileSystem) {
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.err = readFile(err);
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "Error\nError writing a scratch file in " + mnt.string() + "\nNo space left on device\n");
+  EXPECT_EQ(r.err, "Error\nError writing a scratch file in " + folder + "\nNo space left on device\n");
   const std::string listing = readFile(run / "HALDU.LIS");
   EXPECT_NE(listing.find("*****    QVXTOOL ACCESS IS REFUSED      *****"), std::string::npos) << listing;
-  const std::string end = "\n *** ERROR WRITING A SCRATCH FILE IN " + mnt.string() + "\n     No space left on device\n";
+  const std::string end = "\n *** ERROR WRITING A SCRATCH FILE IN " + folder + "\n     No space left on device\n";
   ASSERT_GE(listing.size(), end.size());
   EXPECT_EQ(listing.substr(listing.size() - end.size()), end) << listing;
   EXPECT_EQ(listing.find("N O R M A L   E N D"), std::string::npos);

@@ -66,11 +66,13 @@ ThreadRun runWithoutThreads(const std::string& setting) {
   TempDir dir;
   writeFile(dir.path() / "HALDU.INP", kSmallestDeck);
   const std::string errFile = dir.file("stderr.txt");
+  const std::string tmpdir = haldutest::tmpdirFrom(dir.path());
   const pid_t pid = fork();
   if (pid == 0) {
     for (const char* name : {"OPENBLAS_NUM_THREADS", "GOTO_NUM_THREADS", "OMP_NUM_THREADS"}) unsetenv(name);
     if (!setting.empty()) putenv(const_cast<char*>(setting.c_str()));
     if (chdir(dir.path().c_str()) != 0) _exit(127);
+    if (!tmpdir.empty()) setenv("TMPDIR", tmpdir.c_str(), 1);
     if (!freopen("/dev/null", "w", stdout) || !freopen(errFile.c_str(), "w", stderr)) _exit(127);
     if (!forbidThreads()) _exit(kNoFilter);
     char* const argv[] = {const_cast<char*>(HALDU_EXE), nullptr};

@@ -27,9 +27,11 @@ using haldutest::TempDir;
 
 // Minor page faults of one run of the program in dir.
 [[maybe_unused]] long run_page_faults(const std::string& dir) {
+  const std::string tmpdir = haldutest::tmpdirFrom(dir);
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
+    if (!tmpdir.empty()) setenv("TMPDIR", tmpdir.c_str(), 1);
     if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
     execl(HALDU_EXE, HALDU_EXE, static_cast<char*>(nullptr));
     _exit(127);

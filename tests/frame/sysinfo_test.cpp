@@ -289,10 +289,11 @@ TEST_F(Sysinfo, RunStartupStoresTheInstallationText) {
     reset_frame_state();
     SettingsFile settings(c.settings);
     TempDir dir;
+    const ScopedWorkingDir cwd(dir.path());  // the names fit their 90 characters
     writeFile(dir.file("in.inp"), "HALDU   \nEND \n");
-    Text<90> name(dir.file("out.lis"));
+    Text<90> name("out.lis");
     NamedValueStore("PUT", "OUTNAME", name);
-    name = dir.file("in.inp");
+    name = "in.inp";
     NamedValueStore("PUT", "INPNAME", name);
     int inputUnit = 71, printUnit = 72;
     IOUNIT(1, inputUnit, printUnit);

@@ -38,6 +38,9 @@ class NamedSets : public ::testing::Test {
     INSETM(name, member, type, result);
     return result;
   }
+  // The working folder, for the storage's scratch files.
+  TempDir work_;
+  haldutest::ScopedWorkingDir cwd_{work_.path()};
 };
 
 TEST_F(NamedSets, AnswersOnModelFile) {

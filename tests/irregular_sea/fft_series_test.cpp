@@ -201,7 +201,6 @@ TEST_F(FftSeries, PlanMadeOnceAndRefusedLengths) {
 TEST_F(FftSeries, SurfaceRecordComesBackAtItsSamplingTimes) {
   // A record of 1024 samples of zero mean and no content at the Nyquist
   // frequency, analysed and summed again with its own step.
-  haldutest::TempDir dir;
   const int L = 1024;
   const float dt = 0.5f;
   std::vector<float> eta(L);
@@ -219,11 +218,11 @@ TEST_F(FftSeries, SurfaceRecordComesBackAtItsSamplingTimes) {
       std::snprintf(line, sizeof line, "%.4f %.9g\n", dt * i, eta[i] + (mean ? -1.25f : 0.0f));
       text += line;
     }
-    haldutest::writeFile(dir.path() / "sea.dat", text);
+    haldutest::writeFile(dir_.path() / "sea.dat", text);
     reset_sea_input();
     gSeaInputModule.IFLAGS = FFTW_ESTIMATE;
     SeaInputModule& s = gSeaInputModule;
-    s.fileName = dir.file("sea.dat");
+    s.fileName = "sea.dat";
     s.seainValues[0] = 1;
     s.LSEAIN = true;
     int status = -9;

@@ -76,7 +76,6 @@ class GridDriver : public seatest::SeaTest {
     MARD02(F5, ip, 56, v.data());
     return v;
   }
-  haldutest::TempDir dir_;
 };
 
 TEST_F(GridDriver, GeneratesSavesAndRestoresWordForWord) {

@@ -39,11 +39,8 @@ class LinearSuperposition : public seatest::SeaTest {
     const float fields[][2] = {{2, 1}, {3, 2}, {4, 1}, {5, 30}, {7, 1234}, {8, 2}, {9, 5}, {10, 8},
                                {15, 8}, {16, 1}, {22, 0.3f}};
     for (const auto& f : fields) gWAVGEN.field(static_cast<int>(f[0])) = f[1];
-    cwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
   }
   void TearDown() override {
-    std::filesystem::current_path(cwd_);
     reset_sea_input();
     reset_block(gLinearSuperpositionComponents);
     SeaTest::TearDown();
@@ -53,8 +50,6 @@ class LinearSuperposition : public seatest::SeaTest {
     SEAS83_LINSUP(status);
     return status;
   }
-  haldutest::TempDir dir_;
-  std::filesystem::path cwd_;
 };
 
 TEST_F(LinearSuperposition, StepsAndLengthOfTheSeaState) {

@@ -1,5 +1,6 @@
 // Common set-up of the irregular-sea tests: blocks back to their initial
-// values and the listing on a unit of the test's own.
+// values, the listing on a unit of the test's own and a folder of the test's
+// own as the working folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -71,6 +72,11 @@ class SeaTest : public ::testing::Test {
 
   // The listing written so far (closes the unit; call once per test).
   std::vector<std::string> listing() { return capture_->textLines(); }
+
+  // The files of the test (sea input, series, the storage's scratch files)
+  // take short names relative to it.
+  haldutest::TempDir dir_;
+  haldutest::ScopedWorkingDir cwd_{dir_.path()};
 
  private:
   std::unique_ptr<haldutest::UnitCapture> capture_;

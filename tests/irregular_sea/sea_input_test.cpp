@@ -60,13 +60,12 @@ class SeaInput : public seatest::SeaTest {
   int read(const std::string& text, std::vector<float> values) {
     haldutest::writeFile(dir_.path() / "sea.dat", text);
     SeaInputModule& m = gSeaInputModule;
-    m.fileName = dir_.file("sea.dat");
+    m.fileName = "sea.dat";  // in the working folder
     for (size_t i = 0; i < values.size(); ++i) m.seainValues[i] = values[i];
     int status = -99;
     SEIOPN(status);
     return status;
   }
-  haldutest::TempDir dir_;
 };
 
 TEST_F(SeaInput, ThousandSamplesOfHalfASecond) {
@@ -197,7 +196,7 @@ TEST_F(SeaInput, UnusableFilesAreInputErrors) {
     SetUp();
     int status = 0;
     if (c.file.empty()) {
-      gSeaInputModule.fileName = dir_.file("missing.dat");
+      gSeaInputModule.fileName = "missing.dat";
       gSeaInputModule.seainValues[0] = 1;
       SEIOPN(status);
     } else {

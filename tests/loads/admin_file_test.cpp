@@ -91,8 +91,7 @@ class AdminFile : public ::testing::Test {
     reset_geometry_tables();
     reset_block(gWaveTable);
     reset_block(gAdminFileState);
-    gRunControlBlock.loadPrefix = (dir.path() / "JOB").string();
-    ASSERT_LE((dir.path() / "JOB").string().size(), 40u);
+    gRunControlBlock.loadPrefix = "JOB";  // in the working folder
     gRunControlBlock.LOADFS = 1;
     gRunControlBlock.ILFSAV = 1;
     gRunControlBlock.LONO = 101;
@@ -145,6 +144,7 @@ class AdminFile : public ::testing::Test {
   }
   std::string file() const { return dir.file("JOBS0.FEM"); }
   TempDir dir;
+  ScopedWorkingDir cwd{dir.path()};
 };
 
 std::vector<float> range(float from, int n, float step = 1.0f) {
@@ -293,7 +293,7 @@ TEST_F(AdminFile, NoFileAndFailures) {
   EXPECT_FALSE(std::filesystem::exists(file()));
 
   gRunControlBlock.LONO = 101;
-  gRunControlBlock.loadPrefix = (dir.path() / "missing" / "JOB").string();
+  gRunControlBlock.loadPrefix = "missing/JOB";
   EXPECT_EQ(depth(1), -2);
   std::vector<std::string> l = listing();
   ASSERT_GE(l.size(), 4u);
@@ -303,7 +303,7 @@ TEST_F(AdminFile, NoFileAndFailures) {
   EXPECT_EQ(l[l.size() - 1], " ERROR FLAG =    -2");
 
   ASSERT_EQ(rio::open(kListing, {.file = dir.file("listing.txt"), .status = "REPLACE"}), 0);
-  gRunControlBlock.loadPrefix = (dir.path() / "JOB").string();
+  gRunControlBlock.loadPrefix = "JOB";
   std::filesystem::create_symlink("/dev/full", file());
   const int status = depth(2);  // appended to the full device
   EXPECT_TRUE(status == -3 || status == -4) << status;

@@ -49,8 +49,7 @@ class GlobalResponse : public ::testing::Test {
     gRunControlBlock.interfaceUnit = 4;
     gRunControlBlock.LOADFS = 2;
     gRunControlBlock.ISETOP = 7;
-    gRunControlBlock.loadPrefix = (dir.path() / "JOB").string();
-    ASSERT_LE((dir.path() / "JOB").string().size(), 40u);
+    gRunControlBlock.loadPrefix = "JOB";  // in the working folder
     ASSERT_EQ(rio::open(kListing, {.file = dir.file("listing.txt"), .status = "REPLACE"}), 0);
     DEPTH = 150.0f;
   }
@@ -106,6 +105,7 @@ class GlobalResponse : public ::testing::Test {
     return out;
   }
   TempDir dir;
+  ScopedWorkingDir cwd{dir.path()};
 };
 
 TEST_F(GlobalResponse, RecordsPerHeadingAndFrequency) {
@@ -150,7 +150,7 @@ TEST_F(GlobalResponse, RecordsPerHeadingAndFrequency) {
   const std::vector<std::string> l = listing();
   ASSERT_GE(l.size(), 7u);
   EXPECT_EQ(l[1], " WRITING GLOBAL RESPONSE INTERFACE FILE");
-  EXPECT_EQ(rtrim(l[3]), "    FILE NAME               : " + (dir.path() / "JOBG1.FEM").string());
+  EXPECT_EQ(rtrim(l[3]), "    FILE NAME               : JOBG1.FEM");
   EXPECT_EQ(l[6], "    PROGRAM IDENTIFICATION  : 1517");
 }
 
@@ -174,7 +174,7 @@ TEST_F(GlobalResponse, NoPairsAndOtherLoadTypes) {
 }
 
 TEST_F(GlobalResponse, OpenFailureIsReported) {
-  gRunControlBlock.loadPrefix = (dir.path() / "missing" / "JOB").string();
+  gRunControlBlock.loadPrefix = "missing/JOB";
   twoByTwo();
   int status = 0;
   GF1517(status);
@@ -182,7 +182,7 @@ TEST_F(GlobalResponse, OpenFailureIsReported) {
   const std::vector<std::string> l = listing();
   ASSERT_GE(l.size(), 12u);
   EXPECT_EQ(l[7], " *** ERROR OPENING GLOBAL RESPONSE INTERFACE FILE");
-  EXPECT_EQ(rtrim(l[8]), "     " + (dir.path() / "missing" / "JOBG1.FEM").string());
+  EXPECT_EQ(rtrim(l[8]), "     missing/JOBG1.FEM");
   EXPECT_EQ(l[11], " *** ERROR RETURN FROM SUBROUTINE GF1517");
   EXPECT_EQ(l[12], "     IERR=   -2");
 }
@@ -193,8 +193,6 @@ class GlobalResults : public GlobalResponse {
  protected:
   void SetUp() override {
     GlobalResponse::SetUp();
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
     reset_storage_state();
     reset_block(gArraySlotTable);
     reset_results_state();
@@ -208,7 +206,6 @@ class GlobalResults : public GlobalResponse {
     reset_storage_state();
     reset_block(gArraySlotTable);
     reset_results_state();
-    std::filesystem::current_path(previous_);
     GlobalResponse::TearDown();
   }
   // The records of the file of the option, read back through the layer.
@@ -267,7 +264,6 @@ class GlobalResults : public GlobalResponse {
     rio::close(11);
     return out;
   }
-  std::filesystem::path previous_;
 };
 
 TEST_F(GlobalResults, RecordsOfEveryKind) {
@@ -373,7 +369,7 @@ TEST_F(GlobalResults, NoPairsZeroDepthAndTimeDomain) {
 
 TEST_F(GlobalResults, OpenFailureIsReported) {
   twoByTwo();
-  gRunControlBlock.loadPrefix = (dir.path() / "missing" / "JOB").string();
+  gRunControlBlock.loadPrefix = "missing/JOB";
   for (int option : {2, 4}) {
     gSpecialOptions.OPT[2] = option;
     int status = 0;
@@ -386,7 +382,7 @@ TEST_F(GlobalResults, OpenFailureIsReported) {
     if (l[i] == " *** Error opening results interface file") {
       ++opening;
       ASSERT_LT(i + 1, l.size());
-      EXPECT_EQ(rtrim(l[i + 1]).substr(5), (dir.path() / "missing" / "JOBG1").string() + (opening == 1 ? ".QVX" : ".QVD"));
+      EXPECT_EQ(rtrim(l[i + 1]), std::string("     missing/JOBG1") + (opening == 1 ? ".QVX" : ".QVD"));
     }
     returns += l[i] == " *** Error return from subroutine GF1517";
   }

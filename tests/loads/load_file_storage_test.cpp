@@ -33,8 +33,7 @@ class LoadFileRun : public ::testing::Test {
     reset_block(gDepthTable);
     gRunControlBlock.interfaceUnit = 4;
     gRunControlBlock.loadFileFormatted = true;
-    gRunControlBlock.loadPrefix = (dir.path() / "JOB").string();
-    ASSERT_LE((dir.path() / "JOB").string().size(), 40u);
+    gRunControlBlock.loadPrefix = "JOB";  // in the working folder
     listingPath = dir.file("listing.txt");
     ASSERT_EQ(rio::open(kListing, {.file = listingPath, .status = "REPLACE"}), 0);
     openStorage();
@@ -108,6 +107,7 @@ class LoadFileRun : public ::testing::Test {
   }
 
   haldutest::TempDir dir;
+  haldutest::ScopedWorkingDir cwd{dir.path()};
   std::string listingPath;
 };
 
@@ -203,10 +203,10 @@ TEST_F(LoadFileRun, Failures) {
   NEWTYP(12345678, 1, 1, 6, 0, kFile, ierr);
   EXPECT_EQ(ierr, -1);
   // A folder that does not exist.
-  gRunControlBlock.loadPrefix = (dir.path() / "no" / "JOB").string();
+  gRunControlBlock.loadPrefix = "no/JOB";
   NEWTYP(12, 1, 1, 6, 0, kFile, ierr);
   EXPECT_EQ(ierr, -2);
-  gRunControlBlock.loadPrefix = (dir.path() / "JOB").string();
+  gRunControlBlock.loadPrefix = "JOB";
   // A write that fails leaves the file open and skips the close.
   NEWTYP(12, 1, 1, 6, 0, kFile, ierr);
   ASSERT_EQ(ierr, 0);
@@ -230,7 +230,7 @@ TEST_F(LoadFileRun, Failures) {
       " *** ERROR RETURN FROM NEWTYP",
       "     ERROR FLAG =   -1",
       " *** ERROR OPENING LOADS INTERFACE FILE :",
-      "        29 " + (dir.path() / "no" / "JOBL12.FEM").string(),
+      "        29 no/JOBL12.FEM",
       " *** ERROR RETURN FROM NEWTYP",
       "     ERROR FLAG =   -2",
       " *** ERROR WRITING TO LOADS INTERFACE FILE : ",

@@ -37,6 +37,7 @@
 namespace {
 
 using haldutest::readFile;
+using haldutest::ScopedWorkingDir;
 using haldutest::TempDir;
 using haldutest::writeFile;
 namespace fs = std::filesystem;
@@ -131,8 +132,6 @@ std::vector<Rec> readLoadFile(const fs::path& path) {
 class LoadPassRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    oldDir_ = fs::current_path();
-    fs::current_path(dir_.path());
     cio_reset_backend();
     reset_storage_state();
     reset_results_state();
@@ -158,7 +157,6 @@ class LoadPassRun : public ::testing::Test {
   }
   void TearDown() override {
     rio::close_all();
-    fs::current_path(oldDir_);
     reset_frame_state();
     reset_input_state();
   }
@@ -177,7 +175,7 @@ class LoadPassRun : public ::testing::Test {
   static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
   TempDir dir_;
-  fs::path oldDir_;
+  ScopedWorkingDir cwd_{dir_.path()};
 };
 
 // Model mode (load files written), the model CYL, load files JOB..., CM 2

@@ -46,8 +46,7 @@ class SeriesFiles : public ::testing::Test {
     gMemberLoopControl = MemberLoopControl{};
     gMemberLoopControl.IHFILE = kHistoryFile;
     gRunControlBlock.LOADFS = 3;
-    gRunControlBlock.loadPrefix = (dir.path() / "JOB").string();
-    ASSERT_LE((dir.path() / "JOB").string().size(), 40u);
+    gRunControlBlock.loadPrefix = "JOB";  // in the working folder
     gEnvironmentConstants.titleLines[0] = "JACKET IN A SIMULATED SEA";
     ASSERT_EQ(rio::open(kListing, {.file = dir.file("listing.txt"), .status = "REPLACE"}), 0);
     ASSERT_TRUE(loadstest::openLoadPhaseStorage(kListing));
@@ -87,6 +86,7 @@ class SeriesFiles : public ::testing::Test {
     gSEASTS.at(7) = 0.5f;
   }
   TempDir dir;
+  ScopedWorkingDir cwd{dir.path()};
 };
 
 TEST_F(SeriesFiles, SetUpOfTheTimeAxisAndTheHistoryArea) {
@@ -249,14 +249,14 @@ TEST_F(SeriesFiles, NoStepsNoMembersAndAFileThatCannotBeOpened) {
 
   withoutGrid(10);
   SETSIM(5, status);
-  gRunControlBlock.loadPrefix = (dir.path() / "missing" / "JOB").string();
+  gRunControlBlock.loadPrefix = "missing/JOB";
   HISLOA(status);
   EXPECT_EQ(status, -1);
   const std::vector<std::string> l = listing();
   bool none = false, open = false, writal = false;
   for (size_t i = 0; i < l.size(); ++i) {
     none = none || l[i] == "       NUMBER OF MEMBERS =   0";
-    open = open || l[i].starts_with(" *** SERIES FILE COULD NOT BE OPENED: ");
+    open = open || l[i].starts_with(" *** SERIES FILE COULD NOT BE OPENED: missing/JOBS");
     writal = writal || l[i] == " *** ERROR RETURN FROM WRITAL";
   }
   EXPECT_TRUE(none);

@@ -86,6 +86,7 @@ class FrequencySummaries : public ::testing::Test {
     }
   }
   TempDir dir;
+  ScopedWorkingDir cwd{dir.path()};  // for the storage's scratch files
 };
 
 // One vertical cylinder at heading 0, two periods: the harmonic force is

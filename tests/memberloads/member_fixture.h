@@ -56,6 +56,10 @@ inline std::string fixture(const std::string& name) {
 
 class MemberTest : public ::testing::Test {
  protected:
+  // A folder of the test's own as the working folder: the storage's scratch
+  // files and the files of the loads take short names relative to it.
+  haldutest::TempDir dir_;
+  haldutest::ScopedWorkingDir cwd_{dir_.path()};
   std::unique_ptr<haldutest::UnitCapture> listing_;
 
   // The blocks the member routines read and write, as a fresh process has them.

@@ -27,7 +27,6 @@ inline double waveNumber(double T, double d, double g = 9.81) {
 class PartTest : public MemberTest {
  protected:
   static constexpr int kLoadUnit = 4;
-  haldutest::TempDir dir_;
   std::string loadFile_;
 
   void SetUp() override {

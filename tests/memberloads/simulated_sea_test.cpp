@@ -452,7 +452,7 @@ TEST_F(SimulatedHistories, TwoRequestedMembersAndTheTotals) {
     for (int i = 0; i < 3; ++i)
       EXPECT_FLOAT_EQ(totals(s)[static_cast<size_t>(i)], summed[static_cast<size_t>(6 * (s - 1) + i)]) << s;
   // The history writer reads the same numbers back into the series files.
-  gRunControlBlock.loadPrefix = (dir_.path() / "JOB").string();
+  gRunControlBlock.loadPrefix = "JOB";
   gPrintControlBlock.seriesExtension = ".SER";
   gMemberLoopControl.ISERT = 3;
   gMemberLoopControl.ISERM = 3;

@@ -42,7 +42,7 @@ class Superposition : public PartTest {
     haldutest::writeFile(dir_.path() / "sea.dat", line);
     SeaInputModule& m = gSeaInputModule;
     m.IFLAGS = FFTW_ESTIMATE;
-    m.fileName = dir_.file("sea.dat");
+    m.fileName = "sea.dat";
     m.seainValues[0] = 11;
     m.seainValues[4] = 0.5f;
     m.LSEAIN = true;
@@ -164,7 +164,7 @@ TEST_F(Superposition, OneComponentIsTheLinearWave) {
 // The surface series at the origin is A cos(omega t), and is the series
 // the loads use.
 TEST_F(Superposition, SurfaceAtTheOrigin) {
-  gRunControlBlock.loadPrefix = (dir_.path() / "JOB").string();
+  gRunControlBlock.loadPrefix = "JOB";
   gPrintControlBlock.seriesExtension = ".SER";
   int status = 0;
   SURORG_LINSUP(status);

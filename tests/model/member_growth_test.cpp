@@ -168,6 +168,9 @@ class MemgCards : public ::testing::Test {
     return {definition, status};
   }
   static constexpr int kUnit = 45;
+  // The working folder, for the storage's scratch files.
+  haldutest::TempDir dir_;
+  haldutest::ScopedWorkingDir cwd_{dir_.path()};
 };
 
 TEST_F(MemgCards, RangesDecideInOrderAndSetsEndTheSearch) {

@@ -1,5 +1,6 @@
 // Set-up shared by the model tests: the message module and the print unit
-// on a file of the test's own, read back as lines.
+// on a file of the test's own, read back as lines, in a working folder of
+// the test's own.
 #pragma once
 
 #include "loads/run_state.h"
@@ -44,6 +45,8 @@ class MessageFixture : public ::testing::Test {
     return haldutest::lines(haldutest::readFile(path_));
   }
   haldutest::TempDir dir_;
+  // The working folder: the storage's scratch files take short names relative to it.
+  haldutest::ScopedWorkingDir cwd_{dir_.path()};
   std::string path_;
 };
 

@@ -111,6 +111,8 @@ class ModelStore : public modeltest::MessageFixture {
     return all;
   }
   haldutest::TempDir files_;
+  // Names relative to the files' folder keep each report on one line.
+  haldutest::ScopedWorkingDir cwd_{files_.path()};
 };
 
 TEST_F(ModelStore, JacketGivesOneOccurrenceAndItsNodesElementsAndSections) {
@@ -239,7 +241,7 @@ TEST_F(ModelStore, TwoLevelModelGivesKeysPerTypeAndGlobalNodes) {
 // reference 3, after occurrence 2, which the occurrence table resolves in
 // its second pass.
 TEST_F(ModelStore, OwnHierarchyReadsEachTypeOnceAndResolvesLaterData) {
-  const std::string prefix = files_.file("OWN");
+  const std::string prefix = "OWN";
   FemWriter top;
   top.record("IDENT", {2, 9, 3});
   top.record("HIERARCH", {11, 1, 9, 0, 2, 1, 0, 3, 2, 3, 4});
@@ -347,11 +349,11 @@ TEST_F(ModelStore, TransferFailuresReturnMinusOneWithTheirLines) {
   big.save(huge + ".FEM");
   EXPECT_EQ(open(huge), -1);
   // No top file at all.
-  EXPECT_EQ(open(files_.file("MISSING")), -1);
+  EXPECT_EQ(open("MISSING"), -1);
   const std::string all = text();
   EXPECT_NE(all.find("ERROR FROM GREM73, IERR ="), std::string::npos) << all;
   EXPECT_NE(all.find("ERROR FROM READING SUPERELEMENT"), std::string::npos);
-  EXPECT_NE(all.find("Cannot read " + files_.file("MISSING") + ".FEM"), std::string::npos);
+  EXPECT_NE(all.find("Cannot read MISSING.FEM"), std::string::npos);
   EXPECT_NE(all.find("GEOQVD: Error from QVXHIR, IERR ="), std::string::npos);
   EXPECT_NE(all.find("     Reference too large for the pointer table. IDGR:GELMNT2  1********"), std::string::npos) << all;
 }
@@ -392,7 +394,7 @@ TEST_F(ModelStore, ReadersRefuseAnIllegalKindAndRetryTheOtherForm) {
 // hierarchy. A QVB asked of a formatted file fails after the open and
 // closes the unit; QVXRET refuses an unknown kind before any open.
 TEST_F(ModelStore, ResultsFileKindsAreCopiedUnderTheirReference) {
-  const std::string prefix = files_.file("Q");
+  const std::string prefix = "Q";
   fs::copy_file(data("JACKET.FEM"), prefix + "R1.QVX");
   fs::copy_file(data("unformatted/JACKET.FEM"), prefix + "R1.QVB");
   fs::copy_file(data("unformatted/JACKET.FEM"), prefix + "R3H2.QVB");
@@ -461,7 +463,7 @@ TEST_F(ModelStore, ResultsFileKindsAreCopiedUnderTheirReference) {
 // file; asked for alone it gives 1, with the report only at a print level
 // that is not negative.
 TEST_F(ModelStore, LoadFileJoinsTheModelInTheStore) {
-  const std::string prefix = files_.file("LOADED");
+  const std::string prefix = "LOADED";
   fs::copy_file(data("JACKET.FEM"), prefix + ".FEM");
   FemWriter loads;
   loads.record("BNLOAD", {1, 0, 0, 0, 1, 6, 100, 0, -50, 0, 0, 0});
@@ -481,7 +483,7 @@ TEST_F(ModelStore, LoadFileJoinsTheModelInTheStore) {
   EXPECT_EQ(records("BNLOAD"), 2);
   EXPECT_EQ(records("GNODE"), 12);
 
-  const std::string bare = files_.file("BARE");
+  const std::string bare = "BARE";
   fs::copy_file(data("JACKET.FEM"), bare + ".FEM");
   status = 9;
   QVXREH(bare, " ", 0, "FEM", "FORMATTED", 1, kModelUnit, 1, status);

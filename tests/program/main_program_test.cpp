@@ -34,8 +34,6 @@ namespace {
 class MainProgramRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    oldDir_ = fs::current_path();
-    fs::current_path(dir_.path());  // TRF.out is written in the working folder
     reset_run_state();
     RunDefaults();
     rio::OpenSpec openSpec;
@@ -54,7 +52,6 @@ class MainProgramRun : public ::testing::Test {
   }
   void TearDown() override {
     rio::close_all();
-    fs::current_path(oldDir_);
     reset_frame_state();
     reset_run_blocks();
   }
@@ -86,7 +83,7 @@ class MainProgramRun : public ::testing::Test {
     gWaveTable.WAVE(1, 3) = 10.0f;
   }
   TempDir dir_;
-  fs::path oldDir_;
+  ScopedWorkingDir cwd_{dir_.path()};  // TRF.out is written in the working folder
 };
 
 TEST_F(MainProgramRun, NoAnalysedDepthGivesEmptyTransferFileAndNormalEnd) {

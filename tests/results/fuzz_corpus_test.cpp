@@ -46,6 +46,8 @@ TEST(ResultsFuzzCorpus, MutatedSeedsEndWithAStatus) {
   const char* env = std::getenv("HALDU_RESULTS_MUTATIONS");
   const int perSeed = env ? std::atoi(env) : 12;
   std::mt19937 rng(20241217);
+  const haldutest::TempDir work;
+  const haldutest::ScopedWorkingDir cwd(work.path());  // for the storage's scratch files
   for (const auto& [name, original] : seeds()) {
     SCOPED_TRACE(name);
     for (int m = 0; m < perSeed; ++m) {

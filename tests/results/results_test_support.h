@@ -99,8 +99,6 @@ class LayerTest : public ::testing::Test {
 class QvdTest : public LayerTest {
  protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
     LayerTest::SetUp();
     openLibrary();
   }
@@ -119,7 +117,6 @@ class QvdTest : public LayerTest {
     LayerTest::TearDown();
     reset_storage_state();
     reset_block(gArraySlotTable);
-    std::filesystem::current_path(previous_);
   }
   // OPEN73 of MD-file imd on name with the status; returns the status out.
   static std::string open(int imd, const std::string& name, const std::string& status) {
@@ -157,7 +154,7 @@ class QvdTest : public LayerTest {
     MARS02(f, p, n, w.data());
     return w;
   }
-  std::filesystem::path previous_;
+  haldutest::ScopedWorkingDir cwd_{dir_.path()};
 };
 
 }  // namespace resultstest

@@ -73,11 +73,12 @@ TEST_F(StorageFailureReport, NamedFileWriteIsNamed) {
   ICLO00(1);
 }
 
-// A scratch file that cannot be made (its folder is not there).
+// A scratch file that cannot be made (its folder is not there), named by
+// the folder's absolute path.
 TEST_F(StorageFailureReport, ScratchFileThatCannotBeMade) {
   int mx = 0, st = 5;
   const std::string name = path("no-such-folder") + "/SCR";
   EXPECT_LT(ICAT00(1, 1024, mx, 20, name, st, 2), 0);
-  EXPECT_EQ(report(), "Error\nError opening a scratch file in " + path("no-such-folder") +
+  EXPECT_EQ(report(), "Error\nError opening a scratch file in " + (fs::current_path() / "no-such-folder").string() +
                           "\nNo such file or directory\n");
 }

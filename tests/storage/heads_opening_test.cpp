@@ -90,7 +90,6 @@ TEST_F(HeadTest, NewFileHeadWordForWord) {
   ASSERT_EQ(gSAFE.IERR, 0);
   const std::string path = this->path("G1.QVD");
   const std::string name = "G1.QVD";
-  fs::current_path(dir_->path());
   Text<8> st("NEW");
   int nws = 1;
   CharRef field(const_cast<char*>(name.data()), 6);
@@ -666,7 +665,7 @@ TEST_F(OpeningTest, AProgramRunLeavesNoScratchFiles) {
             "END\n");
   const char* old = std::getenv("TMPDIR");
   const std::string keep = old ? old : "";
-  setenv("TMPDIR", tmp.c_str(), 1);
+  setenv("TMPDIR", fs::absolute(tmp).c_str(), 1);
   const auto r = haldutest::runProgram(path("run"));
   if (old) setenv("TMPDIR", keep.c_str(), 1);
   else unsetenv("TMPDIR");

@@ -160,9 +160,6 @@ inline void installFaultyDisk() {
 class StorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = fs::current_path();
-    dir_ = std::make_unique<haldutest::TempDir>();
-    fs::current_path(dir_->path());
     reset_storage_state();
     faults() = Faults{};
     print_ = std::make_unique<haldutest::UnitCapture>(6);
@@ -170,8 +167,6 @@ class StorageTest : public ::testing::Test {
   void TearDown() override {
     print_.reset();
     reset_storage_state();
-    fs::current_path(previous_);
-    dir_.reset();
   }
   // The lines printed on unit 6 so far (the capture ends).
   std::vector<std::string> printed() { return print_->textLines(); }
@@ -182,11 +177,13 @@ class StorageTest : public ::testing::Test {
     reset_storage_state();
   }
   std::string printedText() { return print_->text(); }
-  std::string path(const std::string& name) const { return dir_->file(name); }
+  // A file of the test's folder by its name relative to it (the working
+  // folder): the library's name fields hold it whatever the folder's path.
+  static std::string path(const std::string& name) { return name; }
 
-  std::unique_ptr<haldutest::TempDir> dir_;
+  haldutest::TempDir dir_;
+  haldutest::ScopedWorkingDir cwd_{dir_.path()};
   std::unique_ptr<haldutest::UnitCapture> print_;
-  fs::path previous_;
 };
 
 // Opens nmdf MD-files (scratch files on units 21...) with the block-size

@@ -1,5 +1,6 @@
 // Runs every seed of a fuzz target's corpus (tests/data/fuzz/<name>/)
-// through its entry, checking that each ends in bounded time, and returns the
+// through its entry, in a working folder of its own (for the storage's
+// scratch files), checking that each ends in bounded time, and returns the
 // entry's result per seed file name.
 #pragma once
 
@@ -14,13 +15,14 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include <vector>
 
 namespace haldutest {
 
 template <class Entry>
 std::map<std::string, int> runFuzzCorpus(const std::string& name, Entry entry) {
   const std::filesystem::path dir = std::filesystem::path(HALDU_TEST_DATA) / "fuzz" / name;
+  const TempDir work;
+  const ScopedWorkingDir cwd(work.path());
   std::map<std::string, int> result;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     std::ifstream in(e.path(), std::ios::binary);

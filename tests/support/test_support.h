@@ -8,13 +8,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "frame/files.h"
 #include "platform/record_io.h"
 
 namespace haldutest {
@@ -29,11 +32,13 @@ inline double threadCpuSeconds() {
   return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
 
-// A fresh folder, removed with its contents at the end of the scope.
+// A fresh folder, removed with its contents at the end of the scope. Its
+// path is absolute (also under a relative TMPDIR), so it stays valid when
+// the working folder changes.
 class TempDir {
  public:
   TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "haldu-frame-XXXXXX").string();
+    std::string tmpl = (fs::absolute(fs::temp_directory_path()) / "haldu-frame-XXXXXX").string();
     path_ = mkdtemp(tmpl.data());
   }
   ~TempDir() {
@@ -45,6 +50,51 @@ class TempDir {
 
  private:
   fs::path path_;
+};
+
+// TMPDIR as a process working in dir is to see it: the same folder, named
+// relative to dir where that is shorter (".." for a folder made by TempDir).
+// The program keeps 80 characters of TMPDIR for its scratch names; a longer
+// value is cut to a prefix outside the folder that every process shares.
+// Empty when TMPDIR is not set.
+inline std::string tmpdirFrom(const fs::path& dir) {
+  const char* tmp = std::getenv("TMPDIR");
+  if (tmp == nullptr || *tmp == '\0') return {};
+  std::error_code ec;
+  const fs::path relative = fs::relative(tmp, dir, ec);
+  if (ec || relative.empty() || relative.string().size() >= std::strlen(tmp)) return tmp;
+  return relative.string();
+}
+
+// The working folder moved to dir for the life of the object, the one before
+// put back at the end. A test whose file names go into a fixed-length field
+// (the 40 characters of a card's file name or prefix, a storage file's name)
+// works in its own folder under names relative to it: the temporary folder's
+// own path may be of any length. While inside, TMPDIR names its folder
+// relative to dir (tmpdirFrom), and the program's kept scratch prefix is
+// built anew on the way in and out. Declared after the TempDir it enters, so
+// that the folder is left before it is removed.
+class ScopedWorkingDir {
+ public:
+  explicit ScopedWorkingDir(const fs::path& dir) : previous_(fs::current_path()) {
+    if (const char* tmp = std::getenv("TMPDIR")) previousTmpdir_ = tmp;
+    const std::string inside = tmpdirFrom(dir);
+    fs::current_path(dir);
+    if (!inside.empty()) setenv("TMPDIR", inside.c_str(), 1);
+    reset_scratch_prefix();
+  }
+  ~ScopedWorkingDir() {
+    std::error_code ec;
+    fs::current_path(previous_, ec);
+    if (previousTmpdir_) setenv("TMPDIR", previousTmpdir_->c_str(), 1);
+    reset_scratch_prefix();
+  }
+  ScopedWorkingDir(const ScopedWorkingDir&) = delete;
+  ScopedWorkingDir& operator=(const ScopedWorkingDir&) = delete;
+
+ private:
+  fs::path previous_;
+  std::optional<std::string> previousTmpdir_;
 };
 
 inline std::string readFile(const fs::path& p) {
@@ -103,17 +153,20 @@ struct RunResult {
 };
 
 // Runs the built program in dir with the given arguments; standard output
-// and error are kept in files outside dir. With timeoutSeconds above 0 a run
-// that uses more CPU seconds is ended by SIGXCPU (exitCode -1), so a hang
-// fails however loaded the machine is.
+// and error are kept in files outside dir, and TMPDIR names its folder
+// relative to dir (tmpdirFrom). With timeoutSeconds above 0 a run that uses
+// more CPU seconds is ended by SIGXCPU (exitCode -1), so a hang fails
+// however loaded the machine is.
 inline RunResult runProgram(const fs::path& dir, const std::vector<std::string>& args = {},
                             unsigned timeoutSeconds = 0) {
   TempDir capture;
   const std::string outFile = capture.file("stdout"), errFile = capture.file("stderr");
+  const std::string tmpdir = tmpdirFrom(dir);
   RunResult r;
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
+    if (!tmpdir.empty()) setenv("TMPDIR", tmpdir.c_str(), 1);
     if (!freopen(outFile.c_str(), "w", stdout) || !freopen(errFile.c_str(), "w", stderr)) _exit(127);
     if (!freopen("/dev/null", "r", stdin)) _exit(127);
     std::vector<char*> argv{const_cast<char*>(HALDU_EXE)};
