@@ -81,7 +81,9 @@ TEST(GlobalResultsFileRun, FileThatCannotBeMadeIsNamedWithItsReason) {
     ASSERT_GE(listing.size(), end.size());
     EXPECT_EQ(listing.substr(listing.size() - end.size()), end) << listing;
     // A move that failed leaves the older file as it was.
-    if (fs::exists(dir.path() / "PILEG1.QVD.bak")) EXPECT_EQ(readFile(dir.path() / "PILEG1.QVD"), "older\n");
+    if (fs::exists(dir.path() / "PILEG1.QVD.bak")) {
+      EXPECT_EQ(readFile(dir.path() / "PILEG1.QVD"), "older\n");
+    }
   }
 }
 
