@@ -421,6 +421,7 @@ int point_loop(int lev, int nseg, float D0, float RO, float GR, PointWork& pw, f
     beta = freqml::heading_angle(s.SBETA, s.CBETA);
     for (int i = 0; i < 3; ++i) EVEC[i] = s.ROTM(2, i + 1);
   }
+  int ierr = 0;
   // A failure at point p leaves the points before it in the record.
   auto failAt = [&](int p, int status) {
     show_point_wave(pw, shown);
@@ -437,7 +438,6 @@ int point_loop(int lev, int nseg, float D0, float RO, float GR, PointWork& pw, f
     if (point_growth(z, D0, RO, GR, pw.growth[p - 1]) < 0) return failAt(p, -1);
 
     // 8.3 Wave amplitudes.
-    int ierr = 0;
     if (statistical) {
       shown = p;
     } else if (batched) {
