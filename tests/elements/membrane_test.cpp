@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -505,175 +504,91 @@ TEST(Qint30, ExactForBilinearValuesAndRefusesElementsThatAreNotConvex) {
   EXPECT_EQ(cap.textLines(), expected);
 }
 
-// The two ways of forming the bilinear function through four nodal values,
-// computed here on their own: the 4 x 4 solution in single precision as
-// QINT30 forms it (with its choice: the condition number in the 1-norm of
-// the column-scaled matrix at most 1000), and the isoparametric
-// interpolation in the element's natural coordinates; with the rounding
-// bound that single-precision values leave in the exact interpolant, half a
-// unit in their last place times the absolute weights of the nodes.
-struct BilinearWays {
-  bool solutionUsed = false;  // the 4 x 4 solution is QINT30's answer
-  float solution = 0.0f;      // the 4 x 4 solution at the point
-  double isoparametric = 0.0;
-  double valueBound = 0.0;    // the rounding bound of the exact interpolant (infinite when it has none)
-};
-
-BilinearWays bilinearWays(const float* X, const float* Y, const float* V, float xp, float yp) {
-  BilinearWays r;
-  float A[16], B[16] = {};
-  for (int k = 0; k < 4; ++k) {
-    A[k] = 1.0f, A[k + 4] = X[k], A[k + 8] = Y[k], A[k + 12] = X[k] * Y[k];
-    B[k + 4 * k] = 1.0f;
-  }
-  float scale[4];
-  double normA = 0.0;
-  for (int j = 0; j < 4; ++j) {
-    scale[j] = 0.0f;
-    for (int k = 0; k < 4; ++k) scale[j] = std::max(scale[j], std::fabs(A[k + 4 * j]));
-  }
-  for (int j = 0; j < 4; ++j) {
-    double sum = 0.0;
-    for (int k = 0; k < 4; ++k) sum += scale[j] > 0.0f ? std::fabs(A[k + 4 * j]) / scale[j] : 0.0;
-    normA = std::max(normA, sum);
-  }
-  int ipiv[4], info = 0;
-  ESGESV(4, 4, A, 4, ipiv, B, 4, info);
-  double normInverse = 0.0;
-  for (int c = 0; c < 4; ++c) {
-    double sum = 0.0;
-    for (int k = 0; k < 4; ++k) sum += static_cast<double>(scale[k]) * std::fabs(B[k + 4 * c]);
-    normInverse = std::max(normInverse, sum);
-  }
-  r.solutionUsed = info == 0 && std::isfinite(normA * normInverse) && normA * normInverse <= 1000.0;
-  float c[4] = {};
-  ESGEMV("N", 4, 4, 1.0f, B, 4, V, 1, 0.0f, c, 1);
-  r.solution = c[0] + c[1] * xp + c[2] * yp + c[3] * xp * yp;
-  // Natural coordinates by Newton's method, in long double.
-  const int sx[4] = {-1, 1, 1, -1}, sy[4] = {-1, -1, 1, 1};
-  long double xi = 0, eta = 0, N[4];
-  for (int it = 0; it < 60; ++it) {
-    long double fx = -static_cast<long double>(xp), fy = -static_cast<long double>(yp);
-    long double a = 0, b = 0, cc = 0, d = 0;  // dx/dxi, dy/dxi, dx/deta, dy/deta
-    for (int k = 0; k < 4; ++k) {
-      const long double n = 0.25L * (1 + xi * sx[k]) * (1 + eta * sy[k]);
-      fx += n * X[k], fy += n * Y[k];
-      a += 0.25L * sx[k] * (1 + eta * sy[k]) * X[k], b += 0.25L * sx[k] * (1 + eta * sy[k]) * Y[k];
-      cc += 0.25L * sy[k] * (1 + xi * sx[k]) * X[k], d += 0.25L * sy[k] * (1 + xi * sx[k]) * Y[k];
-    }
-    const long double det = a * d - cc * b;
-    xi -= (d * fx - cc * fy) / det, eta -= (a * fy - b * fx) / det;
-  }
-  long double iso = 0;
-  for (int k = 0; k < 4; ++k) {
-    N[k] = 0.25L * (1 + xi * sx[k]) * (1 + eta * sy[k]);
-    iso += N[k] * V[k];
-  }
-  r.isoparametric = static_cast<double>(iso);
-  // Weights w of the exact interpolant (sum w_k g(node k) = g(point) for g
-  // = 1, x, y, x y), by elimination with partial pivoting in long double,
-  // coordinates taken from the point.
-  long double M[4][5];
-  for (int k = 0; k < 4; ++k) {
-    const long double x = static_cast<long double>(X[k]) - xp, y = static_cast<long double>(Y[k]) - yp;
-    M[0][k] = 1, M[1][k] = x, M[2][k] = y, M[3][k] = x * y;
-  }
-  M[0][4] = 1, M[1][4] = M[2][4] = M[3][4] = 0;
-  r.valueBound = INFINITY;
-  for (int col = 0; col < 4; ++col) {
-    int p = col;
-    for (int row = col + 1; row < 4; ++row)
-      if (std::fabs(M[row][col]) > std::fabs(M[p][col])) p = row;
-    if (M[p][col] == 0) return r;
-    for (int j = 0; j < 5; ++j) std::swap(M[col][j], M[p][j]);
-    for (int row = 0; row < 4; ++row) {
-      if (row == col) continue;
-      const long double m = M[row][col] / M[col][col];
-      for (int j = col; j < 5; ++j) M[row][j] -= m * M[col][j];
-    }
-  }
-  long double bound = 0;
-  for (int k = 0; k < 4; ++k) bound += std::fabs(M[k][4] / M[k][k]) * std::fabs(V[k]);
-  r.valueBound = static_cast<double>(bound) * 0.5 * FLT_EPSILON;
-  return r;
-}
-
-// Convex elements (0, 0), (2, 0), (3, 1), (3 + e, 2), for e = 0 the function
-// y (x - 3) vanishing at all four nodes, in three length units, and two
-// fields that are bilinear in x and y (values rounded to single precision):
-// at the centroid QINT30 is at most twice as far from the field as the
-// better of the 4 x 4 solution and the isoparametric interpolation, or
-// within twice the rounding bound that the single-precision values leave
-// (plus two units in the last place), which no way of forming the value can
-// beat. Where QINT30 takes the 4 x 4 solution, it gives it bit for bit.
+// Convex elements (0, 0), (2, 0), (3, 1), (3 + e, 2) in units of s (s =
+// 1/128, 1, 128) and fields bilinear in the unscaled coordinates u = x / s,
+// v = y / s, so bilinear in x and y too. e runs over multiples of 1/2048 up
+// to about 0.1, and the coordinates and the coefficients are powers of two,
+// so that the nodes and nodal values hold exactly in single precision: the
+// only error is QINT30's own. For e > 0 the four nodes fix the field, and
+// QINT30 gives its value at the point. For e = 0 the function v (u - 3)
+// vanishes at every node, so the nodal values of c1 + c2 u + c3 v + c4 u v
+// are those of the linear field c1 + c2 u + (c3 + 3 c4) v, which is then
+// the value (the nodes do not tell the two apart; interpolation in the
+// element's bilinear coordinates reproduces the linear field). Tolerances:
+// where the 4 x 4 system may be solved in single precision (its condition
+// number at most 1000, which it passes near e = 0.049) 1000 FLT_EPSILON
+// times the largest nodal value, the rounding that condition number can
+// amplify; for e below 1/32, where the value is formed in double precision
+// and rounded once, one unit in the last place of the largest nodal value.
 TEST(Qint30, BilinearFieldsOnElementsNearTheDegeneratePlacement) {
   struct Field {
     const char* name;
-    double c1, c2, c3, c4;  // c1 + c2 x + c3 y + c4 x y
+    double c1, c2, c3, c4;  // c1 + c2 u + c3 v + c4 u v
   };
-  const Field fields[] = {{"0.01 + 0.001 x y", 0.01, 0, 0, 0.001}, {"1 + x + y", 1, 1, 1, 0}};
-  int solutionUsed = 0;
-  for (double scale : {1e-2, 1.0, 1e2}) {
+  const Field fields[] = {{"1/64 + u v / 1024", 1.0 / 64, 0, 0, 1.0 / 1024},
+                          {"1 + u + v", 1, 1, 1, 0},
+                          {"1/2 - u/4 + v/8 + u v / 16", 0.5, -0.25, 0.125, 0.0625}};
+  for (double scale : {1.0 / 128, 1.0, 128.0}) {
     for (const Field& f : fields) {
-      auto field = [&](double x, double y) { return f.c1 + f.c2 * x + f.c3 * y + f.c4 * x * y; };
-      for (int i = 0; i <= 200; ++i) {
-        const double e = 0.0005 * i;
-        const double lx[4] = {0, 2, 3, 3 + e}, ly[4] = {0, 0, 1, 2};
+      auto field = [&](double u, double v) { return f.c1 + f.c2 * u + f.c3 * v + f.c4 * u * v; };
+      for (int i = 0; i <= 204; ++i) {
+        const double e = i / 2048.0;
+        const double lu[4] = {0, 2, 3, 3 + e}, lv[4] = {0, 0, 1, 2};
         float X[4], Y[4], V[4];
+        float most = 0.0f;
         for (int k = 0; k < 4; ++k) {
-          X[k] = static_cast<float>(scale * lx[k]);
-          Y[k] = static_cast<float>(scale * ly[k]);
-          V[k] = static_cast<float>(field(X[k], Y[k]));
+          X[k] = static_cast<float>(scale * lu[k]);
+          Y[k] = static_cast<float>(scale * lv[k]);
+          V[k] = static_cast<float>(field(lu[k], lv[k]));
+          ASSERT_EQ(static_cast<double>(V[k]), field(lu[k], lv[k]));
+          most = std::max(most, std::fabs(V[k]));
         }
-        float area, xc, yc;
+        // The element's centre (natural coordinates 0, 0) and its centroid.
+        float xc, yc, area;
         quadAreaCentroid(X, Y, area, xc, yc);
-        const double exact = field(xc, yc);
-        const BilinearWays ways = bilinearWays(X, Y, V, xc, yc);
-        float F = 0.0f;
-        int ierr = 9;
-        QINT30(F, xc, yc, V, X, Y, ierr);
-        SCOPED_TRACE(testing::Message() << f.name << " scale " << scale << " e " << e);
-        ASSERT_EQ(ierr, 0);
-        if (ways.solutionUsed) {
-          ++solutionUsed;
-          EXPECT_EQ(std::memcmp(&F, &ways.solution, sizeof F), 0);
-          continue;
-        }
-        const double ulp = std::fabs(exact) * FLT_EPSILON;
-        const double better = std::min(std::fabs(ways.solution - exact), std::fabs(ways.isoparametric - exact));
-        EXPECT_LE(std::fabs(F - exact), std::max(2.0 * better, 2.0 * ways.valueBound + 2.0 * ulp));
-        // The 4 x 4 system is singular at e = 0: the isoparametric value.
-        if (e == 0.0) {
-          EXPECT_NEAR(F, ways.isoparametric, ulp);
+        const float points[2][2] = {{(X[0] + X[1] + X[2] + X[3]) / 4, (Y[0] + Y[1] + Y[2] + Y[3]) / 4}, {xc, yc}};
+        for (const auto& pt : points) {
+          const double u = pt[0] / scale, v = pt[1] / scale;
+          const double expected = e == 0.0 ? f.c1 + f.c2 * u + (f.c3 + 3 * f.c4) * v : field(u, v);
+          const double tol = (e < 1.0 / 32 ? 1.0 : 1000.0) * FLT_EPSILON * most;
+          float F = 0.0f;
+          int ierr = 9;
+          QINT30(F, pt[0], pt[1], V, X, Y, ierr);
+          SCOPED_TRACE(testing::Message() << f.name << " scale " << scale << " e " << e << " at " << u << ", " << v);
+          ASSERT_EQ(ierr, 0);
+          EXPECT_NEAR(F, expected, tol);
         }
       }
     }
   }
-  // The 4 x 4 solution stays QINT30's answer from e = 0.049 on.
-  EXPECT_EQ(solutionUsed, 3 * 2 * 103);
 }
 
 // Values that are not bilinear in x and y on an element near the degenerate
 // placement: the bilinear function through them runs far outside their
-// range at the centroid (c4 grows as 1/e), and QINT30 keeps the
-// isoparametric value; uniform values stay exact.
+// range inside the element (its x y coefficient grows as 1/e), and QINT30
+// keeps the value interpolated in the element's bilinear coordinates. At
+// the element's centre (natural coordinates 0, 0: the mean of the corners,
+// which e a power of two keeps exact) that value is the mean of the nodal
+// values, formed in double precision and rounded once; uniform values stay
+// exact.
 TEST(Qint30, ValuesNotBilinearNearTheDegeneratePlacementKeepTheIsoparametricValue) {
   const float values[][4] = {{1, 1, 1, 2}, {1, 2, 3, 4}, {0.02f, 0.025f, 0.02f, 0.02f}};
-  for (double e : {0.0, 1e-6, 1e-3, 0.01, 0.03, 0.048}) {
+  for (double e : {0.0, 0x1p-20, 0x1p-10, 0x1p-7, 0x1p-5, 3 * 0x1p-6}) {
     const float X[4] = {0, 2, 3, static_cast<float>(3 + e)}, Y[4] = {0, 0, 1, 2};
-    float area, xc, yc;
-    quadAreaCentroid(X, Y, area, xc, yc);
+    const float xm = (X[0] + X[1] + X[2] + X[3]) / 4, ym = (Y[0] + Y[1] + Y[2] + Y[3]) / 4;
+    ASSERT_EQ(xm, (8 + e) / 4);
     for (const auto& V : values) {
       SCOPED_TRACE(testing::Message() << "e " << e << " V4 " << V[3]);
-      const BilinearWays ways = bilinearWays(X, Y, V, xc, yc);
-      ASSERT_FALSE(ways.solutionUsed);
+      const double mean = (static_cast<double>(V[0]) + V[1] + V[2] + V[3]) / 4;
       float F = 0.0f;
       int ierr = 9;
-      QINT30(F, xc, yc, V, X, Y, ierr);
+      QINT30(F, xm, ym, V, X, Y, ierr);
       EXPECT_EQ(ierr, 0);
-      EXPECT_NEAR(F, ways.isoparametric, 2e-7 * ways.isoparametric);
+      EXPECT_NEAR(F, mean, FLT_EPSILON * mean);
     }
     const float uniform[4] = {0.0125f, 0.0125f, 0.0125f, 0.0125f};
+    float xc, yc, area;
+    quadAreaCentroid(X, Y, area, xc, yc);
     float F = 0.0f;
     int ierr = 9;
     QINT30(F, xc, yc, uniform, X, Y, ierr);
