@@ -17,6 +17,7 @@
 #include "irregular_sea/sea_services.h"
 #include "platform/aligned.h"
 #include "platform/numconv.h"
+#include "platform/vector_path.h"
 #include "spectra/sea_memory.h"
 #include "waves/exp_array.h"
 #include "waves/trig_arrays.h"
@@ -69,14 +70,16 @@ bool at_least(std::vector<T, A>& v, long long n) {
 }
 
 // The loops below go over the components or the time steps in blocks of
-// eight, which the compiler vectorises whole, and the rest one by one.
+// eight, which the compiler vectorises whole, and the rest one by one. Each
+// is compiled for AVX2 and for plain x86-64 and called through
+// plain_or_avx2.
 constexpr std::size_t kBlock = 8;
+using plat::plain_or_avx2;
 
 // Phases of the components at the distance xd along the direction:
 // psi = k xd + phi.
-__attribute__((target_clones("avx2", "default"))) void phases(std::size_t nf, const float* __restrict kw,
-                                                              const float* __restrict phi, float xd,
-                                                              float* __restrict psi) {
+[[gnu::always_inline]] inline void phases_loop(std::size_t nf, const float* __restrict kw, const float* __restrict phi,
+                                               float xd, float* __restrict psi) {
   std::size_t k = 0;
   for (; k + kBlock <= nf; k += kBlock)
     for (std::size_t j = 0; j < kBlock; ++j) psi[k + j] = kw[k + j] * xd + phi[k + j];
@@ -113,13 +116,11 @@ template <bool Square>
   for (float* v : {v0, v1, v2, v3}) std::fill(v + nk, v + nf, 0.0f);
 }
 
-__attribute__((target_clones("avx2", "default"))) void kinematic_values(std::size_t nk, std::size_t nf, bool square,
-                                                                        const float* __restrict om,
-                                                                        const float* __restrict FC,
-                                                                        const float* __restrict FS,
-                                                                        const float* __restrict spectral,
-                                                                        float* __restrict v0, float* __restrict v1,
-                                                                        float* __restrict v2, float* __restrict v3) {
+[[gnu::always_inline]] inline void kinematic_values_loop(std::size_t nk, std::size_t nf, bool square,
+                                                         const float* __restrict om, const float* __restrict FC,
+                                                         const float* __restrict FS, const float* __restrict spectral,
+                                                         float* __restrict v0, float* __restrict v1,
+                                                         float* __restrict v2, float* __restrict v3) {
   if (square) {
     kinematic_values_of<true>(nk, nf, om, FC, FS, spectral, v0, v1, v2, v3);
   } else {
@@ -128,8 +129,8 @@ __attribute__((target_clones("avx2", "default"))) void kinematic_values(std::siz
 }
 
 // v := v (factor / F) for the first nk values (MacCamy-Fuchs).
-__attribute__((target_clones("avx2", "default"))) void scale_values(std::size_t nk, const float* __restrict factor,
-                                                                    float F, float* __restrict v) {
+[[gnu::always_inline]] inline void scale_values_loop(std::size_t nk, const float* __restrict factor, float F,
+                                                     float* __restrict v) {
   std::size_t k = 0;
   for (; k + kBlock <= nk; k += kBlock)
     for (std::size_t j = 0; j < kBlock; ++j) v[k + j] *= factor[k + j] / F;
@@ -146,8 +147,8 @@ __attribute__((target_clones("avx2", "default"))) void scale_values(std::size_t 
 // uses are taken: exp(k zl) for a deep one, exp(k(zl + d)) and exp(k d) for
 // the others (these last after the nf first). x and e hold 2 nf doubles,
 // shallow nf indices, SF 2 nf reals.
-__attribute__((target_clones("avx2", "default"))) void depth_arguments(std::size_t nf, const float* __restrict kw,
-                                                                       float d, float zl, double* __restrict x) {
+[[gnu::always_inline]] inline void depth_arguments_loop(std::size_t nf, const float* __restrict kw, float d, float zl,
+                                                        double* __restrict x) {
   const float zd = zl + d;
   std::size_t k = 0;
   auto one = [&](std::size_t j) {
@@ -164,10 +165,8 @@ __attribute__((target_clones("avx2", "default"))) void depth_arguments(std::size
 // k d of their exponentials after the nf first in x; their count. Blocks
 // without any (all deep, the usual case past the first few) are passed
 // over by one vector test.
-__attribute__((target_clones("avx2", "default"))) std::size_t shallow_components(std::size_t nf,
-                                                                                 const float* __restrict kw,
-                                                                                 float d, int* __restrict shallow,
-                                                                                 double* __restrict x) {
+[[gnu::always_inline]] inline std::size_t shallow_components_loop(std::size_t nf, const float* __restrict kw, float d,
+                                                                  int* __restrict shallow, double* __restrict x) {
   std::size_t ns = 0, k = 0;
   auto is_shallow = [&](std::size_t j) {
     return static_cast<int>(!(d * kw[j] > 6.28f)) & static_cast<int>(kw[j] > 0.0f);
@@ -192,10 +191,9 @@ __attribute__((target_clones("avx2", "default"))) std::size_t shallow_components
 // The factors of the ns shallow components in order, from b = exp(k d)
 // and c = exp(k(zl + d)): fc = cosh k(zl + d) / sinh k d and fs =
 // sinh k(zl + d) / sinh k d.
-__attribute__((target_clones("avx2", "default"))) void shallow_factors(std::size_t ns, const int* __restrict shallow,
-                                                                       const double* __restrict b,
-                                                                       const double* __restrict e,
-                                                                       float* __restrict fc, float* __restrict fs) {
+[[gnu::always_inline]] inline void shallow_factors_loop(std::size_t ns, const int* __restrict shallow,
+                                                        const double* __restrict b, const double* __restrict e,
+                                                        float* __restrict fc, float* __restrict fs) {
   auto one = [&](std::size_t s) {
     const double c = e[shallow[s]];
     const float sh = static_cast<float>(0.5 * (b[s] - 1.0 / b[s]));
@@ -209,9 +207,9 @@ __attribute__((target_clones("avx2", "default"))) void shallow_factors(std::size
 }
 
 // FC = FS = exp(k zl) of the deep components, 0 for the others.
-__attribute__((target_clones("avx2", "default"))) void deep_factors(std::size_t nf, const float* __restrict kw,
-                                                                    float d, const double* __restrict e,
-                                                                    float* __restrict FC, float* __restrict FS) {
+[[gnu::always_inline]] inline void deep_factors_loop(std::size_t nf, const float* __restrict kw, float d,
+                                                     const double* __restrict e, float* __restrict FC,
+                                                     float* __restrict FS) {
   std::size_t k = 0;
   auto one = [&](std::size_t j) {
     // The rounded exponential, its bits kept by a mask (no branch).
@@ -231,7 +229,7 @@ struct Span {
 // The first and one past the last of the n values that are not zero (of
 // either sign; not a number counts as not zero); an empty span when all
 // are. Blocks of eight are tested whole.
-__attribute__((target_clones("avx2", "default"))) Span nonzero_span(std::size_t n, const float* __restrict v) {
+[[gnu::always_inline]] inline Span nonzero_span_loop(std::size_t n, const float* __restrict v) {
   auto bits = [&](std::size_t k) { return std::bit_cast<std::uint32_t>(v[k]) & 0x7fffffffu; };
   auto block = [&](std::size_t k) {
     std::uint32_t any = 0;
@@ -253,9 +251,8 @@ __attribute__((target_clones("avx2", "default"))) Span nonzero_span(std::size_t 
 
 // Whether every component from .. to - 1 has omega within 10**4 and a
 // wave number k of 0 .. 10**30.
-__attribute__((target_clones("avx2", "default"))) bool moderate(std::size_t from, std::size_t to,
-                                                                const float* __restrict om,
-                                                                const float* __restrict kw) {
+[[gnu::always_inline]] inline bool moderate_loop(std::size_t from, std::size_t to, const float* __restrict om,
+                                                 const float* __restrict kw) {
   int bad = 0;
   for (std::size_t k = from; k < to; ++k)
     bad |= static_cast<int>(!(std::fabs(om[k]) <= 1.0e4f)) | static_cast<int>(!(kw[k] >= 0.0f)) |
@@ -270,8 +267,8 @@ __attribute__((target_clones("avx2", "default"))) bool moderate(std::size_t from
 void depth_factors(std::size_t nf, const float* __restrict kw, float d, float zl, Span span,
                    double* __restrict x, double* __restrict e, int* __restrict shallow, float* __restrict SF,
                    float* __restrict FC, float* __restrict FS) {
-  depth_arguments(nf, kw, d, zl, x);
-  const std::size_t ns = shallow_components(nf, kw, d, shallow, x);
+  plain_or_avx2<depth_arguments_loop>(nf, kw, d, zl, x);
+  const std::size_t ns = plain_or_avx2<shallow_components_loop>(nf, kw, d, shallow, x);
   if (ns > 0) {
     span.from = std::min(span.from, static_cast<std::size_t>(shallow[0]));
     span.to = std::max(span.to, static_cast<std::size_t>(shallow[ns - 1]) + 1);
@@ -284,8 +281,8 @@ void depth_factors(std::size_t nf, const float* __restrict kw, float d, float zl
   std::fill(e, e + span.from, 0.0);
   std::fill(e + span.to, e + nf, 0.0);
   exp_array(static_cast<int>(ns), x + nf, e + nf);
-  deep_factors(nf, kw, d, e, FC, FS);
-  shallow_factors(ns, shallow, e + nf, e, SF, SF + ns);
+  plain_or_avx2<deep_factors_loop>(nf, kw, d, e, FC, FS);
+  plain_or_avx2<shallow_factors_loop>(ns, shallow, e + nf, e, SF, SF + ns);
   for (std::size_t s = 0; s < ns; ++s) {
     const std::size_t k = static_cast<std::size_t>(shallow[s]);
     FC[k] = SF[s];
@@ -299,9 +296,8 @@ template <bool First>
   a[n] = (First ? 0.0f : a[n]) + r[n] * c;
 }
 
-__attribute__((target_clones("avx2", "default"))) void add_series(std::size_t nt, bool first, float c,
-                                                                  const float* __restrict r,
-                                                                  float* __restrict a) {
+[[gnu::always_inline]] inline void add_series_loop(std::size_t nt, bool first, float c, const float* __restrict r,
+                                                   float* __restrict a) {
   std::size_t n = 0;
   if (first) {
     for (; n + kBlock <= nt; n += kBlock)
@@ -316,10 +312,9 @@ __attribute__((target_clones("avx2", "default"))) void add_series(std::size_t nt
 
 // The same for the two horizontal components of one series: a1 with c1,
 // a2 with c2, in one pass over r.
-__attribute__((target_clones("avx2", "default"))) void add_series2(std::size_t nt, bool first, float c1, float c2,
-                                                                   const float* __restrict r,
-                                                                   float* __restrict a1,
-                                                                   float* __restrict a2) {
+[[gnu::always_inline]] inline void add_series2_loop(std::size_t nt, bool first, float c1, float c2,
+                                                    const float* __restrict r, float* __restrict a1,
+                                                    float* __restrict a2) {
   std::size_t n = 0;
   if (first) {
     for (; n + kBlock <= nt; n += kBlock)
@@ -403,9 +398,10 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
     sd[d - 1] = std::sin(directionAngles[d - 1]);
     const float xd = cd[d - 1] * x + sd[d - 1] * y;
     const std::size_t at = static_cast<std::size_t>(d - 1) * nf;
-    phases(nf, comp.COMPWK.data(), comp.COMPPH.data() + static_cast<std::size_t>(d - 1) * comp.NORAN, xd,
-           w.psi.data() + at);
-    Span span = nonzero_span(nf, spectral(d));
+    plain_or_avx2<phases_loop>(nf, comp.COMPWK.data(),
+                               comp.COMPPH.data() + static_cast<std::size_t>(d - 1) * comp.NORAN, xd,
+                               w.psi.data() + at);
+    Span span = plain_or_avx2<nonzero_span_loop>(nf, spectral(d));
     valued = d == 1 ? span : Span{std::min(valued.from, span.from), std::max(valued.to, span.to)};
     span.to = std::max(span.from, std::min(span.to, quiet));
     float* psi = w.psi.data() + at;
@@ -463,7 +459,7 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
     if (d == 1) {
       if (r != eta) std::copy_n(r, rows, eta);
     } else {
-      add_series(static_cast<std::size_t>(NT), false, 1.0f, r, eta);
+      plain_or_avx2<add_series_loop>(static_cast<std::size_t>(NT), false, 1.0f, r, eta);
     }
   }
 
@@ -509,24 +505,25 @@ void ConstrainedWaveKinematics(float x, float y, float z, int numberOfDirections
       // (omega up to 10**4). Past nk no factor is used.
       Span span{std::min(valued.from, nk), std::min(valued.to, nk)};
       if (span.from >= span.to) span = Span{nk, nk};
-      if (!(zl <= 0.0f) || !moderate(0, span.from, comp.COMPOM.data(), comp.COMPWK.data()) ||
-          !moderate(span.to, nk, comp.COMPOM.data(), comp.COMPWK.data()))
+      if (!(zl <= 0.0f) ||
+          !plain_or_avx2<moderate_loop>(std::size_t{0}, span.from, comp.COMPOM.data(), comp.COMPWK.data()) ||
+          !plain_or_avx2<moderate_loop>(span.to, nk, comp.COMPOM.data(), comp.COMPWK.data()))
         span = Span{0, nk};
       depth_factors(nf, comp.COMPWK.data(), DEPTH, zl, span, w.X.data(), w.E.data(), w.shallow.data(),
                     w.SF.data(), w.FC.data(), w.FS.data());
       // Each column sums its directions in turn.
       for (int d = 1; d <= ND; ++d) {
-        kinematic_values(nk, nf, !seaInput, comp.COMPOM.data(), w.FC.data(), w.FS.data(), spectral(d), value,
-                         value + nf, value + 2 * nf, value + 3 * nf);
-        if (mcf) scale_values(nk, m.macCamyFuchsFactors.data(), F, value + 2 * nf);
+        plain_or_avx2<kinematic_values_loop>(nk, nf, !seaInput, comp.COMPOM.data(), w.FC.data(), w.FS.data(),
+                                             spectral(d), value, value + nf, value + 2 * nf, value + 3 * nf);
+        if (mcf) plain_or_avx2<scale_values_loop>(nk, m.macCamyFuchsFactors.data(), F, value + 2 * nf);
         for (std::size_t q = 0; q < 4; ++q) {
           const Quantity& u = quantities[q];
           const float* r = transform(value + q * nf, d, u.quarters, w.R.data());
           if (!r) return transform_error();
           if (u.horizontal) {
-            add_series2(nt, d == 1, cd[d - 1], sd[d - 1], r, column(u.first), column(u.first + 1));
+            plain_or_avx2<add_series2_loop>(nt, d == 1, cd[d - 1], sd[d - 1], r, column(u.first), column(u.first + 1));
           } else {
-            add_series(nt, d == 1, 1.0f, r, column(u.first));
+            plain_or_avx2<add_series_loop>(nt, d == 1, 1.0f, r, column(u.first));
           }
         }
       }

@@ -11,6 +11,7 @@
 #include "frame/page.h"
 #include "irregular_sea/rps.h"
 #include "platform/record_io.h"
+#include "platform/vector_path.h"
 #include "spectra/sea_input.h"
 #include "spectra/sea_memory.h"
 #include "waves/trig_arrays.h"
@@ -57,8 +58,8 @@ inline void pack_one(std::size_t k, const float* __restrict v, const float* __re
 }
 
 // Eight lanes of floats: the compiler's vector type, so that the blocks
-// below are whole vector operations in both clones (two halves in the
-// default one).
+// below are whole vector operations in both versions of pack_middle (two
+// halves in the plain one).
 using F8 = float __attribute__((vector_size(32)));
 
 // Components k .. k + 7 as pack_one forms them, lane by lane the same
@@ -105,12 +106,11 @@ inline void pack_range(std::size_t from, std::size_t to, const float* __restrict
   for (; k < to; ++k) pack_one<Q, SeaInput>(k, v, cs, sn, fn, domega, scale, cf);
 }
 
-__attribute__((target_clones("avx2", "default"))) void pack_middle(std::size_t nf, int quarters, bool seaInput,
-                                                                   const float* __restrict v,
-                                                                   const float* __restrict cs,
-                                                                   const float* __restrict sn, float fn,
-                                                                   float domega, float scale,
-                                                                   float* __restrict cf) {
+// Components 1 .. nf - 2 (compiled for AVX2 and for plain x86-64).
+[[gnu::always_inline]] inline void pack_middle_loop(std::size_t nf, int quarters, bool seaInput,
+                                                    const float* __restrict v, const float* __restrict cs,
+                                                    const float* __restrict sn, float fn, float domega, float scale,
+                                                    float* __restrict cf) {
   const std::size_t to = nf - 1;
   if (seaInput) {
     if (quarters == 0) pack_range<0, true>(1, to, v, cs, sn, fn, domega, scale, cf);
@@ -121,6 +121,11 @@ __attribute__((target_clones("avx2", "default"))) void pack_middle(std::size_t n
     else if (quarters == 1) pack_range<1, false>(1, to, v, cs, sn, fn, domega, scale, cf);
     else pack_range<2, false>(1, to, v, cs, sn, fn, domega, scale, cf);
   }
+}
+
+void pack_middle(std::size_t nf, int quarters, bool seaInput, const float* v, const float* cs, const float* sn,
+                 float fn, float domega, float scale, float* cf) {
+  plat::plain_or_avx2<pack_middle_loop>(nf, quarters, seaInput, v, cs, sn, fn, domega, scale, cf);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "memberloads/member_common.h"
 #include "numerics/quadrature.h"
 #include "platform/record_io.h"
+#include "platform/vector_path.h"
 
 namespace freqml {
 
@@ -179,7 +180,7 @@ void EQPROJ(const double* TP, const double* C, const double* U, double* S, doubl
 
 namespace {
 
-// Four lanes of doubles (two SSE2 halves in the default clone).
+// Four lanes of doubles (two SSE2 halves in the plain version).
 using D4 = double __attribute__((vector_size(32)));
 using L4 = long long __attribute__((vector_size(32)));
 
@@ -187,12 +188,10 @@ using L4 = long long __attribute__((vector_size(32)));
 // a time: lane l holds the sums of row i0 + l, each formed term after term
 // with the operations of the plain loop (ai += w v s2, bni += w vn v,
 // bmi += w vm v over j), so that every sum keeps its bits.
-__attribute__((target_clones("avx2", "default"))) void hermite_rows(const double* __restrict vnRow,
-                                                                    const double* __restrict vm,
-                                                                    const double* __restrict wm,
-                                                                    double* __restrict ai,
-                                                                    double* __restrict bni,
-                                                                    double* __restrict bmi) {
+// Compiled for AVX2 and for plain x86-64 (hermite_rows).
+[[gnu::always_inline]] inline void hermite_rows_loop(const double* __restrict vnRow, const double* __restrict vm,
+                                                     const double* __restrict wm, double* __restrict ai,
+                                                     double* __restrict bni, double* __restrict bmi) {
   const D4 tiny = {static_cast<double>(FLT_MIN), static_cast<double>(FLT_MIN), static_cast<double>(FLT_MIN),
                    static_cast<double>(FLT_MIN)};
   for (int i0 = 0; i0 < 20; i0 += 4) {
@@ -216,6 +215,10 @@ __attribute__((target_clones("avx2", "default"))) void hermite_rows(const double
     std::memcpy(bni + i0, &bn, sizeof bn);
     std::memcpy(bmi + i0, &bm, sizeof bm);
   }
+}
+
+void hermite_rows(const double* vnRow, const double* vm, const double* wm, double* ai, double* bni, double* bmi) {
+  plat::plain_or_avx2<hermite_rows_loop>(vnRow, vm, wm, ai, bni, bmi);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include <immintrin.h>
 
+#include "platform/vector_path.h"
+
 namespace {
 
 constexpr double kLog2e = 1.44269504088896338700e+00;
@@ -142,16 +144,15 @@ template <class V, class L>
   finish(x3, p3, n3, e + 3 * lanes);
 }
 
-// Compiled twice, for AVX2 and for plain x86-64, and chosen at load time.
-// The clones are of a function of this file only: Clang (14) does not link
-// calls from other files to a cloned function.
-__attribute__((target_clones("avx2", "default"))) void exp_cloned(int n, const double* __restrict x,
-                                                                  double* __restrict e) {
+// Compiled for AVX2 and for plain x86-64 (exp_blocks).
+[[gnu::always_inline]] inline void exp_blocks_loop(int n, const double* __restrict x, double* __restrict e) {
   constexpr int kBlock = 4 * kVectors;
   int i = 0;
   for (; i + kBlock <= n; i += kBlock) four_vectors<D4, L4>(x + i, e + i);
   for (; i < n; ++i) e[i] = one(x[i]);
 }
+
+void exp_blocks(int n, const double* x, double* e) { plat::plain_or_avx2<exp_blocks_loop>(n, x, e); }
 
 // Vectors of eight doubles (AVX-512), 32 arguments at a time: lane by
 // lane the operations of one() in the same order, so the same bits (the
@@ -161,21 +162,16 @@ __attribute__((target("avx512f"))) void exp_wide(int n, const double* __restrict
   for (int i = 0; i + 32 <= n; i += 32) four_vectors<D8, L8>(x + i, e + i);
 }
 
-bool wide_vectors() {
-  static const bool wide = __builtin_cpu_supports("avx512f");
-  return wide;
-}
-
 }  // namespace
 
 void exp_array(int n, const double* x, double* e) {
-  if (n >= 32 && wide_vectors()) {
+  if (n >= 32 && plat::vector_path() == plat::VectorPath::avx512) {
     const int whole = n - n % 32;
     exp_wide(whole, x, e);
-    exp_cloned(n - whole, x + whole, e + whole);
+    exp_blocks(n - whole, x + whole, e + whole);
     return;
   }
-  exp_cloned(n, x, e);
+  exp_blocks(n, x, e);
 }
 
 // The C library's exp (GNU C library 2.28 and later) for 2**-54 <= |x| <
@@ -300,8 +296,8 @@ __attribute__((target("avx2,fma"))) ExpPair library_exp_pair_fma(double a, doubl
 // The two-at-a-time path where the processor has it and it agrees with the
 // library on arguments across the table, both signs, the ends of the main
 // path and beyond.
-bool exp_path_agrees() {
-  if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) return false;
+[[gnu::cold, gnu::noinline]] bool exp_path_agrees() {
+  if (plat::processor_vector_path() < plat::VectorPath::avx2) return false;
   for (int i = 0; i < 300; ++i) {
     const double a = 0.0123 * i * i - 1.7 * i + 0.3, b = -a * 0.37;
     const auto [ea, eb] = library_exp_pair_fma(a, b);
@@ -313,9 +309,10 @@ bool exp_path_agrees() {
   return true;
 }
 
+// Whether the path taken is the two-at-a-time one.
 bool exp_fast_path() {
-  static const bool fast = exp_path_agrees();
-  return fast;
+  static const bool agrees = exp_path_agrees();
+  return agrees && plat::vector_path() >= plat::VectorPath::avx2;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ struct ExpPair {
   double a, b;
 };
 ExpPair library_exp_pair(double a, double b);
-// Whether the routine above takes its two-at-a-time path (a processor with
-// AVX2 and FMA whose library agreed with it on the check at first use).
+// Whether the routine above takes its two-at-a-time path (the AVX2 path or a
+// wider one taken, and a library that agreed with it on the check at first
+// use).
 bool library_exp_vectorised();

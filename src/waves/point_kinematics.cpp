@@ -14,6 +14,7 @@
 #include "waves/member_state.h"
 #include "platform/numconv.h"
 #include "platform/record_io.h"
+#include "platform/vector_path.h"
 #include "input/run_blocks.h"
 #include "numerics/plane_angle.h"
 #include "input/input_services.h"
@@ -49,10 +50,10 @@ float heading_distance(const float* P) {
 }
 
 // The part of the preparation below that no point changes: the constants,
-// no current and cleared coefficients, some twenty stores. Where the
-// processor has them, 32-byte stores halve those of the coefficients (the
-// values are only copied, the same on either path).
-__attribute__((target_clones("avx2", "default"))) void prepare_constants() {
+// no current and cleared coefficients, some twenty stores. On the AVX2
+// path, 32-byte stores halve those of the coefficients (the values are only
+// copied, the same on either path).
+[[gnu::always_inline]] inline void prepare_constants_loop() {
   StreamFunctionBlock& s = gStreamFunctionBlock;
   s.set_pi(3.14159265f, 3.14159265358979323846);
   double* const X = s.coefficients();
@@ -62,6 +63,8 @@ __attribute__((target_clones("avx2", "default"))) void prepare_constants() {
   s.set_current(0, 0.0, 0.0, 0.0);
   s.mark_prepared();
 }
+
+void prepare_constants() { plat::plain_or_avx2<prepare_constants_loop>(); }
 
 // Inputs of the stream-function and cnoidal routines, prepared at every
 // call whatever the theory: constants, depth, height and period (the

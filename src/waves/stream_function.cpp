@@ -14,6 +14,7 @@
 #include "input/run_blocks.h"
 #include "platform/numconv.h"
 #include "platform/record_io.h"
+#include "platform/vector_path.h"
 #include "waves/exp_array.h"
 #include "waves/member_state.h"
 #include "waves/wave_services.h"
@@ -129,12 +130,8 @@ void harmonic_sums(const double* a, const double* b, int N, Pair y, Pair& A, Pai
 // Four lanes of one register: the two sums of harmonic_sums side by side.
 using Quad = double __attribute__((vector_size(32)));
 
-// Whether the processor runs the four-lane forms (AVX2 and fused
-// multiply-add).
-bool four_lanes() {
-  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  return avx2;
-}
+// Whether the four-lane forms are taken (AVX2 and fused multiply-add).
+bool four_lanes() { return plat::vector_path() >= plat::VectorPath::avx2; }
 
 // harmonic_sums with ab[n] = (a[n], a[n], b[n], b[n]) in the lanes (y+, y-,
 // y+, y-): the same operations lane by lane, half the instructions.

@@ -14,6 +14,8 @@
 
 #include <immintrin.h>
 
+#include "platform/vector_path.h"
+
 namespace {
 
 constexpr double kTwoOverPi = 6.36619772367581382433e-01;
@@ -51,12 +53,9 @@ inline void one(float angle, float& cosine, float& sine) {
   cosine = static_cast<float>(std::bit_cast<double>(cosineBits));
 }
 
-// Compiled twice, for AVX2 and for plain x86-64, and chosen at load time.
-// The clones are of a function of this file only: Clang (14) does not link
-// calls from other files to a cloned function.
-__attribute__((target_clones("avx2", "default"))) void sincos_cloned(int n, const float* __restrict angle,
-                                                                     float* __restrict cosine,
-                                                                     float* __restrict sine) {
+// Compiled for AVX2 and for plain x86-64 (sincos_blocks).
+[[gnu::always_inline]] inline void sincos_blocks_loop(int n, const float* __restrict angle, float* __restrict cosine,
+                                                      float* __restrict sine) {
   constexpr int kBlock = 8;
   int large = 0;  // any angle for the library's functions
   int i = 0;
@@ -79,6 +78,10 @@ __attribute__((target_clones("avx2", "default"))) void sincos_cloned(int n, cons
   }
 }
 
+void sincos_blocks(int n, const float* angle, float* cosine, float* sine) {
+  plat::plain_or_avx2<sincos_blocks_loop>(n, angle, cosine, sine);
+}
+
 // The signs alone: the reduction of one(), whose r gives the sign of s
 // (the factor after r in s is above 0.9) while c is above 0.7; odd k and
 // k mod 4 then pick and sign as in one(). Each result is +1 or -1.
@@ -97,9 +100,8 @@ inline void one_sign(float angle, float& cosine, float& sine) {
   cosine = static_cast<float>(std::bit_cast<double>(cosineBits));
 }
 
-__attribute__((target_clones("avx2", "default"))) void sincos_signs_cloned(int n, const float* __restrict angle,
-                                                                           float* __restrict cosine,
-                                                                           float* __restrict sine) {
+[[gnu::always_inline]] inline void sincos_signs_loop(int n, const float* __restrict angle, float* __restrict cosine,
+                                                     float* __restrict sine) {
   constexpr int kBlock = 8;
   int other = 0;  // any angle beyond the reduction, or not a number
   int i = 0;
@@ -115,14 +117,14 @@ __attribute__((target_clones("avx2", "default"))) void sincos_signs_cloned(int n
   }
   if (other == 0) return;
   for (i = 0; i < n; ++i)
-    if (!(std::fabs(angle[i]) <= kLargest)) sincos_cloned(1, angle + i, cosine + i, sine + i);
+    if (!(std::fabs(angle[i]) <= kLargest)) sincos_blocks(1, angle + i, cosine + i, sine + i);
 }
 
 // Eight angles at once in vectors of eight doubles (AVX-512): lane by lane
 // the operations of one() in the same order, so the same bits (the file is
 // compiled without fused multiply-adds, which AVX-512 would otherwise form).
 // Whole blocks of eight only; the angles beyond the reduction and
-// not-a-number then go through sincos_cloned one by one.
+// not-a-number then go through sincos_blocks one by one.
 using D8 = double __attribute__((vector_size(64)));
 using U8 = unsigned long long __attribute__((vector_size(64)));
 using F8 = float __attribute__((vector_size(32)));
@@ -156,28 +158,23 @@ __attribute__((target("avx512f"))) void sincos_wide(int n, const float* __restri
   }
   if (large == 0) return;
   for (int i = 0; i < n; ++i)
-    if (!(std::fabs(angle[i]) <= kLargest)) sincos_cloned(1, angle + i, cosine + i, sine + i);
-}
-
-bool wide_vectors() {
-  static const bool wide = __builtin_cpu_supports("avx512f");
-  return wide;
+    if (!(std::fabs(angle[i]) <= kLargest)) sincos_blocks(1, angle + i, cosine + i, sine + i);
 }
 
 }  // namespace
 
 void sincos_array(int n, const float* angle, float* cosine, float* sine) {
-  if (n >= 8 && wide_vectors()) {
+  if (n >= 8 && plat::vector_path() == plat::VectorPath::avx512) {
     const int whole = n & ~7;
     sincos_wide(whole, angle, cosine, sine);
-    sincos_cloned(n - whole, angle + whole, cosine + whole, sine + whole);
+    sincos_blocks(n - whole, angle + whole, cosine + whole, sine + whole);
     return;
   }
-  sincos_cloned(n, angle, cosine, sine);
+  sincos_blocks(n, angle, cosine, sine);
 }
 
 void sincos_signs_array(int n, const float* angle, float* cosine, float* sine) {
-  sincos_signs_cloned(n, angle, cosine, sine);
+  plat::plain_or_avx2<sincos_signs_loop>(n, angle, cosine, sine);
 }
 
 // The C library's sincosf (GNU C library 2.28 and later) works in double
@@ -340,8 +337,8 @@ void library_sincos_each(int n, const float* angle, float* cosine, float* sine) 
 // The FMA path where the processor has it and it agrees with the library
 // on angles of every branch: quadrants, the edges of the reduction, tiny
 // and signed angles.
-bool library_path_agrees() {
-  if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) return false;
+[[gnu::cold, gnu::noinline]] bool library_path_agrees() {
+  if (plat::processor_vector_path() < plat::VectorPath::avx2) return false;
   constexpr int kCount = 256;
   float a[kCount], c[kCount], s[kCount];
   for (int i = 0; i < kCount; ++i) {
@@ -365,9 +362,10 @@ bool library_path_agrees() {
   return true;
 }
 
+// Whether the path taken is the four-at-a-time one.
 bool library_fast_path() {
-  static const bool fast = library_path_agrees();
-  return fast;
+  static const bool agrees = library_path_agrees();
+  return agrees && plat::vector_path() >= plat::VectorPath::avx2;
 }
 
 }  // namespace

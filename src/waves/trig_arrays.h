@@ -23,6 +23,7 @@ void library_sincos_array(int n, const float* angle, float* cosine, float* sine)
 void library_sincos_multiples(int n, float theta, float* cosine, float* sine);
 // The same values widened to double precision.
 void library_sincos_multiples(int n, float theta, double* cosine, double* sine);
-// Whether the two routines above take the four-at-a-time path (a processor
-// with AVX2 and FMA whose library agreed with it on the check at first use).
+// Whether the two routines above take the four-at-a-time path (the AVX2
+// path or a wider one taken, and a library that agreed with it on the check
+// at first use).
 bool library_sincos_vectorised();

@@ -17,6 +17,7 @@
 #include "irregular_sea/sea_services.h"
 #include "platform/block.h"
 #include "spectra/sea_input.h"
+#include "support/vector_paths.h"
 #include "waves/linear_dispersion.h"
 #include "waves/wave_services.h"
 
@@ -342,5 +343,69 @@ TEST_F(PointSeries, NoComponentTablesGiveMinusOne) {
   EXPECT_EQ(status, -1);
   EXPECT_TRUE(gFftSeriesArrays.FFTHC.empty());
 }
+
+// Every vector path gives the series of the plain one, bit for bit: the
+// per-component and per-step loops in blocks of eight (AVX2), the cosines
+// and sines and the depth factors' exponentials of the array routines
+// (AVX2 or AVX-512). The seas: one to five directions, generated and sea
+// input, water where the components change from neither deep nor steady
+// to deep within a block, cut-offs of several remainders of eight, zero
+// values at the head, in holes, at the tail and over a whole direction
+// (components passed over), Wheeler stretching, MacCamy-Fuchs factors
+// (one not finite), a level above still water, both transforms.
+class PointSeriesPaths : public PointSeries, public ::testing::WithParamInterface<plat::VectorPath> {};
+
+TEST_P(PointSeriesPaths, SameBitsAsThePlainPath) {
+  HALDU_SKIP_UNLESS_PROCESSOR_RUNS(GetParam());
+  enum Zeros { none, tail, holes, direction };
+  struct Case {
+    int directions;
+    bool seaInput;
+    float depth, z;
+    int NE, NK, NT;
+    Zeros zeros;
+    bool wheeler, mcf, ownFft;
+  };
+  const Case cases[] = {
+      {1, false, 30.0f, -4.0f, kNF, kNF, kN + 1, none, false, false, false},
+      {5, false, 12.0f, -4.0f, kNF - 5, kNF - 12, 40, none, false, false, false},
+      {1, true, 3.0f, -1.0f, kNF, kNF, kN + 1, tail, false, true, true},
+      {5, true, 12.0f, 1.5f, kNF, 19, kN + 1, holes, false, false, false},
+      {2, false, 12.0f, -2.0f, 13, 27, 33, holes, false, true, true},
+      {3, true, 30.0f, -3.0f, 9, kNF, kN + 1, direction, true, false, false},
+      {2, false, 2000.0f, -0.5f, kNF, 22, kN + 1, tail, true, true, true},
+  };
+  ConstrainedWaveModule& m = gConstrainedWaveModule;
+  m.kinematicsWanted = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    auto series = [&](plat::VectorPath path) {
+      const plat::ScopedVectorPath scope(path);
+      sea(c.directions, c.seaInput, c.depth);
+      gSeaInputModule.IOWNFT = c.ownFft ? 1 : 0;
+      gSeaInputModule.NCOMP = c.NE;
+      gSeaInputModule.NCRED = c.NK;
+      gSeaInputModule.NLSTEP = c.NT;
+      LinearSuperpositionComponents& comp = gLinearSuperpositionComponents;
+      for (int d = 1; d <= c.directions; ++d)
+        for (int j = 1; j <= kNF; ++j) {
+          const bool zero = c.zeros == tail    ? j > 19
+                            : c.zeros == holes ? j <= 3 || j % 5 == 0
+                                               : c.zeros == direction && d == 2;
+          if (zero) comp.sd(j, d) = j % 2 == 0 ? -0.0f : 0.0f;
+        }
+      m.wheelerStretching = c.wheeler;
+      m.macCamyFuchsActive = c.mcf;
+      m.macCamyFuchsFactors.assign(kNF, 0.8f);
+      m.macCamyFuchsFactors[10] = std::numeric_limits<float>::infinity();
+      return run(2.0f, -1.0f, c.z, c.directions);
+    };
+    EXPECT_TRUE(haldutest::SameBits(series(plat::VectorPath::plain), series(GetParam())));
+  }
+  m.wheelerStretching = false;
+  m.macCamyFuchsActive = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PointSeriesPaths, haldutest::wide_paths(), haldutest::PathName());
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/aligned.h"
 #include "sea_fixture.h"
 #include "spectra/sea_input.h"
+#include "support/vector_paths.h"
 
 namespace {
 
@@ -157,6 +158,66 @@ TEST_F(FftSeries, SeriesIntoTheCallersArrayIsFftserOfTheShiftedPhases) {
   fft_series_into(2 * n, domega, n + 1, values.data(), cosine.data(), sine.data(), 0, out.data(), status);
   EXPECT_EQ(status, -1);
 }
+
+// Every vector path gives the series of the plain one, bit for bit: the
+// components packed for the library's transform in blocks of eight (AVX2)
+// and the rest one by one, for lengths that leave every remainder of eight,
+// generated seas and sea input, each phase shift, with zeros, tiny and large
+// values among the components; and FFTSER through the own transform, whose
+// cosines and sines come from the array routine (AVX2 or AVX-512).
+class FftSeriesPaths : public FftSeries, public ::testing::WithParamInterface<plat::VectorPath> {};
+
+TEST_P(FftSeriesPaths, SameBitsAsThePlainPath) {
+  HALDU_SKIP_UNLESS_PROCESSOR_RUNS(GetParam());
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  const float domega = 0.03f;
+  std::vector<int> lengths;
+  for (int n = 4; n <= 40; n += 2) lengths.push_back(n);
+  lengths.insert(lengths.end(), {250, 1024});
+  for (int n : lengths) {
+    const int nf = n / 2 + 1;
+    std::vector<float> values(nf), psi(nf), cosine(nf), sine(nf);
+    for (int k = 0; k < nf; ++k) {
+      values[k] = k % 7 == 3 ? 0.0f : k % 11 == 5 ? 1e-30f : k % 13 == 6 ? 3e4f : u(gen);
+      psi[k] = 6.2831855f * u(gen) - 3.1415927f;
+      cosine[k] = std::cos(psi[k]);
+      sine[k] = std::sin(psi[k]);
+    }
+    prepare(n, false);
+    for (bool seaInput : {false, true}) {
+      gSeaInputModule.LSEAIN = seaInput;
+      for (int quarters : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "n " << n << " sea input " << seaInput << " quarters " << quarters);
+        auto series = [&](plat::VectorPath path) {
+          const plat::ScopedVectorPath scope(path);
+          plat::AlignedVector<float> out(static_cast<std::size_t>(n) + 1);
+          int status = -9;
+          fft_series_into(n, domega, nf, values.data(), cosine.data(), sine.data(), quarters, out.data(), status);
+          EXPECT_EQ(status, 0);
+          return std::vector<float>(out.begin(), out.end());
+        };
+        ASSERT_TRUE(haldutest::SameBits(series(plat::VectorPath::plain), series(GetParam())));
+      }
+    }
+  }
+  // The own transform of FFTSER, whose phases take the array routine's
+  // cosines and sines.
+  for (int m : {3, 6, 10}) {
+    const int n = 1 << m, nf = n / 2 + 1;
+    std::vector<float> values(nf), phases(nf);
+    for (int k = 0; k < nf; ++k) values[k] = u(gen), phases[k] = 60.0f * u(gen) - 30.0f;
+    prepare(n, true);
+    auto series_of = [&](plat::VectorPath path) {
+      const plat::ScopedVectorPath scope(path);
+      std::vector<float> phi = phases;
+      return series(m, domega, values, phi);
+    };
+    EXPECT_TRUE(haldutest::SameBits(series_of(plat::VectorPath::plain), series_of(GetParam()))) << "m " << m;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FftSeriesPaths, haldutest::wide_paths(), haldutest::PathName());
 
 TEST_F(FftSeries, PackedHalfComplexAndItsConjugates) {
   const float hc[8] = {1, 2, 3, 4, 5, 6, 7, 8};

@@ -21,6 +21,7 @@
 #include "memberloads/wacyl.h"
 #include "numerics/quadrature.h"
 #include "part_fixture.h"
+#include "support/vector_paths.h"
 
 namespace mltest {
 namespace {
@@ -270,12 +271,16 @@ TEST_F(FreqTest, VarianceTableLevelsAndErrors) {
     EXPECT_NE(out.find(line), std::string::npos) << line;
 }
 
-// The Gauss-Hermite sums (four rows at a time) against the plain double loop
-// over the rows and nodes, bit for bit: normal-plane deviations and means
-// of every size, zero, tiny (the velocities whose squared modulus is below
-// FLT_MIN count as 0, some nodes' and not others'), with a mean along one
-// axis or both, and random ones.
-TEST_F(FreqTest, GaussHermiteSumsMatchThePlainLoop) {
+// The Gauss-Hermite sums (four rows at a time, on the plain path and on
+// AVX2) against the plain double loop over the rows and nodes, bit for bit:
+// normal-plane deviations and means of every size, zero, tiny (the
+// velocities whose squared modulus is below FLT_MIN count as 0, some nodes'
+// and not others'), with a mean along one axis or both, and random ones.
+class GaussHermitePaths : public FreqTest, public ::testing::WithParamInterface<plat::VectorPath> {};
+
+TEST_P(GaussHermitePaths, SumsMatchThePlainLoop) {
+  HALDU_SKIP_UNLESS_PROCESSOR_RUNS(GetParam());
+  const plat::ScopedVectorPath path(GetParam());
   double x[20], w[20], offd[20];
   const double fix[2] = {0.0, 0.0};
   GAUSQN(4, 20, 0.0, 0.0, 0, fix, offd, x, w);
@@ -313,6 +318,9 @@ TEST_F(FreqTest, GaussHermiteSumsMatchThePlainLoop) {
     EXPECT_EQ(std::bit_cast<std::uint64_t>(B[1]), std::bit_cast<std::uint64_t>(bm)) << c[0] << " " << c[1];
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, GaussHermitePaths, ::testing::Values(plat::VectorPath::plain, plat::VectorPath::avx2),
+                         haldutest::PathName());
 
 // EQCOEF's level search (four levels at a time) and its kept kernel results
 // against the plain form: the first level above the point found one level

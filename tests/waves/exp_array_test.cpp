@@ -4,9 +4,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <vector>
 
+#include "support/vector_paths.h"
 #include "waves/exp_array.h"
 
 namespace {
@@ -89,5 +91,73 @@ TEST(LibraryExpPair, LibraryValuesToTheBit) {
     ASSERT_TRUE(same(library_exp_pair(a, -a).b, std::exp(-a))) << std::hexfloat << -a;
   }
 }
+
+// Every vector path gives the bits of the plain one: exp_array in blocks of
+// sixteen (AVX2) or of 32 (AVX-512) with the rest one by one, at every
+// length up to 100 (each remainder of both blocks) from starts of every
+// alignment, and one long array; library_exp_pair by its fused two-lane form
+// (AVX2 and FMA) where the plain path calls the library. The arguments: a
+// sweep across the clamping ends, random bits (not-a-number, infinities,
+// subnormals, huge), signed zeros, the ends of the library's main path.
+class ExpPaths : public ::testing::TestWithParam<plat::VectorPath> {};
+
+TEST_P(ExpPaths, SameBitsAsThePlainPath) {
+  const plat::VectorPath path = GetParam();
+  HALDU_SKIP_UNLESS_PROCESSOR_RUNS(path);
+  std::vector<double> x;
+  for (int i = -2000; i <= 2000; ++i) x.push_back(i * 0.37 + 1.3e-7);
+  std::uint64_t bits = 0x243F6A8885A308D3ull;
+  for (int i = 0; i < 4000; ++i) {
+    bits = bits * 6364136223846793005ull + 1442695040888963407ull;
+    x.push_back(std::bit_cast<double>(bits));
+  }
+  const double special[] = {0.0, -0.0, 700.0, -700.0, 700.5, -700.5, 709.78, -745.2, 0x1p-54, -0x1p-54, 512.0,
+                            -512.0, 1e-310, std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  for (std::size_t i = 0; i < std::size(special); ++i) x.insert(x.begin() + static_cast<long>(i * 37), special[i]);
+
+  auto exp_on = [&](plat::VectorPath p, int n, int from) {
+    std::vector<double> e(static_cast<std::size_t>(n));
+    haldutest::on_path(p, [&] { exp_array(n, x.data() + from, e.data()); });
+    return e;
+  };
+  for (int n = 0; n <= 100; ++n) {
+    const int from = (n * 7) % 64;  // every offset from a block's start
+    ASSERT_TRUE(haldutest::SameBits(exp_on(plat::VectorPath::plain, n, from), exp_on(path, n, from))) << "n " << n;
+  }
+  const int all = static_cast<int>(x.size());
+  ASSERT_TRUE(haldutest::SameBits(exp_on(plat::VectorPath::plain, all, 0), exp_on(path, all, 0)));
+  // Each special argument alone among moderate ones, in every lane of two
+  // blocks of 32 and of a last partial one.
+  for (double v : special) {
+    for (int at = 0; at < 75; ++at) {
+      std::vector<double> y(75);
+      for (int i = 0; i < 75; ++i) y[i] = 0.3 * i - 11.0;
+      y[at] = v;
+      auto alone = [&](plat::VectorPath p) {
+        std::vector<double> e(75);
+        haldutest::on_path(p, [&] { exp_array(75, y.data(), e.data()); });
+        return e;
+      };
+      ASSERT_TRUE(haldutest::SameBits(alone(plat::VectorPath::plain), alone(path)))
+          << std::hexfloat << v << " at " << at;
+    }
+  }
+
+  auto pairs_on = [&](plat::VectorPath p) {
+    const plat::ScopedVectorPath scope(p);
+    EXPECT_EQ(library_exp_vectorised(), p != plat::VectorPath::plain);
+    std::vector<double> e;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      const ExpPair a = library_exp_pair(x[i], x[(i * 7919) % x.size()]);
+      const ExpPair b = library_exp_pair(x[i] * 1e-3, -x[i] * 1e-3);  // the sweep within the main path
+      e.insert(e.end(), {a.a, a.b, b.a, b.b});
+    }
+    return e;
+  };
+  EXPECT_TRUE(haldutest::SameBits(pairs_on(plat::VectorPath::plain), pairs_on(path)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ExpPaths, haldutest::wide_paths(), haldutest::PathName());
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "waves/member_state.h"
 #include "memberloads/memberloads_services.h"
 #include "platform/block.h"
+#include "support/vector_paths.h"
 #include "waves/cnoidal.h"
 #include "waves/linear_dispersion.h"
 #include "waves/point_kinematics.h"
@@ -618,6 +619,35 @@ TEST_F(LinearPoint, LinearRoutinesLeaveTheTheoryBlocksPrepared) {
   reset_block(gCnoidalBlock);
   reset_run_blocks();
 }
+
+// The preparation on each vector path (on AVX2 the coefficients cleared by
+// 32-byte stores) leaves the blocks as the full preparation does, from
+// blocks filled with a pattern, on the plain path and on the path taken.
+class LinearPointPaths : public LinearPoint, public ::testing::WithParamInterface<plat::VectorPath> {};
+
+TEST_P(LinearPointPaths, PreparationLeavesTheBlocksOfThePlainPath) {
+  HALDU_SKIP_UNLESS_PROCESSOR_RUNS(GetParam());
+  reset_block(gConstrainedWaveModule);
+  gCurrentMemberState.H = 5.0f;
+  gCurrentMemberState.T = 10.0f;
+  gCurrentMemberState.TIME = 1.7f;
+  const float P[3] = {3.0f, 1.0f, 12.0f};
+  for (plat::VectorPath path : {plat::VectorPath::plain, GetParam()}) {
+    SCOPED_TRACE(plat::vector_path_name(path));
+    const plat::ScopedVectorPath scope(path);
+    std::memset(static_cast<void*>(&gStreamFunctionBlock), 0x5b, sizeof gStreamFunctionBlock);
+    std::memset(static_cast<void*>(&gCnoidalBlock), 0x5b, sizeof gCnoidalBlock);
+    gStreamFunctionBlock.coefficients();  // the block's flag cleared
+    PreparedBlocks expected(false);
+    int ierr = 0;
+    WKIN84(P, ierr);
+    expected.expect_held();
+  }
+  reset_block(gStreamFunctionBlock);
+  reset_block(gCnoidalBlock);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, LinearPointPaths, ::testing::Values(plat::VectorPath::avx2), haldutest::PathName());
 
 // The stream-function fit and a stream-function wave's points write the
 // coefficients the linear points leave cleared: a linear point after them

@@ -11,8 +11,10 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <random>
 #include <vector>
 
+#include "support/vector_paths.h"
 #include "wave_theory_fixture.h"
 
 namespace {
@@ -260,5 +262,132 @@ TEST_F(StreamKinematics, PhaseOfMinusZeroIsNotTakenFromPlusZero) {
     EXPECT_TRUE(same(at(x), std::signbit(x) ? minusFresh : plusFresh)) << "sign " << std::signbit(x);
   reset_kinematics_memos();
 }
+
+// Every vector path gives the bits of the plain one in the stream-function
+// work: the harmonic sums four lanes at a time and the exponentials two at
+// a time (AVX2 with FMA), the harmonics' cosines and sines four at a time.
+class StreamPaths : public StreamKinematics, public ::testing::WithParamInterface<plat::VectorPath> {
+ protected:
+  void SetUp() override {
+    StreamKinematics::SetUp();
+    HALDU_SKIP_UNLESS_PROCESSOR_RUNS(GetParam());
+  }
+};
+
+// PSIFUN and FSITER on coefficients of every order from 1 to 24 (each
+// remainder of the groups of four), in water from shallow to so deep that
+// the plain sums overflow and the hyperbolic ratios take their place, with
+// no, uniform and sheared current, at phase rows and levels from the lower
+// half of the water to above the crest (and -0).
+TEST_P(StreamPaths, SurfaceFunctionSameBitsAsThePlainPath) {
+  struct Values {
+    std::vector<double> psi, iterations;  // F and DF; ETA, NIT and FAIL
+  };
+  auto run = [](plat::VectorPath path) {
+    const plat::ScopedVectorPath scope(path);
+    StreamFunctionBlock& b = gStreamFunctionBlock;
+    std::mt19937 rng(24);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const struct {
+      float T, d;
+      double L;
+    } waters[] = {{12.0f, 15.0f, 140.0}, {8.0f, 50.0f, 100.0}, {4.0f, 100.0f, 25.0}, {3.0f, 300.0f, 14.0}};
+    Values out;
+    for (int N = 1; N <= kMaxStreamOrder; ++N) {
+      for (const auto& w : waters) {
+        for (int current = 0; current <= 2; ++current) {
+          const double k = 2 * kPi / w.L;
+          b.T = w.T;
+          b.d = w.d;
+          b.N = N;
+          double* X = b.coefficients();
+          X[0] = w.L;
+          // Amplitudes of the harmonics falling off with the order, times
+          // e^(-n k d) as the fitted coefficients are.
+          for (int n = 1; n <= N; ++n) X[n] = 0.4 * unit(rng) / (n * n) * std::exp(-n * k * w.d);
+          X[N + 1] = 10.0 + unit(rng);
+          const double Us = current > 0 ? 0.8 : 0.0, Ub = current == 2 ? 0.2 : Us;
+          const double shear = current == 2 ? (Us - Ub) / w.d : 0.0;
+          b.set_current(current, Us, Ub, shear);
+          for (int I = 1; I <= 39; ++I)
+            for (int n = 1; n <= N; ++n) b.COSN(I, n) = std::cos(n * (I - 1) * kPi / 38);
+          for (int I : {1, 8, 20, 39}) {
+            for (double eta : {-0.5 * w.d, -2.0, -0.0, 0.0, 0.7, 4.0}) {
+              double F = 0.0, DF = 0.0;
+              PSIFUN(eta, F, DF, I, shear);
+              out.psi.insert(out.psi.end(), {F, DF});
+            }
+            double eta = 0.5;
+            int nit = 0, fail = 0;
+            FSITER(I, eta, nit, fail, shear);
+            out.iterations.insert(out.iterations.end(), {eta, static_cast<double>(nit), static_cast<double>(fail)});
+          }
+        }
+      }
+    }
+    return out;
+  };
+  const Values plain = run(plat::VectorPath::plain), wide = run(GetParam());
+  EXPECT_TRUE(haldutest::SameBits(plain.psi, wide.psi));
+  EXPECT_TRUE(haldutest::SameBits(plain.iterations, wide.iterations));
+  // In the deepest water the sums in powers of e^(k (d + eta)) overflow from
+  // the sixth order on (n k (d + eta) above 709): the values there come
+  // from the hyperbolic ratios.
+  EXPECT_TRUE(std::all_of(plain.psi.begin(), plain.psi.end(), [](double v) { return std::isfinite(v); }));
+  reset_block(gStreamFunctionBlock);
+}
+
+// Whole fits (orders with each remainder of four; a wave in deep water that
+// needs the hyperbolic ratios, one fitted at its effective depth) and the
+// surface and kinematics of the fitted waves' points: the row, crest and
+// trough, elevations, velocities and accelerations.
+TEST_P(StreamPaths, FitsAndPointsSameBitsAsThePlainPath) {
+  const struct {
+    float H, T, d;
+    int order;
+  } waves[] = {{3.0f, 12.0f, 15.0f, 10}, {2.7f, 20.0f, 5.0f, 13}, {6.0f, 8.0f, 50.0f, 12},
+               {2.0f, 4.0f, 300.0f, 20}, {0.8f, 2.0f, 500.0f, 19}, {1.0f, 6.0f, 10.0f, 3}};
+  for (const auto& w : waves) {
+    SCOPED_TRACE(testing::Message() << "H " << w.H << " T " << w.T << " d " << w.d << " order " << w.order);
+    auto run = [&](plat::VectorPath path) {
+      const plat::ScopedVectorPath scope(path);
+      reset_block(gStreamFunctionBlock);
+      reset_kinematics_memos();
+      DEPTH = w.d;
+      gSeaStateTable.NSEAST = 0;
+      set_row(1, 6, w.H, w.T, static_cast<float>(w.order));
+      int ierr = 0;
+      SSFN83(1, ierr);
+      EXPECT_EQ(ierr, 0);
+      std::vector<float> out;
+      for (int c = 1; c <= 28; ++c) out.push_back(gWaveTable.WACO(1, c));
+      out.insert(out.end(), {gWaveTable.crestElevation(1), gWaveTable.troughDepth(1)});
+      select(1);
+      gCurrentMemberState.CBETA = 0.8660254f;
+      gCurrentMemberState.SBETA = 0.5f;
+      const float L = gWaveTable.WACO(1, 1);
+      for (float t : {0.0f, 0.3f * w.T}) {
+        gCurrentMemberState.TIME = t;
+        for (int j = 0; j < 7; ++j) {
+          for (float z : {0.1f * w.d, 0.6f * w.d, w.d + 0.4f * w.H, w.d + 2.0f * w.H}) {
+            const float P[3] = {static_cast<float>(j) * L / 7.0f, -1.5f, z};
+            float zw = 0.0f;
+            WSUR84(P, zw, ierr);
+            WKIN84(P, ierr);
+            out.push_back(zw);
+            for (int i = 1; i <= 3; ++i)
+              out.insert(out.end(), {gMemberGeometryBlock.WVEL(i), gMemberGeometryBlock.WACC(i)});
+          }
+        }
+      }
+      return out;
+    };
+    EXPECT_TRUE(haldutest::SameBits(run(plat::VectorPath::plain), run(GetParam())));
+  }
+  reset_block(gStreamFunctionBlock);
+  reset_kinematics_memos();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, StreamPaths, ::testing::Values(plat::VectorPath::avx2), haldutest::PathName());
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "support/vector_paths.h"
 #include "waves/trig_arrays.h"
 
 namespace {
@@ -171,5 +172,86 @@ TEST(TrigArrays, LibraryValuesToTheBit) {
     }
   }
 }
+
+// Every vector path gives the bits of the plain one: sincos_array in blocks
+// of eight (AVX2, or eight at once in AVX-512 vectors) with the rest one by
+// one, sincos_signs_array, and the library's values four at a time (AVX2
+// and FMA) where the plain path calls the library; at every length up to 40
+// from starts of every alignment, and the long list of awkward angles (the
+// ones beyond the reduction and not-a-number among them).
+class TrigPaths : public ::testing::TestWithParam<plat::VectorPath> {};
+
+TEST_P(TrigPaths, SameBitsAsThePlainPath) {
+  const plat::VectorPath path = GetParam();
+  HALDU_SKIP_UNLESS_PROCESSOR_RUNS(path);
+  const std::vector<float> x = awkward_angles();
+  using Routine = void (*)(int, const float*, float*, float*);
+  // Cosines then sines of n angles from x[from].
+  auto on = [&](plat::VectorPath p, Routine routine, int n, int from) {
+    std::vector<float> cs(2 * static_cast<std::size_t>(n));
+    haldutest::on_path(p, [&] { routine(n, x.data() + from, cs.data(), cs.data() + n); });
+    return cs;
+  };
+  const struct {
+    const char* name;
+    Routine routine;
+  } routines[] = {{"sincos_array", sincos_array},
+                  {"sincos_signs_array", sincos_signs_array},
+                  {"library_sincos_array", library_sincos_array}};
+  // The awkward angles start with a sweep: the lengths up to 40 take their
+  // special ones from the end.
+  const int last = static_cast<int>(x.size());
+  for (const auto& r : routines) {
+    SCOPED_TRACE(r.name);
+    for (int n = 0; n <= 40; ++n) {
+      for (int from : {(n * 5) % 8, last - n}) {
+        ASSERT_TRUE(haldutest::SameBits(on(plat::VectorPath::plain, r.routine, n, from), on(path, r.routine, n, from)))
+            << "n " << n << " from " << from;
+      }
+    }
+    ASSERT_TRUE(haldutest::SameBits(on(plat::VectorPath::plain, r.routine, last, 0), on(path, r.routine, last, 0)));
+  }
+  // Each special angle alone among moderate ones, in every lane of three
+  // blocks and of a last partial one.
+  const float special[] = {1.5e6f, -7.7e8f, 3.0e38f, std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+                           -0.0f, 1e-45f, 119.99f, 0x1p-13f};
+  for (const auto& r : routines) {
+    for (float v : special) {
+      for (int at = 0; at < 29; ++at) {
+        std::vector<float> angles(29);
+        for (int i = 0; i < 29; ++i) angles[i] = 0.7f * static_cast<float>(i) - 9.0f;
+        angles[at] = v;
+        auto alone = [&](plat::VectorPath p) {
+          std::vector<float> cs(58);
+          haldutest::on_path(p, [&] { r.routine(29, angles.data(), cs.data(), cs.data() + 29); });
+          return cs;
+        };
+        ASSERT_TRUE(haldutest::SameBits(alone(plat::VectorPath::plain), alone(path)))
+            << r.name << " " << std::hexfloat << v << " at " << at;
+      }
+    }
+  }
+  // The multiples j theta: the values up to n (the rest of the last group is
+  // left unspecified), in single and widened to double precision.
+  auto multiples = [&](plat::VectorPath p, int n, float theta) {
+    const plat::ScopedVectorPath scope(p);
+    EXPECT_EQ(library_sincos_vectorised(), p != plat::VectorPath::plain);
+    const std::size_t whole = static_cast<std::size_t>((n + 3) / 4 * 4);
+    std::vector<float> c(whole), s(whole);
+    std::vector<double> cd(whole), sd(whole);
+    library_sincos_multiples(n, theta, c.data(), s.data());
+    library_sincos_multiples(n, theta, cd.data(), sd.data());
+    std::vector<double> out;
+    for (int j = 0; j < n; ++j) out.insert(out.end(), {c[j], s[j], cd[j], sd[j]});
+    return out;
+  };
+  for (float theta : {0.37f, -2.9f, 6.2831855f, -0.00017f, 1e-7f, 17.3f, -95.0f, 0.0f, -0.0f, 1.0e6f})
+    for (int n = 1; n <= 25; ++n)
+      ASSERT_TRUE(haldutest::SameBits(multiples(plat::VectorPath::plain, n, theta), multiples(path, n, theta)))
+          << "theta " << theta << " n " << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, TrigPaths, haldutest::wide_paths(), haldutest::PathName());
 
 }  // namespace
