@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "input/load_tables.h"
@@ -503,6 +504,71 @@ TEST_F(GridDriver, PointsWithoutACell) {
   EXPECT_EQ(l[e + 4], "     X =     500.000   Y =       0.000   Z =      10.000");
   EXPECT_EQ(l[e + 5], "     IS OUTSIDE THE GENERATED SIMULATION GRID.  ");
   EXPECT_EQ(l[e + 6], "     PARAMETER RADMAX ON THE GRID CARD TOO SMALL");
+}
+
+// GRDLEV keeps the cells it found for the points it was asked about; a
+// stored grid read again (another simulation on the kinematics file) takes
+// its answers from the new grid, not from the one read before.
+class GridReread : public GridDriver {
+ protected:
+  void TearDown() override {
+    readback_shortcuts(true);
+    gStoredGridDescription = StoredGridDescription{};
+    gSimulationGridBlock = SimulationGridBlock{};
+    GridDriver::TearDown();
+  }
+  // Generates the grid of the given spacing on the kinematics file and reads
+  // its description as the load set-up does.
+  void generateAndRead(float spacing) {
+    gXYCORN.gridValue2 = spacing;
+    generateAndLoad();
+  }
+};
+
+// What GRDLEV leaves in the cell block, as bits.
+struct Cell {
+  int status = 0;
+  SimulationGridBlock g;
+  bool operator==(const Cell& o) const {
+    return status == o.status && g.cell == o.g.cell && g.level == o.g.level && g.levelAbove == o.g.levelAbove &&
+           std::memcmp(g.corner, o.g.corner, sizeof g.corner) == 0 && std::memcmp(g.X, o.g.X, sizeof g.X) == 0 &&
+           std::memcmp(g.Y, o.g.Y, sizeof g.Y) == 0 &&
+           std::bit_cast<std::uint32_t>(g.ZLO) == std::bit_cast<std::uint32_t>(o.g.ZLO) &&
+           std::bit_cast<std::uint32_t>(g.ZHI) == std::bit_cast<std::uint32_t>(o.g.ZHI);
+  }
+};
+
+Cell cellOf(float x, float y, float z) {
+  gSimulationGridBlock = SimulationGridBlock{};
+  Cell c;
+  GRDLEV(x, y, z, c.status);
+  c.g = gSimulationGridBlock;
+  return c;
+}
+
+// Points of the grid frame are asked about in a grid of spacing 20, then in
+// one of spacing 25 generated and read in its place: each answer is the one
+// the new grid gives with nothing kept, and some answers differ from those
+// of the first grid.
+TEST_F(GridReread, AnswersComeFromTheGridReadLast) {
+  const float points[][3] = {{1.0f, 1.0f, -5.0f}, {-33.0f, 12.0f, -12.0f}, {41.0f, -27.0f, -2.5f}, {7.0f, 55.0f, -20.0f}};
+  generateAndRead(20.0f);
+  std::vector<Cell> first;
+  for (const auto& p : points) {
+    first.push_back(cellOf(p[0], p[1], p[2]));
+    ASSERT_EQ(first.back().status, 0);
+  }
+  generateAndRead(25.0f);
+  std::vector<Cell> kept;
+  for (const auto& p : points) kept.push_back(cellOf(p[0], p[1], p[2]));
+  readback_shortcuts(false);
+  int changed = 0;
+  for (size_t k = 0; k < std::size(points); ++k) {
+    const Cell plain = cellOf(points[k][0], points[k][1], points[k][2]);
+    EXPECT_TRUE(kept[k] == plain) << k;
+    changed += !(plain == first[k]);
+  }
+  EXPECT_GT(changed, 0);
 }
 
 }  // namespace

@@ -157,14 +157,7 @@ TEST_F(FlushCrash, EverySubsetOfTheUncommittedWritesLeavesAConsistentHead) {
     for (int i = 0; i < 3000; ++i) data[static_cast<size_t>(i)] = 1 + i;
     int ip = 1025;
     MAWS02(2, ip, 3000, data.data());  // sectors 1 to 3
-    int iendAt = 1;
-    for (int k = 0; k < 5; ++k) {
-      int w[4] = {};
-      ip = iendAt;
-      MARS02(2, ip, 4, w);
-      if (w[1] == word("IEND")) break;
-      iendAt += 3 + w[3];
-    }
+    const int iendAt = iendPacketAt(2);
     ip = iendAt + 1;
     int at = 0;
     MARS02(2, ip, 1, &at);

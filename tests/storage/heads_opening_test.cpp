@@ -302,14 +302,7 @@ TEST_F(HeadTest, FlushWritesTheHeadAfterTheData) {
   MAWS02(2, ip, 3000, data.data());  // sectors 1 to 3
   // The chain goes on in an area of sector 5: an "IEXT" packet where
   // "IEND" stood, a "RESULTS" and an "IEND" packet in the area.
-  int iendAt = 1;  // the "IEND" pair of the NEW head
-  for (int k = 0; k < 5; ++k) {
-    int w[4] = {};
-    ip = iendAt;
-    MARS02(2, ip, 4, w);
-    if (w[1] == word("IEND")) break;
-    iendAt += 3 + w[3];
-  }
+  const int iendAt = iendPacketAt(2);  // the "IEND" pair of the NEW head
   ASSERT_EQ(mdWord(2, iendAt + 1), word("IEND"));
   const int area = 5 * 1024 + 1;
   std::vector<int> ext = label("IEXT    ");

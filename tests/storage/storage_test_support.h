@@ -232,6 +232,20 @@ inline int word(const char* four) {
   return w;
 }
 
+// The word address of the "IEND" pair in the head of an open file, walking
+// its packets (label pair, length) from word 1; at most five packets.
+inline int iendPacketAt(int file) {
+  int at = 1;
+  for (int k = 0; k < 5; ++k) {
+    int w[4] = {};
+    int ip = at;
+    MARS02(file, ip, 4, w);
+    if (w[1] == word("IEND")) break;
+    at += 3 + w[3];
+  }
+  return at;
+}
+
 inline bool contains(const std::vector<std::string>& lines, const std::string& text) {
   for (const auto& l : lines) {
     if (l.find(text) != std::string::npos) return true;
