@@ -66,7 +66,6 @@ int crashFsync(int fd) {
   return 0;
 }
 
-std::vector<int> label(const char* eight) { return {2051, word(eight), word(eight + 4)}; }
 
 void openLibrary() {
   gSAFE.LENGT = 99991;
@@ -162,17 +161,7 @@ TEST_F(FlushCrash, EverySubsetOfTheUncommittedWritesLeavesAConsistentHead) {
     int at = 0;
     MARS02(2, ip, 1, &at);
     ASSERT_EQ(at, word("IEND"));
-    const int area = 5 * 1024 + 1;
-    std::vector<int> ext = label("IEXT    ");
-    for (int v : {5, 0, area, 512, 0}) ext.push_back(v);
-    std::vector<int> tail = label("RESULTS ");
-    for (int v : {5, 1, 1025, 0, 0}) tail.push_back(v);  // names data word 1025
-    for (int v : label("IEND    ")) tail.push_back(v);
-    for (int v : {5, 0, 0, 0, 0}) tail.push_back(v);
-    ip = area;
-    MAWS02(2, ip, static_cast<int>(tail.size()), tail.data());
-    ip = iendAt;
-    MAWS02(2, ip, static_cast<int>(ext.size()), ext.data());
+    extendHeadChain(2, iendAt, 1025);  // the new results name data word 1025
     ASSERT_EQ(gSAFE.IERR, 0);
 
     const std::string before = haldutest::readFile(kFile);

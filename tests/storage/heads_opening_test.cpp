@@ -14,7 +14,6 @@ using haldutest::writeFile;
 
 namespace {
 
-std::vector<int> label(const char* eight) { return {2051, word(eight), word(eight + 4)}; }
 
 // Opens the library as the program does (7 MD-files, file 1 on unit 10,
 // CD-arrays on units 8 and 9), trace switches as given.
@@ -304,17 +303,7 @@ TEST_F(HeadTest, FlushWritesTheHeadAfterTheData) {
   // "IEND" stood, a "RESULTS" and an "IEND" packet in the area.
   const int iendAt = iendPacketAt(2);  // the "IEND" pair of the NEW head
   ASSERT_EQ(mdWord(2, iendAt + 1), word("IEND"));
-  const int area = 5 * 1024 + 1;
-  std::vector<int> ext = label("IEXT    ");
-  for (int v : {5, 0, area, 512, 0}) ext.push_back(v);
-  std::vector<int> tail = label("RESULTS ");
-  for (int v : {5, 1, 2000, 0, 0}) tail.push_back(v);
-  for (int v : label("IEND    ")) tail.push_back(v);
-  for (int v : {5, 0, 0, 0, 0}) tail.push_back(v);
-  ip = area;
-  MAWS02(2, ip, static_cast<int>(tail.size()), tail.data());
-  ip = iendAt;
-  MAWS02(2, ip, static_cast<int>(ext.size()), ext.data());
+  const auto [area, ext, tail] = extendHeadChain(2, iendAt, 2000);
   faults().log.clear();
   gCommitted.clear();
   FLSH02(2);

@@ -246,6 +246,32 @@ inline int iendPacketAt(int file) {
   return at;
 }
 
+// A head packet's label words: the packet kind and eight characters.
+inline std::vector<int> label(const char* eight) { return {2051, word(eight), word(eight + 4)}; }
+
+// Continues the head chain of an open file in an area of sector 5: an
+// "IEXT" packet where the "IEND" pair at word iendAt stood, then a
+// "RESULTS" packet naming data word `named` and an "IEND" packet in the
+// area. Returns the area's first word and the packets as written.
+struct HeadChainExtension {
+  int area = 5 * 1024 + 1;
+  std::vector<int> ext, tail;  // the "IEXT" packet; the packets of the area
+};
+inline HeadChainExtension extendHeadChain(int file, int iendAt, int named) {
+  HeadChainExtension x;
+  x.ext = label("IEXT    ");
+  for (int v : {5, 0, x.area, 512, 0}) x.ext.push_back(v);
+  x.tail = label("RESULTS ");
+  for (int v : {5, 1, named, 0, 0}) x.tail.push_back(v);
+  for (int v : label("IEND    ")) x.tail.push_back(v);
+  for (int v : {5, 0, 0, 0, 0}) x.tail.push_back(v);
+  int ip = x.area;
+  MAWS02(file, ip, static_cast<int>(x.tail.size()), x.tail.data());
+  ip = iendAt;
+  MAWS02(file, ip, static_cast<int>(x.ext.size()), x.ext.data());
+  return x;
+}
+
 inline bool contains(const std::vector<std::string>& lines, const std::string& text) {
   for (const auto& l : lines) {
     if (l.find(text) != std::string::npos) return true;
