@@ -130,7 +130,9 @@ void wave_table(bool& LOGERR) {
     }
     // A long-form sea state has its heading from its SEA card, a short-form
     // one (positive reference number) from its SEAO card.
-    if (!summary::angle_representable(sea(v, 9))) summary::heading_error(number, sea(v, 10) < 0.0f ? "SEA" : "SEAO", LOGERR);
+    if (!summary::angle_representable(sea(v, 9))) {
+      summary::heading_error(number, sea(v, 10) < 0.0f ? "SEA" : "SEAO", LOGERR);
+    }
     const int flag = nint_sat(sea(v, 14));
     const int design = nint_sat(sea(v, 15));
     if (code >= 9) {
